@@ -1,7 +1,9 @@
 // vl-tplgen FOLDER: writes the template library the program ships, below the
 // program folder FOLDER, for automatic pattern making: two block templates
 // in "Autodesign/Blocks/" (a skirt block and a bodice block, sizes S, M and
-// L, base M, every corner placed by the template's measurements), their
+// L, base M, every corner placed by the template's measurements, and the
+// block's outline as a piece on those corners with a grain line, so that the
+// piece placed is graded as the table's measures say), their
 // previews in "img/" (a drawing of each block's outline in its base size),
 // and the rule library of their measurements in "RuleLib/blocks.srl" (sizes
 // XS to XL, in centimetres). The files are written field by field as the
@@ -39,12 +41,13 @@ CTksFormula Share(int measure, double numerator, double denominator) {
 
 CTksFormula Zero() { return CTksFormula{}; }
 
-// A block: its name, the template's texts, two measurements (the width's and
+// A block: its file name, the template's and the piece's names, two measurements (the width's and
 // the length's, each with S, M and L values in model units) and the share of
 // the width measurement the block is wide.
 struct CBlock {
     const char* file;
     const char* name;
+    const char* pieceName;
     const char* widthName;
     std::vector<int> width;
     const char* lengthName;
@@ -53,7 +56,11 @@ struct CBlock {
 };
 
 // The block's template: the corner A at the origin, B across by the width's
-// share, C and D down by the length; the four sides.
+// share, C and D down by the length; the four sides; and the piece whose
+// outline runs along the four sides, so its corners are the formula points
+// and it takes every size's measures. Its grain line runs down the middle of
+// the base size, from a tenth to nine tenths of the length: inside the
+// outline of every size the table is likely to hold.
 std::vector<BYTE> BlockTemplate(const CBlock& block) {
     CTksFile tks;
     tks.texts[0] = "";
@@ -66,10 +73,26 @@ std::vector<BYTE> BlockTemplate(const CBlock& block) {
     const int b = tks.OffsetPoint(a, Share(0, 1.0, block.widthShare), Zero());
     const int d = tks.OffsetPoint(a, Zero(), Share(1, 1.0, 1.0));
     const int c = tks.OffsetPoint(b, Zero(), Share(1, 1.0, 1.0));
-    tks.Line(a, b);
-    tks.Line(b, c);
-    tks.Line(c, d);
-    tks.Line(d, a);
+    const int ab = tks.Line(a, b);
+    const int bc = tks.Line(b, c);
+    const int cd = tks.Line(c, d);
+    const int da = tks.Line(d, a);
+    CTksFile::CPieceHead head;
+    head.text1 = block.pieceName;
+    head.text2 = block.name;
+    head.text3 = "";
+    head.count = 1;
+    head.material = "";
+    head.shrinkX = head.shrinkY = 0.0;
+    head.placeFlags = 0;
+    head.foldMode = 0;
+    head.maxTilt = 0.0;
+    head.cutLoss = 0;
+    tks.Piece(head, 2);
+    tks.BorderItem({{ab, a, b}, {bc, b, c}, {cd, c, d}, {da, d, a}}, {});
+    const int middle = static_cast<int>(block.width[1] / block.widthShare / 2);
+    // The template's y axis points up: the block hangs below A.
+    tks.GrainLineItem({middle, -block.length[1] / 10}, {middle, -block.length[1] * 9 / 10});
     return tks.Bytes();
 }
 
@@ -135,9 +158,9 @@ int main(int argc, char** argv) {
         }
     // Model units, 100 a millimetre: hip 88, 96, 104 cm, skirt length 56, 58,
     // 60 cm; chest 84, 92, 100 cm, back length 38, 39, 40 cm.
-    const CBlock skirt{"skirt",        "Skirt block",         "Hip", {88000, 96000, 104000},
+    const CBlock skirt{"skirt",        "Skirt block", "Skirt", "Hip", {88000, 96000, 104000},
                        "Skirt length", {56000, 58000, 60000}, 4.0};
-    const CBlock bodice{"bodice",      "Bodice block",        "Chest", {84000, 92000, 100000},
+    const CBlock bodice{"bodice",      "Bodice block", "Bodice", "Chest", {84000, 92000, 100000},
                         "Back length", {38000, 39000, 40000}, 4.0};
     bool written = true;
     for (const CBlock* block : {&skirt, &bodice}) {

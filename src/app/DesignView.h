@@ -296,11 +296,14 @@ public:
     // undo entry); Esc drops it without one; undo is disabled meanwhile.
     void BeginPlaceMergeStyle(std::unique_ptr<CGStyle> style);
     // A drafting template (the view owns it from now on) floats the same way,
-    // drawn at its own scale. Building it into the style is still to come: a
-    // click drops it with "Not available yet" and leaves the style as it was.
+    // drawn at its own scale, lines and curves; the prompt line says what the
+    // click does until a click drafts it into the style (one undo entry) or
+    // Esc drops it.
     void BeginPlaceTemplate(CTplStyle* tpl);
     // The prompt the floating template covered, shown again once it lands or goes.
     void EndTemplatePrompt();
+    // After the tool heard a move: the placing prompt back when it put its own up.
+    void KeepTemplatePrompt();
     void PlaceFloatingObject(int x, int y);
     bool IsObjectFloating() const { return m_pMergeStyle != nullptr || m_pTemplateUnderlay != nullptr; }
     bool IsTemplateFloating() const { return m_pTemplateUnderlay != nullptr; }

@@ -29,6 +29,7 @@
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "template/TplStyle.h"
+#include "template/curves/TplCurve.h"
 #include "template/elements/TplLine.h"
 #include "tools/drafting/RefLine.h"
 #include "tools/select/SelectTool.h"
@@ -167,6 +168,15 @@ void CDesignView::BeginPlaceTemplate(CTplStyle* tpl) {
     }
 }
 
+void CDesignView::KeepTemplatePrompt() {
+    // The tool goes on hearing the mouse while a template floats, and asks
+    // for its own prompt: that becomes the one to go back to, and the line
+    // goes on saying what the click does.
+    if (!m_nPromptBeforeTemplate || !g_MainFrame || g_MainFrame->GetPromptId() == IDS_PLACE_TEMPLATE_PROMPT) return;
+    m_nPromptBeforeTemplate = g_MainFrame->GetPromptId();
+    g_MainFrame->ShowPrompt(IDS_PLACE_TEMPLATE_PROMPT);
+}
+
 void CDesignView::EndTemplatePrompt() {
     if (!m_nPromptBeforeTemplate) return;
     if (g_MainFrame) g_MainFrame->ShowPrompt(m_nPromptBeforeTemplate);
@@ -258,15 +268,26 @@ void CDesignView::DrawFloatingObject(CDC* pDC) {
         pDC->SelectObject(old);
         return;
     }
-    // Through OpenGL: each visible line between the ends it shows.
+    // Through OpenGL: each visible line between the ends it shows, each
+    // visible curve as its shown polyline in the base size (a closed curve
+    // back to its start).
     for (CTplElement* element : m_pTemplateUnderlay->Elements()) {
-        auto* line = dynamic_cast<CTplLine*>(element);
-        CPoint a, b;
-        if (!line || !line->IsVisible() || !line->GetShownPositions(base, a, b)) continue;
+        if (!element->IsVisible()) continue;
         CPointList points;
-        points.AddTail(a);
-        points.AddTail(b);
-        DrawPointList(nullptr, points, line->GetLineType(), g_LineThickness + 1.0f, g_LineColor, own);
+        int lineType = PS_SOLID;
+        if (auto* line = dynamic_cast<CTplLine*>(element)) {
+            CPoint a, b;
+            if (!line->GetShownPositions(base, a, b)) continue;
+            points.AddTail(a);
+            points.AddTail(b);
+            lineType = line->GetLineType();
+        } else if (auto* curve = dynamic_cast<CTplCurveShaped*>(element)) {
+            curve->GetPolyline(base, points);
+            if (curve->ClosesShown() && points.GetCount() > 2) points.AddTail(points.GetHead());
+            lineType = curve->GetDrawnLineType();
+        }
+        if (points.GetCount() < 2) continue;
+        DrawPointList(nullptr, points, lineType, g_LineThickness + 1.0f, g_LineColor, own);
     }
 }
 

@@ -174,6 +174,7 @@ void CDesignView::OnMouseMove(UINT flags, CPoint pt) {
     if (m_bFocusOnHover && !hasFocus()) setFocus(Qt::MouseFocusReason);
     if (IsObjectFloating()) InvalidateToolGraphics();
     if (CTKSTool* target = MouseTarget()) target->OnMouseMove(flags, pt);
+    KeepTemplatePrompt();
     if (m_pHRuler) m_pHRuler->SetCursor(pt.x, pt.y);
     if (m_pVRuler) m_pVRuler->SetCursor(pt.x, pt.y);
 }

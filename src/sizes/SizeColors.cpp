@@ -70,10 +70,20 @@ bool WriteColorFile(const std::string& name, const CSizeColorList& records, std:
     return SaveSizeDataFile(SizeFileWritePath("data", name), ColorRecordBytes(records), error);
 }
 
+long long FindColorRecord(const CSizeColorList& records, const std::string& name) {
+    for (const CSizeColorEntry& entry : records)
+        if (EqualNoCase(entry.m_strName, name)) return entry.m_crColor;
+    return -1;
+}
+
+COLORREF NewSizeColor(const CSizeColorList& remembered, const std::string& name, const std::vector<COLORREF>& inUse) {
+    const long long colour = FindColorRecord(remembered, name);
+    return colour >= 0 ? static_cast<COLORREF>(colour) : DistinctNewSizeColor(inUse);
+}
+
 COLORREF ReadSizeColor(const std::string& sizeName) {
-    for (const CSizeColorEntry& entry : ReadColorFile(kSizeColorFile))
-        if (EqualNoCase(entry.m_strName, sizeName)) return entry.m_crColor;
-    return 0;
+    const long long colour = FindColorRecord(ReadColorFile(kSizeColorFile), sizeName);
+    return colour >= 0 ? static_cast<COLORREF>(colour) : 0;
 }
 
 void ReadMaterialColors(CMaterialList* list) {
@@ -107,11 +117,7 @@ int FindMaterialColor(const CMaterialList& list, const std::string& name, COLORR
     return 0;
 }
 
-long long CSizeColorMemory::FindSizeColor(const std::string& name) const {
-    for (const CSizeColorEntry& entry : m_entries)
-        if (EqualNoCase(entry.m_strName, name)) return entry.m_crColor;
-    return -1;
-}
+long long CSizeColorMemory::FindSizeColor(const std::string& name) const { return FindColorRecord(m_entries, name); }
 
 bool CSizeColorMemory::RememberSizeColor(const std::string& name, COLORREF colour) {
     for (CSizeColorEntry& entry : m_entries) {

@@ -37,6 +37,13 @@ bool WriteColorFile(const std::string& file, const CSizeColorList& records, std:
 // taken, the colour of the first.
 COLORREF DistinctNewSizeColor(const std::vector<COLORREF>& inUse);
 
+// The colour of the first record of that name (letter case ignored); -1 when none.
+long long FindColorRecord(const CSizeColorList& records, const std::string& name);
+// The colour a size newly named `name` takes, wherever sizes are made (the
+// size table, automatic pattern making): the one the memory holds for the
+// name, else a colour no size in `inUse` has.
+COLORREF NewSizeColor(const CSizeColorList& remembered, const std::string& name, const std::vector<COLORREF>& inUse);
+
 constexpr const char* kSizeColorFile = "SizeColor.dat";
 constexpr const char* kMaterialColorFile = "MaterialColor.dat";
 // The size editor keeps at most this many remembered size colours.

@@ -2,6 +2,7 @@
 
 #include "platform/Dc.h"
 #include "platform/SysColors.h"
+#include "platform/TextMetrics.h"
 #include "settings/ViewSettings.h"
 #include "widgets/grid/GridWnd.h"
 
@@ -383,6 +384,29 @@ int CHeaderGridWnd::OnInPlaceText(const std::string& text) {
     m_inPlace.text = text;
     if (m_pOwner) m_pOwner->OnHeaderTextChanged(this);
     return 1;
+}
+
+int CHeaderGridWnd::OnEscape() {
+    if (m_inPlace.region == REGION_NONE || !IsCell(m_nCurRow, m_nCurCol)) return 0;
+    m_inPlace.text = m_arrTexts[static_cast<std::size_t>(m_nCurRow)][static_cast<std::size_t>(m_nCurCol)];
+    NotifyLeaving();
+    m_inPlace = SInPlace();
+    m_nCurRow = m_nCurCol = -1;
+    ++m_nInPlaceSerial;
+    NotifyEntered();
+    Repaint();
+    return 1;
+}
+
+int CHeaderGridWnd::FitWidth(const std::vector<std::string>& texts, int least) {
+    // The cell's text stands 1 pixel in from each side; a few pixels more
+    // keep it off the raised edge.
+    constexpr int kTextMargin = 8;
+    const LOGFONT font = CellFont();
+    int width = least;
+    for (const std::string& text : texts)
+        width = std::max(width, static_cast<int>(GetScreenTextMetrics().GetTextExtent(font, text).cx) + kTextMargin);
+    return width;
 }
 
 CHeaderGridWnd::SScrollBar CHeaderGridWnd::GetScrollBar(bool vertical) const {

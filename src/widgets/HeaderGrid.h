@@ -116,6 +116,14 @@ public:
     // Tab and Shift+Tab: down or up in the header column, right or left elsewhere.
     int OnTab(bool back);
     int OnInPlaceText(const std::string& text);
+    // Esc in the open in-place control ends the cell's edit: what was typed
+    // goes, the control closes and no cell stays current (the owner hears the
+    // cell left with its text as it was). 0 when no control is open, so the
+    // key is the dialog's.
+    int OnEscape();
+    // The width a column needs to show each of the texts whole in the cells'
+    // font, at least `least`.
+    static int FitWidth(const std::vector<std::string>& texts, int least);
 
     // The choices of the header column's drop-down (the rows' headers) and of
     // the header row's (the columns' headers). A sorted drop-down keeps them

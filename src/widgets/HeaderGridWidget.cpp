@@ -212,6 +212,10 @@ bool CHeaderGridWidget::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_Enter: handled = m_grid->MoveRight(); break;
     case Qt::Key_Up: handled = m_grid->MoveUp(); break;
     case Qt::Key_Down: handled = m_grid->MoveDown(); break;
+    // Esc ends the cell's edit, not the dialog; with no edit open it is the dialog's.
+    case Qt::Key_Escape:
+        if (!m_grid->OnEscape()) return false;
+        break;
     default: return false;  // every other key, '&' and '(' too, goes to the control
     }
     (void)handled;

@@ -5,6 +5,8 @@
 #include "AppTestSupport.h"
 
 #include "app/DesignView.h"
+#include "template/TksWriter.h"
+#include "template/TplFixtures.h"
 #include "geometry/ViewDraw.h"
 #include "model/ModelDocument.h"
 #include "model/file/StyleFile.h"
@@ -22,9 +24,11 @@
 #include "platform/ScriptDialogRunner.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -149,6 +153,57 @@ TEST_F(DesignViewDrawTest, PaperBandBreaksAndOutsideMark) {
     const QImage off = View().grabFramebuffer();
     EXPECT_TRUE(Near(PixelOf(off, 10, 25), kWhite, 1)) << Hex(PixelOf(off, 10, 25));
     EXPECT_FALSE(Near(PixelOf(off, 40, 57), kRed, 90));
+}
+
+// A template placed by automatic pattern making floats under the mouse with
+// its curves, not its straight lines only: a circle of the template is drawn
+// round the cursor, where the underlay's transform puts its rim, with and
+// without OpenGL, and its inside stays clear.
+TEST_F(DesignViewDrawTest, AFloatingTemplateShowsItsCurves) {
+    ASSERT_TRUE(View().isValid());
+    const int perMM = m_doc.GetUnitsPerMM();
+    const double scale = View().GetScale();
+    const int radius = static_cast<int>(std::lround(60 * scale));  // 60 pixels
+    CTksFile tks;
+    tks.scale = perMM;  // the template's units are the style's
+    tks.sizes = {{"M", 1}};
+    tks.base = 0;
+    const int centre = tks.FreePoint(0, 0, 0);
+    const int rim = tks.FreePoint(radius, 0, 0);
+    tks.RoundCurve(8, {centre, rim});
+    std::unique_ptr<CTplStyle> tpl = ReadTks(tks.Bytes());
+    ASSERT_TRUE(tpl);
+    const CRect bounds = tpl->GetBounds(tpl->GetBaseSizeIndex());
+    const CPoint middle((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+    const QPoint cursor(160, 120);
+    QCursor::setPos(View().mapToGlobal(cursor));
+    QApplication::processEvents();
+    ASSERT_EQ(View().GetCursorPos(), CPoint(cursor.x(), cursor.y()));
+    View().BeginPlaceTemplate(tpl.release());
+    // Where the model point lands on the screen: the bounds' centre under the cursor.
+    const auto screen = [&](double x, double y) {
+        return QPoint(cursor.x() + static_cast<int>(std::lround((x - middle.x) / scale)),
+                      cursor.y() + static_cast<int>(std::lround((y - middle.y) / scale)));
+    };
+    const auto inked = [](const QImage& frame, QPoint at) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (!Near(PixelOf(frame, at.x() + dx, at.y() + dy), kWhite, 60)) return true;
+        return false;
+    };
+    for (const int smooth : {1, 0}) {
+        SCOPED_TRACE(smooth ? "OpenGL" : "GDI");
+        g_UseSmoothCurves = smooth;
+        const QImage frame = View().grabFramebuffer();
+        for (int degrees = 0; degrees < 360; degrees += 45) {
+            SCOPED_TRACE(degrees);
+            const double a = degrees * M_PI / 180.0;
+            EXPECT_TRUE(inked(frame, screen(radius * std::cos(a), radius * std::sin(a))));
+            // Halfway in lies nothing: a ring, not a fill or a chord.
+            EXPECT_FALSE(inked(frame, screen(radius / 2.0 * std::cos(a), radius / 2.0 * std::sin(a))));
+        }
+    }
+    View().DropFloatingObject();
 }
 
 // The tools reach the drawn style through the model's document.

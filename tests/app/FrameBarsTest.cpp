@@ -17,6 +17,12 @@
 #include "sizes/ui/GradeBar.h"
 #include "sizes/ui/GradeBarWindow.h"
 #include "data/ui/AutoPatternDlg.h"
+#include "data/ui/DataDialogViews.h"
+#include "data/ui/PttnListBar.h"
+#include "data/ui/PttnListBox.h"
+#include "common/QtModal.h"
+#include "geometry/Distances.h"
+#include "platform/QtDialogRunner.h"
 #include "data/ui/StyleLibDlg.h"
 #include "template/TksWriter.h"
 #include "model/CurrentUnits.h"
@@ -27,6 +33,7 @@
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/piece/GPCurve.h"
+#include "model/piece/GGrainLine.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPattern.h"
 #include "tools/curves/Curve.h"
@@ -62,6 +69,10 @@
 #include "widgets/ToolImages.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QAction>
 #include <QApplication>
@@ -801,8 +812,7 @@ TEST_F(ViewCommandsTest, AMergedStyleOfOnlyPiecesLandsWithItsCentreOnTheClick) {
 
 // A drafting template floats like a merge style, at its own scale: undo is
 // disabled, Esc drops it without an entry, a merge style put afloat replaces
-// it. Building it into the style is still to come, so a click drops it with
-// "Not available yet" and leaves the style and the undo list as they were.
+// it, and a click drafts it into the style under one undo entry.
 TEST_F(ViewCommandsTest, AFloatingTemplateIsDroppedByEscOrAClick) {
     const auto makeTemplate = [] {
         auto tpl = std::make_unique<CTplStyle>();
@@ -1004,6 +1014,170 @@ TEST_F(ViewCommandsTest, TheShippedSkirtBlockIsGradedByTheTablesMeasures) {
             EXPECT_NEAR(std::abs(made[2]->GetPos(s).y - made[0]->GetPos(s).y), length * perMM, 1.0);
         }
     }
+}
+
+// The shipped bodice block placed as a user does in a fresh profile: File
+// New, the pen tool, File > Automatic pattern making in the real dialog,
+// the one size renamed M and S and L added around it (each takes the
+// template's measures by its name), OK; the template follows the mouse with
+// the placing prompt, a click drafts it, and the block's piece chosen in the
+// piece list lies in the work area in S, M and L, a quarter of each size's
+// chest wide and its back length long, each size in a colour of its own.
+TEST_F(ViewCommandsTest, TheShippedBodiceGivesAPieceGradedByTheTableInColoursOfItsOwn) {
+    m_app->Document()->SetModifiedFlag(0);
+    m_pFrame->OnFileNew();
+    CShellDocument* doc = m_app->Document();
+    CGStyle* style = doc->GetStyle();
+    ASSERT_EQ(style->GetSizeCount(), 1);
+    ASSERT_EQ(style->GetPatternCount(), 0);
+    m_pFrame->OnCommand(ID_TOOL_IPEN);
+    const auto moveTo = [this](QPointF at) {
+        QMouseEvent move(QEvent::MouseMove, at, View().mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&View(), &move);
+    };
+    g_LengthUnit = 3;
+    // The library chooser answers the bodice; every other dialog is the real one.
+    class CBodiceThenQt : public CDialogRunner {
+    public:
+        int RunModal(CDialog& dlg) override {
+            if (auto* library = dynamic_cast<CStyleLibDlg*>(&dlg)) {
+                library->m_strResultPath = CStyleLibDlg::LibraryRoot() + "Blocks/bodice";
+                return IDOK;
+            }
+            shown = &dlg;
+            return qt.RunModal(dlg);
+        }
+        CQtDialogRunner qt;
+        CDialog* shown = nullptr;
+    } runner;
+    RegisterAutoPatternView();
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    std::vector<std::string> names;
+    WhenModal([&](QWidget* view) {
+        auto* dlg = dynamic_cast<CAutoPatternDlg*>(runner.shown);
+        auto* grid = view->findChild<QWidget*>(QStringLiteral("grid"));
+        if (!dlg || !grid) {
+            ADD_FAILURE() << "no size table";
+            view->close();
+            return;
+        }
+        // A size name as a user gives it: a click on the cell, the name typed, Enter.
+        const auto name = [&](int col, const char* text) {
+            const CRect cell = dlg->m_grid.GetCellRect(0, col);
+            const QPointF at(cell.left + 5, cell.top + 5);
+            QMouseEvent press(QEvent::MouseButtonPress, at, grid->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(grid, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, grid->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(grid, &release);
+            QLineEdit* edit = grid->findChild<QComboBox*>(QStringLiteral("gridCombo"))->lineEdit();
+            TypeInto(edit, QString::fromUtf8(text));
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(edit, &enter);
+        };
+        name(1, "M");
+        dlg->m_grid.SetCurrentCell(0, 1);
+        dlg->OnGridCommand(ID_SIZE_INSERT);
+        name(1, "S");
+        dlg->m_grid.SetCurrentCell(0, 2);
+        dlg->OnGridCommand(ID_SIZE_APPEND);
+        name(3, "L");
+        for (int c = 1; c <= 3; ++c) {
+            std::string text;
+            dlg->m_grid.GetCell(0, c, &text, nullptr);
+            names.push_back(text);
+        }
+        DialogControl<QPushButton>(view, IDOK)->click();
+    });
+    m_pFrame->OnCommand(ID_AUTO_PATTERN_MAKING);
+    SetDialogRunner(previous);
+    ASSERT_EQ(names, (std::vector<std::string>{"S", "M", "L"}));
+    ASSERT_EQ(style->GetSizeCount(), 3);
+    ASSERT_TRUE(View().IsTemplateFloating());
+
+    // Moves over the view go to the pen (the first asks for its prompt), and
+    // the prompt stays the placing one.
+    const std::string placing = LoadResString(62701);
+    for (const QPointF at : {QPointF(200, 150), QPointF(220, 170)}) {
+        moveTo(at);
+        EXPECT_EQ(m_pFrame->StatusBar()->GetPaneText(0), placing);
+    }
+    View().OnLButtonDown(0, CPoint(220, 170));
+    ASSERT_FALSE(View().IsObjectFloating());
+    EXPECT_NE(m_pFrame->StatusBar()->GetPaneText(0), placing);
+    EXPECT_NE(m_pFrame->GetPromptId(), 62701u);
+
+    // The sizes the table made tell apart: none black, no two alike.
+    std::set<COLORREF> colours;
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_NE(style->GetSize(s)->GetColor(), RGB(0, 0, 0)) << s;
+        colours.insert(style->GetSize(s)->GetColor());
+    }
+    EXPECT_EQ(colours.size(), 3u);
+
+    // The piece waits in the piece list; a click on its row lays it in the work area.
+    ASSERT_EQ(style->GetPatternCount(), 1);
+    CGPattern* piece = style->GetPatternAt(0);
+    EXPECT_EQ(piece->m_strName, "Bodice");
+    CPttnListBox& list = m_pFrame->PieceListBar()->GetListBox();
+    ASSERT_EQ(list.GetCount(), 1);
+    const CRect row = list.GetItemRect(0);
+    list.OnLButtonDown(row.CenterPoint());
+    list.OnLButtonUp(row.CenterPoint());
+    ASSERT_TRUE(piece->IsShown());
+    CGPPrimitive* found = nullptr;
+    ASSERT_TRUE(piece->FindInSize(style->GetBaseSizeIndex(), PK_BORDER, &found));
+    auto* border = dynamic_cast<CGPCurve*>(found);
+    ASSERT_NE(border, nullptr);
+    const int chest[3] = {840, 920, 1000}, length[3] = {380, 390, 400};
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(names[static_cast<std::size_t>(s)]);
+        CPointList outline;
+        border->GetPolyline(s, &outline);
+        ASSERT_EQ(outline.GetCount(), 4);
+        const CRect box = BoundingRectOfPoints(outline);
+        EXPECT_NEAR(box.Width(), chest[s] / 4.0 * 100, 1.0);
+        EXPECT_NEAR(box.Height(), length[s] * 100, 1.0);
+    }
+    int grains = 0;
+    for (int i = 0; i < piece->GetPrimitiveCount(); ++i) {
+        auto* grain = dynamic_cast<CGGrainLine*>(piece->GetPrimitiveAt(i));
+        if (!grain) continue;
+        ++grains;
+        CGDPPoint *from = nullptr, *to = nullptr;
+        grain->GetEnds(&from, &to);
+        ASSERT_TRUE(from && to);
+        // Inside the outline in every size.
+        for (int s = 0; s < 3; ++s) {
+            CPointList outline;
+            border->GetPolyline(s, &outline);
+            const CRect box = BoundingRectOfPoints(outline);
+            for (const CGDPPoint* end : {from, to}) {
+                EXPECT_GT(end->GetPos(s).x, box.left) << s;
+                EXPECT_LT(end->GetPos(s).x, box.right) << s;
+                EXPECT_GT(end->GetPos(s).y, box.top) << s;
+                EXPECT_LT(end->GetPos(s).y, box.bottom) << s;
+            }
+        }
+    }
+    EXPECT_EQ(grains, 1);
+
+    // On the screen: the three outlines, each in its size's colour.
+    g_UseSmoothCurves = 0;
+    const QImage frame = View().grabFramebuffer();
+    if (const char* dir = std::getenv("VL_SCREENSHOT_DIR")) frame.save(QString::fromUtf8(dir) + "/bodice-sml.png");
+    for (int s = 0; s < 3; ++s) {
+        const COLORREF c = style->GetSize(s)->GetColor();
+        int pixels = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x) {
+                const QRgb p = frame.pixel(x, y);
+                pixels += qRed(p) == GetRValue(c) && qGreen(p) == GetGValue(c) && qBlue(p) == GetBValue(c);
+            }
+        EXPECT_GT(pixels, 100) << names[static_cast<std::size_t>(s)];
+    }
+    g_UseSmoothCurves = 1;
 }
 
 // A template whose point would lie beyond a design file's range is taken back

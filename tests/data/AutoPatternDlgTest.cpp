@@ -14,7 +14,9 @@
 #include "model/ModelDocument.h"
 #include "model/elements/GMeasure.h"
 #include "model/elements/GStyle.h"
+#include "platform/AppFolders.h"
 #include "platform/Beep.h"
+#include "sizes/SizeColors.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ResourceStrings.h"
 #include "settings/CommandIds.h"
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -358,6 +361,37 @@ TEST_F(AutoPatternDlgTest, OkInsertsAndRemovesSizesUnderOneUndoAndRebasesTheTemp
     ASSERT_EQ(tpl->GetSizeCount(), 4);  // the hidden size gone
     EXPECT_EQ(tpl->GetBaseSizeIndex(), 1);
     EXPECT_EQ(tpl->GetMeasureAt(0)->GetValue(2), 105000);  // the midpoint inserted, in template units
+}
+
+// OK's sizes and their colours: a name the colour memory holds takes its
+// colour, a size the style had keeps its own, and a new one takes a colour
+// no other size has (not the memory's black of an unknown name).
+TEST_F(AutoPatternDlgTest, OkColoursNewSizesByTheMemoryElseApartFromTheOthers) {
+    const std::filesystem::path data = m_folder / "data-root";
+    std::filesystem::create_directories(data);
+    SetDataRootOverride(data.string() + "/");
+    CreateDataFolders();
+    ASSERT_TRUE(WriteColorFile(kSizeColorFile, {{"m+", RGB(1, 2, 3)}}));
+    for (int s = 0; s < 5; ++s) m_style->GetSize(s)->SetColor(RGB(200, 40 * s, 0));
+    CAutoPatternDlg dlg(&m_doc, m_style.get());
+    ASSERT_TRUE(dlg.LoadTemplate((m_folder / "coat").string()));
+    dlg.m_grid.SetCurrentCell(0, 3);
+    dlg.OnGridCommand(ID_SIZE_APPEND);
+    Type(dlg, 0, 4, "M+");
+    dlg.m_grid.SetCurrentCell(0, 6);
+    dlg.OnGridCommand(ID_SIZE_APPEND);
+    Type(dlg, 0, 7, "XXL");
+    dlg.m_grid.SetCurrentCell(1, 1);
+    dlg.OnOK();
+    SetDataRootOverride(std::string());
+    ASSERT_TRUE(dlg.IsEnded());
+    ASSERT_EQ(StyleSizes(), (std::vector<std::string>{"XS", "S", "M", "M+", "L", "XL", "XXL"}));
+    const std::vector<COLORREF> kept = {RGB(200, 0, 0), RGB(200, 40, 0), RGB(200, 80, 0), RGB(1, 2, 3),
+                                        RGB(200, 120, 0), RGB(200, 160, 0)};
+    for (int s = 0; s < 6; ++s) EXPECT_EQ(m_style->GetSize(s)->GetColor(), kept[static_cast<std::size_t>(s)]) << s;
+    const COLORREF added = m_style->GetSize(6)->GetColor();
+    EXPECT_NE(added, RGB(0, 0, 0));
+    EXPECT_EQ(std::find(kept.begin(), kept.end(), added), kept.end());
 }
 
 TEST_F(AutoPatternDlgTest, ARefusedTemplateSaysWhyAndCancelLeavesTheStyle) {

@@ -258,6 +258,10 @@ bool CAutoPatternDlg::LoadTemplate(const std::string& path) {
         m_grid.AppendColumn(kHeaderColumnWidth, 1);
         m_grid.SetCell(0, static_cast<int>(c), names[c - 1], 0);
     }
+    // The measurements' names shown whole ("Back length" is wider than a column).
+    std::vector<std::string> rowNames;
+    for (int j = 0; j < measures; ++j) rowNames.push_back(t.GetMeasureAt(j)->GetName());
+    m_grid.SetColumnFormat(0, CHeaderGridWnd::FitWidth(rowNames, kHeaderColumnWidth), 1);
     for (int j = 0; j < measures; ++j) {
         const CTplMeasure* m = t.GetMeasureAt(j);
         m_grid.AppendRow(kHeaderRowHeight, 1);
@@ -385,8 +389,9 @@ void CAutoPatternDlg::CommitCell() {
 
 void CAutoPatternDlg::EnterCell() {
     int row = -1, col = -1;
-    if (!m_pTemplate || !CurrentCell(&row, &col)) return;
-    if (row == 0 || col == 0) {
+    if (!m_pTemplate) return;
+    // No cell (Esc ended the edit) or a header: nothing for the slider to adjust.
+    if (!CurrentCell(&row, &col) || row == 0 || col == 0) {
         m_bSliderEnabled = false;
         UpdateControls();
         return;
@@ -575,13 +580,31 @@ std::vector<std::string> CAutoPatternDlg::SyncedSizeNames() const {
 
 void CAutoPatternDlg::SyncStyleSizes() {
     CGStyle& style = *m_pStyle;
+    const std::vector<std::string> kept = StyleSizeNames();
     SyncSizeNames(
-        StyleSizeNames(), GridSizeNames(),
-        [&](int at, const std::string& name) { style.InsertSize(at, name, 0, 1, "", 0); },
+        kept, GridSizeNames(), [&](int at, const std::string& name) { style.InsertSize(at, name, 0, 1, "", 0); },
         [&](int at) { style.RemoveSize(at); });
     // Set once the list stands: removals before it would shift it.
     style.SetBaseSize(std::clamp(m_grid.GetMarkedColumn() - 1, 0, style.GetSizeCount() - 1));
-    for (int s = 0; s < style.GetSizeCount(); ++s) style.GetSize(s)->SetColor(ReadSizeColor(style.GetSize(s)->GetName()));
+    // A size takes the colour remembered for its name; one the style had
+    // keeps its own otherwise, and a new one takes a colour no other size
+    // has, as the size table gives it (a fresh profile remembers nothing,
+    // and sizes all black could not be told apart).
+    const CSizeColorList remembered = ReadColorFile(kSizeColorFile);
+    std::vector<CGSize*> fresh;
+    std::vector<COLORREF> inUse;
+    for (int s = 0; s < style.GetSizeCount(); ++s) {
+        CGSize* size = style.GetSize(s);
+        const long long colour = FindColorRecord(remembered, size->GetName());
+        if (colour >= 0) size->SetColor(static_cast<COLORREF>(colour));
+        const bool made = colour < 0 && std::find(kept.begin(), kept.end(), size->GetName()) == kept.end();
+        if (made) fresh.push_back(size);
+        else inUse.push_back(size->GetColor());
+    }
+    for (CGSize* size : fresh) {
+        size->SetColor(NewSizeColor(remembered, size->GetName(), inUse));
+        inUse.push_back(size->GetColor());
+    }
 }
 
 void CAutoPatternDlg::Rebase() {

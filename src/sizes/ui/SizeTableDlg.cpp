@@ -402,18 +402,14 @@ void CSizeTableDlg::OnGridTextChanged(CGridWnd* grid) {
 void CSizeTableDlg::OnGridTextEditing(CGridWnd* grid) {
     const CTableCell cell = CurrentCell();
     if (grid != m_pGrid || cell.m_nRow <= 0 || cell.m_nColumn != 1) return;
-    const long long remembered = m_colors.FindSizeColor(m_pGrid->GetInPlace().text);
-    if (remembered >= 0) {
-        m_pGrid->SetRowLineValue(cell.m_nRow, cell.m_nLine, static_cast<COLORREF>(remembered));
-        return;
-    }
-    // A new name: a colour no other size line of the table has.
+    // The remembered colour of the name, else one no other size line of the table has.
     std::vector<COLORREF> inUse;
     for (int row = 1; row < m_pGrid->GetRowCount(); ++row)
         for (int line = 0; line < m_pGrid->GetRowLineCount(row); ++line)
             if ((row != cell.m_nRow || line != cell.m_nLine) && !m_pGrid->GetCellText(row, 1, line).empty())
                 inUse.push_back(m_pGrid->GetRowLineValue(row, line));
-    m_pGrid->SetRowLineValue(cell.m_nRow, cell.m_nLine, DistinctNewSizeColor(inUse));
+    m_pGrid->SetRowLineValue(cell.m_nRow, cell.m_nLine,
+                             NewSizeColor(m_colors.GetEntries(), m_pGrid->GetInPlace().text, inUse));
 }
 
 void CSizeTableDlg::OnGridCheckChanged(CGridWnd* grid, int row, int line, int state) {

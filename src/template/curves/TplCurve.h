@@ -165,6 +165,8 @@ public:
 
     // A damaged file may store any line type: outside the pen styles it draws solid and plots as 0.
     int GetDrawnLineType() const;
+    // Closed and untrimmed: the polyline is an outline to close.
+    int ClosesShown() const { return IsClosed() && IsUntrimmed(); }
 
 protected:
     // The shown polyline at the base size; 0 when it is empty.
@@ -176,8 +178,6 @@ protected:
     // The stretch of the full polyline from a to b in the direction (empty when it cannot be cut).
     virtual void CutPart(const CPointList& full, CPoint a, CPoint b, int dir, CPointList& part) const = 0;
     void DrawScreen(CDC* dc, COLORREF colour, int polylineOnly);
-    // Closed and untrimmed: the polyline is an outline to close.
-    int ClosesShown() const { return IsClosed() && IsUntrimmed(); }
 };
 
 class CTplCurveOpen : public CTplCurveShaped {
