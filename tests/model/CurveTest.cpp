@@ -1373,6 +1373,25 @@ TEST_F(CurveTest, HalfPlottedSymmetricPieceGetsFoldMarksInOneSize) {
         return open;
     };
     EXPECT_EQ(arcs(0, 0), 2);  // the base size is shown: two half circles on the axis
+    // Half circles of 5 and 3.5 mm about the axis' midpoint, on the piece's side.
+    CRecordingPlotJob job;
+    border->PlotWithColor(&job, CPlacement(), 0, 0, CViewTransform(1.0, CPoint()));
+    std::vector<double> radii;
+    for (const auto& poly : job.m_polylines) {
+        if (poly.front() == poly.back()) continue;
+        double lo = 1e9, hi = 0.0;
+        for (const CPoint& p : poly) {
+            EXPECT_GE(p.x, 0);
+            const double r = std::hypot(p.x, p.y - 50.0 * U());
+            lo = std::min(lo, r), hi = std::max(hi, r);
+        }
+        EXPECT_NEAR(lo, hi, 0.1 * U());
+        EXPECT_GT(poly.size(), 8u);
+        radii.push_back(hi / U());
+    }
+    ASSERT_EQ(radii.size(), 2u);
+    EXPECT_NEAR(radii[0], 5.0, 0.05);
+    EXPECT_NEAR(radii[1], 3.5, 0.05);
     EXPECT_EQ(arcs(1, 0), 0);
     EXPECT_EQ(arcs(0, 1), 0);  // never while cutting
     g_PlotPass = 0;
@@ -1540,5 +1559,212 @@ TEST_F(CurveTest, SeamValueTextsReadUprightAtEveryAngle) {
             }
         }
         EXPECT_EQ(texts, 4);
+    }
+}
+
+// ---- the drawn and plotted lines, each by its geometry -------------------------------
+
+namespace {
+struct SDrawnLine {
+    int style = -1;  // the pen style it was drawn with (device context) or "SetPen ..." (plot)
+    std::string tool;
+    int width = 0, height = 0;  // its extent
+};
+SDrawnLine Extent(const std::vector<CPoint>& pts) {
+    SDrawnLine line;
+    if (pts.empty()) return line;
+    int x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
+    for (const CPoint& p : pts) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    line.width = x1 - x0;
+    line.height = y1 - y0;
+    return line;
+}
+// Each polyline drawn, with the pen selected for it.
+std::vector<SDrawnLine> DrawnLines(const CRecordingDC& dc) {
+    std::vector<SDrawnLine> out;
+    int style = -1;
+    for (const SDCCall& call : dc.GetCalls()) {
+        if (call.kind == SDCCall::EKind::SelectPen) style = call.value;
+        if (call.kind != SDCCall::EKind::Polyline) continue;
+        SDrawnLine line = Extent(call.points);
+        line.style = style;
+        out.push_back(line);
+    }
+    return out;
+}
+// Each polyline plotted, with the tool set last before it.
+std::vector<SDrawnLine> PlottedLines(const CRecordingPlotJob& job) {
+    std::vector<SDrawnLine> out;
+    std::string tool;
+    std::size_t next = 0;
+    for (const std::string& call : job.m_calls) {
+        if (call.rfind("SetPen ", 0) == 0 || call.rfind("SetKnife ", 0) == 0) tool = call;
+        if (call.rfind("Polyline", 0) != 0) continue;
+        SDrawnLine line = Extent(job.m_polylines.at(next++));
+        line.tool = tool;
+        out.push_back(line);
+    }
+    return out;
+}
+std::vector<std::string> PlottedTexts(const CRecordingPlotJob& job) {
+    std::vector<std::string> texts;
+    for (const std::string& call : job.m_calls)
+        if (call.rfind("TextOut", 0) == 0) texts.push_back(call.substr(call.find(' ', call.find(' ', 8) + 1) + 1));
+    return texts;
+}
+}  // namespace
+
+// The net line of a border is solid, a seam line's dotted, and every seam
+// outline dotted: each line told apart by its size on the screen.
+TEST_F(CurveTest, EachOutlineIsDrawnInItsRolesPenStyle) {
+    g_ShowSeamLines = 1;
+    CGBorder* border = Square(1000);
+    border->SetSeamAllowanceWhole(new CGSeamAllowance(border->GetCtrlPointByIndex(0), 100, 100, 1, 0, nullptr));
+    CRecordingDC dc;
+    border->DrawWithColor(&dc, CPlacement(), 0, RGB(1, 2, 3), CViewTransform(10.0, CPoint()));
+    std::vector<SDrawnLine> lines = DrawnLines(dc);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].width, 100);  // the net line, 100 mm at 10 units a pixel
+    EXPECT_EQ(lines[0].style, 0);
+    EXPECT_EQ(lines[1].width, 120);  // the seam outline, 10 mm out all round
+    EXPECT_EQ(lines[1].style, 2);
+
+    // A seam line as the cut line of a border without an allowance of its own.
+    CGBorder* net = Square(2000);
+    auto* line = new CGSeamLine(m_piece);
+    m_piece->AddPrimitive(line);
+    m_piece->AddToSize(-1, line);
+    for (CPoint p : {CPoint(-300, -300), CPoint(2300, -300), CPoint(2300, 2300), CPoint(-300, 2300)})
+        Add(line, p.x, p.y, 16);
+    line->SetModified(-1);
+    net->SetSeamLinePartner(line);
+    line->SetBorder(net, 1);
+    for (CGPCurve* curve : {static_cast<CGPCurve*>(net), static_cast<CGPCurve*>(line)}) {
+        dc.Clear();
+        curve->DrawWithColor(&dc, CPlacement(), 0, RGB(1, 2, 3), CViewTransform(10.0, CPoint()));
+        lines = DrawnLines(dc);
+        ASSERT_EQ(lines.size(), 1u);
+        SCOPED_TRACE(curve == net ? "border" : "seam line");
+        EXPECT_EQ(lines[0].width, curve == net ? 200 : 260);
+        EXPECT_EQ(lines[0].style, curve == net ? 0 : 2);
+    }
+}
+
+// An inner border's allowance lies inside its outline: its texts give the
+// widths with the opposite sign, drawn and plotted alike.
+TEST_F(CurveTest, InnerBorderSeamTextsShowTheWidthsNegated) {
+    g_ShowSeamLines = 1;
+    g_ShowSeamAmount = 1;
+    g_LengthUnit = 3;  // mm
+    auto texts = [&](CGBorderBase* curve) {
+        CGPCtrlPoint* p0 = curve->GetCtrlPointByIndex(0);
+        CGPCtrlPoint* p2 = curve->GetCtrlPointByIndex(2);
+        p0->m_pSeam = new CGSeamAllowance(p0, 0, 10 * U(), 1, 0, nullptr);
+        p2->m_pSeam = new CGSeamAllowance(p2, 15 * U(), 0, 1, 0, nullptr);
+        curve->SetModified(-1);
+        CRecordingPlotJob job;
+        curve->PlotWithColor(&job, CPlacement(), 0, RGB(1, 2, 3), CViewTransform(1.0, CPoint()));
+        CRecordingDC dc;
+        curve->DrawWithColor(&dc, CPlacement(), 0, RGB(1, 2, 3), CViewTransform(1.0, CPoint()));
+        std::vector<std::string> drawn;
+        for (const SDCCall& call : dc.GetCalls())
+            if (call.kind == SDCCall::EKind::TextOut) drawn.push_back(call.text);
+        EXPECT_EQ(drawn, PlottedTexts(job));
+        return PlottedTexts(job);
+    };
+    CGBorder* border = Square(100 * U());
+    EXPECT_EQ(texts(border), std::vector<std::string>{"10 ~ 15mm"});
+    auto* inner = new CGInnerBorder(m_piece);
+    m_piece->AddPrimitive(inner);
+    m_piece->AddToSize(-1, inner);
+    for (CPoint p : {CPoint(0, 0), CPoint(50 * U(), 0), CPoint(50 * U(), 50 * U()), CPoint(0, 50 * U())})
+        Add(inner, p.x + 20 * U(), p.y + 20 * U(), 16);
+    EXPECT_EQ(texts(inner), std::vector<std::string>{"-10 ~ -15mm"});
+}
+
+// The plotted lines take the outer or the inner line type by their role, and
+// the dash length of the type they take: each line told apart by its size.
+TEST_F(CurveTest, PlottedOutlinesTakeTheirRolesLineTypeAndDashLength) {
+    g_ShowSeamLines = 1;
+    g_PlotPass = 0;
+    g_PlotCutOutline = 0;
+    g_PlotSeamOutline = 1;
+    g_PlotOuterLineType = 1;
+    g_PlotInnerLineStyle = 0;
+    g_PlotDashLength1 = 50000;  // 5 mm
+    const std::string outer = "SetPen 1 1 0.35 5", inner = "SetPen 1 0 0.35 3";
+    auto plotted = [](CGPCurve* curve) {
+        CRecordingPlotJob job;
+        curve->PlotWithColor(&job, CPlacement(), 0, RGB(1, 2, 3), CViewTransform(10.0, CPoint()));
+        return PlottedLines(job);
+    };
+    // A border without an allowance: its net line in the inner type.
+    CGBorder* plain = Square(1000);
+    std::vector<SDrawnLine> lines = plotted(plain);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].tool, inner);
+    // With an allowance outside: the seam outline in the outer type, the net
+    // line in the inner type. Turned inside (negative widths), the net line
+    // is the cut line and takes the outer type, the seam outline the inner.
+    auto withAllowance = [&](CGBorder* border, int width) {
+        border->SetSeamAllowanceWhole(new CGSeamAllowance(border->GetCtrlPointByIndex(0), width, width, 1, 0, nullptr));
+        border->SetModified(-1);
+        border->EnsureRebuilt(0);
+        m_piece->RefreshSeamSides();
+        return plotted(border);
+    };
+    lines = withAllowance(plain, 100);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].width, 120);
+    EXPECT_EQ(lines[0].tool, outer);
+    EXPECT_EQ(lines[1].width, 100);
+    EXPECT_EQ(lines[1].tool, inner);
+    lines = withAllowance(Square(1000), -100);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].width, 80);
+    EXPECT_EQ(lines[0].tool, inner);
+    EXPECT_EQ(lines[1].width, 100);
+    EXPECT_EQ(lines[1].tool, outer);
+
+    // Dash lengths: the setting's when the type is dashed, 3 mm when solid,
+    // never below 1 mm; stitch lines by their own type.
+    struct Case {
+        int outerType, dash1;
+        std::string seam;
+    };
+    for (const Case& c : {Case{1, 50000, outer}, Case{1, 5000, "SetPen 1 1 0.35 1"}, Case{0, 50000, "SetPen 1 0 0.35 3"}}) {
+        SCOPED_TRACE(c.seam);
+        g_PlotOuterLineType = c.outerType;
+        g_PlotDashLength1 = c.dash1;
+        lines = plotted(plain);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].tool, c.seam);
+    }
+    g_PlotInnerLineStyle = 1;
+    g_PlotDashLength1 = 40000;
+    lines = plotted(plain);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].tool, "SetPen 1 1 0.35 4");
+    // A stitch line's code says which of its lines are solid (code 1) or dashed (code 2).
+    for (int type : {1, 2}) {
+        CGBorder* stitched = Square(2000);
+        CGPCtrlPoint* a = stitched->GetCtrlPointByIndex(0);
+        CGPCtrlPoint* b = stitched->GetCtrlPointByIndex(1);
+        int values[20] = {};
+        a->m_pStitch = new CGSeamParam(a, values);
+        b->m_pStitch = new CGSeamParam(b, values);
+        for (CGStitchGroup* g : {&a->m_pStitch->m_forward, &b->m_pStitch->m_backward}) {
+            g->m_bEnabled = 1;
+            g->m_nLineType = type;
+            g->m_nDistanceA = 50;
+        }
+        stitched->SetModified(-1);
+        lines = plotted(stitched);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].width, 200);  // along the first side, 5 mm in
+        EXPECT_EQ(lines[0].height, 0);
+        EXPECT_EQ(lines[0].tool, type == 1 ? "SetPen 1 0 0.35 3" : "SetPen 1 1 0.35 4");
     }
 }
