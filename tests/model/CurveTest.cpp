@@ -1768,3 +1768,37 @@ TEST_F(CurveTest, PlottedOutlinesTakeTheirRolesLineTypeAndDashLength) {
         EXPECT_EQ(lines[0].tool, type == 1 ? "SetPen 1 0 0.35 3" : "SetPen 1 1 0.35 4");
     }
 }
+
+// The screen forms kept for repaints follow the turn of the piece and its
+// centre: a repaint draws the same, another centre or another angle draws
+// the outline where that turn puts it.
+TEST_F(CurveTest, KeptScreenFormsFollowTheTurnAndItsCentre) {
+    CGBorder* border = Square(1000);
+    const CViewTransform view(10.0, CPoint());
+    auto drawn = [&](const CPlacement& placement) {
+        CRecordingDC dc;
+        border->DrawWithColor(&dc, placement, 0, RGB(1, 2, 3), view);
+        for (const SDCCall& call : dc.GetCalls())
+            if (call.kind == SDCCall::EKind::Polyline) return call.points;
+        return std::vector<CPoint>{};
+    };
+    auto expected = [&](const CPlacement& placement) {
+        std::vector<CPoint> out;
+        for (CPoint p : {CPoint(0, 0), CPoint(1000, 0), CPoint(1000, 1000), CPoint(0, 1000)}) {
+            const CPoint q = placement.Turn(p);
+            out.emplace_back(q.x / 10, q.y / 10);
+        }
+        out.push_back(out.front());
+        return out;
+    };
+    const CPlacement plain;
+    EXPECT_EQ(drawn(plain), expected(plain));
+    EXPECT_EQ(drawn(plain), expected(plain));  // a repaint
+    const CPlacement aboutOrigin(CPoint(), CPoint(0, 0), 1.0, 0.0);
+    const CPlacement aboutCorner(CPoint(), CPoint(1000, 0), 1.0, 0.0);
+    const CPlacement halfTurn(CPoint(), CPoint(1000, 0), 0.0, -1.0);
+    for (const CPlacement& p : {aboutOrigin, aboutCorner, halfTurn, aboutCorner, plain}) {
+        SCOPED_TRACE(testing::Message() << "centre " << p.Centre().x << "," << p.Centre().y);
+        EXPECT_EQ(drawn(p), expected(p));
+    }
+}
