@@ -6,6 +6,7 @@
 #include "geometry/GeomConst.h"
 #include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
+#include "geometry/TextMeasure.h"
 #include "model/piece/GBorder.h"
 #include "model/kinds/GVDart.h"
 #include "model/kinds/GDartPleat.h"
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <thread>
@@ -1800,5 +1802,72 @@ TEST_F(CurveTest, KeptScreenFormsFollowTheTurnAndItsCentre) {
     for (const CPlacement& p : {aboutOrigin, aboutCorner, halfTurn, aboutCorner, plain}) {
         SCOPED_TRACE(testing::Message() << "centre " << p.Centre().x << "," << p.Centre().y);
         EXPECT_EQ(drawn(p), expected(p));
+    }
+}
+
+// The grade label's arrows stand square to the work area on a turned piece:
+// its texts read the same way, each beside its arrow's tip, on screen and on
+// paper (a text turned with the piece's angle the other way stood across its
+// arrow, away from the box its bound and hit test use).
+TEST_F(CurveTest, GradeLabelTextsStandBesideTheirArrowsOnATurnedPiece) {
+    CGBorder* border = Square(1000);
+    CGPCtrlPoint* p = border->GetCtrlPointByIndex(1);
+    p->m_pPoint->SetPos(1, 1000 + 2 * U(), 0);  // grows 2 mm along x
+    p->m_pGradeLabel = new CGGradeDataLabel(p, CPoint(50, 50));
+    g_LengthUnit = 3;
+    g_ShowGradeNotes = 1;
+    // Within a unit of the tip: the middle of the text's left side, or of its
+    // right side when its arrow points back.
+    auto besideTip = [](CPoint tip, CPoint at, int width, int height) {
+        const CPoint left(at.x, at.y + height / 2), right(at.x + width, at.y + height / 2);
+        return (std::abs(left.x - tip.x) <= 1 && std::abs(left.y - tip.y) <= 1) ||
+               (std::abs(right.x - tip.x) <= 1 && std::abs(right.y - tip.y) <= 1);
+    };
+    for (double angle : {0.0, kPi / 2, kPi / 6, kPi, 4.0}) {
+        SCOPED_TRACE(angle);
+        m_piece->SetPlacement(1, CPoint(0, 0), CPoint(500, 500), angle);
+        const CPlacement placement = m_piece->GetPlacement();
+        CRecordingDC dc;
+        border->DrawWithColor(&dc, placement, 0, RGB(9, 9, 9), CViewTransform(1.0, CPoint()));
+        std::vector<CPoint> shaft;
+        LOGFONT font{};
+        int texts = 0;
+        for (const SDCCall& call : dc.GetCalls()) {
+            if (call.kind == SDCCall::EKind::Polyline) shaft = call.points;
+            if (call.kind == SDCCall::EKind::SelectFont) font = call.font;
+            if (call.kind != SDCCall::EKind::TextOut) continue;
+            ++texts;
+            EXPECT_EQ(font.lfEscapement % 3600, 0) << call.text;
+            ASSERT_GE(shaft.size(), 3u);
+            const CPoint tip = shaft[shaft.size() - 2];  // the last pixel is drawn by one more below
+            const CSize size = TextSizeWithFont(font, call.text);
+            EXPECT_TRUE(besideTip(tip, call.points.at(0), size.cx, font.lfHeight))
+                << call.text << " at " << call.points[0].x << "," << call.points[0].y << ", tip " << tip.x << ","
+                << tip.y;
+        }
+        EXPECT_EQ(texts, 2);
+        CRecordingPlotJob job;
+        p->m_pGradeLabel->Plot(&job, placement, RGB(9, 9, 9), CViewTransform(1.0, CPoint()));
+        std::size_t polyline = 0;
+        int height = 0, escapement = -1, plotted = 0;
+        CPoint tip;
+        for (const std::string& call : job.m_calls) {
+            int x = 0, y = 0;
+            char text[16] = {};
+            if (call.rfind("Polyline", 0) == 0) {
+                const std::vector<CPoint>& points = job.m_polylines.at(polyline++);
+                if (points.size() == 2) tip = points.back();  // a shaft, not a head
+            } else if (std::sscanf(call.c_str(), "SetFont %d %d", &height, &escapement) == 2) {
+                EXPECT_EQ(escapement % 3600, 0);
+            } else if (std::sscanf(call.c_str(), "TextOut %d %d %15s", &x, &y, text) == 3) {
+                ++plotted;
+                // The shafts come first, x then y; the texts after them in the same order.
+                const std::vector<CPoint>& shaftOf = job.m_polylines.at(plotted == 1 ? 0 : 2);
+                tip = shaftOf.back();
+                const int width = static_cast<int>(std::lround(0.6 * height * std::strlen(text)));
+                EXPECT_TRUE(besideTip(tip, CPoint(x, y), width, height)) << call;
+            }
+        }
+        EXPECT_EQ(plotted, 2);
     }
 }
