@@ -742,6 +742,22 @@ TEST_F(CurveTest, MeasuringAndGradingAlongTheCurve) {
     border->GradePointAlongCurve(0, on);
     EXPECT_EQ(on->GetPos(1), CPoint(600, 0));
     EXPECT_EQ(on->GetPos(0), CPoint(300, 0));
+    // Graded unevenly (only the second corner moves in size 1), a point keeps
+    // its share of the stretch between the control points about it, not of
+    // the whole outline: a quarter of the side from (1000, 0) to (1000, 1000)
+    // is a quarter of the slant from (2000, 0) to (1000, 1000).
+    p[1]->m_pPoint->SetPos(1, 2000, 0);
+    p[2]->m_pPoint->SetPos(1, 1000, 1000);
+    p[3]->m_pPoint->SetPos(1, 0, 1000);
+    border->SetModified(-1);
+    for (const auto& [at, expected] : {std::pair{CPoint(300, 0), CPoint(600, 0)}, std::pair{CPoint(1000, 250), CPoint(1750, 250)},
+                                       std::pair{CPoint(1000, 1000), CPoint(1000, 1000)}}) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        CGDPPoint* graded = AddPiecePoint(m_piece, at.x, at.y);
+        border->GradePointAlongCurve(0, graded);
+        EXPECT_EQ(graded->GetPos(1), expected);
+        EXPECT_EQ(graded->GetPos(0), at);
+    }
 }
 
 TEST_F(CurveTest, WholeSeamOnASymmetricPieceLeavesTheFoldFree) {
