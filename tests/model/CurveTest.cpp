@@ -511,6 +511,46 @@ TEST(StitchPatternTest, ZigzagUnitAndShortTail) {
     EXPECT_TRUE(out.IsEmpty());
 }
 
+// Scallops bulge away from the edge: inwards on a line inside the piece,
+// outwards on one outside it, on every side of the ring.
+TEST_F(CurveTest, StitchScallopsBulgeAwayFromTheEdgeOnBothSides) {
+    const int side = 200 * U();
+    CGBorder* border = Square(side);
+    CGPCtrlPoint* a = border->GetCtrlPointByIndex(0);
+    int values[20] = {};
+    a->m_pStitch = new CGSeamParam(a, values);
+    CGStitchGroup& g = a->m_pStitch->m_forward;
+    g.m_bEnabled = 1;
+    g.m_nLineType = 1;
+    g.m_nPatternType = 8;
+    g.m_nPatternLength = 10 * U();
+    g.m_nPatternHeight = 2 * U();
+    for (const int sign : {1, -1}) {
+        SCOPED_TRACE(sign > 0 ? "inside" : "outside");
+        g.m_nDistanceA = sign * 5 * U();
+        border->SetModified(-1);
+        CGPolyPartList lines;
+        border->GetStitchLines(0, &lines);
+        ASSERT_EQ(lines.GetCount(), 2);
+        // Away from the edge is a larger inset inside, a smaller one outside;
+        // only the points along the straight sides, clear of the corners.
+        int nearer = 0, bulging = 0, along = 0;
+        for (const CPoint& p : lines.GetTail().m_points) {
+            const int x = std::clamp(p.x, 0, side), y = std::clamp(p.y, 0, side);
+            const bool inCorner = (std::min(x, side - x) < 15 * U()) && (std::min(y, side - y) < 15 * U());
+            if (inCorner) continue;
+            ++along;
+            const int away = sign * InsetOf(p, side);  // distance from the edge, positive away from it
+            if (away < 5 * U() - 2) ++nearer;
+            if (away > RoundClamp(6.5 * U())) ++bulging;
+            EXPECT_LE(away, 7 * U() + 2) << p.x << "," << p.y;
+        }
+        EXPECT_GT(along, 4 * 10);
+        EXPECT_EQ(nearer, 0) << "no scallop turns towards the edge";
+        EXPECT_GT(bulging * 5, along) << "the scallops stand out from their base line";
+    }
+}
+
 // ---- stored forms ----------------------------------------------------------------------
 
 class CurveStoreTest : public CurveTest {
