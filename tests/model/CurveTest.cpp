@@ -444,16 +444,23 @@ TEST_F(CurveTest, SeamRangeReleasesOnlyTheRunBetweenItsEnds) {
 namespace {
 // Distance of p from the nearest side of the square [0, side]².
 int InsetOf(CPoint p, int side) { return std::min({p.x, p.y, side - p.x, side - p.y}); }
-}  // namespace
 
-TEST_F(CurveTest, ClosedStitchLinesOfTypes8192And32WithAZigzag) {
-    const int side = 200 * U();
-    CGBorder* border = Square(side);
+// A stitch record on the first control point whose forward group, enabled
+// with length 0, runs the lines round the whole border.
+CGStitchGroup& RingStitch(CGBorder* border) {
     CGPCtrlPoint* a = border->GetCtrlPointByIndex(0);
     int values[20] = {};
     a->m_pStitch = new CGSeamParam(a, values);
     CGStitchGroup& g = a->m_pStitch->m_forward;
     g.m_bEnabled = 1;
+    return g;
+}
+}  // namespace
+
+TEST_F(CurveTest, ClosedStitchLinesOfTypes8192And32WithAZigzag) {
+    const int side = 200 * U();
+    CGBorder* border = Square(side);
+    CGStitchGroup& g = RingStitch(border);
     g.m_nLineType = 8192;
     g.m_nDistanceA = 5 * U();
     g.m_nDistanceB = 3 * U();
@@ -516,11 +523,7 @@ TEST(StitchPatternTest, ZigzagUnitAndShortTail) {
 TEST_F(CurveTest, StitchScallopsBulgeAwayFromTheEdgeOnBothSides) {
     const int side = 200 * U();
     CGBorder* border = Square(side);
-    CGPCtrlPoint* a = border->GetCtrlPointByIndex(0);
-    int values[20] = {};
-    a->m_pStitch = new CGSeamParam(a, values);
-    CGStitchGroup& g = a->m_pStitch->m_forward;
-    g.m_bEnabled = 1;
+    CGStitchGroup& g = RingStitch(border);
     g.m_nLineType = 1;
     g.m_nPatternType = 8;
     g.m_nPatternLength = 10 * U();
