@@ -400,6 +400,39 @@ TEST_F(GrainLineTest, TextsReadUprightAtEveryAngleAndFillTheirBoxes) {
     }
 }
 
+// A text of two lines is plotted line by line down its box: the first line
+// at the box's top-left corner, the second half way to its bottom-left.
+TEST_F(GrainLineTest, PlottedLinesShareTheBoxHeight) {
+    SetGrainLabelExpander([](CGPattern*, const std::string&, int) { return std::string("AB\r\nCD"); });
+    g_GrainLineFont.lfHeight = 50000;  // 5 mm
+    g_GrainLineShowInfo = 1;
+    g_PlotGrainLine = 1;
+    CGGrainLine* grain = AddGrain(CPoint(0, 0), CPoint(600000, 0));
+    grain->Rebuild(0);
+    CRecordingPlotJob job;
+    grain->PlotWithColor(&job, CPlacement(), 0, RGB(1, 2, 3), CViewTransform(1.0, CPoint()));
+    std::vector<CPoint> at;
+    std::vector<std::string> lines;
+    for (const std::string& call : job.m_calls) {
+        int x = 0, y = 0;
+        char text[8] = {};
+        if (std::sscanf(call.c_str(), "TextOut %d %d %7s", &x, &y, text) == 3) {
+            at.emplace_back(x, y);
+            lines.emplace_back(text);
+        }
+    }
+    ASSERT_EQ(lines, (std::vector<std::string>{"AB", "CD", "AB", "CD"}));
+    for (int b = 0; b < 2; ++b) {
+        SCOPED_TRACE(b == 0 ? "upper" : "lower");
+        const CGGrainLine::CTextBox& box = b == 0 ? grain->GetUpperBox(0) : grain->GetLowerBox(0);
+        const CPoint o = box.corner[0], h = box.corner[2];
+        EXPECT_EQ(at[2 * b], o);
+        EXPECT_NEAR(at[2 * b + 1].x, (o.x + h.x) / 2.0, 1.0);
+        EXPECT_NEAR(at[2 * b + 1].y, (o.y + h.y) / 2.0, 1.0);
+        EXPECT_GE(std::abs(h.y - o.y), 500) << "the box has a height to share";
+    }
+}
+
 TEST_F(GrainLineTest, StoredFormKeepsDirectionPointsAndAcrossFlag) {
     CGGrainLine* grain = AddGrain(CPoint(0, 0), CPoint(0, 20000));
     CGDPPoint* d1 = AddPiecePoint(m_piece, 10, 10);
