@@ -259,9 +259,20 @@ TEST_F(AssistantCurves, OutputKindMarks) {
         int polylines = 0;
         for (const SDCCall& call : dc.GetCalls()) polylines += call.kind == SDCCall::EKind::Polyline;
         EXPECT_EQ(polylines, kind == ASSIST_KNIFE ? 1 : kind == ASSIST_TOOL2 ? 4 : 0);
-        if (kind == ASSIST_KNIFE) {
-            EXPECT_EQ(dc.DumpDrawing().substr(0, 27), "Polyline 100,42 100,58 106,");
-        }
+        // Every stroke where the mark's table puts it about (100, 50), the
+        // device's extra last pixel aside.
+        std::vector<std::vector<CPoint>> strokes;
+        for (const SDCCall& call : dc.GetCalls())
+            if (call.kind == SDCCall::EKind::Polyline) strokes.emplace_back(call.points.begin(), call.points.end() - 1);
+        using P = std::vector<CPoint>;
+        const P knife = {{100, 42}, {100, 58}, {106, 52}, {106, 42}};
+        const std::vector<P> expected =
+            kind == ASSIST_KNIFE ? std::vector<P>{knife}
+            : kind == ASSIST_TOOL2
+                ? std::vector<P>{knife, P{{106, 55}, {113, 55}, {113, 58}}, P{{98, 55}, {90, 55}, {90, 58}},
+                                 P{{113, 59}, {90, 59}, {90, 60}, {113, 60}, {113, 61}, {90, 61}}}
+                : std::vector<P>{};
+        EXPECT_EQ(strokes, expected);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "geometry/GeomConst.h"
 #include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
+#include "geometry/TextMeasure.h"
 #include "model/piece/GBorder.h"
 #include "model/kinds/GVDart.h"
 #include "model/kinds/GDartPleat.h"
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <thread>
@@ -442,16 +444,23 @@ TEST_F(CurveTest, SeamRangeReleasesOnlyTheRunBetweenItsEnds) {
 namespace {
 // Distance of p from the nearest side of the square [0, side]².
 int InsetOf(CPoint p, int side) { return std::min({p.x, p.y, side - p.x, side - p.y}); }
-}  // namespace
 
-TEST_F(CurveTest, ClosedStitchLinesOfTypes8192And32WithAZigzag) {
-    const int side = 200 * U();
-    CGBorder* border = Square(side);
+// A stitch record on the first control point whose forward group, enabled
+// with length 0, runs the lines round the whole border.
+CGStitchGroup& RingStitch(CGBorder* border) {
     CGPCtrlPoint* a = border->GetCtrlPointByIndex(0);
     int values[20] = {};
     a->m_pStitch = new CGSeamParam(a, values);
     CGStitchGroup& g = a->m_pStitch->m_forward;
     g.m_bEnabled = 1;
+    return g;
+}
+}  // namespace
+
+TEST_F(CurveTest, ClosedStitchLinesOfTypes8192And32WithAZigzag) {
+    const int side = 200 * U();
+    CGBorder* border = Square(side);
+    CGStitchGroup& g = RingStitch(border);
     g.m_nLineType = 8192;
     g.m_nDistanceA = 5 * U();
     g.m_nDistanceB = 3 * U();
@@ -507,6 +516,42 @@ TEST(StitchPatternTest, ZigzagUnitAndShortTail) {
     EXPECT_EQ(out.GetTail(), CPoint(250, 0));  // the last unit is cut square at the base's end
     CGPCurve::StitchPattern(10, 2, 1, 0, 20, base, &out);
     EXPECT_TRUE(out.IsEmpty());
+}
+
+// Scallops bulge away from the edge: inwards on a line inside the piece,
+// outwards on one outside it, on every side of the ring.
+TEST_F(CurveTest, StitchScallopsBulgeAwayFromTheEdgeOnBothSides) {
+    const int side = 200 * U();
+    CGBorder* border = Square(side);
+    CGStitchGroup& g = RingStitch(border);
+    g.m_nLineType = 1;
+    g.m_nPatternType = 8;
+    g.m_nPatternLength = 10 * U();
+    g.m_nPatternHeight = 2 * U();
+    for (const int sign : {1, -1}) {
+        SCOPED_TRACE(sign > 0 ? "inside" : "outside");
+        g.m_nDistanceA = sign * 5 * U();
+        border->SetModified(-1);
+        CGPolyPartList lines;
+        border->GetStitchLines(0, &lines);
+        ASSERT_EQ(lines.GetCount(), 2);
+        // Away from the edge is a larger inset inside, a smaller one outside;
+        // only the points along the straight sides, clear of the corners.
+        int nearer = 0, bulging = 0, along = 0;
+        for (const CPoint& p : lines.GetTail().m_points) {
+            const int x = std::clamp(p.x, 0, side), y = std::clamp(p.y, 0, side);
+            const bool inCorner = (std::min(x, side - x) < 15 * U()) && (std::min(y, side - y) < 15 * U());
+            if (inCorner) continue;
+            ++along;
+            const int away = sign * InsetOf(p, side);  // distance from the edge, positive away from it
+            if (away < 5 * U() - 2) ++nearer;
+            if (away > RoundClamp(6.5 * U())) ++bulging;
+            EXPECT_LE(away, 7 * U() + 2) << p.x << "," << p.y;
+        }
+        EXPECT_GT(along, 4 * 10);
+        EXPECT_EQ(nearer, 0) << "no scallop turns towards the edge";
+        EXPECT_GT(bulging * 5, along) << "the scallops stand out from their base line";
+    }
 }
 
 // ---- stored forms ----------------------------------------------------------------------
@@ -740,6 +785,22 @@ TEST_F(CurveTest, MeasuringAndGradingAlongTheCurve) {
     border->GradePointAlongCurve(0, on);
     EXPECT_EQ(on->GetPos(1), CPoint(600, 0));
     EXPECT_EQ(on->GetPos(0), CPoint(300, 0));
+    // Graded unevenly (only the second corner moves in size 1), a point keeps
+    // its share of the stretch between the control points about it, not of
+    // the whole outline: a quarter of the side from (1000, 0) to (1000, 1000)
+    // is a quarter of the slant from (2000, 0) to (1000, 1000).
+    p[1]->m_pPoint->SetPos(1, 2000, 0);
+    p[2]->m_pPoint->SetPos(1, 1000, 1000);
+    p[3]->m_pPoint->SetPos(1, 0, 1000);
+    border->SetModified(-1);
+    for (const auto& [at, expected] : {std::pair{CPoint(300, 0), CPoint(600, 0)}, std::pair{CPoint(1000, 250), CPoint(1750, 250)},
+                                       std::pair{CPoint(1000, 1000), CPoint(1000, 1000)}}) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        CGDPPoint* graded = AddPiecePoint(m_piece, at.x, at.y);
+        border->GradePointAlongCurve(0, graded);
+        EXPECT_EQ(graded->GetPos(1), expected);
+        EXPECT_EQ(graded->GetPos(0), at);
+    }
 }
 
 TEST_F(CurveTest, WholeSeamOnASymmetricPieceLeavesTheFoldFree) {
@@ -1373,6 +1434,25 @@ TEST_F(CurveTest, HalfPlottedSymmetricPieceGetsFoldMarksInOneSize) {
         return open;
     };
     EXPECT_EQ(arcs(0, 0), 2);  // the base size is shown: two half circles on the axis
+    // Half circles of 5 and 3.5 mm about the axis' midpoint, on the piece's side.
+    CRecordingPlotJob job;
+    border->PlotWithColor(&job, CPlacement(), 0, 0, CViewTransform(1.0, CPoint()));
+    std::vector<double> radii;
+    for (const auto& poly : job.m_polylines) {
+        if (poly.front() == poly.back()) continue;
+        double lo = 1e9, hi = 0.0;
+        for (const CPoint& p : poly) {
+            EXPECT_GE(p.x, 0);
+            const double r = std::hypot(p.x, p.y - 50.0 * U());
+            lo = std::min(lo, r), hi = std::max(hi, r);
+        }
+        EXPECT_NEAR(lo, hi, 0.1 * U());
+        EXPECT_GT(poly.size(), 8u);
+        radii.push_back(hi / U());
+    }
+    ASSERT_EQ(radii.size(), 2u);
+    EXPECT_NEAR(radii[0], 5.0, 0.05);
+    EXPECT_NEAR(radii[1], 3.5, 0.05);
     EXPECT_EQ(arcs(1, 0), 0);
     EXPECT_EQ(arcs(0, 1), 0);  // never while cutting
     g_PlotPass = 0;
@@ -1540,5 +1620,313 @@ TEST_F(CurveTest, SeamValueTextsReadUprightAtEveryAngle) {
             }
         }
         EXPECT_EQ(texts, 4);
+    }
+}
+
+// ---- the drawn and plotted lines, each by its geometry -------------------------------
+
+namespace {
+struct SDrawnLine {
+    int style = -1;  // the pen style it was drawn with (device context) or "SetPen ..." (plot)
+    std::string tool;
+    int width = 0, height = 0;  // its extent
+};
+SDrawnLine Extent(const std::vector<CPoint>& pts) {
+    SDrawnLine line;
+    if (pts.empty()) return line;
+    int x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
+    for (const CPoint& p : pts) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    line.width = x1 - x0;
+    line.height = y1 - y0;
+    return line;
+}
+// Each polyline drawn, with the pen selected for it.
+std::vector<SDrawnLine> DrawnLines(const CRecordingDC& dc) {
+    std::vector<SDrawnLine> out;
+    int style = -1;
+    for (const SDCCall& call : dc.GetCalls()) {
+        if (call.kind == SDCCall::EKind::SelectPen) style = call.value;
+        if (call.kind != SDCCall::EKind::Polyline) continue;
+        SDrawnLine line = Extent(call.points);
+        line.style = style;
+        out.push_back(line);
+    }
+    return out;
+}
+// Each polyline plotted, with the tool set last before it.
+std::vector<SDrawnLine> PlottedLines(const CRecordingPlotJob& job) {
+    std::vector<SDrawnLine> out;
+    std::string tool;
+    std::size_t next = 0;
+    for (const std::string& call : job.m_calls) {
+        if (call.rfind("SetPen ", 0) == 0 || call.rfind("SetKnife ", 0) == 0) tool = call;
+        if (call.rfind("Polyline", 0) != 0) continue;
+        SDrawnLine line = Extent(job.m_polylines.at(next++));
+        line.tool = tool;
+        out.push_back(line);
+    }
+    return out;
+}
+std::vector<std::string> PlottedTexts(const CRecordingPlotJob& job) {
+    std::vector<std::string> texts;
+    for (const std::string& call : job.m_calls)
+        if (call.rfind("TextOut", 0) == 0) texts.push_back(call.substr(call.find(' ', call.find(' ', 8) + 1) + 1));
+    return texts;
+}
+}  // namespace
+
+// The net line of a border is solid, a seam line's dotted, and every seam
+// outline dotted: each line told apart by its size on the screen.
+TEST_F(CurveTest, EachOutlineIsDrawnInItsRolesPenStyle) {
+    g_ShowSeamLines = 1;
+    CGBorder* border = Square(1000);
+    border->SetSeamAllowanceWhole(new CGSeamAllowance(border->GetCtrlPointByIndex(0), 100, 100, 1, 0, nullptr));
+    CRecordingDC dc;
+    border->DrawWithColor(&dc, CPlacement(), 0, RGB(1, 2, 3), CViewTransform(10.0, CPoint()));
+    std::vector<SDrawnLine> lines = DrawnLines(dc);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].width, 100);  // the net line, 100 mm at 10 units a pixel
+    EXPECT_EQ(lines[0].style, 0);
+    EXPECT_EQ(lines[1].width, 120);  // the seam outline, 10 mm out all round
+    EXPECT_EQ(lines[1].style, 2);
+
+    // A seam line as the cut line of a border without an allowance of its own.
+    CGBorder* net = Square(2000);
+    auto* line = new CGSeamLine(m_piece);
+    m_piece->AddPrimitive(line);
+    m_piece->AddToSize(-1, line);
+    for (CPoint p : {CPoint(-300, -300), CPoint(2300, -300), CPoint(2300, 2300), CPoint(-300, 2300)})
+        Add(line, p.x, p.y, 16);
+    line->SetModified(-1);
+    net->SetSeamLinePartner(line);
+    line->SetBorder(net, 1);
+    for (CGPCurve* curve : {static_cast<CGPCurve*>(net), static_cast<CGPCurve*>(line)}) {
+        dc.Clear();
+        curve->DrawWithColor(&dc, CPlacement(), 0, RGB(1, 2, 3), CViewTransform(10.0, CPoint()));
+        lines = DrawnLines(dc);
+        ASSERT_EQ(lines.size(), 1u);
+        SCOPED_TRACE(curve == net ? "border" : "seam line");
+        EXPECT_EQ(lines[0].width, curve == net ? 200 : 260);
+        EXPECT_EQ(lines[0].style, curve == net ? 0 : 2);
+    }
+}
+
+// An inner border's allowance lies inside its outline: its texts give the
+// widths with the opposite sign, drawn and plotted alike.
+TEST_F(CurveTest, InnerBorderSeamTextsShowTheWidthsNegated) {
+    g_ShowSeamLines = 1;
+    g_ShowSeamAmount = 1;
+    g_LengthUnit = 3;  // mm
+    auto texts = [&](CGBorderBase* curve) {
+        CGPCtrlPoint* p0 = curve->GetCtrlPointByIndex(0);
+        CGPCtrlPoint* p2 = curve->GetCtrlPointByIndex(2);
+        p0->m_pSeam = new CGSeamAllowance(p0, 0, 10 * U(), 1, 0, nullptr);
+        p2->m_pSeam = new CGSeamAllowance(p2, 15 * U(), 0, 1, 0, nullptr);
+        curve->SetModified(-1);
+        CRecordingPlotJob job;
+        curve->PlotWithColor(&job, CPlacement(), 0, RGB(1, 2, 3), CViewTransform(1.0, CPoint()));
+        CRecordingDC dc;
+        curve->DrawWithColor(&dc, CPlacement(), 0, RGB(1, 2, 3), CViewTransform(1.0, CPoint()));
+        std::vector<std::string> drawn;
+        for (const SDCCall& call : dc.GetCalls())
+            if (call.kind == SDCCall::EKind::TextOut) drawn.push_back(call.text);
+        EXPECT_EQ(drawn, PlottedTexts(job));
+        return PlottedTexts(job);
+    };
+    CGBorder* border = Square(100 * U());
+    EXPECT_EQ(texts(border), std::vector<std::string>{"10 ~ 15mm"});
+    auto* inner = new CGInnerBorder(m_piece);
+    m_piece->AddPrimitive(inner);
+    m_piece->AddToSize(-1, inner);
+    for (CPoint p : {CPoint(0, 0), CPoint(50 * U(), 0), CPoint(50 * U(), 50 * U()), CPoint(0, 50 * U())})
+        Add(inner, p.x + 20 * U(), p.y + 20 * U(), 16);
+    EXPECT_EQ(texts(inner), std::vector<std::string>{"-10 ~ -15mm"});
+}
+
+// The plotted lines take the outer or the inner line type by their role, and
+// the dash length of the type they take: each line told apart by its size.
+TEST_F(CurveTest, PlottedOutlinesTakeTheirRolesLineTypeAndDashLength) {
+    g_ShowSeamLines = 1;
+    g_PlotPass = 0;
+    g_PlotCutOutline = 0;
+    g_PlotSeamOutline = 1;
+    g_PlotOuterLineType = 1;
+    g_PlotInnerLineStyle = 0;
+    g_PlotDashLength1 = 50000;  // 5 mm
+    const std::string outer = "SetPen 1 1 0.35 5", inner = "SetPen 1 0 0.35 3";
+    auto plotted = [](CGPCurve* curve) {
+        CRecordingPlotJob job;
+        curve->PlotWithColor(&job, CPlacement(), 0, RGB(1, 2, 3), CViewTransform(10.0, CPoint()));
+        return PlottedLines(job);
+    };
+    // A border without an allowance: its net line in the inner type.
+    CGBorder* plain = Square(1000);
+    std::vector<SDrawnLine> lines = plotted(plain);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].tool, inner);
+    // With an allowance outside: the seam outline in the outer type, the net
+    // line in the inner type. Turned inside (negative widths), the net line
+    // is the cut line and takes the outer type, the seam outline the inner.
+    auto withAllowance = [&](CGBorder* border, int width) {
+        border->SetSeamAllowanceWhole(new CGSeamAllowance(border->GetCtrlPointByIndex(0), width, width, 1, 0, nullptr));
+        border->SetModified(-1);
+        border->EnsureRebuilt(0);
+        m_piece->RefreshSeamSides();
+        return plotted(border);
+    };
+    lines = withAllowance(plain, 100);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].width, 120);
+    EXPECT_EQ(lines[0].tool, outer);
+    EXPECT_EQ(lines[1].width, 100);
+    EXPECT_EQ(lines[1].tool, inner);
+    lines = withAllowance(Square(1000), -100);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].width, 80);
+    EXPECT_EQ(lines[0].tool, inner);
+    EXPECT_EQ(lines[1].width, 100);
+    EXPECT_EQ(lines[1].tool, outer);
+
+    // Dash lengths: the setting's when the type is dashed, 3 mm when solid,
+    // never below 1 mm; stitch lines by their own type.
+    struct Case {
+        int outerType, dash1;
+        std::string seam;
+    };
+    for (const Case& c : {Case{1, 50000, outer}, Case{1, 5000, "SetPen 1 1 0.35 1"}, Case{0, 50000, "SetPen 1 0 0.35 3"}}) {
+        SCOPED_TRACE(c.seam);
+        g_PlotOuterLineType = c.outerType;
+        g_PlotDashLength1 = c.dash1;
+        lines = plotted(plain);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].tool, c.seam);
+    }
+    g_PlotInnerLineStyle = 1;
+    g_PlotDashLength1 = 40000;
+    lines = plotted(plain);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].tool, "SetPen 1 1 0.35 4");
+    // A stitch line's code says which of its lines are solid (code 1) or dashed (code 2).
+    for (int type : {1, 2}) {
+        CGBorder* stitched = Square(2000);
+        CGPCtrlPoint* a = stitched->GetCtrlPointByIndex(0);
+        CGPCtrlPoint* b = stitched->GetCtrlPointByIndex(1);
+        int values[20] = {};
+        a->m_pStitch = new CGSeamParam(a, values);
+        b->m_pStitch = new CGSeamParam(b, values);
+        for (CGStitchGroup* g : {&a->m_pStitch->m_forward, &b->m_pStitch->m_backward}) {
+            g->m_bEnabled = 1;
+            g->m_nLineType = type;
+            g->m_nDistanceA = 50;
+        }
+        stitched->SetModified(-1);
+        lines = plotted(stitched);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].width, 200);  // along the first side, 5 mm in
+        EXPECT_EQ(lines[0].height, 0);
+        EXPECT_EQ(lines[0].tool, type == 1 ? "SetPen 1 0 0.35 3" : "SetPen 1 1 0.35 4");
+    }
+}
+
+// The screen forms kept for repaints follow the turn of the piece and its
+// centre: a repaint draws the same, another centre or another angle draws
+// the outline where that turn puts it.
+TEST_F(CurveTest, KeptScreenFormsFollowTheTurnAndItsCentre) {
+    CGBorder* border = Square(1000);
+    const CViewTransform view(10.0, CPoint());
+    auto drawn = [&](const CPlacement& placement) {
+        CRecordingDC dc;
+        border->DrawWithColor(&dc, placement, 0, RGB(1, 2, 3), view);
+        for (const SDCCall& call : dc.GetCalls())
+            if (call.kind == SDCCall::EKind::Polyline) return call.points;
+        return std::vector<CPoint>{};
+    };
+    auto expected = [&](const CPlacement& placement) {
+        std::vector<CPoint> out;
+        for (CPoint p : {CPoint(0, 0), CPoint(1000, 0), CPoint(1000, 1000), CPoint(0, 1000)}) {
+            const CPoint q = placement.Turn(p);
+            out.emplace_back(q.x / 10, q.y / 10);
+        }
+        out.push_back(out.front());
+        return out;
+    };
+    const CPlacement plain;
+    EXPECT_EQ(drawn(plain), expected(plain));
+    EXPECT_EQ(drawn(plain), expected(plain));  // a repaint
+    const CPlacement aboutOrigin(CPoint(), CPoint(0, 0), 1.0, 0.0);
+    const CPlacement aboutCorner(CPoint(), CPoint(1000, 0), 1.0, 0.0);
+    const CPlacement halfTurn(CPoint(), CPoint(1000, 0), 0.0, -1.0);
+    for (const CPlacement& p : {aboutOrigin, aboutCorner, halfTurn, aboutCorner, plain}) {
+        SCOPED_TRACE(testing::Message() << "centre " << p.Centre().x << "," << p.Centre().y);
+        EXPECT_EQ(drawn(p), expected(p));
+    }
+}
+
+// The grade label's arrows stand square to the work area on a turned piece:
+// its texts read the same way, each beside its arrow's tip, on screen and on
+// paper (a text turned with the piece's angle the other way stood across its
+// arrow, away from the box its bound and hit test use).
+TEST_F(CurveTest, GradeLabelTextsStandBesideTheirArrowsOnATurnedPiece) {
+    CGBorder* border = Square(1000);
+    CGPCtrlPoint* p = border->GetCtrlPointByIndex(1);
+    p->m_pPoint->SetPos(1, 1000 + 2 * U(), 0);  // grows 2 mm along x
+    p->m_pGradeLabel = new CGGradeDataLabel(p, CPoint(50, 50));
+    g_LengthUnit = 3;
+    g_ShowGradeNotes = 1;
+    // Within a unit of the tip: the middle of the text's left side, or of its
+    // right side when its arrow points back.
+    auto besideTip = [](CPoint tip, CPoint at, int width, int height) {
+        const CPoint left(at.x, at.y + height / 2), right(at.x + width, at.y + height / 2);
+        return (std::abs(left.x - tip.x) <= 1 && std::abs(left.y - tip.y) <= 1) ||
+               (std::abs(right.x - tip.x) <= 1 && std::abs(right.y - tip.y) <= 1);
+    };
+    for (double angle : {0.0, kPi / 2, kPi / 6, kPi, 4.0}) {
+        SCOPED_TRACE(angle);
+        m_piece->SetPlacement(1, CPoint(0, 0), CPoint(500, 500), angle);
+        const CPlacement placement = m_piece->GetPlacement();
+        CRecordingDC dc;
+        border->DrawWithColor(&dc, placement, 0, RGB(9, 9, 9), CViewTransform(1.0, CPoint()));
+        std::vector<CPoint> shaft;
+        LOGFONT font{};
+        int texts = 0;
+        for (const SDCCall& call : dc.GetCalls()) {
+            if (call.kind == SDCCall::EKind::Polyline) shaft = call.points;
+            if (call.kind == SDCCall::EKind::SelectFont) font = call.font;
+            if (call.kind != SDCCall::EKind::TextOut) continue;
+            ++texts;
+            EXPECT_EQ(font.lfEscapement % 3600, 0) << call.text;
+            ASSERT_GE(shaft.size(), 3u);
+            const CPoint tip = shaft[shaft.size() - 2];  // the last pixel is drawn by one more below
+            const CSize size = TextSizeWithFont(font, call.text);
+            EXPECT_TRUE(besideTip(tip, call.points.at(0), size.cx, font.lfHeight))
+                << call.text << " at " << call.points[0].x << "," << call.points[0].y << ", tip " << tip.x << ","
+                << tip.y;
+        }
+        EXPECT_EQ(texts, 2);
+        CRecordingPlotJob job;
+        p->m_pGradeLabel->Plot(&job, placement, RGB(9, 9, 9), CViewTransform(1.0, CPoint()));
+        std::size_t polyline = 0;
+        int height = 0, escapement = -1, plotted = 0;
+        CPoint tip;
+        for (const std::string& call : job.m_calls) {
+            int x = 0, y = 0;
+            char text[16] = {};
+            if (call.rfind("Polyline", 0) == 0) {
+                const std::vector<CPoint>& points = job.m_polylines.at(polyline++);
+                if (points.size() == 2) tip = points.back();  // a shaft, not a head
+            } else if (std::sscanf(call.c_str(), "SetFont %d %d", &height, &escapement) == 2) {
+                EXPECT_EQ(escapement % 3600, 0);
+            } else if (std::sscanf(call.c_str(), "TextOut %d %d %15s", &x, &y, text) == 3) {
+                ++plotted;
+                // The shafts come first, x then y; the texts after them in the same order.
+                const std::vector<CPoint>& shaftOf = job.m_polylines.at(plotted == 1 ? 0 : 2);
+                tip = shaftOf.back();
+                const int width = static_cast<int>(std::lround(0.6 * height * std::strlen(text)));
+                EXPECT_TRUE(besideTip(tip, CPoint(x, y), width, height)) << call;
+            }
+        }
+        EXPECT_EQ(plotted, 2);
     }
 }

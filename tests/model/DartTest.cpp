@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -289,6 +290,19 @@ TEST_F(DartTest, InnerDartPlotOrders) {
     ASSERT_EQ(vLegs.size(), 2u);
     EXPECT_TRUE(chained(vLegs));
     EXPECT_EQ(vLegs.back().back(), CPoint(6000, 0));
+    // The pen runs from one mouth end over the tip to the other: the first
+    // mouth hole 5 mm in from (4000, 0), the tip hole 10 mm below the apex
+    // towards the mouth's middle, the second mouth hole 5 mm in from (6000, 0).
+    std::vector<CPoint> holes;
+    {
+        CRecordingPlotJob job;
+        v->PlotWithColor(&job, CPlacement(), 0, 0, CViewTransform(1.0, CPoint()));
+        for (const std::string& c : job.m_calls) {
+            int x = 0, y = 0;
+            if (std::sscanf(c.c_str(), "Circle %d %d", &x, &y) == 2) holes.emplace_back(x, y);
+        }
+    }
+    EXPECT_EQ(holes, (std::vector<CPoint>{{4500, 0}, {5000, 4000}, {5500, 0}}));
     const std::vector<std::vector<CPoint>> tLegs = legs(tapered);
     ASSERT_EQ(tLegs.size(), 4u);
     EXPECT_TRUE(chained(tLegs));

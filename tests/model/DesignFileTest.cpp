@@ -681,7 +681,9 @@ TEST_F(DesignFileTest, UnreadablePieceKindsAreNamed) {
             EXPECT_EQ(result.Caption(), language.caption);
         }
     }
-    if (tried == 0) GTEST_SKIP() << "every named kind reads";
+    // Every kind a design file can hold reads by now: the sentence above stays
+    // for a kind that is named before its reader is built.
+    EXPECT_EQ(tried, 0) << "a named kind has no reader";
 }
 
 // Where the damage sweeps cut and flip the rich style's file: before every

@@ -6,6 +6,7 @@
 #include "geometry/GeomConst.h"
 #include "model/draw/PlotJob.h"
 #include "model/file/StyleFile.h"
+#include "platform/RecordingDC.h"
 #include "settings/Settings.h"
 
 #include <gtest/gtest.h>
@@ -151,7 +152,7 @@ TEST_F(GrainLineTest, TextShrinksOnlyWhenLongerThanTheRoom) {
         CGGrainLine* grain = AddGrain(CPoint(0, 0), CPoint(length, 0));
         grain->Rebuild(1);
         const CGGrainLine::CTextBox& box = grain->GetUpperBox(1);
-        if (length != width + 3000 + c.extra) GTEST_SKIP() << "text narrower than the 100 mm line";
+        ASSERT_EQ(length, width + 3000 + c.extra) << "the probe text must be longer than a 100 mm line";
         EXPECT_EQ(box.scale < 1.0, c.shrunk);
         if (c.shrunk) {
             EXPECT_NEAR(box.scale, (width - 1.0) / width, 1e-9);
@@ -249,6 +250,102 @@ TEST_F(GrainLineTest, CuttingPassPlotsInnerFeaturesFirstAndTheBorderLast) {
     g_PlotPass = 0;
 }
 
+// The arrowheads by the piece's grain direction, each told by its apex and the
+// side its arms run to, on the screen and in the plot alike: a 200 mm line
+// with 15 mm arrowheads is 200 pixels at 100 units a pixel.
+TEST_F(GrainLineTest, ArrowheadsFollowTheGrainDirectionOnScreenAndInThePlot) {
+    g_GrainLineShowInfo = 0;
+    g_PlotGrainLine = 1;
+    CGGrainLine* grain = AddGrain(CPoint(0, 0), CPoint(20000, 0));
+    const CViewTransform view(100.0, CPoint(0, 0));
+    struct SHead {
+        int apex, side;  // apex x, and the side (-1 left, +1 right) of its arms
+        bool operator==(const SHead&) const = default;
+    };
+    auto head = [](const std::vector<CPoint>& p) {
+        EXPECT_EQ(p.size(), 3u);
+        EXPECT_EQ(p[1].y, 0);
+        EXPECT_NEAR(std::hypot(p[0].x - p[1].x, p[0].y - p[1].y), 15.0, 1.0);
+        EXPECT_EQ(p[0].x - p[1].x, p[2].x - p[1].x);
+        EXPECT_EQ(p[0].y - p[1].y, p[1].y - p[2].y);
+        return SHead{p[1].x, p[0].x > p[1].x ? 1 : -1};
+    };
+    auto drawn = [&](int size) {
+        CRecordingDC dc;
+        grain->DrawWithColor(&dc, CPlacement(), size, RGB(1, 2, 3), view);
+        std::vector<SHead> heads;
+        int polylines = 0;
+        for (const SDCCall& call : dc.GetCalls()) {
+            if (call.kind != SDCCall::EKind::Polyline) continue;
+            // An open line ends with its last pixel's neighbour below, so the pixel is drawn.
+            std::vector<CPoint> points = call.points;
+            if (points.size() >= 2) points.pop_back();
+            if (polylines++ == 0) {
+                EXPECT_EQ(points.front(), CPoint(0, 0));  // the line itself
+                EXPECT_EQ(points.back(), CPoint(200, 0));
+            } else {
+                heads.push_back(head(points));
+            }
+        }
+        return std::make_pair(polylines, heads);
+    };
+    auto plotted = [&](int size) {
+        CRecordingPlotJob job;
+        grain->PlotWithColor(&job, CPlacement(), size, RGB(1, 2, 3), view);
+        std::vector<CPoint> run;
+        std::vector<std::vector<CPoint>> strokes;
+        for (const std::string& call : job.m_calls) {
+            int x = 0, y = 0;
+            if (std::sscanf(call.c_str(), "MoveTo %d %d", &x, &y) == 2) {
+                if (!run.empty()) strokes.push_back(run);
+                run = {CPoint(x, y)};
+            } else if (std::sscanf(call.c_str(), "LineTo %d %d", &x, &y) == 2) {
+                run.emplace_back(x, y);
+            }
+        }
+        if (!run.empty()) strokes.push_back(run);
+        std::vector<SHead> heads;
+        for (std::size_t i = 1; i < strokes.size(); ++i) heads.push_back(head(strokes[i]));
+        return std::make_pair(static_cast<int>(strokes.size()), heads);
+    };
+    struct Case {
+        int direction;
+        std::vector<SHead> heads;
+    };
+    const Case cases[] = {
+        {0, {{15, -1}, {185, 1}}},                      // two tips inside the ends, towards the middle
+        {1, {{200, -1}}},                               // one-way: at the end point
+        {2, {{0, 1}, {200, -1}}},                       // two-way: both ends, outwards
+        {3, {{0, 1}, {15, 1}, {200, -1}, {185, -1}}},  // four-way: double heads at both ends
+        {7, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.direction);
+        m_piece->m_nGrainDirection = c.direction;
+        const auto screen = drawn(0);
+        EXPECT_EQ(screen.second, c.heads);
+        EXPECT_EQ(screen.first, 1 + static_cast<int>(c.heads.size()));
+        const auto plot = plotted(0);
+        EXPECT_EQ(plot.second, c.heads);
+    }
+    // One size labelled alone: the others show no grain line; without the
+    // plot option the view still shows it and the plot has none; a shadow
+    // piece shows and plots none.
+    m_piece->m_nGrainDirection = 2;
+    g_LabelSize = 1;
+    EXPECT_EQ(drawn(0).first, 0);
+    EXPECT_EQ(drawn(1).first, 3);
+    g_LabelSize = -1;
+    g_PlotGrainLine = 0;
+    EXPECT_EQ(drawn(0).first, 3);
+    EXPECT_EQ(plotted(0).first, 0);
+    g_PlotGrainLine = 1;
+    m_piece->SetShadowFlag(1);
+    EXPECT_EQ(drawn(0).first, 0);
+    EXPECT_EQ(plotted(0).first, 0);
+    m_piece->SetShadowFlag(0);
+}
+
 // Both texts read upright at every angle of the piece and fill their boxes:
 // each starts at a corner of its box as plotted, runs along the box's long
 // edge to the next corner, and its line's foot lies on the box's short edge.
@@ -300,6 +397,39 @@ TEST_F(GrainLineTest, TextsReadUprightAtEveryAngleAndFillTheirBoxes) {
             }
             EXPECT_EQ(texts, 2);
         }
+    }
+}
+
+// A text of two lines is plotted line by line down its box: the first line
+// at the box's top-left corner, the second half way to its bottom-left.
+TEST_F(GrainLineTest, PlottedLinesShareTheBoxHeight) {
+    SetGrainLabelExpander([](CGPattern*, const std::string&, int) { return std::string("AB\r\nCD"); });
+    g_GrainLineFont.lfHeight = 50000;  // 5 mm
+    g_GrainLineShowInfo = 1;
+    g_PlotGrainLine = 1;
+    CGGrainLine* grain = AddGrain(CPoint(0, 0), CPoint(600000, 0));
+    grain->Rebuild(0);
+    CRecordingPlotJob job;
+    grain->PlotWithColor(&job, CPlacement(), 0, RGB(1, 2, 3), CViewTransform(1.0, CPoint()));
+    std::vector<CPoint> at;
+    std::vector<std::string> lines;
+    for (const std::string& call : job.m_calls) {
+        int x = 0, y = 0;
+        char text[8] = {};
+        if (std::sscanf(call.c_str(), "TextOut %d %d %7s", &x, &y, text) == 3) {
+            at.emplace_back(x, y);
+            lines.emplace_back(text);
+        }
+    }
+    ASSERT_EQ(lines, (std::vector<std::string>{"AB", "CD", "AB", "CD"}));
+    for (int b = 0; b < 2; ++b) {
+        SCOPED_TRACE(b == 0 ? "upper" : "lower");
+        const CGGrainLine::CTextBox& box = b == 0 ? grain->GetUpperBox(0) : grain->GetLowerBox(0);
+        const CPoint o = box.corner[0], h = box.corner[2];
+        EXPECT_EQ(at[2 * b], o);
+        EXPECT_NEAR(at[2 * b + 1].x, (o.x + h.x) / 2.0, 1.0);
+        EXPECT_NEAR(at[2 * b + 1].y, (o.y + h.y) / 2.0, 1.0);
+        EXPECT_GE(std::abs(h.y - o.y), 500) << "the box has a height to share";
     }
 }
 

@@ -153,6 +153,35 @@ TEST_F(NotchOutput, DrawingStylesAndMirrors) {
         CRecordingDC dc;
         notch->DrawWithColor(&dc, CPlacement(), 1, RGB(1, 2, 3), CViewTransform(10.0, CPoint()));
         EXPECT_EQ(DrawnStyles(dc), axis ? "0022" : "02");
+        if (axis) {
+            // Each mirrored copy is its record reflected in the axis x = 0,
+            // and under a turned placement both turn with the piece.
+            auto polylines = [&](const CPlacement& placement) {
+                CRecordingDC at;
+                notch->DrawWithColor(&at, placement, 1, RGB(1, 2, 3), CViewTransform(1.0, CPoint()));
+                std::vector<std::vector<CPoint>> out;
+                for (const SDCCall& c : at.GetCalls())
+                    if (c.kind == SDCCall::EKind::Polyline)  // without the pixel added past the end
+                        out.push_back(std::vector<CPoint>(c.points.begin(), c.points.end() - 1));
+                return out;
+            };
+            const auto plain = polylines(CPlacement());
+            ASSERT_EQ(plain.size(), 4u);
+            for (std::size_t i : {0u, 2u}) {
+                std::vector<CPoint> reflected = plain[i];
+                for (CPoint& q : reflected) q.x = -q.x;
+                EXPECT_EQ(plain[i + 1], reflected) << i;
+                EXPECT_NE(plain[i], reflected) << "the record stands off the axis";
+            }
+            const CPlacement turned(CPoint(), CPoint(700, 300), 1.0, 0.0);
+            const auto placed = polylines(turned);
+            ASSERT_EQ(placed.size(), 4u);
+            for (std::size_t i = 0; i < 4; ++i) {
+                std::vector<CPoint> expected = plain[i];
+                for (CPoint& q : expected) q = turned.Turn(q);
+                EXPECT_EQ(placed[i], expected) << i;
+            }
+        }
         g_ShowSeamLines = 0;
         dc.Clear();
         notch->DrawWithColor(&dc, CPlacement(), 1, RGB(1, 2, 3), CViewTransform(10.0, CPoint()));

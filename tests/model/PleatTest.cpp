@@ -204,11 +204,36 @@ TEST_F(PleatTest, NotchesAtOneOrBothEnds) {
     auto* through = Pleat<CGKnifePleat>(border, border, {3000, 0}, {3000, 10000}, {4000, 0}, {4000, 10000});
     auto* oneEnded = Pleat<CGKnifePleat>(border, nullptr, {6000, 0}, {6000, 5000}, {7000, 0}, {7000, 5000});
     // Lines A, B, C (and no slashes): three polylines besides the notches of
-    // two strokes each.
+    // two strokes each, every notch at the mouth of a line on a border.
+    auto notchedMouths = [&](CGPPrimitive* pleat, const std::vector<CPoint>& mouths) {
+        CRecordingPlotJob job;
+        pleat->PlotWithColor(&job, CPlacement(), 1, RGB(1, 2, 3), CViewTransform(1.0, CPoint()));
+        std::vector<CPoint> found;
+        int strokes = 0;
+        for (const std::vector<CPoint>& stroke : job.m_polylines) {
+            for (const CPoint& mouth : mouths) {
+                const bool near = std::all_of(stroke.begin(), stroke.end(), [&](const CPoint& q) {
+                    return std::hypot(q.x - mouth.x, q.y - mouth.y) <= 600.0;  // depth 500, width 200
+                });
+                if (!near) continue;
+                ++strokes;
+                if (std::find(found.begin(), found.end(), mouth) == found.end()) found.push_back(mouth);
+            }
+        }
+        EXPECT_EQ(static_cast<std::size_t>(strokes), job.m_polylines.size() - 3) << "a stroke away from every mouth";
+        std::sort(found.begin(), found.end(), [](CPoint a, CPoint b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+        return found;
+    };
+    const std::vector<CPoint> bothEnds{{3000, 0}, {4000, 0}, {3000, 10000}, {4000, 10000}};
     EXPECT_EQ(CountCalls(Plotted(through, 1), "Polyline"), 3 + 2 * 2 * 2);
+    EXPECT_EQ(notchedMouths(through, bothEnds), bothEnds);
     EXPECT_EQ(CountCalls(Plotted(oneEnded, 1), "Polyline"), 3 + 2 * 2);
+    EXPECT_EQ(notchedMouths(oneEnded, {{6000, 0}, {7000, 0}, {6000, 5000}, {7000, 5000}}),
+              (std::vector<CPoint>{{6000, 0}, {7000, 0}}));
+    // Cut short by its length, a through pleat keeps the notches at its first border.
     SetLengths(through, {5000, 5000, 5000});
     EXPECT_EQ(CountCalls(Plotted(through, 1), "Polyline"), 3 + 2 * 2);
+    EXPECT_EQ(notchedMouths(through, bothEnds), (std::vector<CPoint>{{3000, 0}, {4000, 0}}));
 
     oneEnded->SetNotches(LEG_NOTCH_DRAW_ONLY, LEG_NOTCH_T, 500, 200);
     EXPECT_EQ(CountCalls(Plotted(oneEnded, 1), "Polyline"), 3);

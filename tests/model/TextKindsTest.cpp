@@ -306,17 +306,28 @@ TEST_F(TextKinds, PointMarkOnASymmetricPiece) {
         SCOPED_TRACE(c.name);
         m_piece->SetSymmetryAxis(c.symmetric ? axisA : nullptr, c.symmetric ? axisB : nullptr);
         g_PlotSymmetricWhole = c.plotWhole;
+        // Each dot and symbol where the placement puts the point and its
+        // mirror image: turned a quarter about (500, 500), the mirror taken
+        // before the turn.
+        const CPlacement turned(CPoint(), CPoint(500, 500), 1.0, 0.0);
+        const std::vector<CPoint> placed = {turned.Turn(CPoint(10, 20)), turned.Turn(CPoint(-10, 20))};
         CRecordingDC dc;
-        mark->DrawWithColor(&dc, CPlacement(), 0, RGB(9, 9, 9), CViewTransform(1.0, CPoint(0, 0)));
-        EXPECT_EQ(CallsOf(dc, SDCCall::EKind::Ellipse).size(), c.dots);
+        mark->DrawWithColor(&dc, turned, 0, RGB(9, 9, 9), CViewTransform(1.0, CPoint(0, 0)));
+        std::vector<CPoint> dots;
+        for (const SDCCall* e : CallsOf(dc, SDCCall::EKind::Ellipse))  // radius 2: (x - 2, y - 2) to (x + 3, y + 3)
+            dots.push_back(CPoint(e->points[0].x + 2, e->points[0].y + 2));
+        EXPECT_EQ(dots, std::vector<CPoint>(placed.begin(), placed.begin() + static_cast<long>(c.dots)));
         CRecordingPlotJob job;
-        mark->PlotWithColor(&job, CPlacement(), 0, RGB(9, 9, 9), CViewTransform(1.0, CPoint(0, 0)));
+        mark->PlotWithColor(&job, turned, 0, RGB(9, 9, 9), CViewTransform(1.0, CPoint(0, 0)));
         // Each symbol: four rays and two octagons, each begun with a MoveTo.
         EXPECT_EQ(CallsStarting(job.m_calls, "MoveTo").size(), 6 * c.symbols);
         EXPECT_EQ(job.m_calls[0], "SetPen 1 0 0.35 3");
         EXPECT_EQ(job.m_calls[1], "SetPenColor 1 0x090909");
-        // The symbol's size is g_PlotPointRadius (1 mm): the first ray from x - 100.
-        EXPECT_EQ(job.m_calls[2], "MoveTo -90 20");
+        // The symbol's size is g_PlotPointRadius (1 mm): each star's first
+        // ray runs from x - 100.
+        const std::vector<std::string> moves = CallsStarting(job.m_calls, "MoveTo");
+        for (std::size_t i = 0; i < c.symbols && 6 * i < moves.size(); ++i)
+            EXPECT_EQ(moves[6 * i], "MoveTo " + std::to_string(placed[i].x - 100) + " " + std::to_string(placed[i].y));
         CMemFile file;
         {
             CArchive ar(&file, CArchive::store);

@@ -145,8 +145,18 @@ void LayOut(CGGradeDataLabel& label, const CGStyle* style, const CGPattern* piec
     label.m_bLayoutStale = 0;
 }
 
+// The boxes are laid out in the piece's frame with the piece's turn as the
+// texts' escapement, so that the placement turns them upright beside their
+// arrows, which stand square to the work area.
 int Escapement(const CGPattern* piece) {
     return RoundClamp(AngleInFirstTurn(piece ? piece->GetRotation() / kPi * 1800.0 : 0.0, 3600.0));
+}
+
+// The font as the device writes a text laid out with it: the placement turns
+// the text with its box, so a label reads as its arrows stand.
+LOGFONT PlacedFont(LOGFONT font, const CGPattern* piece) {
+    font.lfEscapement = EscapementOnPlacedPiece(font.lfEscapement, piece ? piece->GetRotation() : 0.0);
+    return font;
 }
 
 // Device units per millimetre: a printing dc's by its mapping mode, else the
@@ -259,6 +269,7 @@ void CGGradeDataLabel::Draw(CDC* dc, const CPlacement& placement, COLORREF colou
         m_dLastScale = scale;
     }
     const float width = g_LineThickness + 1.0f;
+    const LOGFONT shown = PlacedFont(font, piece);
     auto arrow = [&](CPoint base, CPoint tip, CPoint c1, CPoint c2, const std::vector<std::string>& texts,
                      const CPoint box[4]) {
         CPointList shaft = {base, tip}, headList = {c1, tip, c2};
@@ -267,7 +278,7 @@ void CGGradeDataLabel::Draw(CDC* dc, const CPlacement& placement, COLORREF colou
         const std::string all = Joined(texts);
         if (all.empty()) return;
         const CPoint at = placement.Turn(box[0]);
-        DrawMultilineText(dc, at.x, at.y, font, all, colour, view);
+        DrawMultilineText(dc, at.x, at.y, shown, all, colour, view);
     };
     arrow(m_xArrow[0], m_xArrow[1], m_xArrow[2], m_xArrow[3], m_xTexts, m_xTextBox);
     arrow(m_ptAnchor, m_yArrow[0], m_yArrow[1], m_yArrow[2], m_yTexts, m_yTextBox);
@@ -288,11 +299,16 @@ void CGGradeDataLabel::Plot(CPlotJob* job, const CPlacement& placement, COLORREF
     font.lfEscapement = Escapement(piece);
     LayOut(*this, style, piece, SettingToUnits(g_GradeNoteSize2, style->GetUnitsPerMM()), 3.0 * u, RoundClamp(0.5 * u),
            [&](const std::string& t, CPoint* up, CPoint* right, CPoint* far) {
+               // The job's own extent, its corners turned by the escapement
+               // as the screen's measure turns them.
                int lines = 0;
                const CSize extent = job->GetTextExtent(t, textHeight, &lines);
+               const double turn = -font.lfEscapement / 1800.0 * kPi;
+               const double sine = std::sin(turn), cosine = std::cos(turn);
                *up = CPoint(0, extent.cy);
                *right = CPoint(extent.cx, 0);
                *far = CPoint(extent.cx, extent.cy);
+               for (CPoint* corner : {up, right, far}) RotatePointInPlace(*corner, CPoint(), sine, cosine);
            });
     job->SetPenColor(1, colour);
     auto plot = [&](const CPointList& list) { PlotPointList(job, placement.Turn(list), view); };
@@ -300,7 +316,7 @@ void CGGradeDataLabel::Plot(CPlotJob* job, const CPlacement& placement, COLORREF
     plot(CPointList{m_xArrow[2], m_xArrow[1], m_xArrow[3], m_xArrow[2]});
     plot(CPointList{m_ptAnchor, m_yArrow[0]});
     plot(CPointList{m_yArrow[1], m_yArrow[0], m_yArrow[2], m_yArrow[1]});
-    job->SetFont(font);
+    job->SetFont(PlacedFont(font, piece));
     for (const auto& [texts, box] : {std::pair{&m_xTexts, m_xTextBox}, std::pair{&m_yTexts, m_yTextBox}}) {
         const std::string all = Joined(*texts);
         if (all.empty()) continue;
