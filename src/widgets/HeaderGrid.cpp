@@ -380,6 +380,18 @@ int CHeaderGridWnd::OnTab(bool back) {
     return back ? MoveLeft() : MoveRight();
 }
 
+int CHeaderGridWnd::OnEnter() {
+    if (MoveRight()) return 1;
+    if (m_inPlace.region == REGION_NONE || !IsCell(m_nCurRow, m_nCurCol)) return 0;
+    const int row = m_nCurRow, col = m_nCurCol;
+    NotifyLeaving();
+    OpenAt(row, col);
+    PlaceInPlace();
+    NotifyEntered();
+    Repaint();
+    return 1;
+}
+
 int CHeaderGridWnd::OnInPlaceText(const std::string& text) {
     m_inPlace.text = text;
     if (m_pOwner) m_pOwner->OnHeaderTextChanged(this);

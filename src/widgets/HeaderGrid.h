@@ -115,6 +115,10 @@ public:
     int MoveUp();
     // Tab and Shift+Tab: down or up in the header column, right or left elsewhere.
     int OnTab(bool back);
+    // Return: right to the next cell; where there is none (one column) the
+    // cell's edit is taken as it stands and the cell stays current, so what
+    // was typed is not left waiting for a click elsewhere.
+    int OnEnter();
     int OnInPlaceText(const std::string& text);
     // Esc in the open in-place control ends the cell's edit: what was typed
     // goes, the control closes and no cell stays current (the owner hears the

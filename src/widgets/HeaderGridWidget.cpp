@@ -209,7 +209,7 @@ bool CHeaderGridWidget::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_Tab: handled = m_grid->OnTab(false); break;
     case Qt::Key_Backtab: handled = m_grid->OnTab(true); break;
     case Qt::Key_Return:
-    case Qt::Key_Enter: handled = m_grid->MoveRight(); break;
+    case Qt::Key_Enter: handled = m_grid->OnEnter(); break;
     case Qt::Key_Up: handled = m_grid->MoveUp(); break;
     case Qt::Key_Down: handled = m_grid->MoveDown(); break;
     // Esc ends the cell's edit, not the dialog; with no edit open it is the dialog's.

@@ -133,4 +133,42 @@ TEST_F(AutoPatternViewTest, EscInACellEndsItsEditOnlyAndTheRowHeadersShowWhole) 
         << "the longer name needs more than a plain column";
 }
 
+// With one size there is no other cell for Return to move to: it still
+// takes the typed name, which brings that size's values from the template.
+TEST_F(AutoPatternViewTest, ReturnInTheOnlySizesNameCellTakesTheName) {
+    CGStyle single;
+    single.InsertSize(0, "Base", 0, 1, "", 0);
+    while (single.GetSizeCount() > 1) single.RemoveSize(1);
+    single.SetBaseSize(0);
+    CAutoPatternDlg dlg(nullptr, &single);
+    dlg.m_strTemplatePath = CStyleLibDlg::LibraryRoot() + "Blocks/bodice";
+    std::string name, chest, length;
+    bool editShown = false;
+    WhenModal([&](QWidget* view) {
+        auto* grid = view->findChild<CHeaderGridWidget*>(QStringLiteral("grid"));
+        int rows = 0, cols = 0;
+        dlg.m_grid.GetSize(&rows, &cols);
+        if (!grid || !dlg.GetTemplate() || cols != 2) {
+            ADD_FAILURE() << "no table of one size";
+            view->close();
+            return;
+        }
+        ClickCell(grid, dlg, 0, 1);
+        QLineEdit* edit = grid->GetHeaderRowList()->lineEdit();
+        TypeInto(edit, QStringLiteral("M"));
+        Key(edit, Qt::Key_Return);
+        QApplication::processEvents();
+        name = Cell(dlg, 0, 1);
+        chest = Cell(dlg, 1, 1);
+        length = Cell(dlg, 2, 1);
+        editShown = grid->GetHeaderRowList()->isVisible();
+        view->close();
+    });
+    dlg.DoModal();
+    EXPECT_EQ(name, "M");
+    EXPECT_EQ(chest, "920");
+    EXPECT_EQ(length, "390");
+    EXPECT_TRUE(editShown) << "the cell stays current for the next key";
+}
+
 }  // namespace
