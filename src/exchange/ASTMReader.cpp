@@ -64,6 +64,8 @@ void CASTMReader::Refuse(UINT id) {
 
 void CASTMReader::Refuse(UINT id, int line) { throw CRefusal{id, line}; }
 
+void CASTMReader::RefuseInRuleFile(UINT id, int line) { throw CRefusal{id, line, true}; }
+
 int CASTMReader::Import(const std::string& path) {
     m_strPath = m_strRulePath = path;
     std::vector<BYTE> bytes;
@@ -147,7 +149,9 @@ int CASTMReader::ImportOnce(const std::vector<BYTE>& dxf, const CRuleFileSource&
         m_pPiece = nullptr;
         m_Rules.clear();
         m_warnings.clear();
-        SetImportRefusal(&m_result, refusal.id, refusal.line);
+        // Two files are read: the line says which one it is in.
+        SetImportRefusal(&m_result, refusal.id, refusal.line,
+                         refusal.ruleFile ? m_strReadingRuleFile : FileNamePart(m_strPath));
         // A file without a single outline says where it looked.
         const bool noOutline = std::all_of(m_BlockBorderCount.begin(), m_BlockBorderCount.end(), [](int n) { return n == 0; }) &&
                                std::all_of(m_BlockASTMCount.begin(), m_BlockASTMCount.end(), [](int n) { return n == 0; });
@@ -507,6 +511,7 @@ void CASTMReader::ReadGradeRules() {
         if (!m_ruleSource || !m_ruleSource(name, &bytes)) continue;
         if (bytes.size() > CASTMLimits::kMaxFileBytes) Refuse(46254, 0);
         // The first file found is the one a warning names.
+        m_strReadingRuleFile = name;
         if (m_eRuleFile == ERuleFile::kMissing) {
             m_strRuleFileName = name;
             m_eRuleFile = bytes.empty() ? ERuleFile::kEmpty : ERuleFile::kNoRules;
