@@ -1103,8 +1103,12 @@ void CASTMExporter::WriteElement(CGPattern* piece, int size, CGPPrimitive* primi
         static_cast<CGPatternText*>(primitive)->GetTextAttributes(&anchor, &texts, &font);
         if (!anchor) return;
         const std::string text = size < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(size)] : "";
-        m_Writer.TextEntity(kTextLayer, PosOf(anchor, size), m_Units.TextHeight(),
-                            FileText(text, m_bEnglishText != 0), true);
+        // The text's own height, which the import reads back (the labels of
+        // the block and the header keep the format's height); a height past
+        // what a reader takes is written as the most it takes.
+        const double height = std::min(std::fabs(static_cast<double>(font.lfHeight)), kASTMMaxModelValue);
+        m_Writer.TextEntity(kTextLayer, PosOf(anchor, size), m_Units.Length(height), FileText(text, m_bEnglishText != 0),
+                            true);
         return;
     }
     case PK_ASSISTANT_CURVE: WriteAssistantCurve(size, primitive, kInternalLayer, kFullInternalLayer); return;

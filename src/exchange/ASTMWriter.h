@@ -32,6 +32,8 @@ public:
     // The model's y runs down, the file's up; a y of 0 gives the negated zero.
     float Y(double y) const { return static_cast<float>(-(Storable(y) / m_dDivisor)); }
     float Length(double d) const { return static_cast<float>(Storable(d) / m_dDivisor); }
+    // The height of the format's labels (piece name, size, rule numbers, the
+    // header); a piece text is written at its own height.
     float TextHeight() const { return m_bInch ? 0.14f : 3.0f; }
     float LineStep() const { return m_bInch ? 0.16f : 4.0f; }
     // Where the units texts and the first INSERT stand.
