@@ -111,6 +111,7 @@ int CASTMReader::ImportOnce(const std::vector<BYTE>& dxf, const CRuleFileSource&
     m_ruleSource = rules;
     m_FlatOutlinePieces.clear();
     m_eRuleFile = ERuleFile::kNotLooked;
+    m_bNoRuleTable = false;
     m_nLastWholeRule = -1;
     m_bLastRuleCut = false;
     m_nPointsWithoutRule = 0;
@@ -336,6 +337,9 @@ void CASTMReader::ParseHeaderText(const std::string& raw) {
         }
     } else if (key.find("TABLE") != std::string::npos) {
         if (!value.empty()) m_strRulePath = value;
+        // An empty table name says the file has no rule file (as our own
+        // exports of one size or of every size say).
+        m_bNoRuleTable = value.empty();
     } else if (key.find("SIZE") != std::string::npos) {
         if (!value.empty()) m_strHeaderSampleSize = value;
         for (std::size_t i = 0; i < m_SizeList.size(); ++i)

@@ -420,6 +420,7 @@ private:
     std::string m_strRuleFileName;
     std::string m_strReadingRuleFile;  // the rule file a refusal's line is in
     bool m_bRuleFileNamed = false;
+    bool m_bNoRuleTable = false;  // the header's table text names none
     int m_nLastWholeRule = -1;
     bool m_bLastRuleCut = false;
     int m_nPointsWithoutRule = 0;

@@ -100,9 +100,10 @@ public:
     // A closed polyline whose last point differs from its first repeats the
     // first point at its end.
     void Polyline(int layer, const CFilePoint* points, std::size_t count, bool closed);
-    // The model form has "  50" for its angle, the file-coordinate form " 50".
-    // The text is taken as bytes already in the file's encoding.
-    void TextEntity(int layer, CFilePoint p, float height, std::string_view fileText, bool modelForm);
+    // The model form has "  50" for its angle (degrees), the file-coordinate
+    // form " 50". The text is taken as bytes already in the file's encoding.
+    void TextEntity(int layer, CFilePoint p, float height, std::string_view fileText, bool modelForm,
+                    double degrees = 0.0);
     // Returns where the rule number's digits begin in the output.
     std::size_t RuleText(int layer, CFilePoint p, float height, int rule);
     void NotchLink(CFilePoint from, CFilePoint to, float height, int notchLayer);

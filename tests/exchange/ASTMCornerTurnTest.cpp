@@ -287,11 +287,9 @@ TEST(ASTMCornerTurnTest, PieceNamesAsTheyStand) {
             std::string names;
             for (POSITION p = run.style->GetFirstPatternPosition(); p;)
                 names += "'" + run.style->GetNextPattern(p)->m_strName + "' ";
-            // No piece is lost or damaged on the way (the modes without a rule
-            // file are told that their rule numbers find none).
-            for (const std::string& warning : run.reader->Warnings())
-                EXPECT_TRUE(mode != ASTM_MODE_RULE_FILE && warning.rfind("Grade-rule file back.rul was not found", 0) == 0)
-                    << warning;
+            // No piece is lost or damaged on the way, and the modes without a
+            // rule file (their header names none) look for none.
+            EXPECT_EQ(run.reader->Warnings(), std::vector<std::string>{});
             EXPECT_EQ(run.style->GetPatternCount(), 2) << names;
             const int sizes = mode == ASTM_MODE_BASE_SIZE ? 1 : 3;
             ASSERT_EQ(run.style->GetSizeCount(), sizes);

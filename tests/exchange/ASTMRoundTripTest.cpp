@@ -141,14 +141,16 @@ TEST_F(ASTMImportTest, ExportsReadBackWithTheirNamesSizesAndOutlines) {
 
 // The piece texts of an export, written to its files as File > Export writes
 // them and read back from there as File > Open AAMA/ASTM file reads them,
-// keep their heights (a 5 mm and a 12 mm text, in millimetres and inches, in
-// the grade-rule and the every-size mode): the file's text height is the
-// text's own, as the import takes it.
-TEST_F(ASTMImportTest, PieceTextsComeBackWithTheirHeights) {
+// keep their heights and turns (a 5 mm text and a 12 mm one turned 45
+// degrees, in millimetres and inches, in the grade-rule and the every-size
+// mode): the file's text height and angle are the text's own, as the import
+// takes them.
+TEST_F(ASTMImportTest, PieceTextsComeBackWithTheirHeightsAndTurns) {
     CSquareStyle square({"S", "M", "L"}, 1);
     CGDPPoint* anchor = AddPieceGradedPoint(square.piece, 6000, 6000, 0, 2);
     LOGFONT tall{};
     tall.lfHeight = 1200;
+    tall.lfEscapement = 450;
     square.Add(CGPatternText::CGPatternTextFromParams(square.piece, anchor, tall, "Cut 2"));
     const std::string folder = ::testing::TempDir() + "astm-text-heights";
     ASSERT_TRUE(CreateFolderForTest(folder));
@@ -169,7 +171,7 @@ TEST_F(ASTMImportTest, PieceTextsComeBackWithTheirHeights) {
             std::unique_ptr<CGStyle> back = reader.TakeStyle();
             CGPattern* piece = PieceNamed(back.get(), "Front");
             ASSERT_NE(piece, nullptr);
-            std::map<std::string, LONG> heights;
+            std::map<std::string, LONG> heights, turns;
             for (int s = 0; s < back->GetSizeCount(); ++s)
                 for (POSITION pos = piece->GetFirstInSize(s); pos;) {
                     CGPPrimitive* p = piece->GetNextInSize(s, pos);
@@ -179,7 +181,9 @@ TEST_F(ASTMImportTest, PieceTextsComeBackWithTheirHeights) {
                     LOGFONT font{};
                     static_cast<CGPatternText*>(p)->GetTextAttributes(&at, &texts, &font);
                     ASSERT_LT(static_cast<std::size_t>(s), texts.size());
-                    heights[texts[static_cast<std::size_t>(s)] + " in " + std::to_string(s)] = font.lfHeight;
+                    const std::string key = texts[static_cast<std::size_t>(s)] + " in " + std::to_string(s);
+                    heights[key] = font.lfHeight;
+                    turns[key] = font.lfEscapement;
                 }
             // Every size shows both texts (and the block's annotation, at the
             // format's label height); a height in inches comes back within a
@@ -187,7 +191,9 @@ TEST_F(ASTMImportTest, PieceTextsComeBackWithTheirHeights) {
             ASSERT_EQ(heights.size(), 9u);
             for (const auto& [text, height] : heights) {
                 if (text.rfind("front piece", 0) == 0) continue;
-                EXPECT_NEAR(height, text.rfind("Front", 0) == 0 ? 500 : 1200, inch ? 1 : 0) << text;
+                const bool front = text.rfind("Front", 0) == 0;
+                EXPECT_NEAR(height, front ? 500 : 1200, inch ? 1 : 0) << text;
+                EXPECT_EQ(turns[text], front ? 0 : 450) << text;
             }
         }
 }
