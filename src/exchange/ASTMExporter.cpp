@@ -1103,8 +1103,14 @@ void CASTMExporter::WriteElement(CGPattern* piece, int size, CGPPrimitive* primi
         static_cast<CGPatternText*>(primitive)->GetTextAttributes(&anchor, &texts, &font);
         if (!anchor) return;
         const std::string text = size < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(size)] : "";
-        m_Writer.TextEntity(kTextLayer, PosOf(anchor, size), m_Units.TextHeight(),
-                            FileText(text, m_bEnglishText != 0), true);
+        // The text's own height and turn, which the import reads back (the
+        // labels of the block and the header keep the format's height); a
+        // height past what a reader takes is written as the most it takes, a
+        // turn within one full turn.
+        const double height = std::min(std::fabs(static_cast<double>(font.lfHeight)), kASTMMaxModelValue);
+        const double degrees = std::fmod(font.lfEscapement / 10.0, 360.0);
+        m_Writer.TextEntity(kTextLayer, PosOf(anchor, size), m_Units.Length(height), FileText(text, m_bEnglishText != 0),
+                            true, degrees == 0.0 ? 0.0 : degrees);
         return;
     }
     case PK_ASSISTANT_CURVE: WriteAssistantCurve(size, primitive, kInternalLayer, kFullInternalLayer); return;

@@ -64,6 +64,8 @@ void CASTMReader::Refuse(UINT id) {
 
 void CASTMReader::Refuse(UINT id, int line) { throw CRefusal{id, line}; }
 
+void CASTMReader::RefuseInRuleFile(UINT id, int line) { throw CRefusal{id, line, true}; }
+
 int CASTMReader::Import(const std::string& path) {
     m_strPath = m_strRulePath = path;
     std::vector<BYTE> bytes;
@@ -109,6 +111,7 @@ int CASTMReader::ImportOnce(const std::vector<BYTE>& dxf, const CRuleFileSource&
     m_ruleSource = rules;
     m_FlatOutlinePieces.clear();
     m_eRuleFile = ERuleFile::kNotLooked;
+    m_bNoRuleTable = false;
     m_nLastWholeRule = -1;
     m_bLastRuleCut = false;
     m_nPointsWithoutRule = 0;
@@ -147,7 +150,9 @@ int CASTMReader::ImportOnce(const std::vector<BYTE>& dxf, const CRuleFileSource&
         m_pPiece = nullptr;
         m_Rules.clear();
         m_warnings.clear();
-        SetImportRefusal(&m_result, refusal.id, refusal.line);
+        // Two files are read: the line says which one it is in.
+        SetImportRefusal(&m_result, refusal.id, refusal.line,
+                         refusal.ruleFile ? m_strReadingRuleFile : FileNamePart(m_strPath));
         // A file without a single outline says where it looked.
         const bool noOutline = std::all_of(m_BlockBorderCount.begin(), m_BlockBorderCount.end(), [](int n) { return n == 0; }) &&
                                std::all_of(m_BlockASTMCount.begin(), m_BlockASTMCount.end(), [](int n) { return n == 0; });
@@ -240,7 +245,9 @@ void CASTMReader::PreScanBlock(const CDXFEntity& block) {
     EvenOutBlockLists(&m_BlockNames, &m_BlockSizes);
     const std::size_t namesBefore = m_BlockNames.size();
     const std::string blockName = block.Text(2);
-    m_BlockEntityNames.push_back(blockName);
+    // As it stands: our own export's block names keep the blanks round a piece's name.
+    const std::string* rawName = block.Find(2);
+    m_BlockEntityNames.push_back(rawName ? *rawName : std::string());
     std::string plainName;
     bool lost = block.lostCharacters;
     int borders = 0, astmBorders = 0;
@@ -330,6 +337,9 @@ void CASTMReader::ParseHeaderText(const std::string& raw) {
         }
     } else if (key.find("TABLE") != std::string::npos) {
         if (!value.empty()) m_strRulePath = value;
+        // An empty table name says the file has no rule file (as our own
+        // exports of one size or of every size say).
+        m_bNoRuleTable = value.empty();
     } else if (key.find("SIZE") != std::string::npos) {
         if (!value.empty()) m_strHeaderSampleSize = value;
         for (std::size_t i = 0; i < m_SizeList.size(); ++i)
@@ -388,6 +398,62 @@ void CASTMReader::NameUnlabelledBlocks() {
     m_BlockNames = names;
 }
 
+namespace {
+
+// One of our own block names taken apart: the export names a block
+// BlockNameCharacters of "<name>_<size><number>" (a repeat without regard to
+// case gets "_2", "_3" ...). The size tail and the number are found from the
+// end, where the digits of a size ("_40"), of the number ("1") and of a
+// name run together; the number has no leading zero. `name` is the written
+// name as the block name holds it: with the blanks round it that the
+// "Piece Name:" text lost when it was read; empty where the block's name
+// part is not the written name (an earlier version's text carrying the
+// number, or the English texts' "Piece<n>").
+struct COwnBlockName {
+    std::string name;
+    int number = 0;
+};
+
+bool SplitOwnBlockName(const std::string& entity, const std::string& written, const std::string& size,
+                       COwnBlockName* out) {
+    const std::string tail = BlockNameCharacters("_" + size);
+    const std::string writtenPart = BlockNameCharacters(written);
+    std::vector<std::string> candidates = {entity};
+    // Without the repeat's "_<n>".
+    std::size_t digits = entity.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(entity[digits - 1]))) --digits;
+    if (digits < entity.size() && digits > 0 && entity[digits - 1] == '_') candidates.push_back(entity.substr(0, digits - 1));
+    bool found = false;
+    for (const std::string& e : candidates) {
+        std::size_t run = 0;
+        while (run < e.size() && std::isdigit(static_cast<unsigned char>(e[e.size() - 1 - run]))) ++run;
+        for (std::size_t k = 1; k <= run && k <= 9; ++k) {
+            const std::size_t at = e.size() - k;
+            if (e[at] == '0') continue;
+            if (at < tail.size() || e.compare(at - tail.size(), tail.size(), tail) != 0) continue;
+            const std::string part = e.substr(0, at - tail.size());
+            const int number = std::stoi(e.substr(at));
+            const std::string trimmed = Trim(part);
+            if (part == writtenPart || (!trimmed.empty() && trimmed == writtenPart)) {
+                // The blanks round the name are the written name's own.
+                const std::size_t lead = part.find(trimmed);
+                out->name = part.substr(0, lead) + written + part.substr(lead + trimmed.size());
+                out->number = number;
+                return true;
+            }
+            // The number alone, where the name part is another's.
+            if (!found) {
+                out->name.clear();
+                out->number = number;
+                found = true;
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
 void CASTMReader::DropOwnRunningNumbers() {
     // The export numbers the pieces in order and names each block
     // "<name>_<size><number>". Its "Piece Name:" text is the piece's name (in
@@ -402,29 +468,23 @@ void CASTMReader::DropOwnRunningNumbers() {
         const std::string& written = m_BlockNames[b];
         if (b == 0 || written != m_BlockNames[b - 1]) ++number;
         const std::string& entity = b < m_BlockEntityNames.size() ? m_BlockEntityNames[b] : std::string();
-        const std::string sizeTail = "_" + (b < m_BlockSizes.size() ? Trim(m_BlockSizes[b]) : std::string());
-        // The digits that end the block's name after its size.
-        std::size_t digits = entity.size();
-        while (digits > 0 && std::isdigit(static_cast<unsigned char>(entity[digits - 1]))) --digits;
-        const std::string fileTail = BlockNameCharacters(sizeTail);
-        const bool numbered = digits < entity.size() && entity.size() - digits <= 9 && digits >= fileTail.size() &&
-                              entity.compare(digits - fileTail.size(), fileTail.size(), fileTail) == 0;
-        if (numbered) number = std::stoi(entity.substr(digits));
+        const std::string size = b < m_BlockSizes.size() ? Trim(m_BlockSizes[b]) : std::string();
+        COwnBlockName split;
+        const bool numbered = SplitOwnBlockName(entity, written, size, &split);
+        if (numbered) number = split.number;
         numbers[b] = number;
-        std::string name;
-        if (numbered && entity.compare(0, digits, BlockNameCharacters(written + sizeTail)) == 0 &&
-            digits == written.size() + sizeTail.size()) {
-            name = written;  // the piece's name as it stands
-        } else {
+        std::string name = split.name;
+        if (name.empty()) {
             const std::string suffix = std::to_string(number);
             if (written.size() > suffix.size() &&
                 written.compare(written.size() - suffix.size(), suffix.size(), suffix) == 0)
                 name = written.substr(0, written.size() - suffix.size());
             if (name == "Piece" && b < m_BlockEntityNames.size() && b < m_BlockSizes.size()) {
                 // English texts: the block's name is "<name>_<size><number>".
-                const std::string tail = sizeTail + suffix;
-                if (entity.size() > tail.size() && entity.compare(entity.size() - tail.size(), tail.size(), tail) == 0)
-                    name = entity.substr(0, entity.size() - tail.size());
+                const std::string tail = "_" + size + suffix;
+                const std::string plain = Trim(entity);
+                if (plain.size() > tail.size() && plain.compare(plain.size() - tail.size(), tail.size(), tail) == 0)
+                    name = plain.substr(0, plain.size() - tail.size());
             }
         }
         if (Trim(name).empty()) continue;
@@ -455,6 +515,7 @@ void CASTMReader::ReadGradeRules() {
         if (!m_ruleSource || !m_ruleSource(name, &bytes)) continue;
         if (bytes.size() > CASTMLimits::kMaxFileBytes) Refuse(46254, 0);
         // The first file found is the one a warning names.
+        m_strReadingRuleFile = name;
         if (m_eRuleFile == ERuleFile::kMissing) {
             m_strRuleFileName = name;
             m_eRuleFile = bytes.empty() ? ERuleFile::kEmpty : ERuleFile::kNoRules;

@@ -153,9 +153,12 @@ public:
 
 private:
     struct CBlockLists;
+    // A refusal and the line it points at: of the DXF file, or of the
+    // grade-rule file being read (ruleFile), which the message then names.
     struct CRefusal {
         UINT id;
         int line;
+        bool ruleFile = false;
     };
 
     // ---- the flow.
@@ -180,6 +183,7 @@ private:
     void Finish();
     [[noreturn]] void Refuse(UINT id);
     void Refuse(UINT id, int line);
+    [[noreturn]] void RefuseInRuleFile(UINT id, int line);
     // ---- rule file.
     bool ReadRuleHeader(CDXFLineSource& src, std::vector<std::string>* sizes);
     void ReadRules(CDXFLineSource& src, int sizeCount);
@@ -239,10 +243,11 @@ private:
                         bool mayFollow);
     void ApplyRule(CGDPPoint* point, int rule, int block);
     CPoint FollowGradePoints(CGDPPoint* a, CGDPPoint* b, CGDPPoint* p, int size) const;
-    // Sets a graded position, refusing the import (with line) when it lies
-    // outside the model range: the design file would not take it back.
-    void SetGradedPos(CGDPPoint* point, int size, double x, double y, int line);
-    int RuleLine(int rule) const;
+    // Sets a graded position. One past twice the design file's range (a
+    // piece drawn past the range, graded further out) is held at that bound:
+    // the piece is past the range either way, and the finish leaves it out by
+    // name (LeaveOutPiecesPastRange) while the rest imports with its grading.
+    void SetGradedPos(CGDPPoint* point, int size, double x, double y);
     void CopySampleSizeOfPiece(CGPattern* piece);
     void AssembleSizeBlocks(CGPattern* piece);
     void AssembleSizeBlock(CGPattern* piece, int size);
@@ -386,9 +391,6 @@ private:
     bool m_bMergedSizes = false;
     // Rule number -> the x and y delta of every size (y already turned).
     std::unordered_map<int, std::vector<CPoint>> m_Rules;
-    // Rule number -> the rule file line it stands on, for a refusal of a
-    // position it grades out of the model range.
-    std::unordered_map<int, int> m_RuleLine;
     std::vector<double> m_BlockSin, m_BlockCos;
     std::vector<CPoint> m_MirrorStart, m_MirrorEnd;
     bool m_bBlockMirror = false;
@@ -416,7 +418,9 @@ private:
     enum class ERuleFile { kNotLooked, kMissing, kEmpty, kNoRules, kRead };
     ERuleFile m_eRuleFile = ERuleFile::kNotLooked;
     std::string m_strRuleFileName;
+    std::string m_strReadingRuleFile;  // the rule file a refusal's line is in
     bool m_bRuleFileNamed = false;
+    bool m_bNoRuleTable = false;  // the header's table text names none
     int m_nLastWholeRule = -1;
     bool m_bLastRuleCut = false;
     int m_nPointsWithoutRule = 0;

@@ -467,8 +467,9 @@ void CASTMReader::WarnOfRuleFile() {
         return;
     case ERuleFile::kMissing: {
         // A file that names no rule table and whose points carry no rule
-        // number is simply ungraded.
-        if (m_bRuleFileNamed || m_bRuleNumbersRead) m_warnings.push_back(FormatResString(IDS_ASTM_RULES_MISSING, {name}));
+        // number, or whose table text is empty, is simply ungraded.
+        if (m_bRuleFileNamed || (m_bRuleNumbersRead && !m_bNoRuleTable))
+            m_warnings.push_back(FormatResString(IDS_ASTM_RULES_MISSING, {name}));
         return;
     }
     case ERuleFile::kEmpty:

@@ -3,6 +3,7 @@
 // angles, grain-line squaring and the rebuild.
 #include "exchange/ASTMReader.h"
 #include "exchange/ASTMReaderLists.h"
+#include "exchange/ImportRefusal.h"
 
 #include "geometry/Distances.h"
 #include "geometry/PointListOps.h"
@@ -21,6 +22,7 @@
 #include "platform/ResourceStrings.h"
 #include "platform/Rounding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -132,19 +134,15 @@ void CASTMReader::ApplyRule(CGDPPoint* point, int rule, int block) {
         if (s == m_nSampleSize) continue;
         const CPoint d = found->second[static_cast<std::size_t>(s)];
         const double rx = std::trunc(d.x * cs - d.y * sn), ry = std::trunc(d.x * sn + d.y * cs);
-        SetGradedPos(point, s, base.x + rx, base.y + ry, RuleLine(found->first));
+        SetGradedPos(point, s, base.x + rx, base.y + ry);
     }
 }
 
-int CASTMReader::RuleLine(int rule) const {
-    const auto line = m_RuleLine.find(std::abs(rule));
-    return line == m_RuleLine.end() ? 0 : line->second;
-}
-
-void CASTMReader::SetGradedPos(CGDPPoint* point, int size, double x, double y, int line) {
-    if (!(std::fabs(x) <= CASTMLimits::kMaxModelValue && std::fabs(y) <= CASTMLimits::kMaxModelValue))
-        Refuse(46250, line);
-    point->SetPos(size, static_cast<int>(x), static_cast<int>(y));
+void CASTMReader::SetGradedPos(CGDPPoint* point, int size, double x, double y) {
+    // A sample position is taken up to twice the range and a delta up to the
+    // range: only a piece already past the range is graded past twice it.
+    constexpr double bound = kImportedCoordinateBound;
+    point->SetPos(size, static_cast<int>(std::clamp(x, -bound, bound)), static_cast<int>(std::clamp(y, -bound, bound)));
 }
 
 namespace {
@@ -224,7 +222,7 @@ void CASTMReader::GradePointRing(const std::vector<CGDPPoint*>& points, const st
         for (int s = 0; s < sizes; ++s) {
             if (s == base) continue;
             const CPoint at = FollowGradePoints(a, b, p, s);
-            SetGradedPos(p, s, at.x, at.y, RuleLine(rules[static_cast<std::size_t>(ia)]));
+            SetGradedPos(p, s, at.x, at.y);
         }
     }
 }

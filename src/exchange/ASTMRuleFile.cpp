@@ -31,7 +31,7 @@ bool CASTMReader::ReadRuleHeader(CDXFLineSource& src, std::vector<std::string>* 
         } else if (line.compare(0, 15, "NUMBER OF SIZES") == 0) {
             count = GroupCode(value);
             if (count <= 1) return false;
-            if (count > CASTMLimits::kMaxSizes) Refuse(46252, src.LineNumber());
+            if (count > CASTMLimits::kMaxSizes) RefuseInRuleFile(46252, src.LineNumber());
         } else if (line.compare(0, 9, "SIZE LIST") == 0) {
             sizes->clear();
             std::istringstream names(value);
@@ -39,7 +39,7 @@ bool CASTMReader::ReadRuleHeader(CDXFLineSource& src, std::vector<std::string>* 
             std::vector<std::string> all;
             while (names >> name) {
                 all.push_back(name);
-                if (static_cast<int>(all.size()) > CASTMLimits::kMaxSizes) Refuse(46252, src.LineNumber());
+                if (static_cast<int>(all.size()) > CASTMLimits::kMaxSizes) RefuseInRuleFile(46252, src.LineNumber());
             }
             if (count > 0) {
                 for (int i = 0; i < count && !all.empty(); ++i)
@@ -61,7 +61,7 @@ void CASTMReader::ReadRules(CDXFLineSource& src, int sizeCount) {
         const double x = dx * m_dFactor, y = -dy * m_dFactor;
         if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > CASTMLimits::kMaxModelValue ||
             std::fabs(y) > CASTMLimits::kMaxModelValue)
-            Refuse(46250, src.LineNumber());
+            RefuseInRuleFile(46250, src.LineNumber());
         return CPoint(static_cast<int>(std::trunc(x)), static_cast<int>(std::trunc(y)));
     };
     // The rules are every rule line of the file; the header before the first
@@ -114,10 +114,9 @@ void CASTMReader::ReadRules(CDXFLineSource& src, int sizeCount) {
             if (number <= CASTMLimits::kMaxRuleNumber) {
                 if (m_Rules.find(static_cast<int>(number)) == m_Rules.end()) {
                     entries += static_cast<std::size_t>(sizeCount);
-                    if (entries > CASTMLimits::kMaxRuleEntries) Refuse(46252, src.LineNumber());
+                    if (entries > CASTMLimits::kMaxRuleEntries) RefuseInRuleFile(46252, src.LineNumber());
                 }
                 m_Rules[static_cast<int>(number)] = std::move(deltas);
-                m_RuleLine[static_cast<int>(number)] = src.LineNumber();
                 m_bGraded = 1;
             }
             // The scan may have stopped inside a line; what is left of it is

@@ -110,13 +110,14 @@ void CASTMWriter::Polyline(int layer, const CFilePoint* points, std::size_t coun
     Pair(kCode0, "SEQEND");
 }
 
-void CASTMWriter::TextEntity(int layer, CFilePoint p, float height, std::string_view fileText, bool modelForm) {
+void CASTMWriter::TextEntity(int layer, CFilePoint p, float height, std::string_view fileText, bool modelForm,
+                             double degrees) {
     Pair(kCode0, "TEXT");
     Int(kLayer, layer);
     Real(kX, p.x);
     Real(kY, p.y);
     Real(" 40", height);
-    Pair(modelForm ? "  50" : " 50", "0.0000");
+    Pair(modelForm ? "  50" : " 50", FormatFixed4(degrees));
     Pair("  1", fileText);
     Pair("  7", "STANDARD");
 }

@@ -32,6 +32,8 @@ public:
     // The model's y runs down, the file's up; a y of 0 gives the negated zero.
     float Y(double y) const { return static_cast<float>(-(Storable(y) / m_dDivisor)); }
     float Length(double d) const { return static_cast<float>(Storable(d) / m_dDivisor); }
+    // The height of the format's labels (piece name, size, rule numbers, the
+    // header); a piece text is written at its own height.
     float TextHeight() const { return m_bInch ? 0.14f : 3.0f; }
     float LineStep() const { return m_bInch ? 0.16f : 4.0f; }
     // Where the units texts and the first INSERT stand.
@@ -98,9 +100,10 @@ public:
     // A closed polyline whose last point differs from its first repeats the
     // first point at its end.
     void Polyline(int layer, const CFilePoint* points, std::size_t count, bool closed);
-    // The model form has "  50" for its angle, the file-coordinate form " 50".
-    // The text is taken as bytes already in the file's encoding.
-    void TextEntity(int layer, CFilePoint p, float height, std::string_view fileText, bool modelForm);
+    // The model form has "  50" for its angle (degrees), the file-coordinate
+    // form " 50". The text is taken as bytes already in the file's encoding.
+    void TextEntity(int layer, CFilePoint p, float height, std::string_view fileText, bool modelForm,
+                    double degrees = 0.0);
     // Returns where the rule number's digits begin in the output.
     std::size_t RuleText(int layer, CFilePoint p, float height, int rule);
     void NotchLink(CFilePoint from, CFilePoint to, float height, int notchLayer);

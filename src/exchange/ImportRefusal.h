@@ -52,7 +52,8 @@ inline bool RefuseOverReadCells(const CGStyle& style, CReadResult* result) {
 // (LeaveOutPiecesPastRange), while the rest imports. Beyond that, or no
 // number, it is damage and refuses the file; within it, the geometry can still
 // add a few values in int.
-inline bool ImportedCoordinateTaken(double v) { return std::isfinite(v) && std::fabs(v) <= 2.0 * kModelValueLimit; }
+constexpr double kImportedCoordinateBound = 2.0 * kModelValueLimit;
+inline bool ImportedCoordinateTaken(double v) { return std::isfinite(v) && std::fabs(v) <= kImportedCoordinateBound; }
 
 // Pieces of the file that hold a value past the design file's range, left out
 // (62650, the pieces by name), and the refusal when no piece is left (62651).
@@ -92,9 +93,13 @@ inline bool LeaveOutPiecesPastRange(CGStyle& style, std::vector<std::string>* wa
     return true;
 }
 
-// A refused import: the text id, and "line n" below it when line > 0.
-inline void SetImportRefusal(CReadResult* result, UINT id, int line) {
+// A refused import: the text id, and "line n" below it when line > 0; with
+// the file's name ("line n of f") where the import reads two files.
+constexpr UINT IDS_IMPORT_LINE_OF_FILE = 63000;
+inline void SetImportRefusal(CReadResult* result, UINT id, int line, const std::string& fileName = {}) {
     result->code = 0;
     result->messageId = id;
-    if (line > 0) result->detail = FormatResString(46255, {std::to_string(line)});
+    if (line <= 0) return;
+    result->detail = fileName.empty() ? FormatResString(46255, {std::to_string(line)})
+                                      : FormatResString(IDS_IMPORT_LINE_OF_FILE, {std::to_string(line), fileName});
 }

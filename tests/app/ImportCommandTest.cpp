@@ -12,6 +12,10 @@
 #include "exchange/ReadDXFFileDlg.h"
 #include "model/ModelFixtures.h"
 #include "model/file/StyleFile.h"
+#include "model/elements/GDPPoint.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPCurve.h"
+#include "model/piece/GPattern.h"
 #include "platform/AppFolders.h"
 #include "platform/RecordingReporter.h"
 #include "platform/TempDir.h"
@@ -22,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <fstream>
@@ -423,6 +428,88 @@ TEST_F(ImportCommandTest, APiecePastTheDesignFileRangeIsLeftOutAndTheStyleSaves)
         ASSERT_TRUE(back) << read.Message();
         EXPECT_EQ(back->GetPatternCount(), 1);
     }
+}
+
+// A graded AAMA/ASTM file with its rule file beside it, one of its pieces
+// drawn past the design file's range: the command adopts the other piece with
+// its grading and says once which piece it left out, as for an ungraded file.
+// A refusal that points at a line says which of the two files holds it.
+TEST_F(ImportCommandTest, AGradedPiecePastTheDesignFileRangeIsLeftOutAndTheRestKeepsItsGrading) {
+    // Pieces A (100 x 100 mm at the origin, its corners graded by rule 1) and
+    // B (5300 m out, rule 2: in size L 100 m further, past twice the range).
+    auto graded = [](const std::string& rules, const std::string& bx, const std::string& bxRight) {
+        std::string out = "0\nSECTION\n2\nBLOCKS\n";
+        const std::vector<std::array<std::string, 4>> pieces = {{"A", "0", "100", "1"}, {"B", bx, bxRight, "2"}};
+        for (const auto& [name, left, right, rule] : pieces) {
+            out += "0\nBLOCK\n2\n" + name + "\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nPiece Name: " + name +
+                   "\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nSIZE: M\n0\nPOLYLINE\n8\n1\n70\n1\n";
+            std::string texts;
+            for (const auto& [x, y] : std::vector<std::pair<std::string, std::string>>{
+                     {left, "0"}, {right, "0"}, {right, "100"}, {left, "100"}}) {
+                out += "0\nVERTEX\n8\n1\n10\n" + x + "\n20\n" + y + "\n";
+                texts += "0\nTEXT\n8\n1\n10\n" + x + "\n20\n" + y + "\n1\n# " + rule + "\n";
+            }
+            out += "0\nSEQEND\n" + texts + "0\nENDBLK\n";
+        }
+        return out + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nUNITS: METRIC\n"
+                     "0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nGRADE RULE TABLE: " + rules +
+                     "\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nSAMPLE SIZE: M\n0\nENDSEC\n0\nEOF\n";
+    };
+    auto rules = [](const std::string& largest) {
+        return "ASTM/D6673-01\nUNITS: METRIC\nNUMBER OF SIZES: 3\nSIZE LIST: S M L\nSAMPLE SIZE: M\nRULE: DELTA 1\n"
+               "-1.0,-2.0 0.0,0.0 1.0,2.0\nRULE: DELTA 2\n-1.0,0.0 0.0,0.0 " + largest + ",0.0\nEND\n";
+    };
+    m_dir.WriteFile("far.dxf", graded("far.rul", "5300000", "5300100"));
+    m_dir.WriteFile("far.rul", rules("100000"));
+    // Refused: a delta past the model range on the rule file's line 9; an x
+    // no number on the DXF's line 146.
+    m_dir.WriteFile("far-bad.dxf", graded("far-bad.rul", "5300000", "5300100"));
+    m_dir.WriteFile("far-bad.rul", rules("1e30"));
+    m_dir.WriteFile("nan-x.dxf", graded("far.rul", "nan", "100"));
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({}));
+    CDesignDoc* doc = app.Document();
+    PrepareOpenDocument(doc);
+    ExpectRefusals(
+        app, ID_IMPORT_ASTM, [this](const std::string& path) { m_dialog.m_strPath = path; },
+        {{"far-bad.dxf", "far-bad.rul 第9行"}, {"nan-x.dxf", "nan-x.dxf 第146行"}},
+        {0});
+    const std::size_t shown = m_reporter.Count();
+    m_dialog.m_strPath = m_dir.Path("far.dxf");
+    app.MainFrame()->OnCommand(ID_IMPORT_ASTM);
+    QApplication::processEvents();
+    ASSERT_EQ(m_reporter.Count(), shown + 1);
+    EXPECT_EQ(m_reporter.Last().text, "以下纸样含有超出设计文件范围的点或长度，已略去：B");
+    ASSERT_TRUE(doc->HasStyle());
+    CGStyle* style = doc->GetStyle();
+    ASSERT_EQ(style->GetSizeCount(), 3);
+    ASSERT_EQ(doc->GetPatternCount(), 1);
+    POSITION pos = style->GetFirstPatternPosition();
+    CGPattern* a = style->GetNextPattern(pos);
+    EXPECT_EQ(a->m_strName, "A");
+    // The corner at (100, 100) mm in each size: rule 1 moves it by (-1, -2)
+    // mm in S and (1, 2) mm in L, the file's y up, the model's down.
+    CGPPrimitive* border = nullptr;
+    ASSERT_TRUE(a->FindInSize(1, PK_BORDER, &border));
+    CCtrlPointList corners;
+    static_cast<CGPCurve*>(border)->CopyCtrlPoints(&corners);
+    bool found = false;
+    for (CGPCtrlPoint* c : corners) {
+        if (c->m_pPoint->GetPos(1) != CPoint(10000, -10000)) continue;
+        found = true;
+        EXPECT_EQ(c->m_pPoint->GetPos(0), CPoint(9900, -9800));
+        EXPECT_EQ(c->m_pPoint->GetPos(2), CPoint(10100, -10200));
+    }
+    EXPECT_TRUE(found);
+    // The style saves as the user saves it, and opens again with its sizes.
+    const std::string saved = m_dir.Path("far.gtz");
+    ASSERT_TRUE(doc->SaveTo(saved, 0));
+    std::ifstream in(saved, std::ios::binary);
+    CReadResult read;
+    std::unique_ptr<CGStyle> back = ReadStyleBytes(std::vector<BYTE>{std::istreambuf_iterator<char>(in), {}}, &read);
+    ASSERT_TRUE(back) << read.Message();
+    EXPECT_EQ(back->GetSizeCount(), 3);
+    EXPECT_EQ(back->GetPatternCount(), 1);
 }
 
 }  // namespace

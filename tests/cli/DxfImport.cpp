@@ -6,7 +6,8 @@
 // dxf-import --tiip IN.dxf OUT.gtz reads a TIIP file as File > Open TIIP
 // file does (scale 1.0, texts read); dxf-import --autocad IN.dxf OUT.gtz a
 // drawing as File > Open AutoCAD DXF file does with the remembered unit and
-// read-text choice.
+// read-text choice. What an import went on without (the program's warning
+// box: a piece left out, a rule file missing) goes to stderr, one line each.
 #include "CommandLineTexts.h"
 #include "app/LanguageLibrary.h"
 #include "exchange/ASTMReader.h"
@@ -34,6 +35,11 @@ bool ReadAll(const std::string& path, std::vector<BYTE>* out) {
     return true;
 }
 
+// The import's warnings, as the program's box shows them after an import.
+void PrintWarnings(const std::vector<std::string>& warnings) {
+    for (const std::string& warning : warnings) std::fprintf(stderr, "%s\n", warning.c_str());
+}
+
 int WriteDesignFile(CGStyle& style, const std::string& out) {
     try {
         const std::vector<BYTE> bytes = WriteStyleBytes(style, 1);
@@ -54,6 +60,7 @@ int ImportTIIP(const std::string& in, const std::string& out) {
         std::fprintf(stderr, "%s\n", reader.Result().Message().c_str());
         return 1;
     }
+    PrintWarnings(reader.Warnings());
     std::unique_ptr<CGStyle> style = reader.TakeStyle();
     CTIIPReader::FinishStyle(style.get());
     return WriteDesignFile(*style, out);
@@ -66,6 +73,7 @@ int ImportAutoCAD(const std::string& in, const std::string& out) {
         std::fprintf(stderr, "%s\n", reader.Result().Message().c_str());
         return 1;
     }
+    PrintWarnings(reader.Warnings());
     std::unique_ptr<CGStyle> style = reader.TakeStyle();
     return WriteDesignFile(*style, out);
 }
@@ -112,7 +120,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", reader.Result().Message().c_str());
         return 1;
     }
-    for (const std::string& warning : reader.Warnings()) std::fprintf(stderr, "%s\n", warning.c_str());
+    PrintWarnings(reader.Warnings());
     std::unique_ptr<CGStyle> style = reader.TakeStyle();
     return WriteDesignFile(*style, out);
 }

@@ -248,16 +248,58 @@ TEST(ASTMCornerTurnTest, PieceNamesAsTheyStand) {
     EXPECT_EQ(ReadFormatBlocks(seven.dxf).at(0).name, "Piece1");
     back.piece->m_strName = "Back";
 
-    // A second piece of the same name.
-    back.AddPiece();
-    for (const int mode : {ASTM_MODE_RULE_FILE, ASTM_MODE_ALL_SIZES}) {
-        SCOPED_TRACE("mode " + std::to_string(mode));
-        const CASTMOutput out = ExportCopy(back.style.get(), mode, false, "/tmp/out/back.dxf");
-        CImportRun run = ImportText(out.dxf, {{"back.rul", out.rul}}, "1.0", 0, 0, "/tmp/out/back.dxf");
-        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
-        ASSERT_EQ(run.style->GetPatternCount(), 2);
-        EXPECT_NE(PieceNamed(run.style.get(), "Back1"), nullptr);
-        EXPECT_NE(PieceNamed(run.style.get(), "Back2"), nullptr);
+    // Two pieces, in sizes whose names end in a digit or not: each block's
+    // name is the piece's name, the size and the running number, so that the
+    // digits of a size, of a name and of the number run together ("Back_401",
+    // "Back12_S12"). Two pieces of one name are told apart by their numbers;
+    // names differing by a trailing blank are two names.
+    struct CNamesCase {
+        std::vector<std::string> sizes;
+        std::string first, second;  // the pieces' names
+        std::string firstBack, secondBack;  // the names the import gives
+    };
+    const CNamesCase cases[] = {
+        {{"S", "M", "L"}, "Back", "Back", "Back1", "Back2"},
+        {{"6", "8", "10"}, "Back", "Back", "Back1", "Back2"},
+        {{"36", "38", "40"}, "Back", "Back", "Back1", "Back2"},
+        {{"S1", "S2", "S3"}, "Back", "Back", "Back1", "Back2"},
+        {{"36", "38", "40"}, "Back12", "Back12", "Back121", "Back122"},
+        {{"S1", "S2", "S3"}, "Back12", "Front", "Back12", "Front"},
+        {{"6", "8", "10"}, "Back 2", "Back", "Back 2", "Back"},
+        {{"S", "M", "L"}, "Back", "Back ", "Back", "Back "},
+        {{"36", "38", "40"}, "Back ", "Back", "Back ", "Back"},
+        {{"6", "8", "10"}, " Back", "Back", " Back", "Back"},
+    };
+    for (const CNamesCase& c : cases) {
+        CBackBlockStyle two;
+        two.AddPiece();
+        for (int s = 0; s < 3; ++s) two.style->GetSize(s)->SetName(c.sizes[static_cast<std::size_t>(s)]);
+        POSITION pos = two.style->GetFirstPatternPosition();
+        two.style->GetNextPattern(pos)->m_strName = c.first;
+        two.style->GetNextPattern(pos)->m_strName = c.second;
+        for (const int mode : {ASTM_MODE_RULE_FILE, ASTM_MODE_ALL_SIZES, ASTM_MODE_BASE_SIZE}) {
+            SCOPED_TRACE("'" + c.first + "', '" + c.second + "' in " + c.sizes[0] + ", mode " + std::to_string(mode));
+            const CASTMOutput out = ExportCopy(two.style.get(), mode, false, "/tmp/out/back.dxf");
+            std::map<std::string, std::string> rules;
+            if (!out.rul.empty()) rules["back.rul"] = out.rul;
+            CImportRun run = ImportText(out.dxf, rules, "1.0", 0, 0, "/tmp/out/back.dxf");
+            ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+            std::string names;
+            for (POSITION p = run.style->GetFirstPatternPosition(); p;)
+                names += "'" + run.style->GetNextPattern(p)->m_strName + "' ";
+            // No piece is lost or damaged on the way, and the modes without a
+            // rule file (their header names none) look for none.
+            EXPECT_EQ(run.reader->Warnings(), std::vector<std::string>{});
+            EXPECT_EQ(run.style->GetPatternCount(), 2) << names;
+            const int sizes = mode == ASTM_MODE_BASE_SIZE ? 1 : 3;
+            ASSERT_EQ(run.style->GetSizeCount(), sizes);
+            for (const std::string& name : {c.firstBack, c.secondBack}) {
+                CGPattern* piece = PieceNamed(run.style.get(), name);
+                EXPECT_NE(piece, nullptr) << "'" << name << "' among " << names;
+                if (!piece) continue;
+                for (int s = 0; s < sizes; ++s) EXPECT_EQ(BorderPoints(piece, s).size(), 12u) << name << " " << s;
+            }
+        }
     }
 
     // Earlier files: "Piece Name: Back1" with the block "Back_M1".

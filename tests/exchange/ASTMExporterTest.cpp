@@ -45,7 +45,9 @@ TEST_P(ASTMGoldenTest, SquarePiece) {
     const CASTMOutput inch = ExportCopy(square.style.get(), ASTM_MODE_RULE_FILE, true);
     const std::vector<std::string> heights = ValuesAfter(inch.dxf, " 40");
     ASSERT_FALSE(heights.empty());
-    EXPECT_EQ(Count(heights, "0.1400"), heights.size());
+    // The labels at the format's height; the piece text (5 mm) at its own.
+    EXPECT_EQ(Count(heights, "0.1400"), heights.size() - 1);
+    EXPECT_EQ(Count(heights, "0.1969"), 1u);
     EXPECT_EQ(ValuesAfter(inch.dxf, "  2").back(), "Front_M1");
     // The INSERT: 5 inches; the cut line's corners 10 mm left and 110 mm
     // right are -0.3937 in and 4.3307 in, its notch node at 50 mm 1.9685 in.

@@ -406,7 +406,7 @@ inline const char* const kSquareGoldenMM = R"(
   8|15
  10|40.0000
  20|-40.0000
- 40|3.0000
+ 40|5.0000
   50|0.0000
   1|Front
   7|STANDARD

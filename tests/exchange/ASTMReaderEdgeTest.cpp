@@ -260,9 +260,11 @@ TEST_F(ASTMImportTest, RuleFileEdgeCases) {
 }
 
 // A graded position is the sample position plus the rule's delta: where the
-// sum leaves the model range the import is refused at the rule's line, since
-// the design file would not take the style back; just inside, the style
-// saves and opens again.
+// sum leaves the model range the piece is past the range, and is left out by
+// name as a piece drawn there is (here the only one: the file is refused
+// naming it); a delta past the range itself is no number the file can hold,
+// refused at its line of the rule file; just inside, the style saves and
+// opens again.
 TEST_F(ASTMImportTest, GradedPositionsStayInTheModelRange) {
     const std::string square =
         "0\nPOLYLINE\n8\n1\n70\n1\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n2000000\n20\n0\n"
@@ -273,10 +275,11 @@ TEST_F(ASTMImportTest, GradedPositionsStayInTheModelRange) {
         const char* name;
         const char* pair;  // the delta of size S
         bool accepted;
+        UINT refusal;
     } cases[] = {
-        {"a metre further", "1000000,0", false},
-        {"a metre further the other way", "-4700000,0", false},
-        {"just inside", "684000,0", true},
+        {"a metre further", "1000000,0", false, IDS_IMPORT_NO_PIECE_IN_RANGE},
+        {"a delta past the range", "-4700000,0", false, 46250},
+        {"just inside", "684000,0", true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,8 +288,11 @@ TEST_F(ASTMImportTest, GradedPositionsStayInTheModelRange) {
         if (!c.accepted) {
             EXPECT_EQ(run.result, 0);
             EXPECT_FALSE(run.style);
-            EXPECT_EQ(run.reader->Result().messageId, 46250u);
-            EXPECT_EQ(run.reader->RefusalLine(), 4);
+            EXPECT_EQ(run.reader->Result().messageId, c.refusal);
+            if (c.refusal == 46250) {
+                EXPECT_EQ(run.reader->RefusalLine(), 4);
+                EXPECT_EQ(run.reader->Result().detail, FormatResString(IDS_IMPORT_LINE_OF_FILE, {"4", "import.rul"}));
+            }
             continue;
         }
         ASSERT_EQ(run.result, 1) << run.reader->Result().Message();

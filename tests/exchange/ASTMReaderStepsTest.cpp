@@ -896,6 +896,7 @@ TEST_F(ASTMImportTest, DamagedRuleFilesAreWarnedOf) {
         {"whole", {}, {{"import.rul", head + rules}}, "", 2, 4},
         {"missing, the points carry rules", {}, {}, FormatResString(58201, {"import.rul"}), 1, 0},
         {"missing, named by the file", {"GRADE RULE TABLE: jacket"}, {}, FormatResString(58201, {"jacket.rul"}), 1, 0},
+        {"none, as the file's empty table text says", {"GRADE RULE TABLE: "}, {}, "", 1, 0},
         {"named one missing, the file's own found", {"GRADE RULE TABLE: jacket"}, {{"import.rul", head + rules}}, "", 2,
          4},
         {"empty", {}, {{"import.rul", ""}}, FormatResString(58202, {"import.rul"}), 1, 0},

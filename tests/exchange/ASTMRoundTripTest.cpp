@@ -8,6 +8,7 @@
 #include "exchange/ASTMText.h"
 #include "exchange/ASTMWriter.h"
 #include "model/DesignFileFixtures.h"
+#include "model/kinds/GPatternText.h"
 #include "platform/Text.h"
 
 #include <gtest/gtest.h>
@@ -136,4 +137,63 @@ TEST_F(ASTMImportTest, ExportsReadBackWithTheirNamesSizesAndOutlines) {
                                      [](const std::string& w) { return w.find('?') != std::string::npos; }));
         }
     }
+}
+
+// The piece texts of an export, written to its files as File > Export writes
+// them and read back from there as File > Open AAMA/ASTM file reads them,
+// keep their heights and turns (a 5 mm text and a 12 mm one turned 45
+// degrees, in millimetres and inches, in the grade-rule and the every-size
+// mode): the file's text height and angle are the text's own, as the import
+// takes them.
+TEST_F(ASTMImportTest, PieceTextsComeBackWithTheirHeightsAndTurns) {
+    CSquareStyle square({"S", "M", "L"}, 1);
+    CGDPPoint* anchor = AddPieceGradedPoint(square.piece, 6000, 6000, 0, 2);
+    LOGFONT tall{};
+    tall.lfHeight = 1200;
+    tall.lfEscapement = 450;
+    square.Add(CGPatternText::CGPatternTextFromParams(square.piece, anchor, tall, "Cut 2"));
+    const std::string folder = ::testing::TempDir() + "astm-text-heights";
+    ASSERT_TRUE(CreateFolderForTest(folder));
+    for (const bool inch : {false, true})
+        for (const int mode : {ASTM_MODE_RULE_FILE, ASTM_MODE_ALL_SIZES}) {
+            SCOPED_TRACE(std::string(inch ? "inch" : "mm") + " mode " + std::to_string(mode));
+            std::unique_ptr<CGStyle> copy(new CGStyle());
+            copy->CopyFrom(square.style.get());
+            CASTMExporter exporter;
+            exporter.m_nMode = mode;
+            exporter.m_bInch = inch ? 1 : 0;
+            exporter.m_bOutputText = 1;
+            CRecordingReporter reporter;
+            const std::string path = folder + "/texts.dxf";
+            ASSERT_EQ(exporter.Export(copy.get(), path, kASTMTestClock, reporter), EASTMExportResult::Written);
+            CASTMReader reader(path);
+            ASSERT_EQ(reader.Import(path), 1) << reader.Result().Message();
+            std::unique_ptr<CGStyle> back = reader.TakeStyle();
+            CGPattern* piece = PieceNamed(back.get(), "Front");
+            ASSERT_NE(piece, nullptr);
+            std::map<std::string, LONG> heights, turns;
+            for (int s = 0; s < back->GetSizeCount(); ++s)
+                for (POSITION pos = piece->GetFirstInSize(s); pos;) {
+                    CGPPrimitive* p = piece->GetNextInSize(s, pos);
+                    if (p->GetKind() != PK_TEXT) continue;
+                    CGDPPoint* at = nullptr;
+                    std::vector<std::string> texts;
+                    LOGFONT font{};
+                    static_cast<CGPatternText*>(p)->GetTextAttributes(&at, &texts, &font);
+                    ASSERT_LT(static_cast<std::size_t>(s), texts.size());
+                    const std::string key = texts[static_cast<std::size_t>(s)] + " in " + std::to_string(s);
+                    heights[key] = font.lfHeight;
+                    turns[key] = font.lfEscapement;
+                }
+            // Every size shows both texts (and the block's annotation, at the
+            // format's label height); a height in inches comes back within a
+            // unit (four decimals of an inch are a quarter unit).
+            ASSERT_EQ(heights.size(), 9u);
+            for (const auto& [text, height] : heights) {
+                if (text.rfind("front piece", 0) == 0) continue;
+                const bool front = text.rfind("Front", 0) == 0;
+                EXPECT_NEAR(height, front ? 500 : 1200, inch ? 1 : 0) << text;
+                EXPECT_EQ(turns[text], front ? 0 : 450) << text;
+            }
+        }
 }
