@@ -16,6 +16,7 @@
 #include "platform/AppFolders.h"
 #include "platform/Clipboard.h"
 #include "platform/RecordingReporter.h"
+#include "tools/ToolCatalog.h"
 
 #include <QApplication>
 #include <QTest>
@@ -154,7 +155,14 @@ TEST_F(PieceClipboardTest, SizeQuestionsWithYesAndNo) {
 // was. The pieces are chosen in the shown view, cut, pasted and undone by the
 // keys.
 TEST_F(PieceClipboardTest, ACutAndAPasteAreUndoneInTwoSteps) {
-    RegisterToolFamilies();
+    // The catalog is the process's: the tests after this one start without the tools.
+    struct CToolsUntilTheEnd {
+        CToolsUntilTheEnd() { RegisterToolFamilies(); }
+        ~CToolsUntilTheEnd() {
+            for (const CToolCommand& row : GetToolCatalog().Commands())
+                if (row.OwnsTool()) GetToolCatalog().SetFactory(row.m_nId, nullptr);
+        }
+    } tools;
     std::unique_ptr<CDesignApp> app = StartShownProgram(m_folders.ProgramFolder());
     ASSERT_NE(app, nullptr);
     CDesignDoc* doc = app->Document();
