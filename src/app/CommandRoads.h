@@ -10,6 +10,7 @@
 // names every tool command and frame switch that has none.
 #pragma once
 
+#include "platform/ResourceStrings.h"
 #include "platform/Types.h"
 
 #include <map>
@@ -42,5 +43,3 @@ private:
     std::map<UINT, CCommandRoads> m_roads;
 };
 
-// A menu text as the menu shows it: no key after the tab, no mnemonic.
-std::string ShownMenuText(std::string text);

@@ -363,11 +363,13 @@ void CMainFrame::ShowLineStyleCombos(bool show) {
 
 void CMainFrame::CreateStylePictureBar() {
     m_pStylePictureBar = new CStylePictureBarWnd(this);
-    m_pStylePictureBar->move(mapToGlobal(QPoint(0, 0)));
     CFrameServices& services = GetFrameServices();
     services.isPictureBarShown = [this] { return m_pStylePictureBar->isVisible(); };
+    // The window floats over the work area's top-left corner, its title bar
+    // included, where the frame is at the moment it opens: never over the
+    // menus and toolbars, nor at the screen's corner away from the frame.
     services.showPictureBar = [this](bool show) {
-        if (show && !m_pStylePictureBar->isVisible()) m_pStylePictureBar->move(mapToGlobal(QPoint(0, 0)));
+        if (show && !m_pStylePictureBar->isVisible()) m_pStylePictureBar->move(m_pViewArea->mapToGlobal(QPoint(0, 0)));
         m_pStylePictureBar->setVisible(show);
     };
     // Safe recovery lists the backups of the recovery index, each with the

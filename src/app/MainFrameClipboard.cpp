@@ -51,10 +51,11 @@ void CMainFrame::OnPastePieces() {
     std::unique_ptr<CGStyle> source = m_pDoc->ReadPieceClipFile(path);
     if (!source || source->GetSizeCount() <= 0) return;
     source->SetUnitsPerMM(target->GetUnitsPerMM());
-    if (TakesOverSizeTable(*target)) {
-        TakeOverSizeTable(target, *source);
-        RefreshGradeBar(1);
-    } else {
+    std::vector<CGPattern*> pieces;
+    for (POSITION pos = source->GetFirstPatternPosition(); pos;) pieces.push_back(source->GetNextPattern(pos));
+    if (pieces.empty()) return;
+    const bool takeOver = TakesOverSizeTable(*target);
+    if (!takeOver) {
         UINT question = 0;
         switch (ComparePasteSizes(*target, *source)) {
         case EPasteQuestion::kSizeNames: question = IDS_PASTE_SIZE_NAMES; break;
@@ -64,14 +65,15 @@ void CMainFrame::OnPastePieces() {
         }
         if (question && VLMessageBox(LoadResString(question), MB_YESNO | MB_ICONSTOP, m_strTitle) != IDYES) return;
     }
-    AlignPasteSizes(source.get(), *target);
-    // One entry a piece: each pasted piece is undone on its own.
-    std::vector<CGPattern*> pieces;
-    for (POSITION pos = source->GetFirstPatternPosition(); pos;) pieces.push_back(source->GetNextPattern(pos));
-    for (CGPattern* piece : pieces) {
-        PushCommandUndo();
-        AddPastedPiece(target, piece);
+    // A paste is one action, however many pieces it brings: one entry, pushed
+    // before the size table it may take over, so that one Undo takes it all back.
+    PushCommandUndo();
+    if (takeOver) {
+        TakeOverSizeTable(target, *source);
+        RefreshGradeBar(1);
     }
+    AlignPasteSizes(source.get(), *target);
+    for (CGPattern* piece : pieces) AddPastedPiece(target, piece);
     RedrawBars();
 }
 

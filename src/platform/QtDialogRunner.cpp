@@ -6,6 +6,7 @@
 #include "platform/MessageReporter.h"
 #include "platform/PropertySheet.h"
 #include "platform/QtResourceStrings.h"
+#include "platform/ResourceStrings.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -17,6 +18,8 @@
 #include <QEvent>
 #include <QLayout>
 #include <QFontMetrics>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -278,7 +281,7 @@ protected:
 class CQtSheetPages : public CPropertyPageHost {
 public:
     CQtSheetPages(CQtDialogView& view, CPropertySheet& sheet) : m_sheet(sheet) {
-        view.setWindowTitle(LoadResQString(sheet.GetCaptionId()));
+        view.setWindowTitle(Q(ShownMenuText(LoadResString(sheet.GetCaptionId()))));
         auto* layout = new QVBoxLayout(&view);
         m_pTabs = new QTabBar(&view);
         m_pTabs->setObjectName(QStringLiteral("SheetTabs"));
@@ -354,6 +357,8 @@ bool CQtDialogRunner::BuildView(QDialog& view, CDialog& dlg) {
     auto it = Registry().find(dlg.GetDialogId());
     if (it == Registry().end()) return false;
     it->second(view, dlg);
+    // Titles come from label texts too: no title shows a mnemonic's "&".
+    view.setWindowTitle(Q(ShownMenuText(U(view.windowTitle()))));
     AttachLabelBuddies(view);
     KeepWindowTitleWhole(view);
     return true;
@@ -412,17 +417,77 @@ void KeepWindowTitleWhole(QWidget& window) {
     keeper->Apply();
 }
 
+namespace {
+
+// A control a label's key may go to: it takes the focus and is no label.
+bool TakesLabelKey(const QWidget* w) { return w->focusPolicy() != Qt::NoFocus && !qobject_cast<const QLabel*>(w); }
+
+void AppendInLayoutOrder(QLayout* layout, std::vector<QWidget*>* out);
+
+void AppendWidget(QWidget* w, std::vector<QWidget*>* out) {
+    out->push_back(w);
+    if (TakesLabelKey(w)) return;  // what lies inside a control is its own
+    if (w->layout()) {
+        AppendInLayoutOrder(w->layout(), out);
+        return;
+    }
+    for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) AppendWidget(child, out);
+}
+
+void AppendItem(QLayoutItem* item, std::vector<QWidget*>* out) {
+    if (!item) return;
+    if (QWidget* w = item->widget()) AppendWidget(w, out);
+    else if (QLayout* inner = item->layout()) AppendInLayoutOrder(inner, out);
+}
+
+// The widgets of a layout as the eye reads them: a form row by row, its
+// label before its field; a grid row by row; a box in its order.
+void AppendInLayoutOrder(QLayout* layout, std::vector<QWidget*>* out) {
+    if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+        for (int row = 0; row < form->rowCount(); ++row)
+            for (QFormLayout::ItemRole role : {QFormLayout::LabelRole, QFormLayout::FieldRole, QFormLayout::SpanningRole})
+                AppendItem(form->itemAt(row, role), out);
+        return;
+    }
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        std::vector<std::pair<std::pair<int, int>, int>> cells;
+        for (int i = 0; i < grid->count(); ++i) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            cells.push_back({{row, column}, i});
+        }
+        std::stable_sort(cells.begin(), cells.end());
+        for (const auto& cell : cells) AppendItem(grid->itemAt(cell.second), out);
+        return;
+    }
+    for (int i = 0; i < layout->count(); ++i) AppendItem(layout->itemAt(i), out);
+}
+
+}  // namespace
+
 void AttachLabelBuddies(QWidget& view) {
+    // A label's field is the control laid out after it; the focus chain
+    // follows the order of creation instead, and a form's labels are made
+    // after their fields.
+    std::vector<QWidget*> order;
+    if (view.layout()) AppendInLayoutOrder(view.layout(), &order);
     for (QLabel* label : view.findChildren<QLabel*>()) {
         if (label->buddy() || label->textFormat() == Qt::RichText || QKeySequence::mnemonic(label->text()).isEmpty())
             continue;
-        for (QWidget* next = label->nextInFocusChain(); next && next != label; next = next->nextInFocusChain()) {
-            if (!view.isAncestorOf(next)) continue;
-            if (next->focusPolicy() != Qt::NoFocus && !qobject_cast<QLabel*>(next)) {
-                label->setBuddy(next);
-                break;
+        QWidget* buddy = nullptr;
+        if (auto at = std::find(order.begin(), order.end(), label); at != order.end()) {
+            const auto next = std::find_if(at + 1, order.end(), TakesLabelKey);
+            if (next != order.end()) buddy = *next;
+        } else {
+            // A label outside every layout: the next control in the focus chain.
+            for (QWidget* next = label->nextInFocusChain(); next && next != label; next = next->nextInFocusChain()) {
+                if (view.isAncestorOf(next) && TakesLabelKey(next)) {
+                    buddy = next;
+                    break;
+                }
             }
         }
+        if (buddy) label->setBuddy(buddy);
     }
 }
 

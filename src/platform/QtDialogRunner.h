@@ -47,8 +47,11 @@ void AddOkCancelButtons(QHBoxLayout* row, QDialog& view, UINT okText, UINT cance
 
 // Qt shows a label's "&" as the underlined mnemonic (and answers Alt with the
 // letter) only for a label with a buddy: each label of the view with a
-// mnemonic and none takes the next control after it that takes the focus.
-// The runner does this for every view it builds.
+// mnemonic and none takes the first control laid out after it that takes the
+// focus (in a form, its own row's field), whatever order the controls were
+// made in; a label outside every layout, the next one in the focus chain.
+// The runner does this for every view it builds, and shows no title with a
+// mnemonic's "&".
 void AttachLabelBuddies(QWidget& view);
 
 // The width a window's title bar needs to show the title whole: the text in

@@ -37,8 +37,25 @@ void BuildFontDialogView(QDialog& view, CDialog& dialog) {
 
 }  // namespace
 
+namespace {
+
+// Qt's chooser is a dialog of its own: its Esc (and Enter, should a list
+// end it) would close the chooser alone and leave an empty frame. They end
+// the view it sits in instead.
+class CEmbeddedFontChooser : public QFontDialog {
+public:
+    explicit CEmbeddedFontChooser(QDialog& view) : QFontDialog(&view), m_view(view) {}
+    void accept() override { m_view.accept(); }
+    void reject() override { m_view.reject(); }
+
+private:
+    QDialog& m_view;
+};
+
+}  // namespace
+
 QFontDialog* AddFontChooser(QDialog& view, QVBoxLayout* layout, CFontDialog& dlg) {
-    auto* chooser = new QFontDialog(&view);
+    auto* chooser = new CEmbeddedFontChooser(view);
     chooser->setObjectName(DialogControlName(IDC_FONT_CHOOSER));
     chooser->setWindowFlags(Qt::Widget);
     chooser->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);

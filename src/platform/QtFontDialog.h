@@ -22,7 +22,8 @@ class QDialog;
 class QFontDialog;
 class QVBoxLayout;
 // Qt's font chooser without its own buttons, added to a view's layout and
-// starting from the dialog's font; every change goes to the dialog at once.
+// starting from the dialog's font; every change goes to the dialog at once,
+// and its Esc cancels the whole view.
 QFontDialog* AddFontChooser(QDialog& view, QVBoxLayout* layout, CFontDialog& dlg);
 
 void RegisterFontDialogView();

@@ -65,3 +65,22 @@ const std::vector<CMenuEntry>* CStringTable::FindMenu(UINT id) const {
     auto it = m_menus.find(id);
     return it == m_menus.end() ? nullptr : &it->second;
 }
+
+std::string ShownMenuText(std::string text) {
+    if (const std::size_t tab = text.find('\t'); tab != std::string::npos) text.resize(tab);
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // "(&F)" goes whole, a lone "&" marks the next letter, "&&" is one "&".
+        if (text[i] == '(' && i + 3 < text.size() && text[i + 1] == '&' && text[i + 3] == ')') {
+            i += 3;
+            continue;
+        }
+        if (text[i] == '&') {
+            if (i + 1 < text.size() && text[i + 1] == '&') shown += '&', ++i;
+            continue;
+        }
+        shown += text[i];
+    }
+    while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+    return shown;
+}

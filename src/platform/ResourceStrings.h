@@ -53,6 +53,10 @@ const std::vector<CMenuEntry>* LoadResMenu(UINT id);
 // ("%%" is one '%'); a marker without a value stays as it is.
 std::string FormatResString(UINT id, const std::vector<std::string>& args);
 std::string FormatResText(const std::string& text, const std::vector<std::string>& args);
+// A menu text or caption as it is shown where no key is underlined (a
+// status tip, a window title): no key text after the tab, no mnemonic (the
+// bracketed "(&F)" whole, a lone "&" dropped, "&&" as one "&").
+std::string ShownMenuText(std::string text);
 
 // A source held in a map: the tests' tables.
 class CStringTable : public CStringSource {

@@ -2,7 +2,8 @@
 // is built and shown on the offscreen platform with the texts of a shipped
 // language file, and no label, button, group title, tab, header or window
 // title may be wider than the place its layout gives it; no English menu text
-// may carry its access key in brackets, the Chinese convention.
+// may carry its access key in brackets, the Chinese convention. Each label's
+// key goes to its own field, and no window title shows a key's "&".
 #include "common/CaptionFit.h"
 #include "common/LanguageFileTexts.h"
 #include "common/QtModal.h"
@@ -143,7 +144,10 @@
 #include "tools/grading/ui/MeasureDlg.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QDialog>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLayout>
 #include <QListWidget>
 #include <QMessageBox>
@@ -419,6 +423,58 @@ TEST_P(CaptionFitTest, EveryViewShowsEveryCaptionWhole) {
     std::string all;
     for (const std::string& one : cut) all += one + "\n";
     EXPECT_TRUE(cut.empty()) << cut.size() << " cut captions:\n" << all;
+}
+
+// Where a label's key leads: its buddy must be the field the label names,
+// laid out beside it on its line or, for a label over its field, below it,
+// and no button with a key of its own. Each fault as "label -> buddy".
+std::vector<std::string> StrayLabelKeys(QWidget& view) {
+    std::vector<std::string> stray;
+    const auto rectIn = [&view](const QWidget* w) { return QRect(w->mapTo(&view, QPoint(0, 0)), w->size()); };
+    for (QLabel* label : view.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&view) || label->textFormat() == Qt::RichText ||
+            QKeySequence::mnemonic(label->text()).isEmpty())
+            continue;
+        const std::string name = label->text().toStdString();
+        QWidget* buddy = label->buddy();
+        if (!buddy) {
+            stray.push_back(name + " -> nothing");
+            continue;
+        }
+        const QRect l = rectIn(label), b = rectIn(buddy);
+        const int slack = 4;
+        const bool beside = b.top() <= l.center().y() && l.center().y() <= b.bottom() && b.left() >= l.right() - slack;
+        const bool below = b.top() >= l.bottom() - slack && b.left() < l.right() && b.right() > l.left();
+        const auto* button = qobject_cast<QAbstractButton*>(buddy);
+        const bool ownKey = button && !QKeySequence::mnemonic(button->text()).isEmpty();
+        if ((!beside && !below) || ownKey)
+            stray.push_back(name + " -> " + buddy->metaObject()->className() + " " + buddy->objectName().toStdString() +
+                            (button ? " \"" + button->text().toStdString() + "\"" : std::string()));
+    }
+    return stray;
+}
+
+// Every view in both languages: each label's key goes to its own field
+// (Qt gives a label without a buddy none, and the focus chain follows the
+// order the controls were made in, not where they stand), and no title shows
+// the "&" of a key.
+TEST_P(CaptionFitTest, EveryLabelsKeyGoesToItsOwnFieldAndNoTitleShowsAnAmpersand) {
+    CLanguageFileTexts texts(GetParam());
+    std::vector<std::string> faults;
+    for (const auto& [id, make] : ViewSamples()) {
+        std::unique_ptr<CDialog> dlg = make(m_pStyle.get());
+        QDialog view;
+        ASSERT_TRUE(CQtDialogRunner::BuildView(view, *dlg)) << id;
+        view.show();
+        QApplication::processEvents();
+        for (const std::string& one : StrayLabelKeys(view)) faults.push_back("view " + std::to_string(id) + ": " + one);
+        if (!QKeySequence::mnemonic(view.windowTitle()).isEmpty())
+            faults.push_back("view " + std::to_string(id) + ": title " + view.windowTitle().toStdString());
+        view.hide();
+    }
+    std::string all;
+    for (const std::string& one : faults) all += one + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
 }
 
 // The grids draw their own cells: each title (the title row's cells, and the

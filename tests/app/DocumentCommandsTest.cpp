@@ -6,17 +6,23 @@
 
 #include "app/DesignApp.h"
 #include "app/DesignView.h"
+#include "app/DialogViews.h"
 #include "data/ui/FileChooser.h"
 #include "app/MainFrame.h"
+#include "app/document/Backups.h"
 #include "app/document/DesignDoc.h"
 #include "model/ModelFixtures.h"
+#include "platform/AppFolders.h"
+#include "platform/QtDialogRunner.h"
 #include "platform/RecordingReporter.h"
 #include "platform/TempDir.h"
+#include "settings/FileSettings.h"
 #include "settings/Settings.h"
 
 #include "common/QtModal.h"
 
 #include <QAction>
+#include <QListWidget>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -319,6 +325,92 @@ TEST_F(DocumentCommandsTest, SaveAndSaveAsWriteFilesThatOpenAgain) {
 // Save As writes design bytes under the design file's extension only: a name
 // typed with another program's extension gets ".gtz" after it, and the file
 // of that name stays as it was. Through the program's own file dialog.
+// A style recovered at the start after a killed run comes back under a name
+// of its own, never its backup's slot number ("Backup/0.gtz", Save offering
+// "0.gtz"): from a numbered slot untitled, or by its style name when it has
+// one; from the ".bak" beside its design file by that file's name. The title
+// shows that name and Save asks, offering it.
+TEST_F(DocumentCommandsTest, ARecoveredStyleComesBackUnderANameOfItsOwn) {
+    const std::string shirt = m_dir.Path("shirt.gtz");
+    const struct {
+        const char* what;
+        bool byStyleName;
+        const char* styleName;
+        std::string shown;  // the document's name after the recovery
+        std::string offered;
+    } cases[] = {
+        {"a numbered slot, no style name", false, "", GetDataRoot() + "未命名.gtz", GetDataRoot() + "未命名.gtz"},
+        {"a numbered slot, a style name", false, "衬衫", GetDataRoot() + "衬衫.gtz", GetDataRoot() + "衬衫.gtz"},
+        {"beside its design file", true, "", shirt, shirt},
+    };
+    // The real recovery list, put back however the test ends.
+    RegisterDialogViews();
+    CQtDialogRunner runner;
+    std::unique_ptr<CDialogRunner, void (*)(CDialogRunner*)> previous(SetDialogRunner(&runner),
+                                                                       [](CDialogRunner* p) { SetDialogRunner(p); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(GetRestoreIndexPath());
+        std::filesystem::remove_all(DataFilePath("Backup", ""));
+        std::filesystem::create_directories(DataFilePath("Backup", ""));
+        // The killed run: a named style, one edit and its backup.
+        {
+            SetDefaultSettings();
+            g_AutoBackup = CAutoBackup();
+            g_BackupByStyleName = c.byStyleName ? 1 : 0;
+            CDesignDoc doc;
+            doc.New();
+            doc.GetStyle()->SetStyleName(c.styleName);
+            ASSERT_EQ(doc.Save(shirt, 0), 1);
+            doc.SetPathName(shirt, false);
+            doc.PushUndo();
+            AddGradedPoint(doc.GetStyle(), 1000, 0, 1000);
+            doc.BackupAfterChange();
+            doc.WaitForBackups();
+        }
+        CRestoreIndex index;
+        index.Read(GetRestoreIndexPath());
+        ASSERT_FALSE(index.m_entries.empty());
+        EXPECT_EQ(index.m_entries.front().m_strPath.find(DataFilePath("Backup", "")) == 0, !c.byStyleName);
+        std::ofstream(GetRunMarkerPath()).flush();
+
+        // The next start offers the backups; the user takes the newest.
+        bool offered = false;
+        WhenModal([&offered](QWidget* modal) {
+            auto* list = modal->findChild<QListWidget*>("c2819");
+            auto* ok = modal->findChild<QPushButton*>("c1");
+            if (!list || !ok) return;
+            offered = true;
+            list->setCurrentRow(0);
+            ok->click();
+        });
+        CDesignApp app(m_folders.ProgramFolder());
+        ASSERT_TRUE(app.InitInstance({}));
+        for (int i = 0; i < 200 && !offered; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QApplication::processEvents();
+        ASSERT_TRUE(offered);
+        CDesignDoc* doc = app.Document();
+        ASSERT_EQ(doc->GetStyle()->GetCtrlPointCount(), 1);
+        EXPECT_EQ(doc->GetPathName(), c.shown);
+        const std::string title = app.MainFrame()->windowTitle().toStdString();
+        EXPECT_NE(title.find("[" + c.shown + "]"), std::string::npos) << title;
+        EXPECT_EQ(title.find("Backup"), std::string::npos) << title;
+        EXPECT_TRUE(doc->IsModified());
+
+        const std::string saved = m_dir.Path("saved.gtz");
+        std::filesystem::remove(saved);
+        m_chooser.m_initials.clear();
+        m_chooser.m_answers = {saved};
+        app.MainFrame()->OnCommand(ID_FILE_SAVE);
+        ASSERT_EQ(m_chooser.m_initials.size(), 1u);
+        EXPECT_EQ(m_chooser.m_initials[0], c.offered);
+        EXPECT_EQ(doc->GetPathName(), saved);
+        EXPECT_FALSE(doc->IsModified());
+        app.MainFrame()->close();
+        app.ExitInstance();
+    }
+}
+
 TEST_F(DocumentCommandsTest, SaveAsGivesTheFileTheDesignExtension) {
     SetFileChooser(nullptr);  // the real dialog
     CDesignApp app(m_folders.ProgramFolder());

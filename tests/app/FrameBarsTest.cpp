@@ -24,6 +24,7 @@
 #include "geometry/Distances.h"
 #include "platform/QtDialogRunner.h"
 #include "data/ui/StyleLibDlg.h"
+#include "data/ui/StylePictureBar.h"
 #include "template/TksWriter.h"
 #include "model/CurrentUnits.h"
 #include "model/DesignFileFixtures.h"
@@ -186,6 +187,38 @@ TEST_F(FrameBarsTest, AtSixteenHundredByThousandNoGroupIsHidden) {
               grading = m_pFrame->GradingBar()->geometry().left();
     EXPECT_LT(design, pattern);
     EXPECT_LT(pattern, grading);
+}
+
+// The style picture window opens over the work area's top-left corner,
+// wherever the frame stands: neither over the menus and toolbars nor at the
+// screen's corner; opened again after the frame moved, it follows the frame.
+TEST_F(FrameBarsTest, TheStylePictureWindowOpensInsideTheWorkArea) {
+    m_pFrame->resize(1100, 800);
+    m_pFrame->move(260, 180);
+    m_pFrame->show();
+    Settle(200);
+    QAction* command = m_pFrame->CommandAction(ID_STYLE_PICTURE_BAR);
+    ASSERT_NE(command, nullptr);
+    QWidget* bar = m_pFrame->StylePictureBar();
+    ASSERT_NE(bar, nullptr);
+    for (const QPoint at : {QPoint(260, 180), QPoint(420, 300)}) {
+        SCOPED_TRACE(at.x());
+        m_pFrame->move(at);
+        Settle(200);
+        command->trigger();
+        Settle(200);
+        ASSERT_TRUE(bar->isVisible());
+        const QWidget* work = m_pFrame->centralWidget();
+        const QRect workArea(work->mapToGlobal(QPoint(0, 0)), work->size());
+        const QRect menus(m_pFrame->menuBar()->mapToGlobal(QPoint(0, 0)), m_pFrame->menuBar()->size());
+        EXPECT_TRUE(workArea.contains(bar->frameGeometry())) << "work area " << workArea.x() << "," << workArea.y()
+                                                             << " picture " << bar->frameGeometry().x() << ","
+                                                             << bar->frameGeometry().y();
+        EXPECT_FALSE(menus.intersects(bar->frameGeometry()));
+        command->trigger();
+        Settle(50);
+        EXPECT_FALSE(bar->isVisible());
+    }
 }
 
 TEST_F(FrameBarsTest, PanelLaysOutRowsOfTheSquareRoot) {

@@ -1,6 +1,6 @@
 // Cut, Copy and Paste of pieces on the real document: pieces into a new
 // document (which takes the size table), the size questions with Yes and No,
-// one undo entry a pasted piece, a failing scratch write, hostile blocks on
+// one undo entry a cut and one a paste, a failing scratch write, hostile blocks on
 // the clipboard, and a second program pasting.
 #include "AppTestSupport.h"
 #include "PieceTestStyle.h"
@@ -8,6 +8,7 @@
 #include "app/DesignApp.h"
 #include "app/DesignView.h"
 #include "app/MainFrame.h"
+#include "app/ToolFamilies.h"
 #include "app/document/DesignDoc.h"
 #include "app/document/PieceClipboard.h"
 #include "model/elements/GSize.h"
@@ -15,12 +16,17 @@
 #include "platform/AppFolders.h"
 #include "platform/Clipboard.h"
 #include "platform/RecordingReporter.h"
+#include "tools/ToolCatalog.h"
+
+#include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -89,9 +95,10 @@ TEST_F(PieceClipboardTest, TwoPiecesIntoANewDocumentOfASecondProgram) {
         EXPECT_EQ(FarCorner(piece, 4), CPoint(6000, 6000));
     }
     EXPECT_TRUE(m_reporter.Messages().empty());
-    // One entry a piece: Undo takes the last pasted piece only.
+    // One entry a paste: Undo takes both pieces and the size table taken over.
     doc->Undo();
-    EXPECT_EQ(doc->GetStyle()->GetPatternCount(), 1);
+    EXPECT_EQ(doc->GetStyle()->GetPatternCount(), 0);
+    EXPECT_EQ(doc->GetStyle()->GetSizeCount(), 1);
 }
 
 TEST_F(PieceClipboardTest, SizeQuestionsWithYesAndNo) {
@@ -140,6 +147,73 @@ TEST_F(PieceClipboardTest, SizeQuestionsWithYesAndNo) {
             EXPECT_EQ(FarCorner(piece, 2), c.lastSizeCorner);
         }
     }
+}
+
+// A cut and a paste are two actions, undone in two steps through the Undo
+// key, for one piece or two: the first takes the pasted pieces away, the
+// second brings the cut ones back where they were, and the style is as it
+// was. The pieces are chosen in the shown view, cut, pasted and undone by the
+// keys.
+TEST_F(PieceClipboardTest, ACutAndAPasteAreUndoneInTwoSteps) {
+    // The catalog is the process's: the tests after this one start without the tools.
+    struct CToolsUntilTheEnd {
+        CToolsUntilTheEnd() { RegisterToolFamilies(); }
+        ~CToolsUntilTheEnd() {
+            for (const CToolCommand& row : GetToolCatalog().Commands())
+                if (row.OwnsTool()) GetToolCatalog().SetFactory(row.m_nId, nullptr);
+        }
+    } tools;
+    std::unique_ptr<CDesignApp> app = StartShownProgram(m_folders.ProgramFolder());
+    ASSERT_NE(app, nullptr);
+    CDesignDoc* doc = app->Document();
+    CMainFrame* frame = app->MainFrame();
+    QWidget* view = frame->View();
+    m_reporter.SetDefaultAnswer(IDYES);
+    for (int chosen : {1, 2}) {
+        SCOPED_TRACE(chosen);
+        auto style = MakePieceStyle({"S", "M", "L"}, 1);
+        for (int i = 0; i < 3; ++i) AddPiece(style.get(), i, true);
+        Open(doc, std::move(style));
+        g_PatternSelection.Clear();
+        frame->OnCommand(ID_TOOL_SELECT);
+        frame->View()->SetScaleAndOrigin(80.0, -5000, -5000, TRUE);
+        QApplication::processEvents();
+        std::vector<CGPattern*> cut;
+        for (int i = 0; i < chosen; ++i) cut.push_back(doc->GetStyle()->GetPatternAt(i));
+        // The first by a click inside it, clear of its lines; the second
+        // joins the selection as the piece list's Ctrl-click adds it.
+        const CPoint on = doc->GetStyle()->ModelToScreen(CPoint(2500, 3500));
+        QTest::mouseMove(view, QPoint(on.x, on.y));
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(on.x, on.y));
+        QApplication::processEvents();
+        if (chosen > 1) g_PatternSelection.Add(cut[1]);
+        std::vector<CGPattern*> selected = g_PatternSelection.GetSelected();
+        std::sort(selected.begin(), selected.end());
+        std::sort(cut.begin(), cut.end());
+        ASSERT_EQ(selected, cut);
+        // The pieces come back first in the list, in their order.
+        std::vector<CPoint> wereAt;
+        for (int i = 0; i < chosen; ++i) wereAt.push_back(doc->GetStyle()->GetPatternAt(i)->GetPlacementOffset());
+        const int before = doc->GetUndoList().GetCount();
+        QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_EQ(doc->GetStyle()->GetPatternCount(), 3 - chosen);
+        EXPECT_EQ(doc->GetUndoList().GetCount(), before + 1) << "the cut: one entry";
+        QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_EQ(doc->GetStyle()->GetPatternCount(), 3);
+        EXPECT_EQ(doc->GetUndoList().GetCount(), before + 2) << "the paste: one entry";
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(doc->GetStyle()->GetPatternCount(), 3 - chosen) << "the first Undo takes the paste back";
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_EQ(doc->GetStyle()->GetPatternCount(), 3) << "the second Undo takes the cut back";
+        for (int i = 0; i < chosen; ++i) EXPECT_EQ(doc->GetStyle()->GetPatternAt(i)->GetPlacementOffset(), wereAt[i]);
+        EXPECT_EQ(doc->GetUndoList().GetCount(), before);
+    }
+    doc->SetModifiedFlag(0);
+    CloseShownProgram(&app);
 }
 
 TEST_F(PieceClipboardTest, AFailedScratchWriteKeepsTheClipboardAndCutDeletesNothing) {

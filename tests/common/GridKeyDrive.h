@@ -21,13 +21,13 @@
 #include <utility>
 #include <vector>
 
-// A left click on a grid's window at the centre of a cell.
-inline void ClickCell(CGridWidget* widget, int row, int col, int line) {
+// A click on a grid's window at the centre of a cell (the left button unless told).
+inline void ClickCell(CGridWidget* widget, int row, int col, int line, Qt::MouseButton button = Qt::LeftButton) {
     const CRect r = widget->GetGrid()->GetRow(row)->GetCell(col + 1, line + 1)->GetRect();
     const QPointF at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+        QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
         QApplication::sendEvent(widget, &event);
     }
 }

@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -220,4 +222,45 @@ TEST(QtLabelBuddyTest, ALabelWithAMnemonicTakesTheNextControl) {
     EXPECT_EQ(literal->buddy(), nullptr);
     EXPECT_EQ(chinese->buddy(), name);
     EXPECT_EQ(kept->buddy(), width);
+}
+
+// The field a label names is the one laid out after it, whatever order the
+// controls were made in: a form's row label (made by the form after its
+// field) takes its own row's field, a grid's label the next cell of its row,
+// never the next control made.
+TEST(QtLabelBuddyTest, ALabelTakesTheFieldLaidOutAfterItNotTheNextOneMade) {
+    QDialog view;
+    auto* layout = new QVBoxLayout(&view);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    auto* heightRow = new QHBoxLayout;
+    auto* height = new QLineEdit(&view);
+    heightRow->addWidget(height);
+    heightRow->addWidget(new QLabel(QStringLiteral("mm"), &view));
+    form->addRow(QStringLiteral("&Height"), heightRow);
+    auto* angle = new QLineEdit(&view);
+    auto* angleRow = new QHBoxLayout;
+    angleRow->addWidget(angle);
+    form->addRow(QStringLiteral("&Angle"), angleRow);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    auto* width = new QLineEdit(&view);
+    auto* widthLabel = new QLabel(QStringLiteral("&Width"), &view);
+    auto* depth = new QLineEdit(&view);
+    auto* depthLabel = new QLabel(QStringLiteral("&Depth"), &view);
+    grid->addWidget(depthLabel, 1, 0);
+    grid->addWidget(depth, 1, 1);
+    grid->addWidget(widthLabel, 0, 0);
+    grid->addWidget(width, 0, 1);
+    auto* font = new QPushButton(QStringLiteral("&Font"), &view);
+    layout->addWidget(font);
+    AttachLabelBuddies(view);
+    auto* heightLabel = qobject_cast<QLabel*>(form->itemAt(0, QFormLayout::LabelRole)->widget());
+    auto* angleLabel = qobject_cast<QLabel*>(form->itemAt(1, QFormLayout::LabelRole)->widget());
+    ASSERT_NE(heightLabel, nullptr);
+    ASSERT_NE(angleLabel, nullptr);
+    EXPECT_EQ(heightLabel->buddy(), height);
+    EXPECT_EQ(angleLabel->buddy(), angle);
+    EXPECT_EQ(widthLabel->buddy(), width);
+    EXPECT_EQ(depthLabel->buddy(), depth);
 }

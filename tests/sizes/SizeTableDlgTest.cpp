@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -324,16 +325,19 @@ TEST_F(SizeTableDlgTest, StepsGradeWithinTheGroupAndBetweenGroups) {
     });
 }
 
-TEST_F(SizeTableDlgTest, RightClickMenusActOnTheCurrentCell) {
+TEST_F(SizeTableDlgTest, RightClickMenusShowTheStepsAndTheNameAndTitleTexts) {
     CScriptedPopups popups;
     CPopupsScope scope(&popups);
     Run([&popups](CSizeTableDlg& dlg, CScriptDialogSite&) {
         CSizeTableGrid* grid = dlg.GetGrid();
         auto [row, line] = FindSizeLine(*grid, "S");
         // On a value cell: the step menu, whose first step grades the group.
-        grid->SetCurrentCell(row, 2, line);
+        const auto rightClick = [grid](int r, int c, int l, CPoint screen) {
+            const CPoint at = CellCentre(*grid, r, c, l);
+            grid->OnCellClick(at.x, at.y, screen);
+        };
         popups.m_nAnswer = ID_SIZE_STEP_FIRST;
-        grid->OnCellClick(0, 0, CPoint(300, 50));
+        rightClick(row, 2, line, CPoint(300, 50));
         ASSERT_EQ(popups.m_menus.size(), 1u);
         ASSERT_EQ(popups.m_menus[0].size(), 11u);
         EXPECT_EQ(popups.m_menus[0][0].m_strText, "计算尺寸");
@@ -345,11 +349,9 @@ TEST_F(SizeTableDlgTest, RightClickMenusActOnTheCurrentCell) {
         EXPECT_EQ(popups.m_menuPoints[0], CPoint(295, 0));
         EXPECT_EQ(grid->GetCellText(row, 2, line), "935");
         // On a group name: the group texts and the base; on a title no base.
-        grid->SetCurrentCell(row, 0, 0);
         popups.m_nAnswer = 0;
-        grid->OnCellClick(0, 0, CPoint(300, 300));
-        grid->SetCurrentCell(0, 2, 0);
-        grid->OnCellClick(0, 0, CPoint(300, 300));
+        rightClick(row, 0, 0, CPoint(300, 300));
+        rightClick(0, 2, 0, CPoint(300, 300));
         ASSERT_EQ(popups.m_menus.size(), 3u);
         std::vector<std::string> group, title;
         for (const CPopupMenuEntry& e : popups.m_menus[1]) group.push_back(e.m_strText);
@@ -624,6 +626,62 @@ TEST_F(SizeTableViewTest, TheViewHostsTheGridAndOkAppliesOnce) {
     EXPECT_TRUE(seen);
     EXPECT_TRUE(SameBytes(WriteStyleBytes(*style, 0), before));
     EXPECT_EQ(host.m_calls, (std::vector<std::string>{"undo", "clear", "refresh"}));
+}
+
+// The right button acts on the cell it clicks, not on the one the last left
+// click chose: each time a value cell of another size is chosen first, then
+// the size name of another is right-clicked. "Base size" makes that size its
+// group's base, Insert puts a blank size line before it, Delete deletes it;
+// each time the menu shown is the names' (insert, delete, base).
+TEST_F(SizeTableViewTest, TheRightButtonMenusActOnTheCellClicked) {
+    CQtDialogRunner runner;
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    CScriptedPopups popups;
+    CPopupsScope scope(&popups);
+    std::unique_ptr<CGStyle> style = MakeRichStyle();
+    CRecordingSizeHost host;
+    CSizeTableDlg dlg(style.get(), &host);
+    std::vector<std::string> faults;
+    WhenModal([&](QWidget* view) {
+        auto* widget = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_SIZE_GRID));
+        ASSERT_NE(widget, nullptr);
+        const CGridWnd& grid = *widget->GetGrid();
+        const auto rightClickName = [&](const char* chosen, const char* clicked, UINT answer) {
+            auto [row, line] = FindSizeLine(grid, chosen);
+            ClickCell(widget, row, 2, line);
+            std::tie(row, line) = FindSizeLine(grid, clicked);
+            popups.m_nAnswer = answer;
+            const std::size_t shown = popups.m_menus.size();
+            ClickCell(widget, row, 1, line, Qt::RightButton);
+            if (popups.m_menus.size() != shown + 1) {
+                faults.push_back(std::string(clicked) + ": no menu");
+                return;
+            }
+            std::vector<UINT> ids;
+            for (const CPopupMenuEntry& e : popups.m_menus.back()) ids.push_back(e.m_nId);
+            if (ids != std::vector<UINT>{ID_SIZE_INSERT, ID_SIZE_DELETE, ID_SIZE_SET_BASE})
+                faults.push_back(std::string(clicked) + ": not the names' menu");
+        };
+        rightClickName("M", "S", ID_SIZE_SET_BASE);
+        auto [rowS, lineS] = FindSizeLine(grid, "S");
+        if (grid.GetRowCurrentLine(rowS) != lineS) faults.push_back("S is not its group's base");
+        rightClickName("S", "XL", ID_SIZE_INSERT);
+        auto [rowXL, lineXL] = FindSizeLine(grid, "XL");
+        if (lineXL < 1 || !grid.GetCellText(rowXL, 1, lineXL - 1).empty()) faults.push_back("no blank line before XL");
+        rightClickName("XL", "M", ID_SIZE_DELETE);
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        // A table the check refuses keeps the dialog open (its message recorded).
+        if (view->isVisible()) view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    CRecordingReporter reporter;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(reporter.Count(), 0u) << reporter.Last().text;
+    SetDialogRunner(previous);
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+    ASSERT_EQ(style->GetSizeCount(), 2);
+    EXPECT_EQ(style->GetSize(0)->GetName(), "S");
+    EXPECT_TRUE(style->GetSize(0)->IsGroupBase());
+    EXPECT_EQ(style->GetSize(1)->GetName(), "XL");
 }
 
 TEST_F(SizeTableViewTest, DictionaryPicturesDifferByKindAndPress) {

@@ -1,7 +1,9 @@
 // The views of the correction options and the text dialogs, offscreen: the
-// options' enabled states follow the clicks, and typing in the text dialog
-// reaches the element at once while Cancel gives it back.
+// options' enabled states follow the clicks, typing in the text dialog
+// reaches the element at once while Cancel gives it back, each label's key
+// goes to its own field and Esc in a font chooser cancels its whole dialog.
 #include "common/GridKeyDrive.h"
+#include "common/LanguageFileTexts.h"
 #include "common/QtModal.h"
 #include "common/QtTestApp.h"
 #include "model/ModelDocument.h"
@@ -10,7 +12,10 @@
 #include "model/elements/GDPText.h"
 #include "model/elements/GStyle.h"
 #include "platform/AppFolders.h"
+#include "platform/FontDialog.h"
 #include "platform/QtDialogRunner.h"
+#include "platform/QtFontDialog.h"
+#include "platform/QtResourceStrings.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/editing/HVCorrectDlg.h"
@@ -18,6 +23,9 @@
 #include "tooldialogs/ui/ToolDialogViews.h"
 
 #include <QCheckBox>
+#include <QFontDialog>
+#include <QKeySequence>
+#include <QTest>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -60,6 +68,18 @@ protected:
     }
     CQtDialogRunner m_runner;
     CDialogRunner* m_previous = nullptr;
+    // A design text 5 mm high in the style.
+    CGDPText* AddText(const char* shown) {
+        auto* text = new CGDPText(&m_style, 0, 1);
+        text->SetTextAttributes({0, 0}, shown, TextFont());
+        m_style.AddCtrlPoint(text);
+        return text;
+    }
+    static LOGFONT TextFont() {
+        LOGFONT font;
+        font.lfHeight = -500;
+        return font;
+    }
     CGStyle m_style{"", "test", "", "", "", CGStyle::kCurrentVersion, 100};
     CTextStyleDocument m_doc;
     std::string m_root;
@@ -101,11 +121,7 @@ TEST_F(TextDialogViews, CorrectionOptionsEnableByTheClickedChoices) {
 }
 
 TEST_F(TextDialogViews, TypingReachesTheTextAndCancelGivesItBack) {
-    auto* text = new CGDPText(&m_style, 0, 1);
-    LOGFONT font;
-    font.lfHeight = -500;
-    text->SetTextAttributes({0, 0}, "old", font);
-    m_style.AddCtrlPoint(text);
+    CGDPText* text = AddText("old");
     for (bool ok : {false, true}) {
         SCOPED_TRACE(ok);
         CTextEditDlg dlg;
@@ -125,6 +141,126 @@ TEST_F(TextDialogViews, TypingReachesTheTextAndCancelGivesItBack) {
         EXPECT_EQ(height.toStdString(), "5");
         EXPECT_EQ(during, "领口");
         EXPECT_EQ(text->GetText(), ok ? "领口" : "old");
+    }
+}
+
+// The key of a label text ("&Height", "高度(&H)"): the letter after its "&".
+int MnemonicKey(UINT textId) {
+    const QKeySequence key = QKeySequence::mnemonic(LoadResQString(textId));
+    EXPECT_FALSE(key.isEmpty()) << textId;
+    return key.isEmpty() ? 0 : key[0].key();
+}
+
+// Runs `act` on the next modal window other than `over`; a window that is
+// still open once `act` has run is closed by its Cancel and counted.
+void WhenModalOver(QWidget* over, std::function<void(QWidget*)> act, int* leftOpen) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, over, act, leftOpen] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == over || !modal->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+        QApplication::processEvents();
+        if (!modal->isVisible()) return;
+        ++*leftOpen;
+        if (auto* cancel = modal->findChild<QPushButton*>(QStringLiteral("c2"))) cancel->click();
+    });
+    timer->start(5);
+}
+
+// Presses Esc where the focus is inside a font dialog's chooser, as a user
+// does in its family list; notes the title and whether the chooser was shown.
+struct SFontEsc {
+    QString title;
+    bool chooserShown = false, gotFocus = false;
+};
+void PressEscInTheChooser(QWidget* fontView, SFontEsc* seen) {
+    seen->title = fontView->windowTitle();
+    // Over another dialog the window system's activation may come late.
+    QApplication::setActiveWindow(fontView);
+    auto* chooser = fontView->findChild<QFontDialog*>();
+    ASSERT_NE(chooser, nullptr);
+    // A widget put into a layout shows on the next turn of the event loop.
+    seen->chooserShown = QTest::qWaitFor([chooser] { return chooser->isVisible(); }, 2000);
+    QWidget* inside = nullptr;
+    for (QWidget* w : chooser->findChildren<QWidget*>())
+        if (w->focusPolicy() != Qt::NoFocus && w->isVisible()) {
+            inside = w;
+            break;
+        }
+    ASSERT_NE(inside, nullptr);
+    inside->setFocus();
+    seen->gotFocus = chooser->isAncestorOf(QApplication::focusWidget());
+    QTest::keyClick(inside, Qt::Key_Escape);
+}
+
+// In both shipped languages: Alt with the letter of the text, height and
+// angle labels puts the focus in that label's own field; Alt with the font
+// button's letter opens the font dialog, titled without "&"; Esc inside its
+// chooser cancels the font dialog whole (no empty frame left) and the text
+// dialog stays open with its text. The platform font dialog's Esc likewise.
+TEST_F(TextDialogViews, EachLabelsKeyGoesToItsOwnFieldAndEscCancelsTheWholeFontDialog) {
+    CGDPText* text = AddText("collar");
+    RegisterFontDialogView();
+    for (const char* language : {"GTZ_En.LAN", "GTZ_Chs.LAN"}) {
+        SCOPED_TRACE(language);
+        CLanguageFileTexts texts(language);
+        CTextEditDlg dlg;
+        dlg.m_pDesignText = text;
+        std::vector<std::string> wrong;
+        SFontEsc seen;
+        int leftOpen = 0;
+        bool textViewShownAfter = false;
+        WhenModal([&](QWidget* view) {
+            view->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+            const struct {
+                UINT label;
+                int field;
+            } keys[] = {{49710, IDC_TEXT_HEIGHT}, {49711, IDC_TEXT_ANGLE}, {49709, IDC_TEXT_TEXT}};
+            for (const auto& k : keys) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key(MnemonicKey(k.label)), Qt::AltModifier);
+                QWidget* field = DialogControl<QWidget>(view, k.field);
+                if (QApplication::focusWidget() != field)
+                    wrong.push_back(LoadResQString(k.label).toStdString() + " -> " +
+                                    (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                                                 : std::string("nothing")));
+            }
+            bool fontRun = false;
+            WhenModalOver(
+                view,
+                [&](QWidget* fontView) {
+                    PressEscInTheChooser(fontView, &seen);
+                    fontRun = true;
+                },
+                &leftOpen);
+            // A button's key clicks it a moment later, as it shows itself pressed.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(MnemonicKey(49713)), Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&fontRun] { return fontRun; }, 5000)) << "no font dialog";
+            QApplication::processEvents();
+            textViewShownAfter = view->isVisible();
+            DialogControl<QPushButton>(view, 2)->click();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_TRUE(wrong.empty()) << wrong.front();
+        EXPECT_TRUE(seen.chooserShown);
+        EXPECT_TRUE(seen.gotFocus);
+        EXPECT_FALSE(seen.title.isEmpty());
+        EXPECT_FALSE(seen.title.contains(u'&')) << seen.title.toStdString();
+        EXPECT_EQ(leftOpen, 0) << "Esc left the font dialog open";
+        EXPECT_TRUE(textViewShownAfter);
+        EXPECT_EQ(text->GetText(), "collar");
+
+        CFontDialog platform(TextFont());
+        SFontEsc platformSeen;
+        int platformLeftOpen = 0;
+        WhenModalOver(nullptr, [&](QWidget* fontView) { PressEscInTheChooser(fontView, &platformSeen); },
+                      &platformLeftOpen);
+        EXPECT_EQ(platform.DoModal(), IDCANCEL);
+        EXPECT_TRUE(platformSeen.chooserShown);
+        EXPECT_EQ(platformLeftOpen, 0) << "Esc left the platform font dialog open";
+        EXPECT_FALSE(platformSeen.title.contains(u'&'));
     }
 }
 

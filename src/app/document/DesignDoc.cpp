@@ -795,11 +795,16 @@ void CDesignDoc::BackupIfChangedSinceLast() {
 }
 
 void CDesignDoc::MarkRecovered() {
-    // The backup's own name is a slot or a ".bak": Save must not write there,
-    // and asks where, starting from the style's name in the work folder.
-    std::string name = m_pStyle ? m_pStyle->GetStyleName() : std::string();
-    std::replace(name.begin(), name.end(), '/', '_');
-    m_strPathName = name.empty() ? SuggestedName(m_strPathName) : WorkFolder() + name + ".gtz";
+    // The opened name is the backup's with ".gtz": Save must not write there
+    // unasked, and asks where. A ".bak" beside its design file starts from
+    // that file's own name. A numbered slot's number names nothing of the
+    // user's: the style comes back under its style name in the work folder,
+    // or untitled as a new style is.
+    if (IsBackupFolder(FolderOf(m_strPathName))) {
+        std::string name = m_pStyle ? m_pStyle->GetStyleName() : std::string();
+        std::replace(name.begin(), name.end(), '/', '_');
+        m_strPathName = WorkFolder() + (name.empty() ? LoadResString(IDS_UNNAMED_FILE) : name + ".gtz");
+    }
     m_bModified = 1;
     m_bConverted = 1;
 }

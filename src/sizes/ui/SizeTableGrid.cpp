@@ -13,9 +13,20 @@ int CSizeTableGrid::OnLButtonDown(int x, int y) {
     return result;
 }
 
-int CSizeTableGrid::OnCellClick(int /*x*/, int /*y*/, CPoint screen) {
-    GetCurrentCell(&m_nMenuRow, &m_nMenuCol, &m_nMenuLine);
-    if (GetRowCount() < 2 || m_nMenuCol < 0) return 0;
+int CSizeTableGrid::OnCellClick(int x, int y, CPoint screen) {
+    // The menus act on the cell clicked: it becomes current first, so that
+    // "Base size", Insert and Delete never reach a cell an earlier left click
+    // chose. A click beside every cell opens no menu.
+    int row = -1, col = -1, line = -1;
+    if (GetRowCount() < 2 || !HitTest(x, y, &row, &col, &line) || !IsValidCell(row, col, line)) return 0;
+    int curRow = -1, curCol = -1, curLine = -1;
+    GetCurrentCell(&curRow, &curCol, &curLine);
+    if (row != curRow || col != curCol || line != curLine) {
+        SetCurrentCell(row, col, line);
+        m_pDlg->UpdateButtons();
+        Repaint();
+    }
+    m_nMenuRow = row, m_nMenuCol = col, m_nMenuLine = line;
     std::vector<CPopupMenuEntry> menu;
     CPoint at = screen;
     if (m_nMenuRow > 0 && m_nMenuCol >= 2) {

@@ -1,6 +1,6 @@
 // CSizeTableGrid: the grid of the size table editor. It adds to the grid the
 // two right-button menus (grade steps on a value cell; insert, delete and base
-// on a name or measurement title), the upkeep of the blank first line and
+// on a name or measurement title), each acting on the cell right-clicked, the upkeep of the blank first line and
 // group row after a left click, and the colours of the base lines. Every
 // menu command goes to the editor dialog, which owns the table.
 #pragma once
@@ -30,7 +30,7 @@ public:
 
     // The left click as the grid handles it, then the dialog's upkeep.
     int OnLButtonDown(int x, int y) override;
-    // The menus act on the current cell the preceding left click chose.
+    // The right button: the clicked cell becomes current, then its menu.
     int OnCellClick(int x, int y, CPoint screen) override;
 
     // The back colours of the value cells: the base size, the group bases,

@@ -218,7 +218,7 @@ void BuildSizeTextView(QDialog& view, CDialog& dialog) {
 // a colour button.
 void BuildStringFontView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CStringFontDialog&>(dialog);
-    view.setWindowTitle(LoadResQString(IDS_TEXT_FONT).remove(QStringLiteral("(&F)")));
+    view.setWindowTitle(LoadResQString(IDS_TEXT_FONT));
     auto* layout = new QVBoxLayout(&view);
     AddFontChooser(view, layout, dlg);
     auto* checks = new QHBoxLayout;
