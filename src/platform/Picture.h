@@ -55,9 +55,21 @@ constexpr UINT IDS_PICTURE_NOT_OPENED = 62100;
 constexpr UINT IDS_PICTURE_DAMAGED = 62101;
 constexpr UINT IDS_PICTURE_TOO_LARGE = 62102;  // %1 the pixel cap
 constexpr UINT IDS_PICTURE_UNKNOWN_FORMAT = 62103;
+// A kind of a known format no decoder here reads (another precision or
+// coding, a compression or plugin not installed).
+constexpr UINT IDS_PICTURE_KIND_NOT_READ = 63100;
+// A drawing whose records ask more painting than kMaxDrawingWork: %1 that bound.
+constexpr UINT IDS_PICTURE_TOO_MUCH_DRAWING = 63101;
+
+// The painting a drawing (wmf, emf) may ask, in pixels painted: a filled
+// shape counts the pixels it covers on the picture, an outline its length
+// times the pen's width (libwmf's wide pens the square of it, which is what
+// they cost there). Past it the picture is refused, so that a small file of
+// many full-frame shapes or very wide pens cannot hold the window.
+constexpr long long kMaxDrawingWork = 16 * kMaxDrawnPicturePixels;
 
 // What a decoder tells: read, or why not.
-enum class PictureRead { kRead, kDamaged, kTooLarge, kUnknownFormat };
+enum class PictureRead { kRead, kDamaged, kTooLarge, kUnknownFormat, kKindNotRead, kTooMuchDrawing };
 
 // Whether a picture of width x height may be decoded (both positive, within the cap).
 bool PictureSizeAllowed(long long width, long long height, long long cap = kMaxPicturePixels);

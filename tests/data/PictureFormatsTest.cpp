@@ -336,6 +336,84 @@ TEST_F(PictureFormatsTest, ThePictureWindowShowsATgaAndAnEmfFitted) {
     }
 }
 
+TEST_F(PictureFormatsTest, CmykJpegsAndTiffsShowTheirColoursAtTheirPlaces) {
+    // Four bands of 16 pixels: red, blue, black and a mid grey of black ink
+    // only, then white; as Adobe's inverted CMYK, as YCCK, as plain CMYK,
+    // and as 16-bit tiffs in one plane and in four. They were refused as damaged.
+    const Inks red = {0, 255, 255, 0}, blue = {255, 255, 0, 0}, black = {0, 0, 0, 255}, grey = {0, 0, 0, 128},
+               white = {0, 0, 0, 0};
+    InkPicture inks(16, std::vector<Inks>(80));
+    for (std::vector<Inks>& row : inks)
+        for (int x = 0; x < 80; ++x) row[x] = x < 16 ? red : x < 32 ? blue : x < 48 ? black : x < 64 ? grey : white;
+    const struct {
+        const char* name;
+        int tolerance;
+    } files[] = {{"adobe.jpg", 10}, {"ycck.jpg", 10}, {"plain-cmyk.jpg", 10}, {"cmyk16.tif", 1}, {"planes16.tif", 1}};
+    WriteBytes((m_dir / "adobe.jpg").string(), CmykJpegBytes(inks, true, false));
+    WriteBytes((m_dir / "ycck.jpg").string(), CmykJpegBytes(inks, true, true));
+    WriteBytes((m_dir / "plain-cmyk.jpg").string(), CmykJpegBytes(inks, false, false));
+    WriteCmyk16Tiff((m_dir / "cmyk16.tif").string(), inks, false);
+    WriteCmyk16Tiff((m_dir / "planes16.tif").string(), inks, true);
+    const struct {
+        int x;
+        COLORREF colour;
+    } expected[] = {{8, RGB(255, 0, 0)}, {24, RGB(0, 0, 255)}, {40, kBlack}, {56, RGB(127, 127, 127)}, {72, kWhite}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const std::string path = (m_dir / f.name).string();
+        const CPictureFile picture(path, PictureTypeFromName(path));
+        ASSERT_TRUE(picture.IsValid()) << picture.GetResult().messageId;
+        EXPECT_EQ(picture.GetWidth(), 80);
+        EXPECT_EQ(picture.GetHeight(), 16);
+        for (const auto& e : expected)
+            for (int y : {2, 13}) {
+                const COLORREF c = picture.Pixels().GetPixel(e.x, y);
+                EXPECT_NEAR(GetRValue(c), GetRValue(e.colour), f.tolerance) << "at " << e.x << ", " << y;
+                EXPECT_NEAR(GetGValue(c), GetGValue(e.colour), f.tolerance) << "at " << e.x << ", " << y;
+                EXPECT_NEAR(GetBValue(c), GetBValue(e.colour), f.tolerance) << "at " << e.x << ", " << y;
+            }
+        // The picture window shows it (it showed the cross).
+        CStylePictureWnd wnd;
+        wnd.SetClientSize(80, 16);
+        EXPECT_TRUE(wnd.ShowPictureFile(path));
+    }
+}
+
+TEST_F(PictureFormatsTest, KindsNoDecoderReadsSaySoNotDamaged) {
+    // A 12-bit jpeg (libjpeg here reads 8 bits), a tiff of a compression no
+    // codec here decodes (number 40000): "cannot be read", where a cut copy of either stays damaged.
+    const std::string jpeg = (m_dir / "rgb.jpg").string();
+    ASSERT_TRUE(TwoColourImage(16, 16).save(QString::fromStdString(jpeg), "JPEG"));
+    std::vector<char> twelve = FileBytes(jpeg);
+    bool marked = false;
+    for (std::size_t i = 0; i + 4 < twelve.size() && !marked; ++i)
+        if (static_cast<unsigned char>(twelve[i]) == 0xFF && static_cast<unsigned char>(twelve[i + 1]) == 0xC0)
+            twelve[i + 4] = 12, marked = true;  // the frame's precision
+    ASSERT_TRUE(marked);
+    const std::string tiff = (m_dir / "rgb.tif").string();
+    WriteTiff(tiff, TwoColourImage(16, 16));
+    std::vector<char> coded = FileBytes(tiff);
+    auto u16 = [&coded](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(coded[at]) | static_cast<unsigned char>(coded[at + 1]) << 8);
+    };
+    const std::size_t ifd = u16(4) | u16(6) << 16;
+    bool compression = false;
+    for (std::size_t e = 0; e < u16(ifd); ++e) {
+        const std::size_t at = ifd + 2 + e * 12;
+        if (u16(at) == 259) coded[at + 8] = static_cast<char>(0x40), coded[at + 9] = static_cast<char>(0x9C), compression = true;
+    }
+    ASSERT_TRUE(compression);
+    for (const auto& [name, bytes] : {std::pair{"twelve.jpg", twelve}, std::pair{"coded.tif", coded}}) {
+        SCOPED_TRACE(name);
+        const std::string path = (m_dir / name).string();
+        WriteBytes(path, bytes);
+        const CPictureFile picture(path, PictureTypeFromName(path));
+        ExpectRefused(picture, IDS_PICTURE_KIND_NOT_READ);
+        const std::vector<unsigned char> cut(bytes.begin(), bytes.begin() + 40);
+        ExpectRefused(CPictureFile::FromBytes(cut.data(), cut.size(), PictureTypeFromName(path)), IDS_PICTURE_DAMAGED);
+    }
+}
+
 // Writes the fixtures as the fuzz targets' seeds (scripts/write-test-files.sh:
 // tests/fuzz/corpus-pictures).
 VL_FILE_WRITER_F(PictureFormatsTest, WriteSeedCorpus) {
