@@ -52,6 +52,15 @@ bool WbmpTooMuch(const uint8_t* data, size_t size) {
 
 }  // namespace
 
+// The font caches fontconfig builds for a drawing's text live until the
+// process ends, which LeakSanitizer reports as a leak at the end of every run
+// (and libFuzzer then leaves an empty "crash-" file): the target names the
+// system libraries that keep such caches itself, as tests/lsan.supp does for
+// the tests, so a run needs no suppressions file.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libglib-2.0.so\nleak:libdbus-1.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Text in a drawing needs the fonts of a Gui application.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
