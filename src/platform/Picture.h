@@ -96,6 +96,9 @@ public:
     // The drawing records an emf picture holds that its player does not know
     // and passed over (0 for every other format).
     int GetSkippedRecords() const { return m_skipped; }
+    // The pixels a drawing's records painted (kMaxDrawingWork's count; 0
+    // for every other format), also when it was refused for asking more.
+    long long GetDrawingWork() const { return m_drawingWork; }
     int GetWidth() const { return m_image.GetWidth(); }
     int GetHeight() const { return m_image.GetHeight(); }
     bool IsValid() const { return GetWidth() > 0 && GetHeight() > 0; }
@@ -111,4 +114,5 @@ private:
     CPixelImage m_image;
     CReadResult m_result;
     int m_skipped = 0;
+    long long m_drawingWork = 0;
 };

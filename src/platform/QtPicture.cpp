@@ -515,7 +515,7 @@ int TypeFromContent(const std::vector<BYTE>& d) {
 
 PictureRead Known(bool read) { return read ? PictureRead::kRead : PictureRead::kDamaged; }
 
-PictureRead Decode(const std::vector<BYTE>& data, int type, CPixelImage* out, int* skipped) {
+PictureRead Decode(const std::vector<BYTE>& data, int type, CPixelImage* out, int* skipped, long long* work) {
     switch (type) {
     case PICTURE_BMP: return DecodeWithQt(data, "bmp", out);
     case PICTURE_GIF: return DecodeWithQt(data, "gif", out);
@@ -537,8 +537,8 @@ PictureRead Decode(const std::vector<BYTE>& data, int type, CPixelImage* out, in
     case PICTURE_PGX: return DecodePgx(data.data(), data.size(), out);
     // One code serves both metafile kinds: the header tells them apart.
     case PICTURE_WMF:
-        return IsEmfData(data.data(), data.size()) ? PlayEmf(data.data(), data.size(), out, skipped)
-                                                   : PlayWmf(data.data(), data.size(), out);
+        return IsEmfData(data.data(), data.size()) ? PlayEmf(data.data(), data.size(), out, skipped, work)
+                                                   : PlayWmf(data.data(), data.size(), out, work);
     default: return PictureRead::kUnknownFormat;
     }
 }
@@ -570,8 +570,10 @@ void CPictureFile::DecodeBytes(const std::vector<BYTE>& data, int type) {
     if (type == PICTURE_BY_CONTENT) type = TypeFromContent(data);
     CPixelImage image;
     int skipped = 0;
-    const PictureRead read = Decode(data, type, &image, &skipped);
+    long long work = 0;
+    const PictureRead read = Decode(data, type, &image, &skipped, &work);
     m_result = CReadResult();
+    m_drawingWork = work;
     if (read == PictureRead::kRead && image.GetWidth() > 0 && image.GetHeight() > 0) {
         m_image = std::move(image);
         m_skipped = skipped;

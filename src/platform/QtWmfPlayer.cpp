@@ -130,7 +130,8 @@ bool WmfCheckedCopy(const BYTE* data, std::size_t size, std::vector<BYTE>* copy)
 
 }  // namespace
 
-PictureRead PlayWmf(const BYTE* data, std::size_t size, CPixelImage* out) {
+PictureRead PlayWmf(const BYTE* data, std::size_t size, CPixelImage* out, long long* work) {
+    *work = 0;
     if (size < 18 || size > static_cast<std::size_t>(kMaxPictureFileBytes)) return PictureRead::kDamaged;
     std::vector<BYTE> bytes;
     if (!WmfCheckedCopy(data, size, &bytes)) return PictureRead::kDamaged;

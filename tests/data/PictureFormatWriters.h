@@ -303,10 +303,14 @@ inline std::uint32_t FloatBits(float f) {
 // Brush 1 solid red selected, and the stock null pen: the start of most drawings.
 inline std::vector<SEmfRecord> EmfRedFill() { return {{39, {1, 0, 0x0000FF, 0}}, {37, {1}}, {37, {0x80000008}}}; }
 
+// A 2 x 2 green bitmap's header and bits (bottom-up rows of 24 bits padded to 8 bytes).
+inline std::vector<std::uint32_t> EmfGreenBitmap() {
+    return {40, 2, 2, 1 | (24u << 16), 0, 16, 0, 0, 0, 0, 0x0000FF00, 0x000000FF, 0x0000FF00, 0x000000FF};
+}
 // The drawing of the format table: a red rectangle with no pen, a blue
 // line, a red triangle outlined in blue, a 2 x 2 green bitmap stretched to
-// 4 x 4 at (2, 22), and two records the player does not know (a path begun
-// and a private type).
+// 4 x 4 at (2, 22), and two records the player does not know (a region
+// inverted and a private type).
 inline std::vector<unsigned char> Emf() {
     std::vector<SEmfRecord> r = EmfRedFill();
     r.push_back({43, {10, 10, 20, 20}});
@@ -315,7 +319,7 @@ inline std::vector<unsigned char> Emf() {
     // A polyline of two 16-bit points: bounds, count, points.
     r.push_back({87, {25, 5, 35, 5, 2, 25 | (5u << 16), 35 | (5u << 16)}});
     r.push_back({86, {25, 14, 36, 26, 3, 25 | (14u << 16), 36 | (14u << 16), 30 | (26u << 16)}});
-    r.push_back({59, {}});
+    r.push_back({73, {}});
     r.push_back({200, {7}});
     // The bitmap: bounds, destination, source, header and bits offsets and
     // sizes, usage, raster operation, destination size; then the header and
