@@ -65,8 +65,10 @@ constexpr UINT IDS_PICTURE_TOO_MUCH_DRAWING = 63101;
 // shape counts the pixels it covers on the picture, an outline its length
 // times the pen's width (libwmf's wide pens the square of it, which is what
 // they cost there). Past it the picture is refused, so that a small file of
-// many full-frame shapes or very wide pens cannot hold the window.
-constexpr long long kMaxDrawingWork = 16 * kMaxDrawnPicturePixels;
+// many full-frame shapes or very wide pens cannot hold the window. Eight
+// times the largest drawn picture: about a second of libwmf's wide pens,
+// less of Qt's fills.
+constexpr long long kMaxDrawingWork = 8 * kMaxDrawnPicturePixels;
 
 // What a decoder tells: read, or why not.
 enum class PictureRead { kRead, kDamaged, kTooLarge, kUnknownFormat, kKindNotRead, kTooMuchDrawing };

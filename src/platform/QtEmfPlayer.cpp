@@ -293,9 +293,10 @@ void CEmfPlayer::ApplyClip() {
 }
 
 bool CEmfPlayer::Spend(double pixels) {
-    if (m_overBudget) return false;
-    m_work += std::max(1.0, std::isfinite(pixels) ? pixels : static_cast<double>(kMaxDrawingWork));
-    if (m_work > static_cast<double>(kMaxDrawingWork)) m_overBudget = true;
+    // Only what is painted counts: the call that would pass the bound is not made.
+    const double cost = std::max(1.0, std::isfinite(pixels) ? pixels : static_cast<double>(kMaxDrawingWork) + 1);
+    if (m_overBudget || m_work + cost > static_cast<double>(kMaxDrawingWork)) m_overBudget = true;
+    else m_work += cost;
     return !m_overBudget;
 }
 

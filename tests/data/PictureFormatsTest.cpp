@@ -520,6 +520,49 @@ TEST_F(PictureFormatsTest, KindsNoDecoderReadsSaySoNotDamaged) {
     }
 }
 
+TEST_F(PictureFormatsTest, AMetafileAskingMorePaintingThanTheBoundIsRefusedWithinIt) {
+    // A 1.5 kB wmf of 100 ellipses under a pen as wide as the picture drew
+    // for minutes, a 96 kB emf of 4,000 full-frame shapes for seconds, on
+    // the window's thread. Each now paints no more than the bound and is
+    // refused with it, through the reader and the picture window; a few of
+    // the same shapes, well within it, still show.
+    const struct {
+        const char* name;
+        Bytes many, few;
+    } cases[] = {{"wide-pen-ellipses.wmf", pf::WmfWidePenEllipses(100), pf::WmfWidePenEllipses(1)},
+                 {"full-frame-shapes.emf", pf::EmfFullFrameShapes(4000), pf::EmfFullFrameShapes(100)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write(c.name, c.many);
+        const CPictureFile picture(path, PictureTypeFromName(path));
+        ExpectRefused(picture, IDS_PICTURE_TOO_MUCH_DRAWING);
+        EXPECT_EQ(picture.GetResult().args, std::vector<std::string>{std::to_string(kMaxDrawingWork)});
+        EXPECT_GT(picture.GetDrawingWork(), 0);
+        EXPECT_LE(picture.GetDrawingWork(), kMaxDrawingWork);
+        CStylePictureWnd wnd;
+        wnd.SetClientSize(80, 60);
+        EXPECT_FALSE(wnd.ShowPictureFile(path));
+        EXPECT_EQ(wnd.GetPicture()->GetResult().messageId, IDS_PICTURE_TOO_MUCH_DRAWING);
+
+        const CPictureFile few = CPictureFile::FromBytes(c.few.data(), c.few.size(), PICTURE_WMF);
+        ASSERT_TRUE(few.IsValid()) << few.GetResult().messageId;
+        EXPECT_EQ(few.GetWidth(), pf::kBoundWidth);
+        EXPECT_GT(few.GetDrawingWork(), 0);
+        EXPECT_LT(few.GetDrawingWork(), kMaxDrawingWork);
+        // The pen covers the picture's middle and its corners alike.
+        EXPECT_EQ(few.Pixels().GetPixel(200, 150), std::string(c.name).ends_with(".wmf") ? kBlack : RGB(0, 0, 255));
+        EXPECT_EQ(few.Pixels().GetPixel(2, 2), std::string(c.name).ends_with(".wmf") ? kBlack : RGB(0, 0, 255));
+    }
+}
+
+// Writes the drawings past the painting bound for the picture-render test
+// (scripts/write-test-files.sh: tests/fixtures/pictures).
+VL_FILE_WRITER_F(PictureFormatsTest, WritePaintingBoundFixtures) {
+    for (const auto& [name, bytes] : {std::pair{"wide-pen-ellipses.wmf", pf::WmfWidePenEllipses(100)},
+                                      std::pair{"full-frame-shapes.emf", pf::EmfFullFrameShapes(4000)}})
+        WriteBytes((std::filesystem::path(dir) / name).string(), std::vector<char>(bytes.begin(), bytes.end()));
+}
+
 // Writes the fixtures as the fuzz targets' seeds (scripts/write-test-files.sh:
 // tests/fuzz/corpus-pictures).
 VL_FILE_WRITER_F(PictureFormatsTest, WriteSeedCorpus) {

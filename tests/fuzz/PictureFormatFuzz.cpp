@@ -89,7 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         if (w != 0 || h != 0 || result.code != 0 || !picture.Pixels().Pixels().empty()) std::abort();
         const UINT id = result.messageId;
-        if (id != IDS_PICTURE_DAMAGED && id != IDS_PICTURE_TOO_LARGE && id != IDS_PICTURE_UNKNOWN_FORMAT) std::abort();
+        if (id != IDS_PICTURE_DAMAGED && id != IDS_PICTURE_TOO_LARGE && id != IDS_PICTURE_UNKNOWN_FORMAT &&
+            id != IDS_PICTURE_KIND_NOT_READ && id != IDS_PICTURE_TOO_MUCH_DRAWING)
+            std::abort();
     }
+    // Whatever the picture, its records painted no more than the bound.
+    if (picture.GetDrawingWork() < 0 || picture.GetDrawingWork() > kMaxDrawingWork) std::abort();
     return 0;
 }
