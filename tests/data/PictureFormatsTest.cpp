@@ -92,6 +92,115 @@ std::vector<SFixture> Fixtures() {
     };
 }
 
+// The records the player once passed over, one case each after a red brush
+// and no pen (the seeds of the emf fuzz target too): the pixels each draws.
+struct SEmfCase {
+    const char* name;
+    const char* file;
+    std::vector<pf::SEmfRecord> records;
+    std::vector<SPixel> pixels;
+};
+
+std::vector<SEmfCase> EmfPlayedRecordCases() {
+    using pf::FloatBits;
+    const COLORREF kBlue = RGB(0, 0, 255), kGreen = RGB(0, 255, 0);
+    const std::vector<pf::SEmfRecord> bluePen = {{38, {2, 0, 3, 0, 0xFF0000}}, {37, {2}}};
+    const pf::SEmfRecord beginPath{59, {}}, endPath{60, {}};
+    const pf::SEmfRecord square{43, {10, 10, 20, 20}}, whole{43, {0, 0, 40, 30}};
+    // A region's data: its header (size, type, count, bytes, bounds), then its rectangles.
+    auto region = [](std::vector<std::uint32_t> rects) {
+        std::vector<std::uint32_t> v = {32, 1, static_cast<std::uint32_t>(rects.size() / 4),
+                                        static_cast<std::uint32_t>(rects.size() * 4), 0, 0, 40, 30};
+        v.insert(v.end(), rects.begin(), rects.end());
+        return v;
+    };
+    auto with = [](std::vector<std::uint32_t> head, const std::vector<std::uint32_t>& tail) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    const std::vector<std::uint32_t> bitmap = pf::EmfGreenBitmap();
+    const std::vector<std::uint32_t> band = region({10, 0, 15, 30});
+    // Bounds, destination, raster operation, source origin, its transform,
+    // background, usage, then the bitmap's offsets and sizes (from the record's start).
+    const std::vector<std::uint32_t> patternBlit = {0, 0, 40, 30, 5, 5, 10, 10, 0x00F00021, 0, 0, 0, 0, 0, 0, 0,
+                                                    0, 0,  0,  0, 0, 0, 0};
+    const std::vector<std::uint32_t> bitBlit = {0, 0, 40, 30, 2, 2, 2, 2, 0x00CC0020, 0, 0, 0, 0, 0, 0,
+                                                0, 0, 0,  0,  100, 40, 140, 16};
+    const std::vector<std::uint32_t> stretchBlit = {0, 0, 40, 30, 30, 20, 4, 4, 0x00CC0020, 0, 0, 0, 0,
+                                                    0, 0, 0,  0,  0,  0,  108, 40, 148, 16, 2, 2};
+    // Bounds, destination, source origin and size, the bitmap, usage, first line, lines.
+    const std::vector<std::uint32_t> setBits = {0, 0, 40, 30, 30, 2, 0, 0, 2, 2, 76, 40, 116, 16, 0, 0, 2};
+    return {
+        {"a rectangle inside a path bracket is not painted at once",
+         "emf-path-unfilled.emf",
+         {beginPath, square, endPath},
+         {{15, 15, kWhite}}},
+        {"the path filled",
+         "emf-path-filled.emf", {beginPath, square, endPath, {62, {0, 0, 40, 30}}}, {{15, 15, kRed}, {9, 9, kWhite}}},
+        {"a line path stroked with a blue pen 3 wide",
+         "emf-path-stroked.emf",
+         {bluePen[0], bluePen[1], beginPath, {27, {5, 5}}, {54, {35, 5}}, endPath, {64, {0, 0, 40, 30}}},
+         {{20, 5, kBlue}, {20, 6, kBlue}, {20, 15, kWhite}, {3, 5, kWhite}}},
+        {"a triangle closed in its path, stroked and filled",
+         "emf-path-stroked-filled.emf",
+         {bluePen[0], bluePen[1], beginPath, {27, {10, 10}}, {6, {0, 0, 0, 0, 2, 30, 10, 20, 25}}, {61, {}}, endPath,
+          {63, {0, 0, 40, 30}}},
+         {{20, 15, kRed}, {20, 10, kBlue}, {15, 17, kBlue}, {20, 27, kWhite}}},
+        {"a clip rectangle cuts the square",
+         "emf-clip-rect.emf", {{30, {0, 0, 15, 30}}, square}, {{12, 15, kRed}, {17, 15, kWhite}}},
+        {"an excluded rectangle leaves a hole",
+         "emf-exclude-rect.emf",
+         {{29, {12, 12, 18, 18}}, square},
+         {{11, 11, kRed}, {19, 19, kRed}, {15, 15, kWhite}}},
+        {"a clip saved around and restored",
+         "emf-clip-restored.emf", {{33, {}}, {30, {0, 0, 1, 1}}, {34, {0xFFFFFFFF}}, square}, {{15, 15, kRed}}},
+        {"an ellipse's path made the clip of a whole-frame fill",
+         "emf-clip-path.emf",
+         {beginPath, {42, {10, 10, 20, 20}}, endPath, {67, {5}}, whole},
+         {{15, 15, kRed}, {10, 10, kWhite}, {30, 5, kWhite}}},
+        {"a region made the clip, then taken away",
+         "emf-clip-region.emf",
+         {{75, with({48, 5}, band)}, {43, {0, 0, 40, 15}}, {75, {0, 5}}, {43, {0, 15, 40, 30}}},
+         {{12, 5, kRed}, {20, 5, kWhite}, {20, 20, kRed}}},
+        {"a region filled by a blue brush and one painted with the red",
+         "emf-regions.emf",
+         {{39, {2, 0, 0xFF0000, 0}}, {71, with({0, 0, 40, 30, 48, 2}, band)}, {74, with({0, 0, 40, 30, 48}, region({30, 0, 35, 30}))}},
+         {{12, 5, kBlue}, {32, 5, kRed}, {20, 5, kWhite}}},
+        {"a pixel set under a doubling transform stays one pixel",
+         "emf-pixel.emf",
+         {{35, {FloatBits(2), 0, 0, FloatBits(2), 0, 0}}, {15, {4, 4, 0xFF0000}}},
+         {{8, 8, kBlue}, {9, 8, kWhite}, {8, 9, kWhite}}},
+        {"a pattern blit paints the brush",
+         "emf-pattern-blit.emf", {{76, patternBlit}}, {{5, 5, kRed}, {14, 14, kRed}, {15, 15, kWhite}}},
+        {"a bitmap blitted, one stretched, one set to the device",
+         "emf-blits.emf",
+         {{76, with(bitBlit, bitmap)}, {77, with(stretchBlit, bitmap)}, {80, with(setBits, bitmap)}},
+         {{2, 2, kGreen}, {3, 3, kGreen}, {4, 4, kWhite}, {30, 20, kGreen}, {33, 23, kGreen}, {34, 24, kWhite},
+          {31, 3, kGreen}, {32, 4, kWhite}}},
+        {"the window extent halved after an anisotropic 4 x 3 on 40 x 30",
+         "emf-scale-window.emf",
+         {{17, {8}}, {9, {4, 3}}, {11, {40, 30}}, {32, {1, 2, 1, 2}}, {43, {0, 0, 1, 1}}},
+         {{19, 19, kRed}, {21, 21, kWhite}}},
+        {"the viewport extent halved instead",
+         "emf-scale-viewport.emf",
+         {{17, {8}}, {9, {4, 3}}, {11, {40, 30}}, {31, {1, 2, 1, 2}}, {43, {1, 1, 2, 2}}},
+         {{5, 5, kRed}, {9, 9, kRed}, {11, 11, kWhite}}},
+        {"polydraws: a line on from the current position, a moved-to line in 16 bits",
+         "emf-polydraw.emf",
+         {bluePen[0], bluePen[1], {27, {5, 25}}, {56, {0, 0, 0, 0, 1, 35, 25, 2}},
+          {92, {0, 0, 0, 0, 2, 5 | (28u << 16), 35 | (28u << 16), 6 | (2u << 8)}}},
+         {{20, 25, kBlue}, {20, 28, kBlue}, {20, 20, kWhite}}},
+        {"an angle arc: the upper half of a circle",
+         "emf-angle-arc.emf",
+         {bluePen[0], bluePen[1], {27, {30, 15}}, {41, {20, 15, 10, FloatBits(0), FloatBits(180)}}},
+         {{20, 5, kBlue}, {20, 25, kWhite}, {20, 15, kWhite}}},
+        {"a green bitmap's pattern brush fills the square",
+         "emf-pattern-brush.emf",
+         {{94, with({3, 0, 32, 40, 72, 16}, bitmap)}, {37, {3}}, square},
+         {{15, 15, kGreen}, {10, 10, kGreen}, {9, 9, kWhite}}},
+    };
+}
+
 class PictureFormatsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -263,92 +372,9 @@ TEST_F(PictureFormatsTest, EmfTransformsSavedStatesFiguresAndText) {
 }
 
 TEST_F(PictureFormatsTest, EmfPathsClipsRegionsAndBitmapsDrawAtTheirPlaces) {
-    // Each case after a red brush and no pen; the player passed all of these
-    // over (counted, not drawn), and drew a shape inside a path bracket at once.
-    using pf::FloatBits;
-    const COLORREF kBlue = RGB(0, 0, 255), kGreen = RGB(0, 255, 0);
-    const std::vector<pf::SEmfRecord> bluePen = {{38, {2, 0, 3, 0, 0xFF0000}}, {37, {2}}};
-    const pf::SEmfRecord beginPath{59, {}}, endPath{60, {}};
-    const pf::SEmfRecord square{43, {10, 10, 20, 20}}, whole{43, {0, 0, 40, 30}};
-    // A region's data: its header (size, type, count, bytes, bounds), then its rectangles.
-    auto region = [](std::vector<std::uint32_t> rects) {
-        std::vector<std::uint32_t> v = {32, 1, static_cast<std::uint32_t>(rects.size() / 4),
-                                        static_cast<std::uint32_t>(rects.size() * 4), 0, 0, 40, 30};
-        v.insert(v.end(), rects.begin(), rects.end());
-        return v;
-    };
-    auto with = [](std::vector<std::uint32_t> head, const std::vector<std::uint32_t>& tail) {
-        head.insert(head.end(), tail.begin(), tail.end());
-        return head;
-    };
-    const std::vector<std::uint32_t> bitmap = pf::EmfGreenBitmap();
-    const std::vector<std::uint32_t> band = region({10, 0, 15, 30});
-    // Bounds, destination, raster operation, source origin, its transform,
-    // background, usage, then the bitmap's offsets and sizes (from the record's start).
-    const std::vector<std::uint32_t> patternBlit = {0, 0, 40, 30, 5, 5, 10, 10, 0x00F00021, 0, 0, 0, 0, 0, 0, 0,
-                                                    0, 0,  0,  0, 0, 0, 0};
-    const std::vector<std::uint32_t> bitBlit = {0, 0, 40, 30, 2, 2, 2, 2, 0x00CC0020, 0, 0, 0, 0, 0, 0,
-                                                0, 0, 0,  0,  100, 40, 140, 16};
-    const std::vector<std::uint32_t> stretchBlit = {0, 0, 40, 30, 30, 20, 4, 4, 0x00CC0020, 0, 0, 0, 0,
-                                                    0, 0, 0,  0,  0,  0,  108, 40, 148, 16, 2, 2};
-    // Bounds, destination, source origin and size, the bitmap, usage, first line, lines.
-    const std::vector<std::uint32_t> setBits = {0, 0, 40, 30, 30, 2, 0, 0, 2, 2, 76, 40, 116, 16, 0, 0, 2};
-    const struct {
-        const char* name;
-        std::vector<pf::SEmfRecord> records;
-        std::vector<SPixel> pixels;
-    } cases[] = {
-        {"a rectangle inside a path bracket is not painted at once",
-         {beginPath, square, endPath},
-         {{15, 15, kWhite}}},
-        {"the path filled", {beginPath, square, endPath, {62, {0, 0, 40, 30}}}, {{15, 15, kRed}, {9, 9, kWhite}}},
-        {"a line path stroked with a blue pen 3 wide",
-         {bluePen[0], bluePen[1], beginPath, {27, {5, 5}}, {54, {35, 5}}, endPath, {64, {0, 0, 40, 30}}},
-         {{20, 5, kBlue}, {20, 6, kBlue}, {20, 15, kWhite}, {3, 5, kWhite}}},
-        {"a triangle closed in its path, stroked and filled",
-         {bluePen[0], bluePen[1], beginPath, {27, {10, 10}}, {6, {0, 0, 0, 0, 2, 30, 10, 20, 25}}, {61, {}}, endPath,
-          {63, {0, 0, 40, 30}}},
-         {{20, 15, kRed}, {20, 10, kBlue}, {15, 17, kBlue}, {20, 27, kWhite}}},
-        {"a clip rectangle cuts the square", {{30, {0, 0, 15, 30}}, square}, {{12, 15, kRed}, {17, 15, kWhite}}},
-        {"an excluded rectangle leaves a hole",
-         {{29, {12, 12, 18, 18}}, square},
-         {{11, 11, kRed}, {19, 19, kRed}, {15, 15, kWhite}}},
-        {"a clip saved around and restored", {{33, {}}, {30, {0, 0, 1, 1}}, {34, {0xFFFFFFFF}}, square}, {{15, 15, kRed}}},
-        {"an ellipse's path made the clip of a whole-frame fill",
-         {beginPath, {42, {10, 10, 20, 20}}, endPath, {67, {5}}, whole},
-         {{15, 15, kRed}, {10, 10, kWhite}, {30, 5, kWhite}}},
-        {"a region made the clip, then taken away",
-         {{75, with({48, 5}, band)}, {43, {0, 0, 40, 15}}, {75, {0, 5}}, {43, {0, 15, 40, 30}}},
-         {{12, 5, kRed}, {20, 5, kWhite}, {20, 20, kRed}}},
-        {"a region filled by a blue brush and one painted with the red",
-         {{39, {2, 0, 0xFF0000, 0}}, {71, with({0, 0, 40, 30, 48, 2}, band)}, {74, with({0, 0, 40, 30, 48}, region({30, 0, 35, 30}))}},
-         {{12, 5, kBlue}, {32, 5, kRed}, {20, 5, kWhite}}},
-        {"a pixel set under a doubling transform stays one pixel",
-         {{35, {FloatBits(2), 0, 0, FloatBits(2), 0, 0}}, {15, {4, 4, 0xFF0000}}},
-         {{8, 8, kBlue}, {9, 8, kWhite}, {8, 9, kWhite}}},
-        {"a pattern blit paints the brush", {{76, patternBlit}}, {{5, 5, kRed}, {14, 14, kRed}, {15, 15, kWhite}}},
-        {"a bitmap blitted, one stretched, one set to the device",
-         {{76, with(bitBlit, bitmap)}, {77, with(stretchBlit, bitmap)}, {80, with(setBits, bitmap)}},
-         {{2, 2, kGreen}, {3, 3, kGreen}, {4, 4, kWhite}, {30, 20, kGreen}, {33, 23, kGreen}, {34, 24, kWhite},
-          {31, 3, kGreen}, {32, 4, kWhite}}},
-        {"the window extent halved after an anisotropic 4 x 3 on 40 x 30",
-         {{17, {8}}, {9, {4, 3}}, {11, {40, 30}}, {32, {1, 2, 1, 2}}, {43, {0, 0, 1, 1}}},
-         {{19, 19, kRed}, {21, 21, kWhite}}},
-        {"the viewport extent halved instead",
-         {{17, {8}}, {9, {4, 3}}, {11, {40, 30}}, {31, {1, 2, 1, 2}}, {43, {1, 1, 2, 2}}},
-         {{5, 5, kRed}, {9, 9, kRed}, {11, 11, kWhite}}},
-        {"polydraws: a line on from the current position, a moved-to line in 16 bits",
-         {bluePen[0], bluePen[1], {27, {5, 25}}, {56, {0, 0, 0, 0, 1, 35, 25, 2}},
-          {92, {0, 0, 0, 0, 2, 5 | (28u << 16), 35 | (28u << 16), 6 | (2u << 8)}}},
-         {{20, 25, kBlue}, {20, 28, kBlue}, {20, 20, kWhite}}},
-        {"an angle arc: the upper half of a circle",
-         {bluePen[0], bluePen[1], {27, {30, 15}}, {41, {20, 15, 10, FloatBits(0), FloatBits(180)}}},
-         {{20, 5, kBlue}, {20, 25, kWhite}, {20, 15, kWhite}}},
-        {"a green bitmap's pattern brush fills the square",
-         {{94, with({3, 0, 32, 40, 72, 16}, bitmap)}, {37, {3}}, square},
-         {{15, 15, kGreen}, {10, 10, kGreen}, {9, 9, kWhite}}},
-    };
-    for (const auto& c : cases) {
+    // The player passed all of these over (counted, not drawn), and drew a
+    // shape inside a path bracket at once.
+    for (const SEmfCase& c : EmfPlayedRecordCases()) {
         SCOPED_TRACE(c.name);
         std::vector<pf::SEmfRecord> records = pf::EmfRedFill();
         records.insert(records.end(), c.records.begin(), c.records.end());
@@ -563,11 +589,17 @@ VL_FILE_WRITER_F(PictureFormatsTest, WritePaintingBoundFixtures) {
         WriteBytes((std::filesystem::path(dir) / name).string(), std::vector<char>(bytes.begin(), bytes.end()));
 }
 
-// Writes the fixtures as the fuzz targets' seeds (scripts/write-test-files.sh:
-// tests/fuzz/corpus-pictures).
+// Writes the fixtures and the emf record cases as the fuzz targets' seeds
+// (scripts/write-test-files.sh: tests/fuzz/corpus-pictures).
 VL_FILE_WRITER_F(PictureFormatsTest, WriteSeedCorpus) {
     for (const SFixture& f : Fixtures()) {
         const std::vector<char> bytes(f.bytes.begin(), f.bytes.end());
         WriteBytes((std::filesystem::path(dir) / f.name).string(), bytes);
+    }
+    for (const SEmfCase& c : EmfPlayedRecordCases()) {
+        std::vector<pf::SEmfRecord> records = pf::EmfRedFill();
+        records.insert(records.end(), c.records.begin(), c.records.end());
+        const Bytes bytes = pf::EmfOf(records);
+        WriteBytes((std::filesystem::path(dir) / c.file).string(), std::vector<char>(bytes.begin(), bytes.end()));
     }
 }
