@@ -234,6 +234,9 @@ private:
     // The path being built (in the picture's pixels) and whether a bracket is open.
     bool m_inPath = false;
     QPainterPath m_path;
+    // The clip last handed to the painter.
+    bool m_appliedClip = false;
+    QPainterPath m_applied;
     double m_work = 0;
     bool m_overBudget = false;
 };
@@ -281,11 +284,19 @@ void CEmfPlayer::Apply() {
 
 // The clip is kept in the picture's pixels; QPainter takes it in the
 // current coordinates, so it is set under no transform.
+// Setting it costs about its edges times the picture's rows: counted, and
+// left out when the clip did not change (a restored state often keeps it).
 void CEmfPlayer::ApplyClip() {
     if (!m_state.clipped) {
         m_painter.setClipping(false);
+        m_applied = QPainterPath();
+        m_appliedClip = false;
         return;
     }
+    if (m_appliedClip && m_applied == m_state.clip) return;
+    if (!Spend(static_cast<double>(m_state.clip.elementCount()) * m_frame.height())) return;
+    m_applied = m_state.clip;
+    m_appliedClip = true;
     const QTransform t = m_painter.transform();
     m_painter.resetTransform();
     m_painter.setClipPath(m_state.clip);
@@ -309,6 +320,8 @@ void CEmfPlayer::Shape(const QPainterPath& shape, bool fill, bool joins) {
     if (!m_drawable) return;
     const QTransform& t = m_painter.transform();
     if (m_inPath) {
+        // Building the path costs its elements; drawing it later, what it covers.
+        if (!Spend(shape.elementCount())) return;
         const QPainterPath mapped = t.map(shape);
         if (joins && !m_path.isEmpty() && mapped.elementCount() > 0 &&
             QLineF(m_path.currentPosition(), mapped.elementAt(0)).length() < 1e-6)
@@ -323,7 +336,7 @@ void CEmfPlayer::Shape(const QPainterPath& shape, bool fill, bool joins) {
     if (!fill && !stroke) return;
     // A fill costs what it covers; an outline its length times the pen's
     // width, at most what its box covers.
-    double cost = fill ? Covered(t.mapRect(shape.controlPointRect())) : 0.0;
+    double cost = shape.elementCount() + (fill ? Covered(t.mapRect(shape.controlPointRect())) : 0.0);
     if (stroke) {
         const double width = std::max(1.0, pen.widthF() * std::sqrt(std::fabs(t.determinant())));
         const QRectF box = t.mapRect(shape.controlPointRect()).adjusted(-width, -width, width, width);
@@ -337,7 +350,7 @@ void CEmfPlayer::Shape(const QPainterPath& shape, bool fill, bool joins) {
 
 void CEmfPlayer::FillArea(const QPainterPath& area, const QBrush& brush) {
     if (!m_drawable || brush.style() == Qt::NoBrush) return;
-    if (!Spend(Covered(m_painter.transform().mapRect(area.controlPointRect())))) return;
+    if (!Spend(area.elementCount() + Covered(m_painter.transform().mapRect(area.controlPointRect())))) return;
     m_painter.fillPath(area, brush);
 }
 
@@ -498,7 +511,7 @@ void CEmfPlayer::DrawText(QPointF at, const QString& text) {
         return;
     }
     const QRectF box(x, y - metrics.ascent(), width, metrics.height());
-    if (!Spend(Covered(m_painter.transform().mapRect(box)))) return;
+    if (!Spend(text.size() + Covered(m_painter.transform().mapRect(box)))) return;
     m_painter.save();
     m_painter.setFont(m_state.font);
     m_painter.setPen(m_state.textColour);
