@@ -2,7 +2,7 @@
 // pictures hold (lines, polygons and beziers in both point sizes, polydraws,
 // rectangles, ellipses and arcs, pens, brushes (DIB patterns too) and fonts,
 // text, pixels, paths with their fills and strokes, clip rectangles, regions
-// and paths, filled and painted regions, bitmaps blitted, stretched or set,
+// and paths (moved too), filled and painted regions, bitmaps blitted, stretched or set,
 // the mapping and world transforms, saved states) are drawn onto a QPainter
 // over a white picture of the header's bounds. Every count is checked against
 // the record's own bytes, every object handle against the table; records it
@@ -58,6 +58,7 @@ enum : std::uint32_t {
     EMR_SETCOLORADJUSTMENT = 23,
     EMR_SETTEXTCOLOR = 24,
     EMR_SETBKCOLOR = 25,
+    EMR_OFFSETCLIPRGN = 26,
     EMR_MOVETOEX = 27,
     EMR_SETMETARGN = 28,
     EMR_EXCLUDECLIPRECT = 29,
@@ -1085,6 +1086,17 @@ bool CEmfPlayer::Record(std::uint32_t type, const BYTE* p, std::size_t n) {
     case EMR_ABORTPATH: return PathRecord(type, p, n);
     case EMR_EXCLUDECLIPRECT:
     case EMR_INTERSECTCLIPRECT: return ClipRect(type == EMR_EXCLUDECLIPRECT, p, n);
+    case EMR_OFFSETCLIPRGN: {
+        // The clip moved by a distance in the page's units; no clip stays none.
+        if (n < 8) return false;
+        if (!m_drawable || !m_state.clipped) return true;
+        const QTransform& t = m_painter.transform();
+        const QPointF by = t.map(point(0)) - t.map(QPointF(0, 0));
+        if (!std::isfinite(by.x()) || !std::isfinite(by.y())) return true;
+        m_state.clip.translate(by);
+        ApplyClip();
+        return true;
+    }
     case EMR_FILLRGN:
     case EMR_PAINTRGN:
     case EMR_EXTSELECTCLIPRGN: return Regions(type, p, n);
