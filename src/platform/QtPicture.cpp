@@ -191,28 +191,39 @@ PictureRead TiffInks(TIFF* tif, uint32_t width, uint32_t height, uint16_t bits, 
         return PictureRead::kDamaged;
     const double top = bits == 16 ? 65535.0 : 255.0;
     std::vector<BYTE> line(static_cast<std::size_t>(lineBytes));
-    std::vector<double> light(static_cast<std::size_t>(width) * height * 4);
     auto sample = [&](std::size_t at) {
         return bits == 16 ? static_cast<const uint16_t*>(static_cast<const void*>(line.data()))[at] : line[at];
     };
-    // Contiguous samples: every line once; separate planes: each ink's lines in turn.
+    auto light = [&](std::size_t at) { return 1.0 - sample(at) / top; };
+    *out = CPixelImage(static_cast<int>(width), static_cast<int>(height));
+    COLORREF* px = out->Bits();
+    auto level = [](double v) { return static_cast<unsigned>(std::lround(255.0 * v)); };
+    // Written into the picture as they come, no copy of the inks beside it
+    // (at the size cap they would take more than a gigabyte): contiguous samples
+    // line by line; separate planes the three colours' lights, then the black
+    // darkening them.
     const int passes = planar == PLANARCONFIG_CONTIG ? 1 : 4;
     for (int ink = 0; ink < passes; ++ink)
         for (uint32_t y = 0; y < height; ++y) {
-            if (TIFFReadScanline(tif, line.data(), y, static_cast<uint16_t>(ink)) < 0) return PictureRead::kDamaged;
-            for (uint32_t x = 0; x < width; ++x)
-                for (int c = passes == 1 ? 0 : ink; c < (passes == 1 ? 4 : ink + 1); ++c) {
-                    const std::size_t at = passes == 1 ? static_cast<std::size_t>(x) * samples + c : x;
-                    light[(static_cast<std::size_t>(y) * width + x) * 4 + c] = 1.0 - sample(at) / top;
+            if (TIFFReadScanline(tif, line.data(), y, static_cast<uint16_t>(ink)) < 0) {
+                *out = CPixelImage();
+                return PictureRead::kDamaged;
+            }
+            COLORREF* row = px + static_cast<std::size_t>(y) * width;
+            for (uint32_t x = 0; x < width; ++x) {
+                if (passes == 1) {
+                    const std::size_t at = static_cast<std::size_t>(x) * samples;
+                    const double k = light(at + 3);
+                    row[x] = RGB(level(light(at) * k), level(light(at + 1) * k), level(light(at + 2) * k));
+                } else if (ink < 3) {
+                    row[x] = (row[x] & ~(0xFFu << (8 * ink))) | (level(light(x)) << (8 * ink));
+                } else {
+                    const double k = light(x);
+                    auto dark = [&](int c) { return static_cast<unsigned>(std::lround(((row[x] >> (8 * c)) & 0xFFu) * k)); };
+                    row[x] = RGB(dark(0), dark(1), dark(2));
                 }
+            }
         }
-    *out = CPixelImage(static_cast<int>(width), static_cast<int>(height));
-    COLORREF* px = out->Bits();
-    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
-        const double* l = light.data() + i * 4;
-        auto channel = [&](int c) { return static_cast<BYTE>(std::lround(255.0 * l[c] * l[3])); };
-        px[i] = RGB(channel(0), channel(1), channel(2));
-    }
     return PictureRead::kRead;
 }
 
