@@ -30,7 +30,8 @@ COLORREF GdPixelOnWhite(int p) {
 }
 
 // The true-colour image the gd layer made: its pixel block, its row table,
-// the scratch lists of its polygons and line styles, the image itself.
+// the scratch lists of its polygons and line styles, the clip rectangles a
+// clip record set, the image itself.
 void FreeGdImage(void* image) {
     auto* im = static_cast<gdImage*>(image);
     if (!im) return;
@@ -45,6 +46,8 @@ void FreeGdImage(void* image) {
     std::free(im->pixels);
     std::free(im->polyInts);
     std::free(im->style);
+    if (im->clip) std::free(im->clip->list);
+    std::free(im->clip);
     std::free(im);
 }
 

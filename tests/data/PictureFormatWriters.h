@@ -241,7 +241,8 @@ inline std::vector<unsigned char> Pgx(bool signed12) {
 
 // A placeable Windows metafile: window 40 x 30 at 96 units an inch, a red
 // brush, no pen, the square as a rectangle.
-inline std::vector<unsigned char> Wmf() {
+// clipped: a clip rectangle over the left 15 units before the rectangle.
+inline std::vector<unsigned char> Wmf(bool clipped = false) {
     SBytes o;
     o.U32(0x9AC6CDD7), o.U16(0), o.U16(0), o.U16(0), o.U16(kWidth), o.U16(kHeight), o.U16(96), o.U32(0);
     unsigned sum = 0;
@@ -259,6 +260,7 @@ inline std::vector<unsigned char> Wmf() {
     record(0x012D, {0});                     // select object 0
     record(0x02FA, {5, 0, 0, 0, 0});         // pen: none
     record(0x012D, {1});
+    if (clipped) record(0x0416, {kHeight, 15, 0, 0});  // intersect the clip: bottom, right, top, left
     record(0x041B, {20, 20, 10, 10});  // rectangle: bottom, right, top, left
     record(0x0000, {});
     const std::size_t words = (o.b.size() - start) / 2;

@@ -456,6 +456,19 @@ TEST_F(PictureFormatsTest, AWmfPenWiderThanThePictureStillPlays) {
     }
 }
 
+TEST_F(PictureFormatsTest, AWmfClipRectangleCutsTheShapeAndGoesWithThePicture) {
+    // The gd layer keeps a clip's rectangles with its image, which was freed
+    // without them: LeakSanitizer at the end of this program told of each.
+    const Bytes clipped = pf::Wmf(true);
+    const std::string path = Write("clipped.wmf", clipped);
+    CStylePictureWnd wnd;
+    wnd.SetClientSize(40, 30);
+    ASSERT_TRUE(wnd.ShowPictureFile(path));
+    const CPictureFile& picture = *wnd.GetPicture();
+    EXPECT_EQ(picture.Pixels().GetPixel(12, 15), kRed);
+    EXPECT_EQ(picture.Pixels().GetPixel(18, 15), kWhite);
+}
+
 TEST_F(PictureFormatsTest, ThePictureWindowShowsATgaAndAnEmfFitted) {
     for (const char* name : {"top-down.tga", "drawing.emf"}) {
         SCOPED_TRACE(name);
