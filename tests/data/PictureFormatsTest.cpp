@@ -611,7 +611,7 @@ VL_FILE_WRITER_F(PictureFormatsTest, WritePaintingBoundFixtures) {
         WriteBytes((std::filesystem::path(dir) / name).string(), std::vector<char>(bytes.begin(), bytes.end()));
 }
 
-// Writes the fixtures and the emf record cases as the fuzz targets' seeds
+// Writes the fixtures, the emf record cases and the clipped wmf as the fuzz targets' seeds
 // (scripts/write-test-files.sh: tests/fuzz/corpus-pictures).
 VL_FILE_WRITER_F(PictureFormatsTest, WriteSeedCorpus) {
     for (const SFixture& f : Fixtures()) {
@@ -624,4 +624,7 @@ VL_FILE_WRITER_F(PictureFormatsTest, WriteSeedCorpus) {
         const Bytes bytes = pf::EmfOf(records);
         WriteBytes((std::filesystem::path(dir) / c.file).string(), std::vector<char>(bytes.begin(), bytes.end()));
     }
+    // The wmf clip whose rectangles were once lost.
+    const Bytes clipped = pf::Wmf(true);
+    WriteBytes((std::filesystem::path(dir) / "clipped.wmf").string(), std::vector<char>(clipped.begin(), clipped.end()));
 }
