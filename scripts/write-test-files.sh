@@ -27,6 +27,7 @@ write sizes_tests RuleLibrarySeeds.WriteSeedCorpus tests/fuzz/corpus-srl
 write merge_adjust_tests MergeAdjustPieceTest.WriteDemoFile tests/fixtures/gtz
 write dart_tool_tests '*.WriteDemoFile' tests/fixtures/gtz
 write style_picture_tests PictureFormatsTest.WriteSeedCorpus tests/fuzz/corpus-pictures
+write style_picture_tests PictureFormatsTest.WritePaintingBoundFixtures tests/fixtures/pictures
 # The automatic pattern making tests' chart and template: one seed for each
 # of two corpora.
 scratch=$(mktemp -d)

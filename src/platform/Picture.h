@@ -55,9 +55,23 @@ constexpr UINT IDS_PICTURE_NOT_OPENED = 62100;
 constexpr UINT IDS_PICTURE_DAMAGED = 62101;
 constexpr UINT IDS_PICTURE_TOO_LARGE = 62102;  // %1 the pixel cap
 constexpr UINT IDS_PICTURE_UNKNOWN_FORMAT = 62103;
+// A kind of a known format no decoder here reads (another precision or
+// coding, a compression or plugin not installed).
+constexpr UINT IDS_PICTURE_KIND_NOT_READ = 63100;
+// A drawing whose records ask more painting than kMaxDrawingWork: %1 that bound.
+constexpr UINT IDS_PICTURE_TOO_MUCH_DRAWING = 63101;
+
+// The painting a drawing (wmf, emf) may ask, in pixels painted: a filled
+// shape counts the pixels it covers on the picture, an outline its length
+// times the pen's width (libwmf's wide pens the square of it, which is what
+// they cost there). Past it the picture is refused, so that a small file of
+// many full-frame shapes or very wide pens cannot hold the window. Eight
+// times the largest drawn picture: about a second of libwmf's wide pens,
+// less of Qt's fills.
+constexpr long long kMaxDrawingWork = 8 * kMaxDrawnPicturePixels;
 
 // What a decoder tells: read, or why not.
-enum class PictureRead { kRead, kDamaged, kTooLarge, kUnknownFormat };
+enum class PictureRead { kRead, kDamaged, kTooLarge, kUnknownFormat, kKindNotRead, kTooMuchDrawing };
 
 // Whether a picture of width x height may be decoded (both positive, within the cap).
 bool PictureSizeAllowed(long long width, long long height, long long cap = kMaxPicturePixels);
@@ -84,6 +98,9 @@ public:
     // The drawing records an emf picture holds that its player does not know
     // and passed over (0 for every other format).
     int GetSkippedRecords() const { return m_skipped; }
+    // The pixels a drawing's records painted (kMaxDrawingWork's count; 0
+    // for every other format), also when it was refused for asking more.
+    long long GetDrawingWork() const { return m_drawingWork; }
     int GetWidth() const { return m_image.GetWidth(); }
     int GetHeight() const { return m_image.GetHeight(); }
     bool IsValid() const { return GetWidth() > 0 && GetHeight() > 0; }
@@ -99,4 +116,5 @@ private:
     CPixelImage m_image;
     CReadResult m_result;
     int m_skipped = 0;
+    long long m_drawingWork = 0;
 };

@@ -1,10 +1,14 @@
 // The enhanced-metafile player: the drawing records a pattern maker's style
-// pictures hold (lines, polygons and beziers in both point sizes, rectangles,
-// ellipses and arcs, pens, brushes and fonts, text, device-independent
-// bitmaps, the mapping and world transforms, saved states) are drawn onto a
-// QPainter over a white picture of the header's bounds. Every count is checked
-// against the record's own bytes, every object handle against the table;
-// records it does not know are passed over and counted.
+// pictures hold (lines, polygons and beziers in both point sizes, polydraws,
+// rectangles, ellipses and arcs, pens, brushes (DIB patterns too) and fonts,
+// text, pixels, paths with their fills and strokes, clip rectangles, regions
+// and paths (moved too), filled and painted regions, bitmaps blitted, stretched or set,
+// the mapping and world transforms, saved states) are drawn onto a QPainter
+// over a white picture of the header's bounds. Every count is checked against
+// the record's own bytes, every object handle against the table; records it
+// does not know are passed over and counted. What the records paint is
+// counted too (kMaxDrawingWork): past it the picture is refused, and pens are
+// never drawn wider than twice the picture's diagonal.
 #include "platform/QtPictureDrawings.h"
 
 #include <QBuffer>
@@ -43,15 +47,24 @@ enum : std::uint32_t {
     EMR_SETVIEWPORTORGEX = 12,
     EMR_SETBRUSHORGEX = 13,
     EMR_EOF = 14,
+    EMR_SETPIXELV = 15,
+    EMR_SETMAPPERFLAGS = 16,
     EMR_SETMAPMODE = 17,
     EMR_SETBKMODE = 18,
     EMR_SETPOLYFILLMODE = 19,
     EMR_SETROP2 = 20,
     EMR_SETSTRETCHBLTMODE = 21,
     EMR_SETTEXTALIGN = 22,
+    EMR_SETCOLORADJUSTMENT = 23,
     EMR_SETTEXTCOLOR = 24,
     EMR_SETBKCOLOR = 25,
+    EMR_OFFSETCLIPRGN = 26,
     EMR_MOVETOEX = 27,
+    EMR_SETMETARGN = 28,
+    EMR_EXCLUDECLIPRECT = 29,
+    EMR_INTERSECTCLIPRECT = 30,
+    EMR_SCALEVIEWPORTEXTEX = 31,
+    EMR_SCALEWINDOWEXTEX = 32,
     EMR_SAVEDC = 33,
     EMR_RESTOREDC = 34,
     EMR_SETWORLDTRANSFORM = 35,
@@ -60,16 +73,38 @@ enum : std::uint32_t {
     EMR_CREATEPEN = 38,
     EMR_CREATEBRUSHINDIRECT = 39,
     EMR_DELETEOBJECT = 40,
+    EMR_ANGLEARC = 41,
     EMR_ELLIPSE = 42,
     EMR_RECTANGLE = 43,
     EMR_ROUNDRECT = 44,
     EMR_ARC = 45,
     EMR_CHORD = 46,
     EMR_PIE = 47,
+    EMR_SELECTPALETTE = 48,
+    EMR_CREATEPALETTE = 49,
+    EMR_SETPALETTEENTRIES = 50,
+    EMR_REALIZEPALETTE = 52,
     EMR_LINETO = 54,
     EMR_ARCTO = 55,
+    EMR_POLYDRAW = 56,
     EMR_SETMITERLIMIT = 58,
+    EMR_BEGINPATH = 59,
+    EMR_ENDPATH = 60,
+    EMR_CLOSEFIGURE = 61,
+    EMR_FILLPATH = 62,
+    EMR_STROKEANDFILLPATH = 63,
+    EMR_STROKEPATH = 64,
+    EMR_FLATTENPATH = 65,
+    EMR_WIDENPATH = 66,
+    EMR_SELECTCLIPPATH = 67,
+    EMR_ABORTPATH = 68,
     EMR_GDICOMMENT = 70,
+    EMR_FILLRGN = 71,
+    EMR_PAINTRGN = 74,
+    EMR_EXTSELECTCLIPRGN = 75,
+    EMR_BITBLT = 76,
+    EMR_STRETCHBLT = 77,
+    EMR_SETDIBITSTODEVICE = 80,
     EMR_STRETCHDIBITS = 81,
     EMR_EXTCREATEFONTINDIRECTW = 82,
     EMR_EXTTEXTOUTA = 83,
@@ -81,7 +116,13 @@ enum : std::uint32_t {
     EMR_POLYLINETO16 = 89,
     EMR_POLYPOLYLINE16 = 90,
     EMR_POLYPOLYGON16 = 91,
+    EMR_POLYDRAW16 = 92,
+    EMR_CREATEMONOBRUSH = 93,
+    EMR_CREATEDIBPATTERNBRUSHPT = 94,
     EMR_EXTCREATEPEN = 95,
+    EMR_SETICMMODE = 98,
+    EMR_SMALLTEXTOUT = 108,
+    EMR_SETLAYOUT = 115,
 };
 
 constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
@@ -90,6 +131,10 @@ constexpr std::size_t kEmfHeaderBytes = 88;
 constexpr std::size_t kMaxEmfSavedStates = 1024;
 // The pixels all of a picture's bitmaps may decode to together.
 constexpr long long kMaxEmfBitmapPixels = 2 * kMaxDrawnPicturePixels;
+// The elements a clip may hold and the rectangles of one region: the
+// boolean operations that combine clips cost the square of them.
+constexpr int kMaxEmfClipElements = 1024;
+constexpr std::size_t kMaxEmfRegionRects = 1024;
 
 std::uint32_t U32(const BYTE* p) {
     return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
@@ -126,23 +171,50 @@ struct SEmfState {
     QSizeF windowExt = QSizeF(1, 1), viewportExt = QSizeF(1, 1);
     QTransform world;
     QPointF current;
+    // The clip in the picture's pixels; none when not clipped.
+    bool clipped = false;
+    QPainterPath clip;
 };
 
 class CEmfPlayer {
 public:
     CEmfPlayer(const BYTE* data, std::size_t size) : m_data(data), m_size(size) {}
-    PictureRead Play(CPixelImage* out, int* skipped);
+    PictureRead Play(CPixelImage* out, int* skipped, long long* work);
 
 private:
     // One record: its type, its bytes after type and size.
     bool Record(std::uint32_t type, const BYTE* p, std::size_t n);
     void Apply();
+    void ApplyClip();
     bool Points(const BYTE* p, std::size_t n, std::size_t at, std::size_t count, bool small, QPolygonF* points) const;
     bool Poly(std::uint32_t type, const BYTE* p, std::size_t n, bool small);
     bool PolyPoly(bool polygon, const BYTE* p, std::size_t n, bool small);
+    bool PolyDraw(const BYTE* p, std::size_t n, bool small);
     bool ArcRecord(std::uint32_t type, const BYTE* p, std::size_t n);
+    bool AngleArc(const BYTE* p, std::size_t n);
     bool Text(bool wide, const BYTE* p, std::size_t n);
+    bool SmallText(const BYTE* p, std::size_t n);
+    void DrawText(QPointF origin, const QString& text);
+    bool PathRecord(std::uint32_t type, const BYTE* p, std::size_t n);
+    bool ClipRect(bool exclude, const BYTE* p, std::size_t n);
+    bool Regions(std::uint32_t type, const BYTE* p, std::size_t n);
+    bool Blit(std::uint32_t type, const BYTE* record, std::size_t recordSize);
     bool StretchDib(const BYTE* record, std::size_t recordSize);
+    bool SetDibits(const BYTE* record, std::size_t recordSize);
+    bool DibBrush(const BYTE* record, std::size_t recordSize);
+    QImage Dib(const BYTE* record, std::size_t recordSize, std::uint32_t offBmi, std::uint32_t cbBmi,
+               std::uint32_t offBits, std::uint32_t cbBits);
+    void DrawBitmap(const QRectF& dest, const QImage& image, const QRectF& source, std::uint32_t rop);
+    // A shape in the page's coordinates: into the path while a path is
+    // begun, else filled with the brush and outlined with the pen. A shape
+    // that goes on from the current position joins the path's last figure.
+    void Shape(const QPainterPath& shape, bool fill, bool joins = false);
+    void FillArea(const QPainterPath& area, const QBrush& brush);
+    // Counts painting of so many pixels; false once the picture has asked more than its bound.
+    bool Spend(double pixels);
+    double Covered(const QRectF& box) const;
+    bool Combine(std::uint32_t mode, const QPainterPath& region);
+    bool BrushOfHandle(std::uint32_t handle, QBrush* brush) const;
     void Select(std::uint32_t handle);
     QRectF Box(const BYTE* p) const {
         return QRectF(QPointF(I32(p), I32(p + 4)), QPointF(I32(p + 8), I32(p + 12))).normalized();
@@ -152,6 +224,7 @@ private:
     std::size_t m_size;
     QPainter m_painter;
     QTransform m_toPicture;
+    QRectF m_frame;
     SEmfState m_state;
     std::vector<SEmfState> m_saved;
     std::map<std::uint32_t, SEmfObject> m_objects;
@@ -159,6 +232,14 @@ private:
     long long m_bitmapPixels = 0;
     bool m_drawable = true;
     int m_skipped = 0;
+    // The path being built (in the picture's pixels) and whether a bracket is open.
+    bool m_inPath = false;
+    QPainterPath m_path;
+    // The clip last handed to the painter.
+    bool m_appliedClip = false;
+    QPainterPath m_applied;
+    double m_work = 0;
+    bool m_overBudget = false;
 };
 
 bool SaneTransform(const QTransform& t) {
@@ -171,6 +252,8 @@ bool SaneTransform(const QTransform& t) {
 // The page transform (window to viewport) then the world transform, then
 // the header's bounds to the picture's origin. A transform that is not
 // finite, folds the page flat or blows it up beyond use draws nothing.
+// A pen wider than twice the picture's diagonal covers all it can already:
+// it is drawn that wide.
 void CEmfPlayer::Apply() {
     QTransform page;
     const SEmfState& s = m_state;
@@ -191,10 +274,85 @@ void CEmfPlayer::Apply() {
     m_drawable = SaneTransform(all);
     if (m_drawable) m_painter.setTransform(all);
     QPen pen = s.pen;
+    const double scale = std::sqrt(std::fabs(all.determinant()));
+    const double widest = 2 * std::hypot(m_frame.width(), m_frame.height());
+    if (m_drawable && scale > 0 && pen.widthF() * scale > widest) pen.setWidthF(widest / scale);
     m_painter.setPen(pen);
     m_painter.setBrush(s.brush);
     m_painter.setBackgroundMode(s.opaque ? Qt::OpaqueMode : Qt::TransparentMode);
     m_painter.setBackground(QBrush(s.backColour));
+}
+
+// The clip is kept in the picture's pixels; QPainter takes it in the
+// current coordinates, so it is set under no transform.
+// Setting it costs about its edges times the picture's rows: counted, and
+// left out when the clip did not change (a restored state often keeps it).
+void CEmfPlayer::ApplyClip() {
+    if (!m_state.clipped) {
+        m_painter.setClipping(false);
+        m_applied = QPainterPath();
+        m_appliedClip = false;
+        return;
+    }
+    if (m_appliedClip && m_applied == m_state.clip) return;
+    if (!Spend(static_cast<double>(m_state.clip.elementCount()) * m_frame.height())) return;
+    m_applied = m_state.clip;
+    m_appliedClip = true;
+    const QTransform t = m_painter.transform();
+    m_painter.resetTransform();
+    m_painter.setClipPath(m_state.clip);
+    m_painter.setTransform(t);
+}
+
+bool CEmfPlayer::Spend(double pixels) {
+    // Only what is painted counts: the call that would pass the bound is not made.
+    const double cost = std::max(1.0, std::isfinite(pixels) ? pixels : static_cast<double>(kMaxDrawingWork) + 1);
+    if (m_overBudget || m_work + cost > static_cast<double>(kMaxDrawingWork)) m_overBudget = true;
+    else m_work += cost;
+    return !m_overBudget;
+}
+
+double CEmfPlayer::Covered(const QRectF& box) const {
+    const QRectF on = box.intersected(m_frame);
+    return on.isEmpty() ? 0.0 : on.width() * on.height();
+}
+
+void CEmfPlayer::Shape(const QPainterPath& shape, bool fill, bool joins) {
+    if (!m_drawable) return;
+    const QTransform& t = m_painter.transform();
+    if (m_inPath) {
+        // Building the path costs its elements; drawing it later, what it covers.
+        if (!Spend(shape.elementCount())) return;
+        const QPainterPath mapped = t.map(shape);
+        if (joins && !m_path.isEmpty() && mapped.elementCount() > 0 &&
+            QLineF(m_path.currentPosition(), mapped.elementAt(0)).length() < 1e-6)
+            m_path.connectPath(mapped);
+        else
+            m_path.addPath(mapped);
+        return;
+    }
+    const QPen& pen = m_painter.pen();
+    const bool stroke = pen.style() != Qt::NoPen;
+    fill = fill && m_painter.brush().style() != Qt::NoBrush;
+    if (!fill && !stroke) return;
+    // A fill costs what it covers; an outline its length times the pen's
+    // width, at most what its box covers.
+    double cost = shape.elementCount() + (fill ? Covered(t.mapRect(shape.controlPointRect())) : 0.0);
+    if (stroke) {
+        const double width = std::max(1.0, pen.widthF() * std::sqrt(std::fabs(t.determinant())));
+        const QRectF box = t.mapRect(shape.controlPointRect()).adjusted(-width, -width, width, width);
+        cost += std::min(Covered(box), t.map(shape).length() * width);
+    }
+    if (!Spend(cost)) return;
+    if (fill && stroke) m_painter.drawPath(shape);
+    else if (fill) m_painter.fillPath(shape, m_painter.brush());
+    else m_painter.strokePath(shape, pen);
+}
+
+void CEmfPlayer::FillArea(const QPainterPath& area, const QBrush& brush) {
+    if (!m_drawable || brush.style() == Qt::NoBrush) return;
+    if (!Spend(area.elementCount() + Covered(m_painter.transform().mapRect(area.controlPointRect())))) return;
+    m_painter.fillPath(area, brush);
 }
 
 bool CEmfPlayer::Points(const BYTE* p, std::size_t n, std::size_t at, std::size_t count, bool small,
@@ -221,18 +379,19 @@ bool CEmfPlayer::Poly(std::uint32_t type, const BYTE* p, std::size_t n, bool sma
     const bool polygon = type == EMR_POLYGON || type == EMR_POLYGON16;
     if (to) points.prepend(m_state.current);
     if (points.isEmpty()) return true;
-    if (m_drawable) {
-        if (polygon) {
-            m_painter.drawPolygon(points, m_state.fill);
-        } else if (bezier) {
-            // A start point, then three points a segment; a short tail is left out.
-            QPainterPath path(points[0]);
-            for (int i = 1; i + 2 < points.size(); i += 3) path.cubicTo(points[i], points[i + 1], points[i + 2]);
-            m_painter.strokePath(path, m_painter.pen());
-        } else {
-            m_painter.drawPolyline(points);
-        }
+    QPainterPath path;
+    path.setFillRule(m_state.fill);
+    if (polygon) {
+        path.addPolygon(points);
+        path.closeSubpath();
+    } else if (bezier) {
+        // A start point, then three points a segment; a short tail is left out.
+        path.moveTo(points[0]);
+        for (int i = 1; i + 2 < points.size(); i += 3) path.cubicTo(points[i], points[i + 1], points[i + 2]);
+    } else {
+        path.addPolygon(points);
     }
+    Shape(path, polygon, to);
     if (to) m_state.current = points.back();
     return true;
 }
@@ -252,15 +411,41 @@ bool CEmfPlayer::PolyPoly(bool polygon, const BYTE* p, std::size_t n, bool small
         if (count > static_cast<std::size_t>(points.size()) - at) return false;
         const QPolygonF figure(points.mid(static_cast<int>(at), static_cast<int>(count)));
         at += count;
-        if (!m_drawable || figure.isEmpty()) continue;
-        if (polygon) {
-            path.addPolygon(figure);
-            path.closeSubpath();
-        } else {
-            m_painter.drawPolyline(figure);
-        }
+        if (figure.isEmpty()) continue;
+        path.addPolygon(figure);
+        if (polygon) path.closeSubpath();
     }
-    if (polygon && m_drawable) m_painter.drawPath(path);
+    Shape(path, polygon);
+    return true;
+}
+
+// Points with a type byte each: move to, line to, three for a bezier to,
+// each possibly closing its figure. Drawn as lines from the current position.
+bool CEmfPlayer::PolyDraw(const BYTE* p, std::size_t n, bool small) {
+    if (n < 20) return false;
+    const std::size_t count = U32(p + 16), each = small ? 4 : 8;
+    if (count > (n - 20) / (each + 1)) return false;
+    QPolygonF points;
+    if (!Points(p, n, 20, count, small, &points)) return false;
+    const BYTE* types = p + 20 + count * each;
+    QPainterPath path(m_state.current);
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned kind = types[i] & 6u;
+        const int at = static_cast<int>(i);
+        if (kind == 6u) {
+            path.moveTo(points[at]);
+        } else if (kind == 2u) {
+            path.lineTo(points[at]);
+        } else if (kind == 4u && i + 2 < count && (types[i + 1] & 6u) == 4u && (types[i + 2] & 6u) == 4u) {
+            path.cubicTo(points[at], points[at + 1], points[at + 2]);
+            i += 2;
+        } else {
+            return false;  // a bezier without its three points, or no type at all
+        }
+        if (types[i] & 1u) path.closeSubpath();
+    }
+    Shape(path, false, true);
+    m_state.current = path.currentPosition();
     return true;
 }
 
@@ -282,14 +467,57 @@ bool CEmfPlayer::ArcRecord(std::uint32_t type, const BYTE* p, std::size_t n) {
     QPainterPath path(type == EMR_PIE ? centre : type == EMR_ARCTO ? m_state.current : probe.currentPosition());
     path.arcTo(box, from, span);
     if (type == EMR_ARCTO) m_state.current = path.currentPosition();
-    if (!m_drawable || box.isEmpty()) return true;
-    if (type == EMR_CHORD || type == EMR_PIE) {
-        path.closeSubpath();
-        m_painter.drawPath(path);
-    } else {
-        m_painter.strokePath(path, m_painter.pen());
-    }
+    if (box.isEmpty()) return true;
+    const bool closed = type == EMR_CHORD || type == EMR_PIE;
+    if (closed) path.closeSubpath();
+    Shape(path, closed, type == EMR_ARCTO);
     return true;
+}
+
+// A line from the current position to the start of an arc of the circle
+// round the centre, then the arc, counter-clockwise by the sweep (degrees).
+bool CEmfPlayer::AngleArc(const BYTE* p, std::size_t n) {
+    if (n < 20) return false;
+    const QPointF centre(I32(p), I32(p + 4));
+    const double radius = std::min<double>(U32(p + 8), 1e8);
+    const double start = F32(p + 12), sweep = F32(p + 16);
+    if (!std::isfinite(start) || !std::isfinite(sweep)) return true;
+    const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+    QPainterPath path(m_state.current);
+    path.arcTo(box, std::fmod(start, 360.0), std::clamp(sweep, -360.0, 360.0));
+    m_state.current = path.currentPosition();
+    Shape(path, false, true);
+    return true;
+}
+
+// The text at the origin by the alignment (the current position when it says so).
+void CEmfPlayer::DrawText(QPointF at, const QString& text) {
+    const std::uint32_t align = m_state.textAlign;
+    const bool fromCurrent = align & 1u;
+    const QPointF origin = fromCurrent ? m_state.current : at;
+    if (!m_drawable || text.isEmpty()) return;
+    const QFontMetricsF metrics(m_state.font);
+    const double width = metrics.horizontalAdvance(text);
+    double x = origin.x(), y = origin.y();
+    if ((align & 6u) == 6u) x -= width / 2;      // centred
+    else if (align & 2u) x -= width;             // right
+    const std::uint32_t vertical = align & 24u;  // 24 the baseline, 8 the bottom, 0 the top
+    if (vertical == 8u) y -= metrics.descent();
+    else if (vertical == 0u) y += metrics.ascent();
+    if (fromCurrent) m_state.current.setX(origin.x() + width);
+    if (m_inPath) {
+        QPainterPath outline;
+        outline.addText(QPointF(x, y), m_state.font, text);
+        Shape(outline, true);
+        return;
+    }
+    const QRectF box(x, y - metrics.ascent(), width, metrics.height());
+    if (!Spend(text.size() + Covered(m_painter.transform().mapRect(box)))) return;
+    m_painter.save();
+    m_painter.setFont(m_state.font);
+    m_painter.setPen(m_state.textColour);
+    m_painter.drawText(QPointF(x, y), text);
+    m_painter.restore();
 }
 
 bool CEmfPlayer::Text(bool wide, const BYTE* p, std::size_t n) {
@@ -311,37 +539,199 @@ bool CEmfPlayer::Text(bool wide, const BYTE* p, std::size_t n) {
     } else {
         text = QString::fromLatin1(reinterpret_cast<const char*>(s), static_cast<qsizetype>(chars));
     }
-    const std::uint32_t align = m_state.textAlign;
-    const bool fromCurrent = align & 1u;
-    const QPointF origin = fromCurrent ? m_state.current : at;
-    if (m_drawable && !text.isEmpty()) {
-        m_painter.save();
-        m_painter.setFont(m_state.font);
-        m_painter.setPen(m_state.textColour);
-        const QFontMetricsF metrics(m_state.font);
-        const double width = metrics.horizontalAdvance(text);
-        double x = origin.x(), y = origin.y();
-        if ((align & 6u) == 6u) x -= width / 2;      // centred
-        else if (align & 2u) x -= width;             // right
-        const std::uint32_t vertical = align & 24u;  // 24 the baseline, 8 the bottom, 0 the top
-        if (vertical == 8u) y -= metrics.descent();
-        else if (vertical == 0u) y += metrics.ascent();
-        m_painter.drawText(QPointF(x, y), text);
-        m_painter.restore();
-        if (fromCurrent) m_state.current.setX(origin.x() + width);
+    DrawText(at, text);
+    return true;
+}
+
+// The short text record: reference point, count, options, graphics mode,
+// two scales, a clip rectangle unless the options leave it out, then the
+// characters, of one byte each when the options say so, else UTF-16.
+bool CEmfPlayer::SmallText(const BYTE* p, std::size_t n) {
+    if (n < 28) return false;
+    const QPointF at(I32(p), I32(p + 4));
+    const std::uint32_t chars = U32(p + 8), options = U32(p + 12);
+    const std::size_t start = 28 + (options & 0x100u ? 0 : 16), unit = options & 0x200u ? 1 : 2;
+    if (start > n || chars > (n - start) / unit) return false;
+    const BYTE* s = p + start;
+    QString text;
+    if (unit == 1) {
+        text = QString::fromLatin1(reinterpret_cast<const char*>(s), static_cast<qsizetype>(chars));
+    } else {
+        std::vector<char16_t> units(chars);
+        for (std::uint32_t i = 0; i < chars; ++i) units[i] = static_cast<char16_t>(s[2 * i] | (s[2 * i + 1] << 8));
+        text = QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
+    }
+    DrawText(at, text);
+    return true;
+}
+
+// Combines a region (in the picture's pixels) with the clip: 1 and, 2 or,
+// 3 exclusive or, 4 the clip less the region, 5 the region alone. A clip
+// grown past kMaxEmfClipElements is left as it was.
+bool CEmfPlayer::Combine(std::uint32_t mode, const QPainterPath& region) {
+    QPainterPath frame;
+    frame.addRect(m_frame);
+    const QPainterPath clip = m_state.clipped ? m_state.clip : frame;
+    const double elements = static_cast<double>(clip.elementCount()) + region.elementCount();
+    if (region.elementCount() > kMaxEmfClipElements || !Spend(elements * elements)) return false;
+    QPainterPath result;
+    switch (mode) {
+    case 1: result = clip.intersected(region); break;
+    case 2: result = clip.united(region); break;
+    case 3: result = clip.subtracted(region).united(region.subtracted(clip)); break;
+    case 4: result = clip.subtracted(region); break;
+    case 5: result = region; break;
+    default: return false;
+    }
+    if (result.elementCount() > kMaxEmfClipElements) return false;
+    m_state.clipped = true;
+    m_state.clip = result;
+    ApplyClip();
+    return true;
+}
+
+bool CEmfPlayer::ClipRect(bool exclude, const BYTE* p, std::size_t n) {
+    if (n < 16) return false;
+    if (!m_drawable) return true;
+    QPainterPath box;
+    box.addRect(Box(p));
+    if (!Combine(exclude ? 4 : 1, m_painter.transform().map(box))) ++m_skipped;
+    return true;
+}
+
+// Fills, strokes or clips by the path, or ends, closes, widens or drops it.
+bool CEmfPlayer::PathRecord(std::uint32_t type, const BYTE* p, std::size_t n) {
+    switch (type) {
+    case EMR_BEGINPATH:
+        m_inPath = true;
+        m_path = QPainterPath();
+        return true;
+    case EMR_ENDPATH: m_inPath = false; return true;
+    case EMR_ABORTPATH:
+        m_inPath = false;
+        m_path = QPainterPath();
+        return true;
+    case EMR_CLOSEFIGURE:
+        if (m_inPath) m_path.closeSubpath();
+        return true;
+    case EMR_FLATTENPATH: return true;  // beziers are drawn as smoothly either way
+    case EMR_WIDENPATH:
+        if (!m_inPath && m_drawable && m_path.elementCount() <= kMaxEmfClipElements) {
+            QPainterPathStroker stroker(m_painter.pen());
+            stroker.setWidth(std::max(1.0, m_painter.pen().widthF() *
+                                               std::sqrt(std::fabs(m_painter.transform().determinant()))));
+            m_path = stroker.createStroke(m_path);
+        }
+        return true;
+    case EMR_SELECTCLIPPATH: {
+        if (n < 4) return false;
+        if (!m_inPath) {
+            QPainterPath region = m_path;
+            region.setFillRule(m_state.fill);
+            if (!Combine(U32(p), region)) ++m_skipped;
+            m_path = QPainterPath();
+        }
+        return true;
+    }
+    default: break;
+    }
+    // Fill, stroke, or both: bounds (16 bytes), then the path is used up.
+    if (n < 16) return false;
+    if (m_inPath || !m_drawable || m_path.isEmpty()) return true;
+    const QTransform t = m_painter.transform();
+    bool invertible = false;
+    const QTransform back = t.inverted(&invertible);
+    QPainterPath path = invertible ? back.map(m_path) : QPainterPath();
+    m_path = QPainterPath();
+    path.setFillRule(m_state.fill);
+    const QPen pen = m_painter.pen();
+    if (type == EMR_FILLPATH) m_painter.setPen(Qt::NoPen);
+    if (type == EMR_STROKEPATH) m_painter.setBrush(Qt::NoBrush);
+    Shape(path, type != EMR_STROKEPATH);
+    m_painter.setPen(pen);
+    m_painter.setBrush(m_state.brush);
+    return true;
+}
+
+// A brush by its handle: a stock one or one of the table.
+bool CEmfPlayer::BrushOfHandle(std::uint32_t handle, QBrush* brush) const {
+    if (handle & 0x80000000u) {
+        static const QColor kStock[] = {Qt::white, QColor(192, 192, 192), QColor(128, 128, 128), QColor(64, 64, 64),
+                                        Qt::black};
+        const std::uint32_t index = handle & 0x7FFFFFFFu;
+        if (index < 5) *brush = QBrush(kStock[index]);
+        else if (index == 5) *brush = QBrush(Qt::NoBrush);
+        else return false;
+        return true;
+    }
+    const auto it = m_objects.find(handle);
+    if (it == m_objects.end() || it->second.kind != SEmfObject::kBrush) return false;
+    *brush = it->second.brush;
+    return true;
+}
+
+// A region's data: its header (size, type, rectangle count, bytes, bounds),
+// then its rectangles.
+bool RegionPath(const BYTE* p, std::size_t n, QPainterPath* path, bool* tooMany) {
+    *tooMany = false;
+    if (n < 32 || U32(p) != 32) return false;
+    const std::size_t count = U32(p + 8);
+    if (count > (n - 32) / 16) return false;
+    if (count > kMaxEmfRegionRects) {
+        *tooMany = true;
+        return true;
+    }
+    path->setFillRule(Qt::WindingFill);
+    for (std::size_t i = 0; i < count; ++i) {
+        const BYTE* r = p + 32 + i * 16;
+        const QRectF box = QRectF(QPointF(I32(r), I32(r + 4)), QPointF(I32(r + 8), I32(r + 12))).normalized();
+        if (!box.isEmpty()) path->addRect(box);
     }
     return true;
 }
 
-// A device-independent bitmap stretched into the destination: its header and
-// bits are handed to Qt's bmp reader behind a file header of its own.
-bool CEmfPlayer::StretchDib(const BYTE* r, std::size_t n) {
-    if (n < 80) return false;
-    const double xDest = I32(r + 24), yDest = I32(r + 28);
-    const double xSrc = I32(r + 32), ySrc = I32(r + 36), cxSrc = I32(r + 40), cySrc = I32(r + 44);
-    const std::uint32_t offBmi = U32(r + 48), cbBmi = U32(r + 52), offBits = U32(r + 56), cbBits = U32(r + 60);
-    const double cxDest = I32(r + 72), cyDest = I32(r + 76);
-    if (offBmi > n || cbBmi > n - offBmi || offBits > n || cbBits > n - offBits || cbBmi < 40) return false;
+// A region filled with a brush of the table, painted with the current
+// brush, or made the clip (its rectangles in device pixels; no data and
+// mode 5 take the clip away).
+bool CEmfPlayer::Regions(std::uint32_t type, const BYTE* p, std::size_t n) {
+    bool tooMany = false;
+    QPainterPath region;
+    if (type == EMR_EXTSELECTCLIPRGN) {
+        if (n < 8) return false;
+        const std::uint32_t bytes = U32(p), mode = U32(p + 4);
+        if (bytes > n - 8) return false;
+        if (bytes == 0) {
+            if (mode != 5) return false;
+            m_state.clipped = false;
+            m_state.clip = QPainterPath();
+            ApplyClip();
+            return true;
+        }
+        if (!RegionPath(p + 8, bytes, &region, &tooMany)) return false;
+        if (tooMany || !Combine(mode, m_toPicture.map(region))) ++m_skipped;
+        return true;
+    }
+    // Bounds, the data's size, for a fill the brush, then the data.
+    const std::size_t at = type == EMR_FILLRGN ? 24 : 20;
+    if (n < at) return false;
+    const std::uint32_t bytes = U32(p + 16);
+    if (bytes > n - at || !RegionPath(p + at, bytes, &region, &tooMany)) return false;
+    QBrush brush = m_state.brush;
+    if (type == EMR_FILLRGN && !BrushOfHandle(U32(p + 20), &brush)) {
+        ++m_skipped;
+        return true;
+    }
+    if (tooMany) ++m_skipped;
+    else FillArea(region, brush);
+    return true;
+}
+
+// A device-independent bitmap of a record: its header and bits are handed to
+// Qt's bmp reader behind a file header of its own. Null when it does not
+// decode or the picture's bitmaps would hold more than their bound.
+QImage CEmfPlayer::Dib(const BYTE* r, std::size_t n, std::uint32_t offBmi, std::uint32_t cbBmi, std::uint32_t offBits,
+                       std::uint32_t cbBits) {
+    if (offBmi > n || cbBmi > n - offBmi || offBits > n || cbBits > n - offBits || cbBmi < 40) return QImage();
     QByteArray file;
     file.reserve(static_cast<qsizetype>(14 + cbBmi + cbBits));
     const std::uint32_t fileSize = 14 + cbBmi + cbBits, bitsAt = 14 + cbBmi;
@@ -357,14 +747,92 @@ bool CEmfPlayer::StretchDib(const BYTE* r, std::size_t n) {
     const QSize size = reader.size();
     if (!size.isValid() || !PictureSizeAllowed(size.width(), size.height(), kMaxDrawnPicturePixels) ||
         m_bitmapPixels + static_cast<long long>(size.width()) * size.height() > kMaxEmfBitmapPixels)
-        return false;
+        return QImage();
     m_bitmapPixels += static_cast<long long>(size.width()) * size.height();
-    const QImage image = reader.read();
+    return reader.read();
+}
+
+// The bitmap's part stretched into the destination, combined by the raster
+// operations that take the source as it is, with the destination's ink or
+// against it; every other operation copies.
+void CEmfPlayer::DrawBitmap(const QRectF& dest, const QImage& image, const QRectF& source, std::uint32_t rop) {
+    if (!m_drawable || !Spend(Covered(m_painter.transform().mapRect(dest.normalized())))) return;
+    const QPainter::CompositionMode mode = rop == 0x008800C6u   ? QPainter::RasterOp_SourceAndDestination
+                                           : rop == 0x00EE0086u ? QPainter::RasterOp_SourceOrDestination
+                                           : rop == 0x00660046u ? QPainter::RasterOp_SourceXorDestination
+                                                                : QPainter::CompositionMode_SourceOver;
+    m_painter.setCompositionMode(mode);
+    m_painter.drawImage(dest, image, source);
+    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+bool CEmfPlayer::StretchDib(const BYTE* r, std::size_t n) {
+    if (n < 80) return false;
+    const double xDest = I32(r + 24), yDest = I32(r + 28);
+    const double xSrc = I32(r + 32), ySrc = I32(r + 36), cxSrc = I32(r + 40), cySrc = I32(r + 44);
+    const std::uint32_t rop = U32(r + 68);
+    const double cxDest = I32(r + 72), cyDest = I32(r + 76);
+    const QImage image = Dib(r, n, U32(r + 48), U32(r + 52), U32(r + 56), U32(r + 60));
     if (image.isNull()) return false;
     // Bottom-up bitmaps count their source rows from the bottom.
-    const bool bottomUp = I32(r + offBmi + 8) > 0;
+    const bool bottomUp = I32(r + U32(r + 48) + 8) > 0;
     const double top = bottomUp ? image.height() - ySrc - cySrc : ySrc;
-    if (m_drawable) m_painter.drawImage(QRectF(xDest, yDest, cxDest, cyDest), image, QRectF(xSrc, top, cxSrc, cySrc));
+    DrawBitmap(QRectF(xDest, yDest, cxDest, cyDest), image, QRectF(xSrc, top, cxSrc, cySrc), rop);
+    return true;
+}
+
+// Bits set at their own size: the destination, the source's part, the
+// bitmap, then the first scan line and the number of lines the bits hold
+// (all of the bitmap's here; a part of it is passed over).
+bool CEmfPlayer::SetDibits(const BYTE* r, std::size_t n) {
+    if (n < 76) return false;
+    const double xDest = I32(r + 24), yDest = I32(r + 28), xSrc = I32(r + 32), ySrc = I32(r + 36);
+    const double cx = I32(r + 40), cy = I32(r + 44);
+    const QImage image = Dib(r, n, U32(r + 48), U32(r + 52), U32(r + 56), U32(r + 60));
+    if (image.isNull() || U32(r + 68) != 0 || U32(r + 72) != static_cast<std::uint32_t>(image.height())) return false;
+    const bool bottomUp = I32(r + U32(r + 48) + 8) > 0;
+    const double top = bottomUp ? image.height() - ySrc - cy : ySrc;
+    DrawBitmap(QRectF(xDest, yDest, cx, cy), image, QRectF(xSrc, top, cx, cy), 0x00CC0020u);
+    return true;
+}
+
+// A block transfer: bounds, the destination, the raster operation, the
+// source's origin, its transform, background colour and usage, its bitmap
+// (none: the brush or black or white paints the destination), and for a
+// stretched one the source's size.
+bool CEmfPlayer::Blit(std::uint32_t type, const BYTE* r, std::size_t n) {
+    const std::size_t least = type == EMR_STRETCHBLT ? 108 : 100;
+    if (n < least) return false;
+    const QRectF dest(I32(r + 24), I32(r + 28), I32(r + 32), I32(r + 36));
+    const std::uint32_t rop = U32(r + 40);
+    const double xSrc = I32(r + 44), ySrc = I32(r + 48);
+    const std::uint32_t offBmi = U32(r + 84), cbBmi = U32(r + 88), offBits = U32(r + 92), cbBits = U32(r + 96);
+    const double cxSrc = type == EMR_STRETCHBLT ? I32(r + 100) : dest.width();
+    const double cySrc = type == EMR_STRETCHBLT ? I32(r + 104) : dest.height();
+    if (cbBmi == 0) {
+        QBrush brush = rop == 0x00000042u ? QBrush(Qt::black) : rop == 0x00FF0062u ? QBrush(Qt::white) : m_state.brush;
+        if (rop != 0x00000042u && rop != 0x00FF0062u && rop != 0x00F00021u) return false;  // not painted here
+        QPainterPath area;
+        area.addRect(dest.normalized());
+        FillArea(area, brush);
+        return true;
+    }
+    const QImage image = Dib(r, n, offBmi, cbBmi, offBits, cbBits);
+    if (image.isNull()) return false;
+    DrawBitmap(dest, image, QRectF(xSrc, ySrc, cxSrc, cySrc), rop);
+    return true;
+}
+
+// A brush of a bitmap's pattern: handle, usage, then the bitmap's header
+// and bits. A monochrome brush takes the same layout.
+bool CEmfPlayer::DibBrush(const BYTE* r, std::size_t n) {
+    if (n < 32) return false;
+    const std::uint32_t handle = U32(r + 8);
+    if (handle == 0 || handle >= m_handles) return false;
+    const QImage image = Dib(r, n, U32(r + 16), U32(r + 20), U32(r + 24), U32(r + 28));
+    m_objects[handle] =
+        SEmfObject{SEmfObject::kBrush, {}, image.isNull() ? QBrush(Qt::black) : QBrush(image), {}};
+    if (image.isNull()) ++m_skipped;
     return true;
 }
 
@@ -447,6 +915,17 @@ bool CEmfPlayer::Record(std::uint32_t type, const BYTE* p, std::size_t n) {
         else m_state.viewportOrg = point(0);
         Apply();
         return true;
+    case EMR_SCALEVIEWPORTEXTEX:
+    case EMR_SCALEWINDOWEXTEX: {
+        // Each extent times its numerator over its denominator; a zero denominator leaves it.
+        if (n < 16) return false;
+        const double xNum = I32(p), xDenom = I32(p + 4), yNum = I32(p + 8), yDenom = I32(p + 12);
+        if (xDenom == 0 || yDenom == 0) return true;
+        QSizeF& ext = type == EMR_SCALEVIEWPORTEXTEX ? m_state.viewportExt : m_state.windowExt;
+        ext = QSizeF(ext.width() * xNum / xDenom, ext.height() * yNum / yDenom);
+        Apply();
+        return true;
+    }
     case EMR_SETMAPMODE:
     case EMR_SETBKMODE:
     case EMR_SETPOLYFILLMODE:
@@ -466,16 +945,38 @@ bool CEmfPlayer::Record(std::uint32_t type, const BYTE* p, std::size_t n) {
     case EMR_SETROP2:
     case EMR_SETSTRETCHBLTMODE:
     case EMR_SETMITERLIMIT:
+    case EMR_SETMAPPERFLAGS:
+    case EMR_SETCOLORADJUSTMENT:
+    case EMR_SETMETARGN:
+    case EMR_SELECTPALETTE:
+    case EMR_CREATEPALETTE:
+    case EMR_SETPALETTEENTRIES:
+    case EMR_REALIZEPALETTE:
+    case EMR_SETICMMODE:
+    case EMR_SETLAYOUT:
     case EMR_GDICOMMENT: return true;  // no effect on how the picture looks here
     case EMR_MOVETOEX:
         if (n < 8) return false;
         m_state.current = point(0);
         return true;
-    case EMR_LINETO:
+    case EMR_LINETO: {
         if (n < 8) return false;
-        if (m_drawable) m_painter.drawLine(m_state.current, point(0));
+        QPainterPath line(m_state.current);
+        line.lineTo(point(0));
+        Shape(line, false, true);
         m_state.current = point(0);
         return true;
+    }
+    case EMR_SETPIXELV: {
+        // One pixel of the picture, whatever the transforms' scale.
+        if (n < 12 || !m_drawable || !Spend(1)) return n >= 12;
+        const QPointF at = m_painter.transform().map(point(0));
+        m_painter.save();
+        m_painter.resetTransform();
+        m_painter.fillRect(QRectF(std::floor(at.x()), std::floor(at.y()), 1, 1), ColourRef(U32(p + 8)));
+        m_painter.restore();
+        return true;
+    }
     case EMR_SAVEDC:
         // Deeper than any drawing nests its states: further saves are left out.
         if (m_saved.size() < kMaxEmfSavedStates) m_saved.push_back(m_state);
@@ -490,6 +991,7 @@ bool CEmfPlayer::Record(std::uint32_t type, const BYTE* p, std::size_t n) {
         m_state = m_saved.back();
         m_saved.pop_back();
         Apply();
+        ApplyClip();
         return true;
     }
     case EMR_SETWORLDTRANSFORM:
@@ -555,21 +1057,62 @@ bool CEmfPlayer::Record(std::uint32_t type, const BYTE* p, std::size_t n) {
     case EMR_ROUNDRECT: {
         if (n < (type == EMR_ROUNDRECT ? 24u : 16u)) return false;
         const QRectF box = Box(p);
-        if (!m_drawable) return true;
-        if (type == EMR_ELLIPSE) m_painter.drawEllipse(box);
-        else if (type == EMR_RECTANGLE) m_painter.drawRect(box);
-        else m_painter.drawRoundedRect(box, std::abs(I32(p + 16)) / 2.0, std::abs(I32(p + 20)) / 2.0);
+        QPainterPath shape;
+        if (type == EMR_ELLIPSE) shape.addEllipse(box);
+        else if (type == EMR_RECTANGLE) shape.addRect(box);
+        else shape.addRoundedRect(box, std::abs(I32(p + 16)) / 2.0, std::abs(I32(p + 20)) / 2.0);
+        Shape(shape, true);
         return true;
     }
     case EMR_ARC:
     case EMR_CHORD:
     case EMR_PIE:
     case EMR_ARCTO: return ArcRecord(type, p, n);
+    case EMR_ANGLEARC: return AngleArc(p, n);
+    case EMR_POLYDRAW:
+    case EMR_POLYDRAW16: return PolyDraw(p, n, type == EMR_POLYDRAW16);
     case EMR_EXTTEXTOUTA:
     case EMR_EXTTEXTOUTW: return Text(type == EMR_EXTTEXTOUTW, p, n);
+    case EMR_SMALLTEXTOUT: return SmallText(p, n);
+    case EMR_BEGINPATH:
+    case EMR_ENDPATH:
+    case EMR_CLOSEFIGURE:
+    case EMR_FILLPATH:
+    case EMR_STROKEANDFILLPATH:
+    case EMR_STROKEPATH:
+    case EMR_FLATTENPATH:
+    case EMR_WIDENPATH:
+    case EMR_SELECTCLIPPATH:
+    case EMR_ABORTPATH: return PathRecord(type, p, n);
+    case EMR_EXCLUDECLIPRECT:
+    case EMR_INTERSECTCLIPRECT: return ClipRect(type == EMR_EXCLUDECLIPRECT, p, n);
+    case EMR_OFFSETCLIPRGN: {
+        // The clip moved by a distance in the page's units; no clip stays none.
+        if (n < 8) return false;
+        if (!m_drawable || !m_state.clipped) return true;
+        const QTransform& t = m_painter.transform();
+        const QPointF by = t.map(point(0)) - t.map(QPointF(0, 0));
+        if (!std::isfinite(by.x()) || !std::isfinite(by.y())) return true;
+        m_state.clip.translate(by);
+        ApplyClip();
+        return true;
+    }
+    case EMR_FILLRGN:
+    case EMR_PAINTRGN:
+    case EMR_EXTSELECTCLIPRGN: return Regions(type, p, n);
+    case EMR_CREATEMONOBRUSH:
+    case EMR_CREATEDIBPATTERNBRUSHPT: return DibBrush(p - 8, n + 8);
+    // A bitmap that does not decode, or a transfer not painted here, is
+    // passed over like an unknown record.
     case EMR_STRETCHDIBITS:
-        // A bitmap that does not decode is passed over like an unknown record.
         if (!StretchDib(p - 8, n + 8)) ++m_skipped;
+        return true;
+    case EMR_SETDIBITSTODEVICE:
+        if (!SetDibits(p - 8, n + 8)) ++m_skipped;
+        return true;
+    case EMR_BITBLT:
+    case EMR_STRETCHBLT:
+        if (!Blit(type, p - 8, n + 8)) ++m_skipped;
         return true;
     default: ++m_skipped; return true;
     }
@@ -577,11 +1120,12 @@ bool CEmfPlayer::Record(std::uint32_t type, const BYTE* p, std::size_t n) {
 
 }  // namespace
 
+
 bool IsEmfData(const BYTE* data, std::size_t size) {
     return size >= kEmfHeaderBytes && U32(data) == EMR_HEADER && U32(data + 40) == kEmfSignature;
 }
 
-PictureRead CEmfPlayer::Play(CPixelImage* out, int* skipped) {
+PictureRead CEmfPlayer::Play(CPixelImage* out, int* skipped, long long* work) {
     if (!IsEmfData(m_data, m_size)) return PictureRead::kDamaged;
     const std::uint32_t headerSize = U32(m_data + 4);
     if (headerSize < kEmfHeaderBytes || headerSize > m_size || headerSize % 4) return PictureRead::kDamaged;
@@ -598,9 +1142,10 @@ PictureRead CEmfPlayer::Play(CPixelImage* out, int* skipped) {
     image.fill(Qt::white);
     m_painter.begin(&image);
     m_toPicture = QTransform::fromTranslate(static_cast<double>(-left), static_cast<double>(-top));
+    m_frame = QRectF(0, 0, static_cast<double>(width), static_cast<double>(height));
     Apply();
     bool ended = false, whole = true;
-    for (std::size_t at = headerSize; !ended;) {
+    for (std::size_t at = headerSize; !ended && !m_overBudget;) {
         if (m_size - at < 8) {
             whole = false;  // cut before its end-of-file record
             break;
@@ -619,7 +1164,9 @@ PictureRead CEmfPlayer::Play(CPixelImage* out, int* skipped) {
         at += recordSize;
     }
     m_painter.end();
+    *work = static_cast<long long>(std::min(m_work, 9e18));
     if (!whole) return PictureRead::kDamaged;
+    if (m_overBudget) return PictureRead::kTooMuchDrawing;
     CPixelImage pixels(image.width(), image.height());
     COLORREF* bits = pixels.Bits();
     for (int y = 0; y < image.height(); ++y) {
@@ -632,7 +1179,7 @@ PictureRead CEmfPlayer::Play(CPixelImage* out, int* skipped) {
     return PictureRead::kRead;
 }
 
-PictureRead PlayEmf(const BYTE* data, std::size_t size, CPixelImage* out, int* skipped) {
+PictureRead PlayEmf(const BYTE* data, std::size_t size, CPixelImage* out, int* skipped, long long* work) {
     CEmfPlayer player(data, size);
-    return player.Play(out, skipped);
+    return player.Play(out, skipped, work);
 }

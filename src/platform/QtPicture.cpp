@@ -18,12 +18,15 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 #include <openjpeg.h>
 #include <png.h>
 #include <sys/stat.h>
@@ -52,21 +55,43 @@ void JpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<SJpegError*>(in
 void JpegQuiet(j_common_ptr, int) {}
 void JpegNoOutput(j_common_ptr) {}
 
+// The errors libjpeg raises for a kind of JPEG it does not decode (other
+// precisions, coding processes or colour conversions), not for damage.
+bool JpegKindNotRead(int code) {
+    return code == JERR_BAD_PRECISION || code == JERR_SOF_UNSUPPORTED || code == JERR_ARITH_NOTIMPL ||
+           code == JERR_NOT_COMPILED || code == JERR_NOTIMPL || code == JERR_CONVERSION_NOTIMPL ||
+           code == JERR_CCIR601_NOTIMPL || code == JERR_FRACT_SAMPLE_NOTIMPL;
+}
+
 // Kept apart from DecodeJpeg's locals: nothing here lives across the longjmp.
+// Four-channel pictures come as CMYK (libjpeg turns YCCK into it); Adobe's
+// writers store them inverted (0 full ink), which their marker tells.
 bool JpegRows(jpeg_decompress_struct& info, CPixelImage* out) {
     COLORREF* bits = out->Bits();
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(info.output_width) * 3);
+    const std::size_t channels = static_cast<std::size_t>(info.output_components);
+    const bool inverted = info.saw_Adobe_marker;
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(info.output_width) * channels);
     while (info.output_scanline < info.output_height) {
         JSAMPROW rows[1] = {row.data()};
         const std::size_t y = info.output_scanline;
         if (jpeg_read_scanlines(&info, rows, 1) != 1) return false;
-        for (std::size_t x = 0; x < info.output_width; ++x)
-            bits[y * info.output_width + x] = RGB(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]);
+        for (std::size_t x = 0; x < info.output_width; ++x) {
+            const JSAMPLE* p = row.data() + x * channels;
+            if (channels == 3) {
+                bits[y * info.output_width + x] = RGB(p[0], p[1], p[2]);
+                continue;
+            }
+            // What is left of white under each ink and under the black.
+            auto light = [inverted](unsigned v) { return inverted ? v : 255 - v; };
+            const unsigned k = light(p[3]);
+            auto channel = [&](unsigned v) { return static_cast<BYTE>((light(v) * k + 127) / 255); };
+            bits[y * info.output_width + x] = RGB(channel(p[0]), channel(p[1]), channel(p[2]));
+        }
     }
     return true;
 }
 
-bool DecodeJpeg(const std::vector<BYTE>& data, CPixelImage* out) {
+PictureRead DecodeJpeg(const std::vector<BYTE>& data, CPixelImage* out) {
     jpeg_decompress_struct info {};
     SJpegError error {};
     info.err = jpeg_std_error(&error.mgr);
@@ -74,25 +99,27 @@ bool DecodeJpeg(const std::vector<BYTE>& data, CPixelImage* out) {
     error.mgr.emit_message = JpegQuiet;
     error.mgr.output_message = JpegNoOutput;
     if (setjmp(error.jump)) {
+        const int code = error.mgr.msg_code;
         jpeg_destroy_decompress(&info);
         *out = CPixelImage();
-        return false;
+        return JpegKindNotRead(code) ? PictureRead::kKindNotRead : PictureRead::kDamaged;
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
-    if (!SizeAllowed(info.image_width, info.image_height)) {
+    if (const PictureRead size = CheckPictureSize(info.image_width, info.image_height); size != PictureRead::kRead) {
         jpeg_destroy_decompress(&info);
-        return false;
+        return size;
     }
-    info.out_color_space = JCS_RGB;
+    const bool fourInks = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = fourInks ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&info);
     *out = CPixelImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
-    const bool whole = info.output_components == 3 && JpegRows(info, out);
+    const bool whole = info.output_components == (fourInks ? 4 : 3) && JpegRows(info, out);
     if (whole) jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     if (!whole) *out = CPixelImage();
-    return whole;
+    return whole ? PictureRead::kRead : PictureRead::kDamaged;
 }
 
 // ---- PNG -------------------------------------------------------------------
@@ -151,30 +178,99 @@ toff_t TiffSize(thandle_t h) { return static_cast<SMemoryStream*>(h)->data->size
 int TiffMap(thandle_t, void**, toff_t*) { return 0; }
 void TiffUnmap(thandle_t, void*, toff_t) {}
 
-bool DecodeTiff(const std::vector<BYTE>& data, CPixelImage* out) {
+// Separated (CMYK) pictures of 8 or 16 bits a sample in strips, their inks
+// in one plane or one plane each, any further samples (alpha) left out:
+// libtiff's RGBA interface takes 8-bit ones in one plane only. 0 is no ink.
+PictureRead TiffInks(TIFF* tif, uint32_t width, uint32_t height, uint16_t bits, uint16_t samples, uint16_t planar,
+                     CPixelImage* out) {
+    if (TIFFIsTiled(tif)) return PictureRead::kKindNotRead;
+    const tmsize_t lineBytes = TIFFScanlineSize(tif);
+    const std::size_t sampleBytes = bits / 8;
+    const std::size_t perPixel = planar == PLANARCONFIG_CONTIG ? samples : 1;
+    if (lineBytes <= 0 || static_cast<std::size_t>(lineBytes) < width * perPixel * sampleBytes)
+        return PictureRead::kDamaged;
+    const double top = bits == 16 ? 65535.0 : 255.0;
+    std::vector<BYTE> line(static_cast<std::size_t>(lineBytes));
+    auto sample = [&](std::size_t at) {
+        return bits == 16 ? static_cast<const uint16_t*>(static_cast<const void*>(line.data()))[at] : line[at];
+    };
+    auto light = [&](std::size_t at) { return 1.0 - sample(at) / top; };
+    *out = CPixelImage(static_cast<int>(width), static_cast<int>(height));
+    COLORREF* px = out->Bits();
+    auto level = [](double v) { return static_cast<unsigned>(std::lround(255.0 * v)); };
+    // Written into the picture as they come, no copy of the inks beside it
+    // (at the size cap they would take more than a gigabyte): contiguous samples
+    // line by line; separate planes the three colours' lights, then the black
+    // darkening them.
+    const int passes = planar == PLANARCONFIG_CONTIG ? 1 : 4;
+    for (int ink = 0; ink < passes; ++ink)
+        for (uint32_t y = 0; y < height; ++y) {
+            if (TIFFReadScanline(tif, line.data(), y, static_cast<uint16_t>(ink)) < 0) {
+                *out = CPixelImage();
+                return PictureRead::kDamaged;
+            }
+            COLORREF* row = px + static_cast<std::size_t>(y) * width;
+            for (uint32_t x = 0; x < width; ++x) {
+                if (passes == 1) {
+                    const std::size_t at = static_cast<std::size_t>(x) * samples;
+                    const double k = light(at + 3);
+                    row[x] = RGB(level(light(at) * k), level(light(at + 1) * k), level(light(at + 2) * k));
+                } else if (ink < 3) {
+                    row[x] = (row[x] & ~(0xFFu << (8 * ink))) | (level(light(x)) << (8 * ink));
+                } else {
+                    const double k = light(x);
+                    auto dark = [&](int c) { return static_cast<unsigned>(std::lround(((row[x] >> (8 * c)) & 0xFFu) * k)); };
+                    row[x] = RGB(dark(0), dark(1), dark(2));
+                }
+            }
+        }
+    return PictureRead::kRead;
+}
+
+PictureRead DecodeTiff(const std::vector<BYTE>& data, CPixelImage* out) {
     TIFFSetErrorHandler(nullptr);
     TIFFSetWarningHandler(nullptr);
     SMemoryStream stream{&data};
     TIFF* tif = TIFFClientOpen("picture", "rm", &stream, TiffRead, TiffWrite, TiffSeek, TiffClose, TiffSize, TiffMap,
                                TiffUnmap);
-    if (!tif) return false;
+    if (!tif) return PictureRead::kDamaged;
     uint32_t width = 0, height = 0;
+    uint16_t photometric = 0, bits = 1, samples = 1, planar = PLANARCONFIG_CONTIG, inkSet = INKSET_CMYK,
+             compression = COMPRESSION_NONE;
     TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
-    bool read = false;
-    if (SizeAllowed(width, height)) {
+    TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_INKSET, &inkSet);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    PictureRead read = CheckPictureSize(width, height);
+    char why[1024] = {};
+    if (read != PictureRead::kRead) {
+        // refused by its size
+    } else if (!TIFFIsCODECConfigured(compression)) {
+        read = PictureRead::kKindNotRead;
+    } else if (photometric == PHOTOMETRIC_SEPARATED && inkSet == INKSET_CMYK && samples >= 4 &&
+               (bits == 8 || bits == 16)) {
+        read = TiffInks(tif, width, height, bits, samples, planar, out);
+    } else if (!TIFFRGBAImageOK(tif, why)) {
+        read = PictureRead::kKindNotRead;
+    } else {
         std::vector<uint32_t> raster(static_cast<std::size_t>(width) * height);
+        read = PictureRead::kDamaged;
         if (TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_TOPLEFT, 0)) {
             *out = CPixelImage(static_cast<int>(width), static_cast<int>(height));
-            COLORREF* bits = out->Bits();
+            COLORREF* px = out->Bits();
             for (std::size_t i = 0; i < raster.size(); ++i) {
                 const uint32_t p = raster[i];
-                bits[i] = OnWhite(TIFFGetR(p), TIFFGetG(p), TIFFGetB(p), TIFFGetA(p));
+                px[i] = OnWhite(TIFFGetR(p), TIFFGetG(p), TIFFGetB(p), TIFFGetA(p));
             }
-            read = true;
+            read = PictureRead::kRead;
         }
     }
     TIFFClose(tif);
+    if (read != PictureRead::kRead) *out = CPixelImage();
     return read;
 }
 
@@ -366,6 +462,9 @@ PictureRead DecodeWithQt(const std::vector<BYTE>& data, const char* format, CPix
                                                static_cast<qsizetype>(data.size()));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
+    // A format of Qt's image plugins (tga, wbmp) whose plugin is not installed.
+    if (format && !QImageReader::supportedImageFormats().contains(QByteArray(format)))
+        return PictureRead::kKindNotRead;
     QImageReader reader(&buffer, format);
     // An icon file holds several sizes of one picture: the largest shows. Qt
     // reads the directory again for each entry asked about, so only the
@@ -387,6 +486,7 @@ PictureRead DecodeWithQt(const std::vector<BYTE>& data, const char* format, CPix
         return allowed;
     reader.setAllocationLimit(static_cast<int>(kMaxPicturePixels * 4 / (1024 * 1024)) + 1);
     QImage image = reader.read();
+    if (image.isNull() && reader.error() == QImageReader::UnsupportedFormatError) return PictureRead::kKindNotRead;
     if (image.isNull() || image.size() != size) return PictureRead::kDamaged;
     image = image.convertToFormat(QImage::Format_ARGB32);
     *out = CPixelImage(image.width(), image.height());
@@ -426,7 +526,7 @@ int TypeFromContent(const std::vector<BYTE>& d) {
 
 PictureRead Known(bool read) { return read ? PictureRead::kRead : PictureRead::kDamaged; }
 
-PictureRead Decode(const std::vector<BYTE>& data, int type, CPixelImage* out, int* skipped) {
+PictureRead Decode(const std::vector<BYTE>& data, int type, CPixelImage* out, int* skipped, long long* work) {
     switch (type) {
     case PICTURE_BMP: return DecodeWithQt(data, "bmp", out);
     case PICTURE_GIF: return DecodeWithQt(data, "gif", out);
@@ -438,9 +538,9 @@ PictureRead Decode(const std::vector<BYTE>& data, int type, CPixelImage* out, in
         return layout == PictureRead::kRead ? DecodeWithQt(tga, "tga", out) : layout;
     }
     case PICTURE_WBMP: return DecodeWithQt(data, "wbmp", out);
-    case PICTURE_JPEG: return Known(DecodeJpeg(data, out));
+    case PICTURE_JPEG: return DecodeJpeg(data, out);
     case PICTURE_PNG: return Known(DecodePng(data, out));
-    case PICTURE_TIFF: return Known(DecodeTiff(data, out));
+    case PICTURE_TIFF: return DecodeTiff(data, out);
     case PICTURE_JP2:
     case PICTURE_JPC: return Known(DecodeJpeg2000(data, out));
     case PICTURE_PCX: return DecodePcx(data.data(), data.size(), out);
@@ -448,8 +548,8 @@ PictureRead Decode(const std::vector<BYTE>& data, int type, CPixelImage* out, in
     case PICTURE_PGX: return DecodePgx(data.data(), data.size(), out);
     // One code serves both metafile kinds: the header tells them apart.
     case PICTURE_WMF:
-        return IsEmfData(data.data(), data.size()) ? PlayEmf(data.data(), data.size(), out, skipped)
-                                                   : PlayWmf(data.data(), data.size(), out);
+        return IsEmfData(data.data(), data.size()) ? PlayEmf(data.data(), data.size(), out, skipped, work)
+                                                   : PlayWmf(data.data(), data.size(), out, work);
     default: return PictureRead::kUnknownFormat;
     }
 }
@@ -481,8 +581,10 @@ void CPictureFile::DecodeBytes(const std::vector<BYTE>& data, int type) {
     if (type == PICTURE_BY_CONTENT) type = TypeFromContent(data);
     CPixelImage image;
     int skipped = 0;
-    const PictureRead read = Decode(data, type, &image, &skipped);
+    long long work = 0;
+    const PictureRead read = Decode(data, type, &image, &skipped, &work);
     m_result = CReadResult();
+    m_drawingWork = work;
     if (read == PictureRead::kRead && image.GetWidth() > 0 && image.GetHeight() > 0) {
         m_image = std::move(image);
         m_skipped = skipped;
@@ -491,9 +593,12 @@ void CPictureFile::DecodeBytes(const std::vector<BYTE>& data, int type) {
     }
     m_result.messageId = read == PictureRead::kTooLarge        ? IDS_PICTURE_TOO_LARGE
                          : read == PictureRead::kUnknownFormat ? IDS_PICTURE_UNKNOWN_FORMAT
+                         : read == PictureRead::kKindNotRead   ? IDS_PICTURE_KIND_NOT_READ
+                         : read == PictureRead::kTooMuchDrawing ? IDS_PICTURE_TOO_MUCH_DRAWING
                                                                : IDS_PICTURE_DAMAGED;
     if (read == PictureRead::kTooLarge)
         m_result.args = {std::to_string(type == PICTURE_WMF ? kMaxDrawnPicturePixels : kMaxPicturePixels)};
+    if (read == PictureRead::kTooMuchDrawing) m_result.args = {std::to_string(kMaxDrawingWork)};
 }
 
 namespace {

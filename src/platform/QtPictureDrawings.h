@@ -1,7 +1,9 @@
 // The drawings among the picture formats, painted at their own size onto a
 // picture: emf by a player of its drawing records onto a QPainter, wmf by
 // libwmf's player. Both refuse a picture whose size exceeds
-// kMaxDrawnPicturePixels and leave the output untouched unless it played.
+// kMaxDrawnPicturePixels or whose records ask more painting than
+// kMaxDrawingWork, tell the painting they did in *work, and leave the output
+// untouched unless it played.
 #pragma once
 
 #include "platform/Dc.h"
@@ -15,7 +17,7 @@ bool IsEmfData(const BYTE* data, std::size_t size);
 // An enhanced metafile: the header gives the picture's bounds in device
 // pixels; the records up to the end-of-file record draw on white. Records
 // the player does not know are passed over and counted in *skipped.
-PictureRead PlayEmf(const BYTE* data, std::size_t size, CPixelImage* out, int* skipped);
+PictureRead PlayEmf(const BYTE* data, std::size_t size, CPixelImage* out, int* skipped, long long* work);
 
 // A Windows metafile (with or without the placeable header), at 96 pixels an inch.
-PictureRead PlayWmf(const BYTE* data, std::size_t size, CPixelImage* out);
+PictureRead PlayWmf(const BYTE* data, std::size_t size, CPixelImage* out, long long* work);

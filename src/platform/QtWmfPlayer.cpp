@@ -7,6 +7,7 @@
 #include "platform/QtPictureDrawings.h"
 
 #include <libwmf/api.h>
+#include <libwmf/ipa.h>
 #include <libwmf/gd.h>
 #include <libwmf/gd/gd.h>
 
@@ -29,7 +30,8 @@ COLORREF GdPixelOnWhite(int p) {
 }
 
 // The true-colour image the gd layer made: its pixel block, its row table,
-// the scratch lists of its polygons and line styles, the image itself.
+// the scratch lists of its polygons and line styles, the clip rectangles a
+// clip record set, the image itself.
 void FreeGdImage(void* image) {
     auto* im = static_cast<gdImage*>(image);
     if (!im) return;
@@ -44,6 +46,8 @@ void FreeGdImage(void* image) {
     std::free(im->pixels);
     std::free(im->polyInts);
     std::free(im->style);
+    if (im->clip) std::free(im->clip->list);
+    std::free(im->clip);
     std::free(im);
 }
 
@@ -79,7 +83,8 @@ private:
 // font by its size in pixels, at a cost that grows with its square: pens and
 // fonts larger than the smallest extent the file sets (its frame, its window
 // extents), which cover the whole picture anyway, are cut down to it in the
-// copy handed to libwmf.
+// copy handed to libwmf; the budget below cuts them further, to the drawn
+// picture's size.
 bool WmfCheckedCopy(const BYTE* data, std::size_t size, std::vector<BYTE>* copy) {
     auto u16 = [data](std::size_t at) { return static_cast<std::size_t>(data[at] | (data[at + 1] << 8)); };
     auto s16 = [&](std::size_t at) { return static_cast<int>(static_cast<std::int16_t>(u16(at))); };
@@ -128,9 +133,200 @@ bool WmfCheckedCopy(const BYTE* data, std::size_t size, std::vector<BYTE>* copy)
     return true;
 }
 
+// What the records paint, counted as they reach libwmf's gd layer: each
+// drawing call of its function table goes through one of these, which adds
+// the pixels the call paints (a fill what it covers on the picture, an
+// outline its length times the square of the pen's width: the gd layer stamps
+// the pen at every point of it) and passes the call on while the picture is
+// within kMaxDrawingWork. Past it no more is drawn and the play ends. A pen
+// wider than twice the picture's diagonal is drawn that wide, which covers
+// all it could. Coordinates are the player's points; the picture's pixels
+// lie at the scale of the drawn box.
+struct SWmfBudget {
+    wmfFunctionReference gd{};
+    wmfD_Rect box{};
+    double scale = 1;  // pixels a point
+    double widest = 1;  // twice the picture's diagonal, in points
+    double work = 0;
+    bool over = false;
+};
+
+SWmfBudget& BudgetOf(wmfAPI* api) { return *static_cast<SWmfBudget*>(api->user_data); }
+
+bool Spend(wmfAPI* api, double pixels) {
+    SWmfBudget& b = BudgetOf(api);
+    // Only what is painted counts: the call that would pass the bound is not made.
+    const double cost = std::max(1.0, std::isfinite(pixels) ? pixels : static_cast<double>(kMaxDrawingWork) + 1);
+    if (b.over || b.work + cost > static_cast<double>(kMaxDrawingWork)) b.over = true;
+    else b.work += cost;
+    return !b.over;
+}
+
+// The pixels the box (points) covers on the picture.
+double Covered(wmfAPI* api, wmfD_Coord a, wmfD_Coord c) {
+    const SWmfBudget& b = BudgetOf(api);
+    const double left = std::max<double>(std::min(a.x, c.x), b.box.TL.x);
+    const double right = std::min<double>(std::max(a.x, c.x), b.box.BR.x);
+    const double top = std::max<double>(std::min(a.y, c.y), b.box.TL.y);
+    const double bottom = std::min<double>(std::max(a.y, c.y), b.box.BR.y);
+    if (!(right > left && bottom > top)) return 0;
+    return (right - left) * (bottom - top) * b.scale * b.scale;
+}
+
+// The cost of an outline of so many points' length: its length times the
+// square of the pen's width in pixels, nothing without a pen.
+double Outline(wmfAPI* api, wmfDC* dc, double length) {
+    const SWmfBudget& b = BudgetOf(api);
+    if (!dc || !dc->pen || (dc->pen->lopnStyle & 0xF) == 5) return 0;
+    const double pen = std::max(1.0, std::min(dc->pen->width, b.widest) * b.scale);
+    return length * b.scale * pen * pen;
+}
+
+bool Fills(wmfDC* dc) { return dc && dc->brush && dc->brush->lbStyle != 1; }
+
+double Distance(wmfD_Coord a, wmfD_Coord c) { return std::hypot(double{c.x} - a.x, double{c.y} - a.y); }
+
+// Runs the gd layer's call with the pen cut to the widest that still shows.
+template <typename Call>
+void WithCutPen(wmfAPI* api, wmfDC* dc, Call call) {
+    const SWmfBudget& b = BudgetOf(api);
+    wmfPen* pen = dc ? dc->pen : nullptr;
+    const double width = pen ? pen->width : 0, height = pen ? pen->height : 0;
+    if (pen) pen->width = std::min(pen->width, b.widest), pen->height = std::min(pen->height, b.widest);
+    call();
+    if (pen) pen->width = width, pen->height = height;
+}
+
+void BudgetArc(wmfAPI* api, wmfDrawArc_t* d, void (*gd)(wmfAPI*, wmfDrawArc_t*), bool filled) {
+    const double w = std::fabs(double{d->BR.x} - d->TL.x), h = std::fabs(double{d->BR.y} - d->TL.y);
+    const double cost = (filled && Fills(d->dc) ? Covered(api, d->TL, d->BR) : 0) + Outline(api, d->dc, M_PI * (w + h) / 2);
+    if (gd && Spend(api, cost)) WithCutPen(api, d->dc, [&] { gd(api, d); });
+}
+void BudgetPie(wmfAPI* api, wmfDrawArc_t* d) { BudgetArc(api, d, BudgetOf(api).gd.draw_pie, true); }
+void BudgetChord(wmfAPI* api, wmfDrawArc_t* d) { BudgetArc(api, d, BudgetOf(api).gd.draw_chord, true); }
+void BudgetArcOnly(wmfAPI* api, wmfDrawArc_t* d) { BudgetArc(api, d, BudgetOf(api).gd.draw_arc, false); }
+void BudgetEllipse(wmfAPI* api, wmfDrawArc_t* d) { BudgetArc(api, d, BudgetOf(api).gd.draw_ellipse, true); }
+
+void BudgetLine(wmfAPI* api, wmfDrawLine_t* d) {
+    auto gd = BudgetOf(api).gd.draw_line;
+    if (gd && Spend(api, Outline(api, d->dc, Distance(d->from, d->to)))) WithCutPen(api, d->dc, [&] { gd(api, d); });
+}
+
+double PolyLength(const wmfD_Coord* pt, unsigned count, bool closed) {
+    double length = 0;
+    for (unsigned i = 1; i < count; ++i) length += Distance(pt[i - 1], pt[i]);
+    if (closed && count > 2) length += Distance(pt[count - 1], pt[0]);
+    return length;
+}
+double PolyCovered(wmfAPI* api, const wmfD_Coord* pt, unsigned count) {
+    if (count == 0) return 0;
+    wmfD_Coord low = pt[0], high = pt[0];
+    for (unsigned i = 1; i < count; ++i) {
+        low.x = std::min(low.x, pt[i].x), low.y = std::min(low.y, pt[i].y);
+        high.x = std::max(high.x, pt[i].x), high.y = std::max(high.y, pt[i].y);
+    }
+    return Covered(api, low, high);
+}
+
+void BudgetPolyLine(wmfAPI* api, wmfPolyLine_t* d) {
+    auto gd = BudgetOf(api).gd.poly_line;
+    if (gd && Spend(api, Outline(api, d->dc, PolyLength(d->pt, d->count, false))))
+        WithCutPen(api, d->dc, [&] { gd(api, d); });
+}
+void BudgetPolygon(wmfAPI* api, wmfPolyLine_t* d) {
+    auto gd = BudgetOf(api).gd.draw_polygon;
+    const double cost = (Fills(d->dc) ? PolyCovered(api, d->pt, d->count) : 0) +
+                        Outline(api, d->dc, PolyLength(d->pt, d->count, true));
+    if (gd && Spend(api, cost)) WithCutPen(api, d->dc, [&] { gd(api, d); });
+}
+void BudgetPolyPolygon(wmfAPI* api, wmfPolyPoly_t* d) {
+    auto gd = BudgetOf(api).gd.draw_polypolygon;
+    double cost = 0;
+    for (unsigned i = 0; i < d->npoly; ++i)
+        if (d->pt && d->count && d->pt[i])
+            cost += (Fills(d->dc) ? PolyCovered(api, d->pt[i], d->count[i]) : 0) +
+                    Outline(api, d->dc, PolyLength(d->pt[i], d->count[i], true));
+    if (gd && Spend(api, cost)) WithCutPen(api, d->dc, [&] { gd(api, d); });
+}
+void BudgetRectangle(wmfAPI* api, wmfDrawRectangle_t* d) {
+    auto gd = BudgetOf(api).gd.draw_rectangle;
+    const double w = std::fabs(double{d->BR.x} - d->TL.x), h = std::fabs(double{d->BR.y} - d->TL.y);
+    const double cost = (Fills(d->dc) ? Covered(api, d->TL, d->BR) : 0) + Outline(api, d->dc, 2 * (w + h));
+    if (gd && Spend(api, cost)) WithCutPen(api, d->dc, [&] { gd(api, d); });
+}
+void BudgetPixel(wmfAPI* api, wmfDrawPixel_t* d) {
+    auto gd = BudgetOf(api).gd.draw_pixel;
+    if (gd && Spend(api, 1)) gd(api, d);
+}
+// A flood may fill the whole picture.
+double Picture(wmfAPI* api) { return Covered(api, BudgetOf(api).box.TL, BudgetOf(api).box.BR); }
+void BudgetFloodInterior(wmfAPI* api, wmfFlood_t* d) {
+    auto gd = BudgetOf(api).gd.flood_interior;
+    if (gd && Spend(api, Picture(api))) gd(api, d);
+}
+void BudgetFloodExterior(wmfAPI* api, wmfFlood_t* d) {
+    auto gd = BudgetOf(api).gd.flood_exterior;
+    if (gd && Spend(api, Picture(api))) gd(api, d);
+}
+void BudgetRop(wmfAPI* api, wmfROP_Draw_t* d) {
+    auto gd = BudgetOf(api).gd.rop_draw;
+    if (gd && Spend(api, Covered(api, d->TL, d->BR))) gd(api, d);
+}
+// A bitmap: its cropped part at its pixels' size, at most the picture.
+void BudgetBitmap(wmfAPI* api, wmfBMP_Draw_t* d) {
+    auto gd = BudgetOf(api).gd.bmp_draw;
+    const SWmfBudget& b = BudgetOf(api);
+    const double w = d->crop.w * std::fabs(d->pixel_width) * b.scale, h = d->crop.h * std::fabs(d->pixel_height) * b.scale;
+    if (gd && Spend(api, std::min(std::isfinite(w * h) ? w * h : 0.0, Picture(api)))) gd(api, d);
+}
+void BudgetText(wmfAPI* api, wmfDrawText_t* d) {
+    auto gd = BudgetOf(api).gd.draw_text;
+    if (gd && Spend(api, Covered(api, d->bbox.TL, d->bbox.BR))) gd(api, d);
+}
+double Rectangles(wmfAPI* api, const wmfPolyRectangle_t* d) {
+    double cost = 0;
+    for (unsigned i = 0; d->TL && d->BR && i < d->count; ++i) cost += Covered(api, d->TL[i], d->BR[i]);
+    return cost;
+}
+void BudgetRegionFrame(wmfAPI* api, wmfPolyRectangle_t* d) {
+    auto gd = BudgetOf(api).gd.region_frame;
+    if (gd && Spend(api, Rectangles(api, d))) gd(api, d);
+}
+void BudgetRegionPaint(wmfAPI* api, wmfPolyRectangle_t* d) {
+    auto gd = BudgetOf(api).gd.region_paint;
+    if (gd && Spend(api, Rectangles(api, d))) gd(api, d);
+}
+// libwmf asks after each record whether to go on: not once past the bound.
+int GoOn(void* context, float) { return static_cast<SWmfBudget*>(context)->over ? 1 : 0; }
+
+void InstallBudget(wmfAPI* api, SWmfBudget* budget) {
+    auto* table = static_cast<wmfFunctionReference*>(api->function_reference);
+    budget->gd = *table;
+    api->user_data = budget;
+    table->draw_pie = BudgetPie;
+    table->draw_chord = BudgetChord;
+    table->draw_arc = BudgetArcOnly;
+    table->draw_ellipse = BudgetEllipse;
+    table->draw_line = BudgetLine;
+    table->poly_line = BudgetPolyLine;
+    table->draw_polygon = BudgetPolygon;
+    table->draw_polypolygon = BudgetPolyPolygon;
+    table->draw_rectangle = BudgetRectangle;
+    table->draw_pixel = BudgetPixel;
+    table->flood_interior = BudgetFloodInterior;
+    table->flood_exterior = BudgetFloodExterior;
+    table->rop_draw = BudgetRop;
+    table->bmp_draw = BudgetBitmap;
+    table->draw_text = BudgetText;
+    table->region_frame = BudgetRegionFrame;
+    table->region_paint = BudgetRegionPaint;
+    wmf_status_function(api, budget, GoOn);
+}
+
 }  // namespace
 
-PictureRead PlayWmf(const BYTE* data, std::size_t size, CPixelImage* out) {
+PictureRead PlayWmf(const BYTE* data, std::size_t size, CPixelImage* out, long long* work) {
+    *work = 0;
     if (size < 18 || size > static_cast<std::size_t>(kMaxPictureFileBytes)) return PictureRead::kDamaged;
     std::vector<BYTE> bytes;
     if (!WmfCheckedCopy(data, size, &bytes)) return PictureRead::kDamaged;
@@ -169,7 +365,17 @@ PictureRead PlayWmf(const BYTE* data, std::size_t size, CPixelImage* out) {
     device->width = width;
     device->height = height;
     device->bbox = bbox;
-    if (wmf_play(api, 0, &bbox) != wmf_E_None || !device->gd_image) return PictureRead::kDamaged;
+    SWmfBudget budget;
+    budget.box = bbox;
+    const double boxWidth = double{bbox.BR.x} - bbox.TL.x, boxHeight = double{bbox.BR.y} - bbox.TL.y;
+    if (!(boxWidth > 0) || !(boxHeight > 0)) return PictureRead::kDamaged;
+    budget.scale = std::max(width / boxWidth, height / boxHeight);
+    budget.widest = 2 * std::hypot(boxWidth, boxHeight);
+    InstallBudget(api, &budget);
+    const wmf_error_t played = wmf_play(api, 0, &bbox);
+    *work = static_cast<long long>(std::min(budget.work, 9e18));
+    if (budget.over) return PictureRead::kTooMuchDrawing;
+    if (played != wmf_E_None || !device->gd_image) return PictureRead::kDamaged;
     const int* pixels = wmf_gd_image_pixels(device->gd_image);
     if (!pixels) return PictureRead::kDamaged;
     CPixelImage image(static_cast<int>(width), static_cast<int>(height));

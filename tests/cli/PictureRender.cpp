@@ -2,7 +2,9 @@
 // does (the format by the name's extension, else by its content) and writes
 // the decoded pixels, at the picture's own size, as a PNG. Exit 0 when
 // written, 1 on bad arguments or an output that cannot be written, 2 when the
-// picture is refused (the program's own text of the reason on stderr).
+// picture is refused (the program's own text of the reason on stderr). A
+// drawing (wmf, emf) also tells the records it passed over and the pixels
+// its records painted.
 #include "CommandLineTexts.h"
 
 #include "platform/Picture.h"
@@ -35,7 +37,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot write\n", argv[2]);
         return 1;
     }
-    std::printf("%s: %d x %d, %d drawing records skipped\n", argv[2], picture.GetWidth(), picture.GetHeight(),
-                picture.GetSkippedRecords());
+    std::printf("%s: %d x %d, %d drawing records skipped, %lld pixels painted\n", argv[2], picture.GetWidth(),
+                picture.GetHeight(), picture.GetSkippedRecords(), picture.GetDrawingWork());
     return 0;
 }

@@ -1,13 +1,20 @@
 // Picture files written for tests: Qt's writers for png, jpeg, bmp and pnm,
-// libtiff for tiff, and damaged or oversized pngs made by hand.
+// libtiff for tiff, libjpeg for CMYK jpegs, and damaged or oversized pngs
+// made by hand.
 #pragma once
 
 #include <QColor>
 #include <QImage>
 
+#include <cstdio>
+#include <cstdlib>
+
+// jpeglib.h wants stdio's FILE first.
+#include <jpeglib.h>
 #include <tiffio.h>
 #include <zlib.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -64,4 +71,68 @@ inline void WriteDeclaredPng(const std::string& path, uint32_t w, uint32_t h) {
     b.insert(b.end(), chunk.begin(), chunk.end());
     for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<unsigned char>(crc >> s));
     WriteBytes(path, std::vector<char>(b.begin(), b.end()));
+}
+
+// Four-ink pictures: each pixel's cyan, magenta, yellow and black, 0 no ink.
+using Inks = std::array<unsigned, 4>;
+using InkPicture = std::vector<std::vector<Inks>>;  // rows of pixels
+
+// A CMYK jpeg as libjpeg writes it: with Adobe's marker the inks go inverted
+// (Adobe's writers' way, 255 no ink), without it as they are; YCCK codes them
+// as luma and chroma plus black (always with the marker).
+inline std::vector<char> CmykJpegBytes(const InkPicture& picture, bool adobe, bool ycck) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr error{};
+    c.err = jpeg_std_error(&error);
+    jpeg_create_compress(&c);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &buffer, &size);
+    c.image_width = static_cast<JDIMENSION>(picture.front().size());
+    c.image_height = static_cast<JDIMENSION>(picture.size());
+    c.input_components = 4;
+    c.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&c);
+    if (ycck) jpeg_set_colorspace(&c, JCS_YCCK);
+    c.write_Adobe_marker = adobe || ycck;
+    jpeg_set_quality(&c, 95, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    const bool inverted = adobe || ycck;
+    std::vector<JSAMPLE> row(picture.front().size() * 4);
+    for (const std::vector<Inks>& line : picture) {
+        for (std::size_t x = 0; x < line.size(); ++x)
+            for (int k = 0; k < 4; ++k)
+                row[x * 4 + k] = static_cast<JSAMPLE>(inverted ? 255 - line[x][k] : line[x][k]);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&c, rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::vector<char> bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+
+// A 16-bit CMYK tiff (inks scaled from 0-255), its samples in one plane or one plane an ink.
+inline void WriteCmyk16Tiff(const std::string& path, const InkPicture& picture, bool planes) {
+    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    const auto width = static_cast<uint32_t>(picture.front().size());
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(picture.size()));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+    TIFFSetField(tif, TIFFTAG_INKSET, INKSET_CMYK);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, planes ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 2);
+    std::vector<uint16_t> row(width * 4);
+    for (int ink = 0; ink < (planes ? 4 : 1); ++ink)
+        for (std::size_t y = 0; y < picture.size(); ++y) {
+            for (uint32_t x = 0; x < width; ++x)
+                for (int k = 0; k < 4; ++k)
+                    if (!planes) row[x * 4 + k] = static_cast<uint16_t>(picture[y][x][k] * 257);
+                    else if (k == ink) row[x] = static_cast<uint16_t>(picture[y][x][k] * 257);
+            TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(y), static_cast<uint16_t>(ink));
+        }
+    TIFFClose(tif);
 }

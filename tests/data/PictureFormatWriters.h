@@ -241,7 +241,8 @@ inline std::vector<unsigned char> Pgx(bool signed12) {
 
 // A placeable Windows metafile: window 40 x 30 at 96 units an inch, a red
 // brush, no pen, the square as a rectangle.
-inline std::vector<unsigned char> Wmf() {
+// clipped: a clip rectangle over the left 15 units before the rectangle.
+inline std::vector<unsigned char> Wmf(bool clipped = false) {
     SBytes o;
     o.U32(0x9AC6CDD7), o.U16(0), o.U16(0), o.U16(0), o.U16(kWidth), o.U16(kHeight), o.U16(96), o.U32(0);
     unsigned sum = 0;
@@ -259,6 +260,7 @@ inline std::vector<unsigned char> Wmf() {
     record(0x012D, {0});                     // select object 0
     record(0x02FA, {5, 0, 0, 0, 0});         // pen: none
     record(0x012D, {1});
+    if (clipped) record(0x0416, {kHeight, 15, 0, 0});  // intersect the clip: bottom, right, top, left
     record(0x041B, {20, 20, 10, 10});  // rectangle: bottom, right, top, left
     record(0x0000, {});
     const std::size_t words = (o.b.size() - start) / 2;
@@ -272,13 +274,14 @@ struct SEmfRecord {
     std::vector<std::uint32_t> values;
 };
 
-// An enhanced metafile of bounds 40 x 30 (three object handles) holding the
-// records, then its end-of-file record.
-inline std::vector<unsigned char> EmfOf(const std::vector<SEmfRecord>& records) {
+// An enhanced metafile of bounds 40 x 30 (or the size given; three object
+// handles) holding the records, then its end-of-file record.
+inline std::vector<unsigned char> EmfOf(const std::vector<SEmfRecord>& records, std::uint32_t width = kWidth,
+                                        std::uint32_t height = kHeight) {
     SBytes o;
     o.U32(1), o.U32(88);
-    o.U32(0), o.U32(0), o.U32(kWidth - 1), o.U32(kHeight - 1);    // bounds
-    o.U32(0), o.U32(0), o.U32(kWidth * 26), o.U32(kHeight * 26);  // frame, 0.01 mm
+    o.U32(0), o.U32(0), o.U32(width - 1), o.U32(height - 1);    // bounds
+    o.U32(0), o.U32(0), o.U32(width * 26), o.U32(height * 26);  // frame, 0.01 mm
     o.U32(0x464D4520), o.U32(0x10000), o.U32(0), o.U32(0);        // signature, version, bytes, records
     o.U16(4), o.U16(0), o.U32(0), o.U32(0), o.U32(0);             // handles, reserved, description, palette
     o.U32(1024), o.U32(768), o.U32(270), o.U32(203);              // device pixels, millimetres
@@ -303,10 +306,14 @@ inline std::uint32_t FloatBits(float f) {
 // Brush 1 solid red selected, and the stock null pen: the start of most drawings.
 inline std::vector<SEmfRecord> EmfRedFill() { return {{39, {1, 0, 0x0000FF, 0}}, {37, {1}}, {37, {0x80000008}}}; }
 
+// A 2 x 2 green bitmap's header and bits (bottom-up rows of 24 bits padded to 8 bytes).
+inline std::vector<std::uint32_t> EmfGreenBitmap() {
+    return {40, 2, 2, 1 | (24u << 16), 0, 16, 0, 0, 0, 0, 0x0000FF00, 0x000000FF, 0x0000FF00, 0x000000FF};
+}
 // The drawing of the format table: a red rectangle with no pen, a blue
 // line, a red triangle outlined in blue, a 2 x 2 green bitmap stretched to
-// 4 x 4 at (2, 22), and two records the player does not know (a path begun
-// and a private type).
+// 4 x 4 at (2, 22), and two records the player does not know (a region
+// inverted and a private type).
 inline std::vector<unsigned char> Emf() {
     std::vector<SEmfRecord> r = EmfRedFill();
     r.push_back({43, {10, 10, 20, 20}});
@@ -315,7 +322,7 @@ inline std::vector<unsigned char> Emf() {
     // A polyline of two 16-bit points: bounds, count, points.
     r.push_back({87, {25, 5, 35, 5, 2, 25 | (5u << 16), 35 | (5u << 16)}});
     r.push_back({86, {25, 14, 36, 26, 3, 25 | (14u << 16), 36 | (14u << 16), 30 | (26u << 16)}});
-    r.push_back({59, {}});
+    r.push_back({73, {}});
     r.push_back({200, {7}});
     // The bitmap: bounds, destination, source, header and bits offsets and
     // sizes, usage, raster operation, destination size; then the header and
@@ -326,4 +333,38 @@ inline std::vector<unsigned char> Emf() {
     return EmfOf(r);
 }
 
+// Drawings that ask far more painting than a picture may, in small files: a
+// placeable wmf of 400 x 300 at 96 units an inch whose ellipse over the whole
+// picture, outlined by a black pen as wide as the picture, comes so many
+// times (100: 1.5 kB); an emf of 400 x 300 of so many red ellipses over the
+// whole frame under a blue pen as wide (4,000: 96 kB).
+constexpr int kBoundWidth = 400, kBoundHeight = 300;
+inline std::vector<unsigned char> WmfWidePenEllipses(int count) {
+    SBytes o;
+    o.U32(0x9AC6CDD7), o.U16(0), o.U16(0), o.U16(0), o.U16(kBoundWidth), o.U16(kBoundHeight), o.U16(96), o.U32(0);
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < 20; i += 2) sum ^= o.b[i] | (o.b[i + 1] << 8);
+    o.U16(sum);
+    const std::size_t start = o.b.size();
+    o.U16(1), o.U16(9), o.U16(0x0300), o.U32(0), o.U16(2), o.U32(8), o.U16(0);
+    auto record = [&o](unsigned function, std::initializer_list<unsigned> words) {
+        o.U32(static_cast<std::uint32_t>(3 + words.size())), o.U16(function);
+        for (unsigned w : words) o.U16(w);
+    };
+    record(0x020B, {0, 0});
+    record(0x020C, {kBoundHeight, kBoundWidth});
+    record(0x02FC, {0, 0x00FF, 0x0000, 0});    // brush: solid red
+    record(0x012D, {0});
+    record(0x02FA, {0, kBoundWidth, 0, 0, 0});  // pen: solid black, as wide as the picture
+    record(0x012D, {1});
+    for (int i = 0; i < count; ++i) record(0x0418, {kBoundHeight, kBoundWidth, 0, 0});  // ellipse: bottom, right, top, left
+    record(0x0000, {});
+    o.Put32(start + 6, static_cast<std::uint32_t>((o.b.size() - start) / 2));
+    return o.b;
+}
+inline std::vector<unsigned char> EmfFullFrameShapes(int count) {
+    std::vector<SEmfRecord> r = {{39, {1, 0, 0x0000FF, 0}}, {37, {1}}, {38, {2, 0, kBoundWidth, 0, 0xFF0000}}, {37, {2}}};
+    r.insert(r.end(), static_cast<std::size_t>(count), SEmfRecord{42, {0, 0, kBoundWidth, kBoundHeight}});
+    return EmfOf(r, kBoundWidth, kBoundHeight);
+}
 }  // namespace picture_fixture

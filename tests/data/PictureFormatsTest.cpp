@@ -92,6 +92,124 @@ std::vector<SFixture> Fixtures() {
     };
 }
 
+// The records the player once passed over, one case each after a red brush
+// and no pen (the seeds of the emf fuzz target too): the pixels each draws.
+struct SEmfCase {
+    const char* name;
+    const char* file;
+    std::vector<pf::SEmfRecord> records;
+    std::vector<SPixel> pixels;
+};
+
+std::vector<SEmfCase> EmfPlayedRecordCases() {
+    using pf::FloatBits;
+    const COLORREF kBlue = RGB(0, 0, 255), kGreen = RGB(0, 255, 0);
+    const std::vector<pf::SEmfRecord> bluePen = {{38, {2, 0, 3, 0, 0xFF0000}}, {37, {2}}};
+    const pf::SEmfRecord beginPath{59, {}}, endPath{60, {}};
+    const pf::SEmfRecord square{43, {10, 10, 20, 20}}, whole{43, {0, 0, 40, 30}};
+    // A region's data: its header (size, type, count, bytes, bounds), then its rectangles.
+    auto region = [](std::vector<std::uint32_t> rects) {
+        std::vector<std::uint32_t> v = {32, 1, static_cast<std::uint32_t>(rects.size() / 4),
+                                        static_cast<std::uint32_t>(rects.size() * 4), 0, 0, 40, 30};
+        v.insert(v.end(), rects.begin(), rects.end());
+        return v;
+    };
+    auto with = [](std::vector<std::uint32_t> head, const std::vector<std::uint32_t>& tail) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    const std::vector<std::uint32_t> bitmap = pf::EmfGreenBitmap();
+    const std::vector<std::uint32_t> band = region({10, 0, 15, 30});
+    // Bounds, destination, raster operation, source origin, its transform,
+    // background, usage, then the bitmap's offsets and sizes (from the record's start).
+    const std::vector<std::uint32_t> patternBlit = {0, 0, 40, 30, 5, 5, 10, 10, 0x00F00021, 0, 0, 0, 0, 0, 0, 0,
+                                                    0, 0,  0,  0, 0, 0, 0};
+    const std::vector<std::uint32_t> bitBlit = {0, 0, 40, 30, 2, 2, 2, 2, 0x00CC0020, 0, 0, 0, 0, 0, 0,
+                                                0, 0, 0,  0,  100, 40, 140, 16};
+    const std::vector<std::uint32_t> stretchBlit = {0, 0, 40, 30, 30, 20, 4, 4, 0x00CC0020, 0, 0, 0, 0,
+                                                    0, 0, 0,  0,  0,  0,  108, 40, 148, 16, 2, 2};
+    // Bounds, destination, source origin and size, the bitmap, usage, first line, lines.
+    const std::vector<std::uint32_t> setBits = {0, 0, 40, 30, 30, 2, 0, 0, 2, 2, 76, 40, 116, 16, 0, 0, 2};
+    return {
+        {"a rectangle inside a path bracket is not painted at once",
+         "emf-path-unfilled.emf",
+         {beginPath, square, endPath},
+         {{15, 15, kWhite}}},
+        {"the path filled",
+         "emf-path-filled.emf", {beginPath, square, endPath, {62, {0, 0, 40, 30}}}, {{15, 15, kRed}, {9, 9, kWhite}}},
+        {"a line path stroked with a blue pen 3 wide",
+         "emf-path-stroked.emf",
+         {bluePen[0], bluePen[1], beginPath, {27, {5, 5}}, {54, {35, 5}}, endPath, {64, {0, 0, 40, 30}}},
+         {{20, 5, kBlue}, {20, 6, kBlue}, {20, 15, kWhite}, {3, 5, kWhite}}},
+        {"a triangle closed in its path, stroked and filled",
+         "emf-path-stroked-filled.emf",
+         {bluePen[0], bluePen[1], beginPath, {27, {10, 10}}, {6, {0, 0, 0, 0, 2, 30, 10, 20, 25}}, {61, {}}, endPath,
+          {63, {0, 0, 40, 30}}},
+         {{20, 15, kRed}, {20, 10, kBlue}, {15, 17, kBlue}, {20, 27, kWhite}}},
+        {"a clip rectangle cuts the square",
+         "emf-clip-rect.emf", {{30, {0, 0, 15, 30}}, square}, {{12, 15, kRed}, {17, 15, kWhite}}},
+        {"a clip rectangle moved right by 5 cuts the square there",
+         "emf-clip-moved.emf",
+         {{30, {0, 0, 12, 30}}, {26, {5, 0}}, square},
+         {{15, 15, kRed}, {16, 15, kRed}, {18, 15, kWhite}, {12, 15, kRed}}},
+        {"a clip moved by 3 of a page drawn twice as large moves 6 pixels",
+         "emf-clip-moved-scaled.emf",
+         {{35, {FloatBits(2), 0, 0, FloatBits(2), 0, 0}}, {30, {0, 0, 6, 15}}, {26, {3, 0}},
+          {43, {5, 5, 10, 10}}},
+         {{17, 15, kRed}, {18, 15, kWhite}, {19, 15, kWhite}}},
+        {"an excluded rectangle leaves a hole",
+         "emf-exclude-rect.emf",
+         {{29, {12, 12, 18, 18}}, square},
+         {{11, 11, kRed}, {19, 19, kRed}, {15, 15, kWhite}}},
+        {"a clip saved around and restored",
+         "emf-clip-restored.emf", {{33, {}}, {30, {0, 0, 1, 1}}, {34, {0xFFFFFFFF}}, square}, {{15, 15, kRed}}},
+        {"an ellipse's path made the clip of a whole-frame fill",
+         "emf-clip-path.emf",
+         {beginPath, {42, {10, 10, 20, 20}}, endPath, {67, {5}}, whole},
+         {{15, 15, kRed}, {10, 10, kWhite}, {30, 5, kWhite}}},
+        {"a region made the clip, then taken away",
+         "emf-clip-region.emf",
+         {{75, with({48, 5}, band)}, {43, {0, 0, 40, 15}}, {75, {0, 5}}, {43, {0, 15, 40, 30}}},
+         {{12, 5, kRed}, {20, 5, kWhite}, {20, 20, kRed}}},
+        {"a region filled by a blue brush and one painted with the red",
+         "emf-regions.emf",
+         {{39, {2, 0, 0xFF0000, 0}}, {71, with({0, 0, 40, 30, 48, 2}, band)}, {74, with({0, 0, 40, 30, 48}, region({30, 0, 35, 30}))}},
+         {{12, 5, kBlue}, {32, 5, kRed}, {20, 5, kWhite}}},
+        {"a pixel set under a doubling transform stays one pixel",
+         "emf-pixel.emf",
+         {{35, {FloatBits(2), 0, 0, FloatBits(2), 0, 0}}, {15, {4, 4, 0xFF0000}}},
+         {{8, 8, kBlue}, {9, 8, kWhite}, {8, 9, kWhite}}},
+        {"a pattern blit paints the brush",
+         "emf-pattern-blit.emf", {{76, patternBlit}}, {{5, 5, kRed}, {14, 14, kRed}, {15, 15, kWhite}}},
+        {"a bitmap blitted, one stretched, one set to the device",
+         "emf-blits.emf",
+         {{76, with(bitBlit, bitmap)}, {77, with(stretchBlit, bitmap)}, {80, with(setBits, bitmap)}},
+         {{2, 2, kGreen}, {3, 3, kGreen}, {4, 4, kWhite}, {30, 20, kGreen}, {33, 23, kGreen}, {34, 24, kWhite},
+          {31, 3, kGreen}, {32, 4, kWhite}}},
+        {"the window extent halved after an anisotropic 4 x 3 on 40 x 30",
+         "emf-scale-window.emf",
+         {{17, {8}}, {9, {4, 3}}, {11, {40, 30}}, {32, {1, 2, 1, 2}}, {43, {0, 0, 1, 1}}},
+         {{19, 19, kRed}, {21, 21, kWhite}}},
+        {"the viewport extent halved instead",
+         "emf-scale-viewport.emf",
+         {{17, {8}}, {9, {4, 3}}, {11, {40, 30}}, {31, {1, 2, 1, 2}}, {43, {1, 1, 2, 2}}},
+         {{5, 5, kRed}, {9, 9, kRed}, {11, 11, kWhite}}},
+        {"polydraws: a line on from the current position, a moved-to line in 16 bits",
+         "emf-polydraw.emf",
+         {bluePen[0], bluePen[1], {27, {5, 25}}, {56, {0, 0, 0, 0, 1, 35, 25, 2}},
+          {92, {0, 0, 0, 0, 2, 5 | (28u << 16), 35 | (28u << 16), 6 | (2u << 8)}}},
+         {{20, 25, kBlue}, {20, 28, kBlue}, {20, 20, kWhite}}},
+        {"an angle arc: the upper half of a circle",
+         "emf-angle-arc.emf",
+         {bluePen[0], bluePen[1], {27, {30, 15}}, {41, {20, 15, 10, FloatBits(0), FloatBits(180)}}},
+         {{20, 5, kBlue}, {20, 25, kWhite}, {20, 15, kWhite}}},
+        {"a green bitmap's pattern brush fills the square",
+         "emf-pattern-brush.emf",
+         {{94, with({3, 0, 32, 40, 72, 16}, bitmap)}, {37, {3}}, square},
+         {{15, 15, kGreen}, {10, 10, kGreen}, {9, 9, kWhite}}},
+    };
+}
+
 class PictureFormatsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -242,17 +360,40 @@ TEST_F(PictureFormatsTest, EmfTransformsSavedStatesFiguresAndText) {
         // options, clip box, advances; the text in UTF-16
         {84, {0, 0, 40, 30, 1, 0, 0, 8, 4, 1, 76, 0, 0, 0, 0, 0, 0, 'H'}}};
     EnsureQtApplication();
-    const Bytes bytes = pf::EmfOf(text);
-    const CPictureFile picture = CPictureFile::FromBytes(bytes.data(), bytes.size(), PICTURE_WMF);
-    ASSERT_TRUE(picture.IsValid());
-    int dark = 0, outside = 0;
-    for (int y = 0; y < pf::kHeight; ++y)
-        for (int x = 0; x < pf::kWidth; ++x) {
-            const bool ink = GetRValue(picture.Pixels().GetPixel(x, y)) < 128;
-            (x >= 6 && x < 30 && y >= 3 && y < 28 ? dark : outside) += ink;
-        }
-    EXPECT_GT(dark, 20);
-    EXPECT_EQ(outside, 0);
+    // The same "H" as a short text record: reference point, count, options
+    // (no clip rectangle, one byte a character), graphics mode, scales.
+    std::vector<pf::SEmfRecord> small(text.begin(), text.end() - 1);
+    small.push_back({108, {8, 4, 1, 0x300, 1, 0, 0, 'H'}});
+    for (const auto& records : {text, small}) {
+        const Bytes bytes = pf::EmfOf(records);
+        const CPictureFile picture = CPictureFile::FromBytes(bytes.data(), bytes.size(), PICTURE_WMF);
+        ASSERT_TRUE(picture.IsValid());
+        EXPECT_EQ(picture.GetSkippedRecords(), 0);
+        int dark = 0, outside = 0;
+        for (int y = 0; y < pf::kHeight; ++y)
+            for (int x = 0; x < pf::kWidth; ++x) {
+                const bool ink = GetRValue(picture.Pixels().GetPixel(x, y)) < 128;
+                (x >= 6 && x < 30 && y >= 3 && y < 28 ? dark : outside) += ink;
+            }
+        EXPECT_GT(dark, 20);
+        EXPECT_EQ(outside, 0);
+    }
+}
+
+TEST_F(PictureFormatsTest, EmfPathsClipsRegionsAndBitmapsDrawAtTheirPlaces) {
+    // The player passed all of these over (counted, not drawn), and drew a
+    // shape inside a path bracket at once.
+    for (const SEmfCase& c : EmfPlayedRecordCases()) {
+        SCOPED_TRACE(c.name);
+        std::vector<pf::SEmfRecord> records = pf::EmfRedFill();
+        records.insert(records.end(), c.records.begin(), c.records.end());
+        const Bytes bytes = pf::EmfOf(records);
+        const CPictureFile picture = CPictureFile::FromBytes(bytes.data(), bytes.size(), PICTURE_WMF);
+        ASSERT_TRUE(picture.IsValid()) << picture.GetResult().messageId;
+        EXPECT_EQ(picture.GetSkippedRecords(), 0);
+        for (const SPixel& p : c.pixels)
+            EXPECT_EQ(picture.Pixels().GetPixel(p.x, p.y), p.colour) << "at " << p.x << ", " << p.y;
+    }
 }
 
 TEST_F(PictureFormatsTest, EmfRecordsPastTheirOwnBytesRefuseThePicture) {
@@ -315,6 +456,19 @@ TEST_F(PictureFormatsTest, AWmfPenWiderThanThePictureStillPlays) {
     }
 }
 
+TEST_F(PictureFormatsTest, AWmfClipRectangleCutsTheShapeAndGoesWithThePicture) {
+    // The gd layer keeps a clip's rectangles with its image, which was freed
+    // without them: LeakSanitizer at the end of this program told of each.
+    const Bytes clipped = pf::Wmf(true);
+    const std::string path = Write("clipped.wmf", clipped);
+    CStylePictureWnd wnd;
+    wnd.SetClientSize(40, 30);
+    ASSERT_TRUE(wnd.ShowPictureFile(path));
+    const CPictureFile& picture = *wnd.GetPicture();
+    EXPECT_EQ(picture.Pixels().GetPixel(12, 15), kRed);
+    EXPECT_EQ(picture.Pixels().GetPixel(18, 15), kWhite);
+}
+
 TEST_F(PictureFormatsTest, ThePictureWindowShowsATgaAndAnEmfFitted) {
     for (const char* name : {"top-down.tga", "drawing.emf"}) {
         SCOPED_TRACE(name);
@@ -336,11 +490,141 @@ TEST_F(PictureFormatsTest, ThePictureWindowShowsATgaAndAnEmfFitted) {
     }
 }
 
-// Writes the fixtures as the fuzz targets' seeds (scripts/write-test-files.sh:
-// tests/fuzz/corpus-pictures).
+TEST_F(PictureFormatsTest, CmykJpegsAndTiffsShowTheirColoursAtTheirPlaces) {
+    // Four bands of 16 pixels: red, blue, black and a mid grey of black ink
+    // only, then white; as Adobe's inverted CMYK, as YCCK, as plain CMYK,
+    // and as 16-bit tiffs in one plane and in four. They were refused as damaged.
+    const Inks red = {0, 255, 255, 0}, blue = {255, 255, 0, 0}, black = {0, 0, 0, 255}, grey = {0, 0, 0, 128},
+               white = {0, 0, 0, 0};
+    InkPicture inks(16, std::vector<Inks>(80));
+    for (std::vector<Inks>& row : inks)
+        for (int x = 0; x < 80; ++x) row[x] = x < 16 ? red : x < 32 ? blue : x < 48 ? black : x < 64 ? grey : white;
+    const struct {
+        const char* name;
+        int tolerance;
+    } files[] = {{"adobe.jpg", 10}, {"ycck.jpg", 10}, {"plain-cmyk.jpg", 10}, {"cmyk16.tif", 1}, {"planes16.tif", 1}};
+    WriteBytes((m_dir / "adobe.jpg").string(), CmykJpegBytes(inks, true, false));
+    WriteBytes((m_dir / "ycck.jpg").string(), CmykJpegBytes(inks, true, true));
+    WriteBytes((m_dir / "plain-cmyk.jpg").string(), CmykJpegBytes(inks, false, false));
+    WriteCmyk16Tiff((m_dir / "cmyk16.tif").string(), inks, false);
+    WriteCmyk16Tiff((m_dir / "planes16.tif").string(), inks, true);
+    const struct {
+        int x;
+        COLORREF colour;
+    } expected[] = {{8, RGB(255, 0, 0)}, {24, RGB(0, 0, 255)}, {40, kBlack}, {56, RGB(127, 127, 127)}, {72, kWhite}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const std::string path = (m_dir / f.name).string();
+        const CPictureFile picture(path, PictureTypeFromName(path));
+        ASSERT_TRUE(picture.IsValid()) << picture.GetResult().messageId;
+        EXPECT_EQ(picture.GetWidth(), 80);
+        EXPECT_EQ(picture.GetHeight(), 16);
+        for (const auto& e : expected)
+            for (int y : {2, 13}) {
+                const COLORREF c = picture.Pixels().GetPixel(e.x, y);
+                EXPECT_NEAR(GetRValue(c), GetRValue(e.colour), f.tolerance) << "at " << e.x << ", " << y;
+                EXPECT_NEAR(GetGValue(c), GetGValue(e.colour), f.tolerance) << "at " << e.x << ", " << y;
+                EXPECT_NEAR(GetBValue(c), GetBValue(e.colour), f.tolerance) << "at " << e.x << ", " << y;
+            }
+        // The picture window shows it (it showed the cross).
+        CStylePictureWnd wnd;
+        wnd.SetClientSize(80, 16);
+        EXPECT_TRUE(wnd.ShowPictureFile(path));
+    }
+}
+
+TEST_F(PictureFormatsTest, KindsNoDecoderReadsSaySoNotDamaged) {
+    // A 12-bit jpeg (libjpeg here reads 8 bits), a tiff of a compression no
+    // codec here decodes (number 40000): "cannot be read", where a cut copy of either stays damaged.
+    const std::string jpeg = (m_dir / "rgb.jpg").string();
+    ASSERT_TRUE(TwoColourImage(16, 16).save(QString::fromStdString(jpeg), "JPEG"));
+    std::vector<char> twelve = FileBytes(jpeg);
+    bool marked = false;
+    for (std::size_t i = 0; i + 4 < twelve.size() && !marked; ++i)
+        if (static_cast<unsigned char>(twelve[i]) == 0xFF && static_cast<unsigned char>(twelve[i + 1]) == 0xC0)
+            twelve[i + 4] = 12, marked = true;  // the frame's precision
+    ASSERT_TRUE(marked);
+    const std::string tiff = (m_dir / "rgb.tif").string();
+    WriteTiff(tiff, TwoColourImage(16, 16));
+    std::vector<char> coded = FileBytes(tiff);
+    auto u16 = [&coded](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(coded[at]) | static_cast<unsigned char>(coded[at + 1]) << 8);
+    };
+    const std::size_t ifd = u16(4) | u16(6) << 16;
+    bool compression = false;
+    for (std::size_t e = 0; e < u16(ifd); ++e) {
+        const std::size_t at = ifd + 2 + e * 12;
+        if (u16(at) == 259) coded[at + 8] = static_cast<char>(0x40), coded[at + 9] = static_cast<char>(0x9C), compression = true;
+    }
+    ASSERT_TRUE(compression);
+    for (const auto& [name, bytes] : {std::pair{"twelve.jpg", twelve}, std::pair{"coded.tif", coded}}) {
+        SCOPED_TRACE(name);
+        const std::string path = (m_dir / name).string();
+        WriteBytes(path, bytes);
+        const CPictureFile picture(path, PictureTypeFromName(path));
+        ExpectRefused(picture, IDS_PICTURE_KIND_NOT_READ);
+        const std::vector<unsigned char> cut(bytes.begin(), bytes.begin() + 40);
+        ExpectRefused(CPictureFile::FromBytes(cut.data(), cut.size(), PictureTypeFromName(path)), IDS_PICTURE_DAMAGED);
+    }
+}
+
+TEST_F(PictureFormatsTest, AMetafileAskingMorePaintingThanTheBoundIsRefusedWithinIt) {
+    // A 1.5 kB wmf of 100 ellipses under a pen as wide as the picture drew
+    // for minutes, a 96 kB emf of 4,000 full-frame shapes for seconds, on
+    // the window's thread. Each now paints no more than the bound and is
+    // refused with it, through the reader and the picture window; a few of
+    // the same shapes, well within it, still show.
+    const struct {
+        const char* name;
+        Bytes many, few;
+    } cases[] = {{"wide-pen-ellipses.wmf", pf::WmfWidePenEllipses(100), pf::WmfWidePenEllipses(1)},
+                 {"full-frame-shapes.emf", pf::EmfFullFrameShapes(4000), pf::EmfFullFrameShapes(100)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write(c.name, c.many);
+        const CPictureFile picture(path, PictureTypeFromName(path));
+        ExpectRefused(picture, IDS_PICTURE_TOO_MUCH_DRAWING);
+        EXPECT_EQ(picture.GetResult().args, std::vector<std::string>{std::to_string(kMaxDrawingWork)});
+        EXPECT_GT(picture.GetDrawingWork(), 0);
+        EXPECT_LE(picture.GetDrawingWork(), kMaxDrawingWork);
+        CStylePictureWnd wnd;
+        wnd.SetClientSize(80, 60);
+        EXPECT_FALSE(wnd.ShowPictureFile(path));
+        EXPECT_EQ(wnd.GetPicture()->GetResult().messageId, IDS_PICTURE_TOO_MUCH_DRAWING);
+
+        const CPictureFile few = CPictureFile::FromBytes(c.few.data(), c.few.size(), PICTURE_WMF);
+        ASSERT_TRUE(few.IsValid()) << few.GetResult().messageId;
+        EXPECT_EQ(few.GetWidth(), pf::kBoundWidth);
+        EXPECT_GT(few.GetDrawingWork(), 0);
+        EXPECT_LT(few.GetDrawingWork(), kMaxDrawingWork);
+        // The pen covers the picture's middle and its corners alike.
+        EXPECT_EQ(few.Pixels().GetPixel(200, 150), std::string(c.name).ends_with(".wmf") ? kBlack : RGB(0, 0, 255));
+        EXPECT_EQ(few.Pixels().GetPixel(2, 2), std::string(c.name).ends_with(".wmf") ? kBlack : RGB(0, 0, 255));
+    }
+}
+
+// Writes the drawings past the painting bound for the picture-render test
+// (scripts/write-test-files.sh: tests/fixtures/pictures).
+VL_FILE_WRITER_F(PictureFormatsTest, WritePaintingBoundFixtures) {
+    for (const auto& [name, bytes] : {std::pair{"wide-pen-ellipses.wmf", pf::WmfWidePenEllipses(100)},
+                                      std::pair{"full-frame-shapes.emf", pf::EmfFullFrameShapes(4000)}})
+        WriteBytes((std::filesystem::path(dir) / name).string(), std::vector<char>(bytes.begin(), bytes.end()));
+}
+
+// Writes the fixtures, the emf record cases and the clipped wmf as the fuzz targets' seeds
+// (scripts/write-test-files.sh: tests/fuzz/corpus-pictures).
 VL_FILE_WRITER_F(PictureFormatsTest, WriteSeedCorpus) {
     for (const SFixture& f : Fixtures()) {
         const std::vector<char> bytes(f.bytes.begin(), f.bytes.end());
         WriteBytes((std::filesystem::path(dir) / f.name).string(), bytes);
     }
+    for (const SEmfCase& c : EmfPlayedRecordCases()) {
+        std::vector<pf::SEmfRecord> records = pf::EmfRedFill();
+        records.insert(records.end(), c.records.begin(), c.records.end());
+        const Bytes bytes = pf::EmfOf(records);
+        WriteBytes((std::filesystem::path(dir) / c.file).string(), std::vector<char>(bytes.begin(), bytes.end()));
+    }
+    // The wmf clip whose rectangles were once lost.
+    const Bytes clipped = pf::Wmf(true);
+    WriteBytes((std::filesystem::path(dir) / "clipped.wmf").string(), std::vector<char>(clipped.begin(), clipped.end()));
 }

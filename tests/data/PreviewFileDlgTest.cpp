@@ -1,10 +1,17 @@
-// The preview panels of the open dialogs, without the dialog: what a
-// selection, the check box, a folder change and the finder do.
+// The preview panels of the open dialogs: what a selection, the check box,
+// a folder change and the finder do, and (in the dialog itself) a picture
+// that asks more painting than a picture may.
 #include "data/ui/PreviewFileDlg.h"
 
 #include "PictureFiles.h"
+#include "PictureFormatWriters.h"
+#include "common/QtTestApp.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -122,4 +129,53 @@ TEST_F(PreviewFileDlgTest, ImageDialogShowsTheSelectedPicture) {
     EXPECT_FALSE(dlg.m_wndPreview.HasPicture());
     dlg.OnSelectionChanged(Path("picture.gtz"));  // not a picture: the ground only
     EXPECT_EQ(dlg.m_wndPreview.GetPicture()->GetWidth(), 0);
+}
+
+TEST_F(PreviewFileDlgTest, ADrawingPastThePaintingBoundLeavesTheOpenDialogAnswering) {
+    // Selecting a style whose picture is a small metafile of full-picture
+    // shapes under a picture-wide pen held File > Open's dialog for minutes
+    // (the wmf), or seconds (the emf). In the dialog itself, started on such a
+    // style and on such a picture (the picture choice's panel): the preview
+    // stops at the bound and shows its ground only, saying why, and the
+    // dialog's own loop runs on to the Cancel.
+    const struct {
+        const char* picture;
+        std::vector<unsigned char> bytes;
+    } cases[] = {{"wide-pen-ellipses.wmf", picture_fixture::WmfWidePenEllipses(100)},
+                 {"full-frame-shapes.emf", picture_fixture::EmfFullFrameShapes(4000)}};
+    EnsureQtApplication();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        WriteBytes(Path(c.picture), std::vector<char>(c.bytes.begin(), c.bytes.end()));
+        CGStyle style;
+        style.SetPictureFile(Path(c.picture));
+        style.SetDescription("drawn");
+        Save(style, "drawn.gtz");
+        CPreviewFileDlg designPanel;
+        CPreviewImageFileDlg picturePanel;
+        const std::pair<CPreviewFileDlg*, std::string> opens[] = {{&designPanel, Path("drawn.gtz")},
+                                                                  {&picturePanel, Path(c.picture)}};
+        for (const auto& [panel, start] : opens) {
+            SCOPED_TRACE(start);
+            bool answered = false;
+            QTimer::singleShot(0, [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
+                        answered = true;
+                        dialog->reject();
+                    }
+            });
+            EXPECT_EQ(RunQtPreviewFileDlg(nullptr, *panel, std::string(), start, "All files (*.*)|*.*||"), "");
+            EXPECT_TRUE(answered);
+            const CPictureFile* shown = panel->m_wndPreview.GetPicture();
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->GetWidth(), 0);
+            EXPECT_EQ(shown->GetResult().messageId, IDS_PICTURE_TOO_MUCH_DRAWING);
+            EXPECT_LE(shown->GetDrawingWork(), kMaxDrawingWork);
+        }
+        EXPECT_EQ(designPanel.m_strDescription, "drawn");
+        // The next selection shows its picture.
+        designPanel.OnSelectionChanged(Path("picture.gtz"));
+        EXPECT_EQ(designPanel.m_wndPreview.GetPicture()->GetWidth(), 20);
+    }
 }

@@ -52,6 +52,15 @@ bool WbmpTooMuch(const uint8_t* data, size_t size) {
 
 }  // namespace
 
+// The font caches fontconfig builds for a drawing's text live until the
+// process ends, which LeakSanitizer reports as a leak at the end of every run
+// (and libFuzzer then leaves an empty "crash-" file): the target names the
+// system libraries that keep such caches itself, as tests/lsan.supp does for
+// the tests, so a run needs no suppressions file.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libglib-2.0.so\nleak:libdbus-1.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Text in a drawing needs the fonts of a Gui application.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -80,7 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         if (w != 0 || h != 0 || result.code != 0 || !picture.Pixels().Pixels().empty()) std::abort();
         const UINT id = result.messageId;
-        if (id != IDS_PICTURE_DAMAGED && id != IDS_PICTURE_TOO_LARGE && id != IDS_PICTURE_UNKNOWN_FORMAT) std::abort();
+        if (id != IDS_PICTURE_DAMAGED && id != IDS_PICTURE_TOO_LARGE && id != IDS_PICTURE_UNKNOWN_FORMAT &&
+            id != IDS_PICTURE_KIND_NOT_READ && id != IDS_PICTURE_TOO_MUCH_DRAWING)
+            std::abort();
     }
+    // Whatever the picture, its records painted no more than the bound.
+    if (picture.GetDrawingWork() < 0 || picture.GetDrawingWork() > kMaxDrawingWork) std::abort();
     return 0;
 }
