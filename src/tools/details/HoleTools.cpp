@@ -138,7 +138,11 @@ bool CTHoleToolBase::ResolveDraftingPick(CPickInfo* pick) {
     state.m_nDetailMask = PD_POINT | PD_PIECE_ELEMENT;
     state.m_nPieceKinds = PK_ASSISTANT_CURVE;
     if (!CTKSTool::OnMouseMove(0, m_ptPick) || state.m_Pick.m_pPiece != piece) return false;
+    // The row starts from the end of the line the hover marked: the copy
+    // has none of the drafting area's crossings that chose it.
+    const int fromStart = pick->m_bFromStart;
     *pick = state.m_Pick;
+    pick->m_bFromStart = fromStart;
     return true;
 }
 
@@ -171,6 +175,37 @@ void CTHoleToolBase::Draw(CDC* dc) {
         return;
     }
     CTKSTool::Draw(dc);
+    // Over a line the row's direction depends on its end: the end it would
+    // start from is marked (the base drawing marks the nearer end of the
+    // stretch under the cursor, which is not always that one).
+    const CPickInfo& pick = m_PickState.m_Pick;
+    CPoint start;
+    if (!RowStartOfPick(pick, &start)) return;
+    if ((pick.m_nKind == PICK_ON_LINE || pick.m_nKind == PICK_ON_LINE_RATIO) && pick.m_ptRef == start) return;
+    DrawPointMark(pick.m_pPiece, dc, start.x, start.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+}
+
+CGDPLine* CTHoleToolBase::RowLineOfPick(const CPickInfo& pick) {
+    if (pick.m_pPiece) {
+        const auto* curve = dynamic_cast<const CGAssistantCurve*>(pick.m_pHost);
+        return pick.m_nKind == PICK_PIECE_ELEMENT && curve ? curve->GetLine() : nullptr;
+    }
+    if (pick.m_nKind != PICK_ON_LINE && pick.m_nKind != PICK_ON_LINE_RATIO) return nullptr;
+    auto* line = dynamic_cast<CGDPLine*>(pick.m_pElement);
+    return line ? line : pick.m_Line1.m_pLine;
+}
+
+bool CTHoleToolBase::RowStartOfPick(const CPickInfo& pick, CPoint* at) {
+    const CGDPLine* line = RowLineOfPick(pick);
+    const CGStyle* style = GetStyle();
+    if (!line || !style || line->GetNodeCount() < 2) return false;
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    // A closed line's row starts and ends at its first node.
+    const CGDCtrlPoint* end = line->IsClosed() || pick.m_bFromStart ? nodes.GetHead() : nodes.GetTail();
+    if (!end || !end->m_pPoint) return false;
+    *at = end->m_pPoint->GetPos(pick.m_nSize >= 0 ? pick.m_nSize : style->GetBaseSizeIndex());
+    return true;
 }
 
 // ---- the drill hole tool.
@@ -322,11 +357,18 @@ int CTButtonHole::OnRButtonDown(UINT flags, CPoint pt) {
 
 void CTButtonHole::Draw(CDC* dc) {
     CTHoleToolBase::Draw(dc);
-    if (m_pHelper || !m_bFirstPointSet || !m_FirstPick.m_pPiece) return;
+    if (m_pHelper || !m_bFirstPointSet) return;
+    // A press on a drafting element over a piece counts at the piece's own
+    // position under it, as the release does.
+    const CPickInfo& pressAt = m_FirstPick.m_pPiece ? m_FirstPick : m_FirstHost;
+    CGPattern* piece = pressAt.m_pPiece;
+    if (!piece) return;
+    const CPickInfo& now = m_SavedPick.m_pPiece ? m_SavedPick : m_HostPick;
+    if (now.m_pPiece != piece) return;
     CPointList rubber;
-    rubber.AddTail(m_FirstPick.m_pt);
-    rubber.AddTail(m_PickState.m_Pick.m_pt);
-    DrawPointList(m_FirstPick.m_pPiece, dc, rubber, 0, g_LineThickness + 1.0f, g_MarkColor1);
+    rubber.AddTail(pressAt.m_pt);
+    rubber.AddTail(now.m_pt);
+    DrawPointList(piece, dc, rubber, 0, g_LineThickness + 1.0f, g_MarkColor1);
 }
 
 CGHoleRow* CTButtonHole::NewHole(CGPattern* piece) {

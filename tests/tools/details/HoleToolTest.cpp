@@ -7,6 +7,8 @@
 #include "model/kinds/GDrillHole.h"
 #include "settings/CustomBar.h"
 #include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
+#include "platform/RecordingDC.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
 #include "tooldialogs/ButtonHoleAttrDlg.h"
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -252,13 +255,7 @@ TYPED_TEST(HolePlacementTest, HolesAlongAssistantCurve) {
 // stays only while a row uses it; a cancelled dialog leaves no trace.
 TYPED_TEST(HolePlacementTest, DraftingPointsAndLinesOverThePiece) {
     const CPlacement placement = this->PieceNow()->GetPlacement();
-    const auto draftingPoint = [&](CPoint piecePoint) {
-        auto* point = new CGDPPoint(this->m_style, 0, 1);
-        const CPoint w = placement.Apply(piecePoint);
-        point->SetPos(-1, w.x, w.y);
-        this->m_style->AddCtrlPoint(point);
-        return point;
-    };
+    const auto draftingPoint = [this](CPoint piecePoint) { return this->DraftingPointOver(piecePoint); };
     // A drafting point, not graded, and a drafting line whose far end grows
     // 5 mm a size.
     CGDPPoint* lone = draftingPoint({12000, 5000});
@@ -312,6 +309,82 @@ TYPED_TEST(HolePlacementTest, DraftingPointsAndLinesOverThePiece) {
             EXPECT_NEAR(holes[i].y, 14000, 1) << "size " << s;
         }
     }
+}
+
+// The calls of one drawing, as text, and whether another drawing's calls
+// stand among them in one run.
+std::vector<std::string> CallTexts(const CRecordingDC& dc) {
+    std::vector<std::string> out;
+    for (const SDCCall& c : dc.GetCalls()) out.push_back(c.ToString());
+    return out;
+}
+bool DrawsWithin(const CRecordingDC& whole, const CRecordingDC& part) {
+    const std::vector<std::string> w = CallTexts(whole), p = CallTexts(part);
+    return !p.empty() && std::search(w.begin(), w.end(), p.begin(), p.end()) != w.end();
+}
+// The tool's own point mark, drawn where the test says.
+template <class Tool>
+struct CMarkProbe : Tool {
+    using CTKSTool::DrawPointMark;
+};
+
+// Hovering over a line the row would run along marks the end it would start
+// from, the end nearer the cursor: on the piece's assistant curve (in the
+// piece's turned frame), and on a drafting line over the piece, where a
+// crossing nearer the cursor than that end marks the stretch but not the
+// row's start; the click then starts the row from the end that was marked.
+TYPED_TEST(HolePlacementTest, HoverMarksTheEndARowStartsFrom) {
+    CMarkProbe<TypeParam> probe;
+    const auto markAt = [&](CGPattern* piece, CPoint p) {
+        auto dc = std::make_unique<CRecordingDC>();
+        probe.DrawPointMark(piece, dc.get(), p.x, p.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+        return dc;
+    };
+    const auto hoverDrawing = [&](CPoint model) {
+        this->Move(this->m_tool, model);
+        auto dc = std::make_unique<CRecordingDC>();
+        this->m_tool.Draw(dc.get());
+        return dc;
+    };
+    CGPattern* piece = this->PieceNow();
+    const CPoint first(5000, 10000), last(20000, 10000);
+    const int b = this->m_style->GetBaseSizeIndex();
+    ASSERT_EQ(this->m_pAssist->GetLine()->GetNodeAt(this->m_pAssist->GetLine()->GetFirstNodePosition())->m_pPoint->GetPos(b),
+              first);
+    const struct {
+        const char* what;
+        CPoint at;
+        CPoint start, other;
+    } onCurve[] = {{"near the first node", {8000, 10000}, first, last},
+                   {"near the last node", {17000, 10000}, last, first}};
+    for (const auto& c : onCurve) {
+        SCOPED_TRACE(c.what);
+        const auto drawn = hoverDrawing(this->At(c.at));
+        ASSERT_EQ(this->m_tool.m_PickState.m_Pick.m_pHost, this->m_pAssist);
+        EXPECT_TRUE(DrawsWithin(*drawn, *markAt(piece, c.start)));
+        EXPECT_FALSE(DrawsWithin(*drawn, *markAt(piece, c.other)));
+    }
+
+    // A drafting line over the piece from A to B, crossed by another 4 mm
+    // from A: 8 mm from A the stretch from the crossing is nearer its
+    // start, so the row starts at A, though B is nearer along the line.
+    const auto draftingPoint = [this](CPoint piecePoint) { return this->DraftingPointOver(piecePoint); };
+    CGDPPoint* a = draftingPoint({8000, 14000});
+    CGDPPoint* bEnd = draftingPoint({22000, 14000});
+    AddToolLine(this->m_style, {a, bEnd});
+    AddToolLine(this->m_style, {draftingPoint({12000, 12000}), draftingPoint({12000, 16000})});
+    const auto drawn = hoverDrawing(this->At({16000, 14000}));
+    ASSERT_EQ(this->m_tool.m_PickState.m_Pick.m_pPiece, nullptr) << "the drafting line is picked";
+    EXPECT_TRUE(DrawsWithin(*drawn, *markAt(nullptr, a->GetPos(b))));
+    EXPECT_FALSE(DrawsWithin(*drawn, *markAt(nullptr, bEnd->GetPos(b))));
+    int direction = -1;
+    this->m_runner.template ExpectDialog<CHoleLineDlg>(TestFixture::Traits::kLineDlg, [&](CHoleLineDlg& dlg) {
+        direction = dlg.m_nDirection;
+        dlg.OnCancel();
+    });
+    this->Click(this->m_tool, this->At({16000, 14000}));
+    EXPECT_EQ(this->m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(direction, 1) << "from the line's first node, A";
 }
 
 using DrillToolTest = DetailToolTest<CTDrill>;
@@ -379,6 +452,38 @@ TEST_F(ButtonHoleToolTest, ClickOrDragSetsTheAngle) {
     ASSERT_NE(anchor, nullptr);
     EXPECT_NE(anchor, Corner(6));
     EXPECT_EQ(dragged->GetExtraValue(), 0);
+}
+
+// While the button is held a straight band runs from the press to the
+// cursor in the piece, also when the press was on a drafting point lying
+// over the piece; the cursor outside the piece shows none.
+TEST_F(ButtonHoleToolTest, TheHeldPressShowsARubberBand) {
+    DraftingPointOver({12000, 5000});
+    // A polyline from one pixel position to the other.
+    const auto band = [&](CPoint fromPx, CPoint toPx) {
+        CRecordingDC dc;
+        m_tool.Draw(&dc);
+        const auto near = [](CPoint a, CPoint b) { return std::abs(a.x - b.x) <= 2 && std::abs(a.y - b.y) <= 2; };
+        return std::any_of(dc.GetCalls().begin(), dc.GetCalls().end(), [&](const SDCCall& c) {
+            return c.kind == SDCCall::EKind::Polyline && c.points.size() >= 2 && near(c.points[0], fromPx) &&
+                   near(c.points[1], toPx);
+        });
+    };
+    const struct {
+        const char* what;
+        CPoint press;
+    } cases[] = {{"on a free position", kFree}, {"on a drafting point over the piece", {12000, 5000}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CPoint to = c.press + CSize(3000, 2000);
+        Press(m_tool, At(c.press));
+        ASSERT_EQ(m_tool.IsPressed(), 1);
+        Move(m_tool, At(to));
+        EXPECT_TRUE(band(Px(At(c.press)), Px(At(to))));
+        Move(m_tool, CPoint(-200000, -200000));
+        EXPECT_FALSE(band(Px(At(c.press)), Px(CPoint(-200000, -200000))));
+        m_tool.Cancel();
+    }
 }
 
 TEST_F(ButtonHoleToolTest, ReleaseOutsideThePieceKeepsThePress) {
