@@ -2325,6 +2325,35 @@ TEST_F(QtToolDialogViews, CornerNotchDialogStoresTheAllowanceSize) {
     g_CornerNotchValue = saved;
 }
 
+// "剪口属性" edits the notch defaults, their output too: it opens on them and
+// its OK writes them back, which the corner-notch dialog's Cancel keeps.
+TEST_F(QtToolDialogViews, CornerNotchDialogEditsTheNotchDefaults) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int savedCommand = g_NotchCommand, savedAllowance = g_CornerNotchValue, savedType = g_NotchType;
+    g_NotchCommand = 1;
+    g_NotchType = 2;
+    CCornerNotchDlg dlg;
+    bool drawOnlyShown = false;
+    int typeShown = -1;
+    WhenModal([&](QWidget* view) {
+        WhenModal([&](QWidget* attributes) {
+            drawOnlyShown = DialogControl<QRadioButton>(attributes, IDC_NATTR_DRAW_ONLY)->isChecked();
+            typeShown = DialogControl<QComboBox>(attributes, IDC_NATTR_TYPE)->currentIndex();
+            DialogControl<QRadioButton>(attributes, IDC_NATTR_CUT)->click();
+            attributes->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        });
+        DialogControl<QPushButton>(view, IDC_CORNER_NOTCH_ATTRIBUTES)->click();
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(drawOnlyShown);
+    EXPECT_EQ(typeShown, 1) << "type 2 is the second entry";
+    EXPECT_EQ(g_NotchCommand, 0);
+    EXPECT_EQ(g_CornerNotchValue, savedAllowance);
+    g_NotchCommand = savedCommand;
+    g_NotchType = savedType;
+}
+
 // 891 shows its per-size lengths' grid above the places when it opens.
 TEST_F(QtToolDialogViews, EqualNotchDialogShowsItsGrid) {
     CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
