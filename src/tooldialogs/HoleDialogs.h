@@ -51,7 +51,18 @@ struct CHoleLineValues {
     int styleChanged = 0;  // as in CHolePointValues
     // Every array sized to the sizes, counts 2, the rest 0.
     void Fresh(int sizes);
+    // The end hole at the first (last) distance can be hidden only while the
+    // row divides evenly and that distance is 0 in every size.
+    bool CanHideFirst() const;
+    bool CanHideLast() const;
 };
+
+// Writes the on-line values into a row on a line: evenly or at a fixed
+// spacing (count - 1 gaps per size, one hole where the spacing is 0), counts
+// and lengths as their sizes, the end holes shown unless hidden where they
+// can be; the row's line, ends and attributes stay. A row that does not lie
+// on a line is left alone.
+void WriteHoleRow(CGHoleRow* hole, const CHoleLineValues& values);
 
 // The controls of the point dialogs.
 constexpr int IDC_HOLE_START_X = 2146;
@@ -159,8 +170,9 @@ public:
     // While dividing evenly the spacing edit shows the base size's spacing.
     void ShowEqualSpacing();
     // A count, distance or group value edited, or a check clicked: the
-    // values are read and the spacing shown again. Turning the even division
-    // off keeps the shown spacing as every size's fixed spacing.
+    // values are read, the spacing shown again and the row being made or
+    // edited takes them at once. Turning the even division off keeps the
+    // shown spacing as every size's fixed spacing.
     void OnValuesChanged();
 
 protected:

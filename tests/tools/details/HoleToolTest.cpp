@@ -249,6 +249,47 @@ TYPED_TEST(HolePlacementTest, HolesAlongAssistantCurve) {
     }
 }
 
+// The on-line dialog, its controls exchanged: the row shows what is typed
+// while the dialog is open; a count typed with a minus sign counts by its
+// size; the first hole can be hidden only while the row starts at the
+// line's end (a start distance greys the check and shows the hole again,
+// also after OK); a group size of 1 makes no groups.
+TYPED_TEST(HolePlacementTest, TheLineDialogShowsTheRowAsTyped) {
+    this->m_runner.SetExchangesData(true);
+    std::vector<std::size_t> live;
+    bool hideAtTheEnd = false, hideWithAStart = true;
+    CHoleLineValues accepted;
+    this->m_runner.template ExpectDialog<CHoleLineDlg>(
+        TestFixture::Traits::kLineDlg, [&](CHoleLineDlg& dlg, CScriptDialogSite& site) {
+            const auto type = [&](int id, const std::string& text) {
+                site.SetText(id, text);
+                dlg.OnValuesChanged();
+                live.push_back(this->AllHoles(1).size());
+            };
+            type(dlg.m_idCount, "-3");
+            hideAtTheEnd = site.Control(dlg.m_idHideFirst).enabled;
+            site.SetCheck(dlg.m_idHideFirst, 1);
+            type(dlg.m_idFirst, "0");
+            type(dlg.m_idFirst, "5");
+            hideWithAStart = site.Control(dlg.m_idHideFirst).enabled;
+            site.SetCheck(IDC_HOLE_GROUPED_LINE, 1);
+            type(IDC_HOLE_GROUP_COUNT_LINE, "1");
+            dlg.OnOK();
+            accepted = dlg.m_Values;
+        });
+    this->Click(this->m_tool, this->At({12000, 10000}));
+    EXPECT_EQ(this->m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(live, (std::vector<std::size_t>{3, 2, 3, 3}));
+    EXPECT_TRUE(hideAtTheEnd);
+    EXPECT_FALSE(hideWithAStart);
+    EXPECT_EQ(accepted.counts, PerSize(3, 3, 3));
+    EXPECT_EQ(accepted.hideFirst, 0);
+    EXPECT_EQ(accepted.grouped, 0);
+    EXPECT_EQ(this->AllHoles(1).size(), 3u);
+    ASSERT_EQ(this->template Items<typename TestFixture::Hole>().size(), 1u);
+    EXPECT_EQ(this->template Items<typename TestFixture::Hole>()[0]->GetGroupSize(), 1);
+}
+
 // A click on a drafting point or line lying over the piece anchors the holes
 // at a copy of it in the piece, the same in every size: the point mark or
 // assistant curve made for the action is gone afterwards, the copied line
