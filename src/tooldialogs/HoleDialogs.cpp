@@ -3,7 +3,9 @@
 #include "model/CurrentUnits.h"
 #include "model/kinds/GButtonHole.h"
 #include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
 #include "model/kinds/GDrillHole.h"
+#include "model/piece/GPattern.h"
 #include "platform/ResourceStrings.h"
 #include "tooldialogs/ButtonHoleAttrDlg.h"
 #include "tooldialogs/DrillHoleAttrDlg.h"
@@ -230,6 +232,7 @@ void CHolePointDlg::OnPerSizeValues() {
                                                             {IDS_COLUMN_STEP_Y, &v.offsetY}};
     if (v.grouped) columns.push_back({IDS_COLUMN_IN_GROUP, &v.groupSpacings});
     if (RunPerSizeValues(m_pHole, m_ptAnchor, columns)) {
+        OfferLinked();
         UpdateData(FALSE);
         EnableEdits();
     }
@@ -266,13 +269,55 @@ BOOL CHolePointDlg::OnInitDialog() {
         InitShape();
     }
     CDialog::OnInitDialog();
+    OfferLinked();
     EnableEdits();
+    UpdateData(FALSE);
     if (m_bShape) ShowShape();
     return TRUE;
 }
 
 void CHolePointDlg::OnOK() {
+    if (!UpdateData(TRUE)) return;
+    CHolePointValues& v = m_Values;
+    v.counts = Magnitudes(v.counts);
+    // Holes with no step between them stand at one spot: one hole.
+    if (AllZero(v.offsetX) && AllZero(v.offsetY) && !AllZero(v.counts)) std::fill(v.counts.begin(), v.counts.end(), 1);
+    v.perGroup = Magnitude(v.perGroup);
+    v.groupSpacings = Magnitudes(v.groupSpacings);
+    if (v.perGroup < 2 || AllZero(v.groupSpacings)) v.grouped = 0;
+    UpdateData(FALSE);
     if (ShapeAccepted(*this, *this, m_bShape)) CDialog::OnOK();
+}
+
+void CHolePointDlg::OfferLinked() {
+    const auto b = static_cast<std::size_t>(m_nBaseSize);
+    const long long count = b < m_Values.counts.size() ? Magnitude(m_Values.counts[b]) : 0;
+    const long long total = count * (m_Values.grouped ? Magnitude(m_Values.perGroup) : 1);
+    const bool offered = !AllSizesEqual(m_Values.counts) || total > 1;
+    if (offered && !m_bLinkedOffered) m_Values.linked = 1;
+    if (!offered) m_Values.linked = 0;
+    m_bLinkedOffered = offered ? 1 : 0;
+    EnableDlgItem(IDC_HOLE_LINKED, offered);
+}
+
+void CHolePointDlg::OnCountChanged() {
+    if (!UpdateData(TRUE)) return;
+    OfferLinked();
+    EnableEdits();
+    UpdateData(FALSE);
+}
+
+void CHolePointDlg::OnStartChanged() {
+    if (!UpdateData(TRUE)) return;
+    auto* anchor = m_pHole ? dynamic_cast<CGDPPoint*>(m_pHole->GetAnchor()) : nullptr;
+    CGPattern* piece = m_pHole ? m_pHole->GetPattern() : nullptr;
+    const auto b = static_cast<std::size_t>(m_nBaseSize);
+    if (!anchor || !piece || b >= m_Values.startX.size() || b >= m_Values.startY.size()) return;
+    // The offsets are along the work area's axes: turned back into the piece.
+    const CPoint d = piece->UnrotatePoint(m_Values.startX[b], -m_Values.startY[b]);
+    anchor->SetPos(m_nBaseSize, m_ptAnchor.x + d.x, m_ptAnchor.y + d.y);
+    piece->UpdateCtrlPoint(anchor);
+    m_pHole->SetModified(-1);
 }
 
 void CHolePointDlg::OnCancel() {
@@ -286,6 +331,13 @@ void CHolePointDlg::EnableEdits() {
         {IDC_HOLE_OFFSET_X, &m_Values.offsetX}, {IDC_HOLE_OFFSET_Y, &m_Values.offsetY},
         {m_idGroupSpacing, &m_Values.groupSpacings}};
     for (const auto& [id, values] : edits) EnableDlgItem(id, AllSizesEqual(*values));
+    // One hole has no step to the next.
+    const auto b = static_cast<std::size_t>(m_nBaseSize);
+    const bool several = !AllSizesEqual(m_Values.counts) || (b < m_Values.counts.size() && m_Values.counts[b] > 1);
+    if (!several) {
+        EnableDlgItem(IDC_HOLE_OFFSET_X, false);
+        EnableDlgItem(IDC_HOLE_OFFSET_Y, false);
+    }
 }
 
 BOOL CHoleLineDlg::OnInitDialog() {

@@ -132,6 +132,13 @@ public:
     void OnDrillAttributes();
     // "各码不同": count, start offsets, steps (and group spacing) per size.
     void OnPerSizeValues();
+    // A count, grouping or group size changed: the steps take input only
+    // for more than one hole, and "关联" is offered only for more than one
+    // hole in all (ticked when it becomes available).
+    void OnCountChanged();
+    // A start offset typed: the hole being made moves there in the base size
+    // at once (the other sizes follow when the holes are made).
+    void OnStartChanged();
     // An edit takes input only while its value is the same in every size.
     void EnableEdits();
 
@@ -139,7 +146,9 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+    void OfferLinked();
     int m_bShape = 0;
+    int m_bLinkedOffered = 0;
 };
 
 class CHoleLineDlg : public CDialog, public CButtonHoleShape {

@@ -136,13 +136,20 @@ void BuildHolePointView(QDialog& view, CDialog& dialog) {
     const bool drill = dlg.GetDialogId() == IDD_DRILL_POINT;
     CForm f = StartForm(view, drill ? IDS_HOLE_DRILL_POINT : IDS_HOLE_BUTTONHOLE_POINT);
     if (dlg.HasShape()) AddButtonHoleShapeFields(f, dlg);
-    f.Edit(dlg.m_idCount, IDS_HOLE_COUNT);
-    f.Edit(IDC_HOLE_START_X, IDS_HOLE_START_X);
-    f.Edit(IDC_HOLE_START_Y, IDS_HOLE_START_Y);
+    const auto onCount = [&view, &dlg](QLineEdit* edit) {
+        QObject::connect(edit, &QLineEdit::textEdited, &view, [&dlg] { dlg.OnCountChanged(); });
+    };
+    const auto onStart = [&view, &dlg](QLineEdit* edit) {
+        QObject::connect(edit, &QLineEdit::textEdited, &view, [&dlg] { dlg.OnStartChanged(); });
+    };
+    onCount(f.Edit(dlg.m_idCount, IDS_HOLE_COUNT));
+    onStart(f.Edit(IDC_HOLE_START_X, IDS_HOLE_START_X));
+    onStart(f.Edit(IDC_HOLE_START_Y, IDS_HOLE_START_Y));
     f.Edit(IDC_HOLE_OFFSET_X, IDS_HOLE_OFFSET_X);
     f.Edit(IDC_HOLE_OFFSET_Y, IDS_HOLE_OFFSET_Y);
-    f.Check(dlg.m_idGrouped, drill ? IDS_HOLE_DRILL_GROUP : IDS_HOLE_BUTTONHOLE_GROUP);
-    f.Edit(dlg.m_idPerGroup, IDS_HOLE_PER_GROUP);
+    QObject::connect(f.Check(dlg.m_idGrouped, drill ? IDS_HOLE_DRILL_GROUP : IDS_HOLE_BUTTONHOLE_GROUP),
+                     &QCheckBox::clicked, &view, [&dlg] { dlg.OnCountChanged(); });
+    onCount(f.Edit(dlg.m_idPerGroup, IDS_HOLE_PER_GROUP));
     f.Edit(dlg.m_idGroupSpacing, IDS_HOLE_GROUP_SPACING);
     f.Check(IDC_HOLE_LINKED, IDS_HOLE_LINKED);
     AddButton<CHolePointDlg>(view, f.layout, IDC_HOLE_PER_SIZE_POINT, ResText(IDS_HOLE_PER_SIZE), dlg,

@@ -249,6 +249,65 @@ TYPED_TEST(HolePlacementTest, HolesAlongAssistantCurve) {
     }
 }
 
+// The point dialog, its controls exchanged: a start offset typed moves the
+// hole being made at once and the one hole made stands there; the steps and
+// "关联" wait for more than one hole, "关联" ticked when it becomes available
+// (two groups of three) and cleared for one hole; three holes with no step
+// between them make one.
+TYPED_TEST(HolePlacementTest, ThePointDialogMovesTheHoleAndOffersTheLinkForSeveral) {
+    this->m_runner.SetExchangesData(true);
+    const int b = this->m_style->GetBaseSizeIndex();
+    CPoint moved;
+    bool stepsAtFirst = true, linkAtFirst = true, linkForSix = false, tickedForSix = false, linkForOne = true;
+    int tickedForOne = 1;
+    const auto script = [&](CHolePointDlg& dlg, CScriptDialogSite& site, bool several) {
+        stepsAtFirst = site.Control(IDC_HOLE_OFFSET_X).enabled;
+        linkAtFirst = site.Control(IDC_HOLE_LINKED).enabled;
+        if (several) {
+            site.SetText(dlg.m_idCount, "3");
+            dlg.OnCountChanged();
+            dlg.OnOK();
+            return;
+        }
+        site.SetText(IDC_HOLE_START_X, "10");
+        dlg.OnStartChanged();
+        moved = static_cast<CGDPPoint*>(dlg.m_pHole->GetAnchor())->GetPos(b);
+        site.SetText(dlg.m_idCount, "2");
+        site.SetCheck(dlg.m_idGrouped, 1);
+        site.SetText(dlg.m_idPerGroup, "3");
+        dlg.OnCountChanged();
+        linkForSix = site.Control(IDC_HOLE_LINKED).enabled;
+        tickedForSix = site.GetCheck(IDC_HOLE_LINKED) != 0;
+        site.SetText(dlg.m_idCount, "1");
+        site.SetCheck(dlg.m_idGrouped, 0);
+        dlg.OnCountChanged();
+        linkForOne = site.Control(IDC_HOLE_LINKED).enabled;
+        tickedForOne = site.GetCheck(IDC_HOLE_LINKED);
+        dlg.OnOK();
+    };
+    this->m_runner.template ExpectDialog<CHolePointDlg>(
+        TestFixture::Traits::kPointDlg, [&](CHolePointDlg& dlg, CScriptDialogSite& site) { script(dlg, site, false); });
+    this->Click(this->m_tool, this->At(kFree));
+    EXPECT_EQ(this->m_runner.PendingScripts(), 0u);
+    const CPoint along = this->m_pPiece->UnrotatePoint(1000, 0);
+    EXPECT_EQ(moved, CPoint(kFree.x + along.x, kFree.y + along.y));
+    ASSERT_EQ(this->AllHoles(b).size(), 1u);
+    EXPECT_LE(std::abs(this->AllHoles(b)[0].x - moved.x), 2);
+    EXPECT_LE(std::abs(this->AllHoles(b)[0].y - moved.y), 2);
+    EXPECT_FALSE(stepsAtFirst);
+    EXPECT_FALSE(linkAtFirst);
+    EXPECT_TRUE(linkForSix);
+    EXPECT_TRUE(tickedForSix);
+    EXPECT_FALSE(linkForOne);
+    EXPECT_EQ(tickedForOne, 0);
+
+    for (auto* hole : this->template Items<typename TestFixture::Hole>()) this->m_pPiece->DeletePrimitive(-1, hole);
+    this->m_runner.template ExpectDialog<CHolePointDlg>(
+        TestFixture::Traits::kPointDlg, [&](CHolePointDlg& dlg, CScriptDialogSite& site) { script(dlg, site, true); });
+    this->Click(this->m_tool, this->At(kFree));
+    EXPECT_EQ(this->AllHoles(b).size(), 1u) << "no step between them: one hole";
+}
+
 // The on-line dialog, its controls exchanged: the row shows what is typed
 // while the dialog is open; a count typed with a minus sign counts by its
 // size; the first hole can be hidden only while the row starts at the
