@@ -20,11 +20,17 @@ namespace {
 // whole drill holes, assistant curves and buttonholes.
 constexpr int kDetailHolePick = 0x443;
 constexpr int kHolePieceKinds = PK_DRILL_HOLE | PK_ASSISTANT_CURVE | PK_BUTTONHOLE;
+// 10 mm between the buttonholes of a group (1/10000 mm).
+constexpr int kButtonHoleGroupSpacing = 100000;
 
+// A new placement opens with the kind's spacing inside a group.
 template <class Dlg>
-int RunDialog(Dlg& dlg, auto* values) {
+int RunDialog(Dlg& dlg, auto* values, int groupSpacing) {
     const CGStyle* style = CTKSTool::GetStyle();
     dlg.m_nBaseSize = style ? style->GetBaseSizeIndex() : 0;
+    std::vector<int>& spacings = values->groupSpacings;
+    if (std::all_of(spacings.begin(), spacings.end(), [](int v) { return v == 0; }))
+        std::fill(spacings.begin(), spacings.end(), groupSpacing);
     dlg.m_Values = *values;
     const int rc = dlg.DoModal();
     *values = dlg.m_Values;
@@ -261,7 +267,7 @@ int CTDrill::RunPointDialog(CGHoleRow* hole, CPoint anchor, CHolePointValues* va
     CHolePointDlg dlg(IDD_DRILL_POINT);
     dlg.m_pHole = hole;
     dlg.m_ptAnchor = anchor;
-    return RunDialog(dlg, values);
+    return RunDialog(dlg, values, 2 * SettingToUnits(g_DrillRadius));
 }
 
 int CTDrill::RunLineDialog(CGHoleRow* hole, int direction, const std::vector<int>& lengths, CHoleLineValues* values) {
@@ -269,7 +275,7 @@ int CTDrill::RunLineDialog(CGHoleRow* hole, int direction, const std::vector<int
     dlg.m_pHole = hole;
     dlg.m_nDirection = direction;
     dlg.m_Lengths = lengths;
-    return RunDialog(dlg, values);
+    return RunDialog(dlg, values, 2 * SettingToUnits(g_DrillRadius));
 }
 
 // ---- the buttonhole tool.
@@ -386,7 +392,7 @@ int CTButtonHole::RunPointDialog(CGHoleRow* hole, CPoint anchor, CHolePointValue
     CHolePointDlg dlg(IDD_BUTTONHOLE_POINT);
     dlg.m_pHole = hole;
     dlg.m_ptAnchor = anchor;
-    return RunDialog(dlg, values);
+    return RunDialog(dlg, values, SettingToUnits(kButtonHoleGroupSpacing));
 }
 
 int CTButtonHole::RunLineDialog(CGHoleRow* hole, int direction, const std::vector<int>& lengths,
@@ -398,7 +404,7 @@ int CTButtonHole::RunLineDialog(CGHoleRow* hole, int direction, const std::vecto
     dlg.m_Lengths = lengths;
     dlg.m_bFixedAngleEnabled = 1;
     values->fixedAngle = m_bFixedAngle;
-    return RunDialog(dlg, values);
+    return RunDialog(dlg, values, SettingToUnits(kButtonHoleGroupSpacing));
 }
 
 void CTButtonHole::OnLineAccepted(CGHoleRow* hole, const CHoleLineValues& values) {

@@ -259,11 +259,12 @@ TYPED_TEST(HolePlacementTest, ThePointDialogMovesTheHoleAndOffersTheLinkForSever
     const int b = this->m_style->GetBaseSizeIndex();
     CPoint moved;
     bool stepsAtFirst = true, linkAtFirst = true, linkForSix = false, tickedForSix = false, linkForOne = true;
-    int tickedForOne = 1;
+    int tickedForOne = 1, groupSpacing = 0;
     const auto script = [&](CHolePointDlg& dlg, CScriptDialogSite& site, bool several) {
         stepsAtFirst = site.Control(IDC_HOLE_OFFSET_X).enabled;
         linkAtFirst = site.Control(IDC_HOLE_LINKED).enabled;
         if (several) {
+            groupSpacing = dlg.m_Values.groupSpacings[static_cast<std::size_t>(b)];
             site.SetText(dlg.m_idCount, "3");
             dlg.OnCountChanged();
             dlg.OnOK();
@@ -306,6 +307,11 @@ TYPED_TEST(HolePlacementTest, ThePointDialogMovesTheHoleAndOffersTheLinkForSever
         TestFixture::Traits::kPointDlg, [&](CHolePointDlg& dlg, CScriptDialogSite& site) { script(dlg, site, true); });
     this->Click(this->m_tool, this->At(kFree));
     EXPECT_EQ(this->AllHoles(b).size(), 1u) << "no step between them: one hole";
+    // A group opens with room between its holes: twice the drill radius, or
+    // 10 mm between buttonholes.
+    const int units = this->m_style->GetUnitsPerMM();
+    const bool drill = std::is_same_v<TypeParam, CTDrill>;
+    EXPECT_EQ(groupSpacing, drill ? 2 * SettingToUnits(g_DrillRadius) : 10 * units);
 }
 
 // The on-line dialog, its controls exchanged: the row shows what is typed
