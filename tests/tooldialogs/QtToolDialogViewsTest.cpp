@@ -16,6 +16,7 @@
 #include "tooldialogs/LengthDlg.h"
 #include "tooldialogs/curves/ArcLengthDlg.h"
 #include "tooldialogs/ButtonHoleAttrDlg.h"
+#include "tooldialogs/drafting/AddPointOnLineDlg.h"
 #include "tooldialogs/ui/DetailDialogViews.h"
 #include "widgets/LineSettingBoxes.h"
 #include "tooldialogs/PleatDlg.h"
@@ -233,6 +234,31 @@ TEST_F(QtToolDialogViews, PointPositionRatioPlacesThePoint) {
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     ASSERT_FALSE(m_owner.m_placed.empty());
     EXPECT_EQ(m_owner.m_placed.back(), CPoint(2500, 0));
+}
+
+// "线上加点", which the insert-point tool opens on a piece's line: the
+// position, then the new point's kind (opening on the one the tool chose)
+// and its grading, handed back on OK.
+TEST_F(QtToolDialogViews, AddPointOnLineAsksThePositionKindAndGrading) {
+    CAddPointOnLineDlg dlg(&m_owner);
+    dlg.m_Line.AddTail(CPoint(0, 0));
+    dlg.m_Line.AddTail(CPoint(10000, 0));
+    dlg.m_ptPoint = CPoint(2500, 0);
+    dlg.m_ptRefEnd = CPoint(0, 0);
+    dlg.m_nKind = 1;
+    bool curveShown = false, gradingOff = false;
+    WhenModal([&](QWidget* view) {
+        curveShown = DialogControl<QRadioButton>(view, IDC_POINT_KIND_CURVE)->isChecked();
+        gradingOff = !DialogControl<QCheckBox>(view, IDC_POINT_KIND_GRADING)->isChecked();
+        DialogControl<QRadioButton>(view, IDC_POINT_KIND_ARC)->click();
+        DialogControl<QCheckBox>(view, IDC_POINT_KIND_GRADING)->click();
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(curveShown);
+    EXPECT_TRUE(gradingOff);
+    EXPECT_EQ(dlg.m_nKind, 2);
+    EXPECT_EQ(dlg.m_bGrading, 1);
 }
 
 TEST_F(QtToolDialogViews, CalculatorWritesItsLengthIntoTheFocusedEdit) {
