@@ -1824,6 +1824,40 @@ TEST_F(QtToolDialogViews, NotchTypeViewsFollowTheirChecks) {
 // with the type box and the angle, and the pictures follow a change of type
 // (a round hole has two fields: outer and inner radius). The drill placing
 // view shows no shape.
+// The drill row window: a start distance typed greys "hide the first hole"
+// (and a start of 0 offers it again), a click on "hide the last hole" and a
+// spacing typed once the row is no longer divided evenly reach the dialog
+// at once, so the row on screen follows them.
+TEST_F(QtToolDialogViews, HoleRowViewPassesEveryEditOn) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CHoleLineDlg dlg(IDD_DRILL_LINE);
+    dlg.m_Lengths = {10000};
+    dlg.m_Values.Fresh(1);
+    bool offeredAtTheEnd = false, offeredWithAStart = true, offeredAgain = false;
+    int hideLast = 0;
+    std::vector<int> spacings;
+    WhenModal([&](QWidget* view) {
+        const auto check = [&](int id) { return DialogControl<QCheckBox>(view, id); };
+        offeredAtTheEnd = check(dlg.m_idHideFirst)->isEnabled();
+        Type(Edit(view, dlg.m_idFirst), QStringLiteral("5"));
+        offeredWithAStart = check(dlg.m_idHideFirst)->isEnabled();
+        Type(Edit(view, dlg.m_idFirst), QStringLiteral("0"));
+        offeredAgain = check(dlg.m_idHideFirst)->isEnabled();
+        check(IDC_HOLE_HIDE_LAST)->click();
+        hideLast = dlg.m_Values.hideLast;
+        check(IDC_HOLE_EVENLY)->click();
+        Type(Edit(view, IDC_HOLE_SPACING), QStringLiteral("30"));
+        spacings = dlg.m_Values.spacings;
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(offeredAtTheEnd);
+    EXPECT_FALSE(offeredWithAStart);
+    EXPECT_TRUE(offeredAgain);
+    EXPECT_EQ(hideLast, 1);
+    EXPECT_EQ(spacings, std::vector<int>{DialogTextLength("30")});
+}
+
 TEST_F(QtToolDialogViews, ButtonholeFieldsShowWhatTheyMeasure) {
     CButtonHoleAttrDlg attr;
     CHolePointDlg point(IDD_BUTTONHOLE_POINT);

@@ -174,10 +174,10 @@ void BuildHoleLineView(QDialog& view, CDialog& dialog) {
     onEdit(f.Edit(dlg.m_idCount, IDS_HOLE_COUNT));
     onEdit(f.Edit(dlg.m_idFirst, IDS_HOLE_FIRST_DISTANCE));
     onEdit(f.Edit(dlg.m_idLast, IDS_HOLE_LAST_DISTANCE));
-    f.Edit(IDC_HOLE_SPACING, IDS_HOLE_SPACING);
+    onEdit(f.Edit(IDC_HOLE_SPACING, IDS_HOLE_SPACING));
     onClick(f.Check(IDC_HOLE_EVENLY, IDS_HOLE_EVENLY));
-    f.Check(dlg.m_idHideFirst, IDS_HOLE_HIDE_FIRST);
-    f.Check(IDC_HOLE_HIDE_LAST, IDS_HOLE_HIDE_LAST);
+    onClick(f.Check(dlg.m_idHideFirst, IDS_HOLE_HIDE_FIRST));
+    onClick(f.Check(IDC_HOLE_HIDE_LAST, IDS_HOLE_HIDE_LAST));
     onClick(f.Check(IDC_HOLE_GROUPED_LINE, drill ? IDS_HOLE_DRILL_GROUP : IDS_HOLE_BUTTONHOLE_GROUP));
     onEdit(f.Edit(IDC_HOLE_GROUP_COUNT_LINE, IDS_HOLE_PER_GROUP));
     onEdit(f.Edit(IDC_HOLE_GROUP_SPACING_LINE, IDS_HOLE_GROUP_SPACING));
