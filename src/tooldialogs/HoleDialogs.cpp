@@ -331,6 +331,9 @@ void CHolePointDlg::EnableEdits() {
         {IDC_HOLE_OFFSET_X, &m_Values.offsetX}, {IDC_HOLE_OFFSET_Y, &m_Values.offsetY},
         {m_idGroupSpacing, &m_Values.groupSpacings}};
     for (const auto& [id, values] : edits) EnableDlgItem(id, AllSizesEqual(*values));
+    // The group's size and spacing count only in groups.
+    EnableDlgItem(m_idPerGroup, m_Values.grouped != 0);
+    if (!m_Values.grouped) EnableDlgItem(m_idGroupSpacing, false);
     // One hole has no step to the next.
     const auto b = static_cast<std::size_t>(m_nBaseSize);
     const bool several = !AllSizesEqual(m_Values.counts) || (b < m_Values.counts.size() && m_Values.counts[b] > 1);
@@ -410,7 +413,9 @@ void CHoleLineDlg::EnableEdits() {
     // the row runs from its first distance, so its last one has no say.
     EnableDlgItem(m_idLast, v.evenly && AllSizesEqual(v.lastDistances));
     EnableDlgItem(IDC_HOLE_SPACING, !v.evenly && AllSizesEqual(v.spacings));
-    EnableDlgItem(IDC_HOLE_GROUP_SPACING_LINE, AllSizesEqual(v.groupSpacings));
+    // The group's size and spacing count only in groups.
+    EnableDlgItem(IDC_HOLE_GROUP_COUNT_LINE, v.grouped != 0);
+    EnableDlgItem(IDC_HOLE_GROUP_SPACING_LINE, v.grouped && AllSizesEqual(v.groupSpacings));
     EnableDlgItem(m_idHideFirst, v.CanHideFirst());
     EnableDlgItem(IDC_HOLE_HIDE_LAST, v.CanHideLast());
 }

@@ -1825,7 +1825,8 @@ TEST_F(QtToolDialogViews, NotchTypeViewsFollowTheirChecks) {
 // (a round hole has two fields: outer and inner radius). The drill placing
 // view shows no shape.
 // The drill row window: a start distance typed greys "hide the first hole"
-// (and a start of 0 offers it again), a click on "hide the last hole" and a
+// (and a start of 0 offers it again), the group's size and spacing take
+// input only in groups, a click on "hide the last hole" and a
 // spacing typed once the row is no longer divided evenly reach the dialog
 // at once, so the row on screen follows them.
 TEST_F(QtToolDialogViews, HoleRowViewPassesEveryEditOn) {
@@ -1834,6 +1835,7 @@ TEST_F(QtToolDialogViews, HoleRowViewPassesEveryEditOn) {
     dlg.m_Lengths = {10000};
     dlg.m_Values.Fresh(1);
     bool offeredAtTheEnd = false, offeredWithAStart = true, offeredAgain = false;
+    bool groupOffAtFirst = false, groupOnWhenGrouped = false;
     int hideLast = 0;
     std::vector<int> spacings;
     WhenModal([&](QWidget* view) {
@@ -1845,6 +1847,11 @@ TEST_F(QtToolDialogViews, HoleRowViewPassesEveryEditOn) {
         offeredAgain = check(dlg.m_idHideFirst)->isEnabled();
         check(IDC_HOLE_HIDE_LAST)->click();
         hideLast = dlg.m_Values.hideLast;
+        groupOffAtFirst = !Edit(view, IDC_HOLE_GROUP_COUNT_LINE)->isEnabled() &&
+                          !Edit(view, IDC_HOLE_GROUP_SPACING_LINE)->isEnabled();
+        check(IDC_HOLE_GROUPED_LINE)->click();
+        groupOnWhenGrouped = Edit(view, IDC_HOLE_GROUP_COUNT_LINE)->isEnabled() &&
+                             Edit(view, IDC_HOLE_GROUP_SPACING_LINE)->isEnabled();
         check(IDC_HOLE_EVENLY)->click();
         Type(Edit(view, IDC_HOLE_SPACING), QStringLiteral("30"));
         spacings = dlg.m_Values.spacings;
@@ -1855,6 +1862,8 @@ TEST_F(QtToolDialogViews, HoleRowViewPassesEveryEditOn) {
     EXPECT_FALSE(offeredWithAStart);
     EXPECT_TRUE(offeredAgain);
     EXPECT_EQ(hideLast, 1);
+    EXPECT_TRUE(groupOffAtFirst);
+    EXPECT_TRUE(groupOnWhenGrouped);
     EXPECT_EQ(spacings, std::vector<int>{DialogTextLength("30")});
 }
 
