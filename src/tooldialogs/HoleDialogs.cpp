@@ -71,7 +71,6 @@ int RunPerSizeValues(CGHoleRow* hole, CPoint reference, const std::vector<std::p
     return 1;
 }
 
-constexpr UINT IDS_COLUMN_GROUPS = 20313;
 constexpr UINT IDS_COLUMN_COUNT = 20314;
 constexpr UINT IDS_COLUMN_START_X = 20315;
 constexpr UINT IDS_COLUMN_START_Y = 20316;
@@ -225,7 +224,8 @@ void CHoleLineDlg::OnDrillAttributes() {
 void CHolePointDlg::OnPerSizeValues() {
     if (!UpdateData(TRUE)) return;
     CHolePointValues& v = m_Values;
-    std::vector<std::pair<UINT, std::vector<int>*>> columns{{v.grouped ? IDS_COLUMN_GROUPS : IDS_COLUMN_COUNT, &v.counts},
+    std::vector<std::pair<UINT, std::vector<int>*>> columns{
+        {v.grouped ? IDS_HOLE_COUNT_GROUPS : IDS_COLUMN_COUNT, &v.counts},
                                                             {IDS_COLUMN_START_X, &v.startX},
                                                             {IDS_COLUMN_START_Y, &v.startY},
                                                             {IDS_COLUMN_STEP_X, &v.offsetX},
@@ -241,7 +241,8 @@ void CHolePointDlg::OnPerSizeValues() {
 void CHoleLineDlg::OnPerSizeValues() {
     if (!UpdateData(TRUE)) return;
     CHoleLineValues& v = m_Values;
-    std::vector<std::pair<UINT, std::vector<int>*>> columns{{v.grouped ? IDS_COLUMN_GROUPS : IDS_COLUMN_COUNT, &v.counts},
+    std::vector<std::pair<UINT, std::vector<int>*>> columns{
+        {v.grouped ? IDS_HOLE_COUNT_GROUPS : IDS_COLUMN_COUNT, &v.counts},
                                                             {IDS_COLUMN_FIRST, &v.firstDistances}};
     if (v.evenly) columns.push_back({IDS_COLUMN_LAST, &v.lastDistances});
     else columns.push_back({v.grouped ? IDS_COLUMN_GROUP_SPACING : IDS_COLUMN_SPACING, &v.spacings});

@@ -98,6 +98,7 @@
 #include <QPushButton>
 #include <QDialog>
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QComboBox>
 #include <QTableWidget>
 #include <QRadioButton>
@@ -1831,6 +1832,20 @@ TEST_F(QtToolDialogViews, NotchTypeViewsFollowTheirChecks) {
 // at once, so the row on screen follows them.
 TEST_F(QtToolDialogViews, HoleRowViewPassesEveryEditOn) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The count's label: "个数", or "组数" while the holes are grouped.
+    struct CCountTexts : CStringSource {
+        const std::string* FindString(UINT id) const override {
+            return id == IDS_HOLE_COUNT ? &count : id == IDS_HOLE_COUNT_GROUPS ? &groups : nullptr;
+        }
+        std::string count = "count", groups = "groups";
+    } texts;
+    CStringSourceScope scope(&texts);
+    QString labelAtFirst, labelGrouped;
+    const auto countLabel = [](QWidget* view, QWidget* field) {
+        for (QFormLayout* form : view->findChildren<QFormLayout*>())
+            if (auto* label = qobject_cast<QLabel*>(form->labelForField(field))) return label->text();
+        return QString();
+    };
     CHoleLineDlg dlg(IDD_DRILL_LINE);
     dlg.m_Lengths = {10000};
     dlg.m_Values.Fresh(1);
@@ -1847,11 +1862,13 @@ TEST_F(QtToolDialogViews, HoleRowViewPassesEveryEditOn) {
         offeredAgain = check(dlg.m_idHideFirst)->isEnabled();
         check(IDC_HOLE_HIDE_LAST)->click();
         hideLast = dlg.m_Values.hideLast;
+        labelAtFirst = countLabel(view, Edit(view, dlg.m_idCount));
         groupOffAtFirst = !Edit(view, IDC_HOLE_GROUP_COUNT_LINE)->isEnabled() &&
                           !Edit(view, IDC_HOLE_GROUP_SPACING_LINE)->isEnabled();
         check(IDC_HOLE_GROUPED_LINE)->click();
         groupOnWhenGrouped = Edit(view, IDC_HOLE_GROUP_COUNT_LINE)->isEnabled() &&
                              Edit(view, IDC_HOLE_GROUP_SPACING_LINE)->isEnabled();
+        labelGrouped = countLabel(view, Edit(view, dlg.m_idCount));
         check(IDC_HOLE_EVENLY)->click();
         Type(Edit(view, IDC_HOLE_SPACING), QStringLiteral("30"));
         spacings = dlg.m_Values.spacings;
@@ -1864,6 +1881,8 @@ TEST_F(QtToolDialogViews, HoleRowViewPassesEveryEditOn) {
     EXPECT_EQ(hideLast, 1);
     EXPECT_TRUE(groupOffAtFirst);
     EXPECT_TRUE(groupOnWhenGrouped);
+    EXPECT_EQ(labelAtFirst, QStringLiteral("count"));
+    EXPECT_EQ(labelGrouped, QStringLiteral("groups"));
     EXPECT_EQ(spacings, std::vector<int>{DialogTextLength("30")});
 }
 
