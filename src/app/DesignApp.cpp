@@ -36,6 +36,7 @@ CDesignApp::CDesignApp(std::string programFolder)
 }
 
 CDesignApp::~CDesignApp() {
+    SetLastStylePathStore(nullptr);
     // The frame goes first: its view stops the document's undo worker.
     if (m_pDoc) m_pDoc->SetHost(nullptr);
     m_pFrame.reset();
@@ -55,6 +56,10 @@ bool CDesignApp::InitInstance(const std::vector<std::string>& args) {
     m_pProfile = std::make_unique<CProfileFile>(DataFilePath("Ini", "vl-gtz.ini"));
     LoadRecentFiles();
     g_LastStylePath = m_pProfile->GetProfileString(kLastStyleSection, kLastStyleKey);
+    // A new choice is written at once: a crash does not lose it.
+    SetLastStylePathStore([profile = m_pProfile.get()](const std::string& path) {
+        profile->WriteProfileString(kLastStyleSection, kLastStyleKey, path);
+    });
     ReadPleatSettings(*m_pProfile);
     ReadDetailSettings(*m_pProfile);
     ReadSewUpSettings(*m_pProfile);

@@ -3,6 +3,7 @@
 // fields of "config.dat" that are written back as they were read.
 #pragma once
 
+#include <functional>
 #include <string>
 
 // Automatic backup: on, interval in minutes, on every step instead of by time.
@@ -28,6 +29,11 @@ extern std::string g_PictureLibraryPath;
 extern std::string g_StyleDlgPath;
 // The template last chosen in the template library (kept in "vl-gtz.ini").
 extern std::string g_LastStylePath;
+// A new choice: g_LastStylePath takes it and, when it changed, the store the
+// program installs keeps it at once, so that a crash does not lose it.
+void RememberLastStylePath(const std::string& path);
+// The store (null: none, as in tests that drive the chooser alone).
+void SetLastStylePathStore(std::function<void(const std::string&)> store);
 extern std::string g_SizeDlgText;
 extern std::string g_BaseSizeName;
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 // ---- ViewSettings.h
 int g_LengthUnit;
@@ -255,6 +256,21 @@ std::string g_LastFilePath;
 std::string g_PictureLibraryPath;
 std::string g_StyleDlgPath;
 std::string g_LastStylePath;
+
+namespace {
+std::function<void(const std::string&)>& LastStylePathStore() {
+    static std::function<void(const std::string&)> store;
+    return store;
+}
+}  // namespace
+
+void RememberLastStylePath(const std::string& path) {
+    if (path == g_LastStylePath) return;
+    g_LastStylePath = path;
+    if (LastStylePathStore()) LastStylePathStore()(path);
+}
+
+void SetLastStylePathStore(std::function<void(const std::string&)> store) { LastStylePathStore() = std::move(store); }
 std::string g_SizeDlgText;
 std::string g_BaseSizeName;
 std::string g_DictionaryNames[kDictionaryCount];

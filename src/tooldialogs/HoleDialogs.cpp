@@ -2,7 +2,10 @@
 
 #include "model/CurrentUnits.h"
 #include "model/kinds/GButtonHole.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
 #include "model/kinds/GDrillHole.h"
+#include "model/piece/GPattern.h"
 #include "platform/ResourceStrings.h"
 #include "tooldialogs/ButtonHoleAttrDlg.h"
 #include "tooldialogs/DrillHoleAttrDlg.h"
@@ -10,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -21,6 +25,18 @@ namespace {
 // to exchange with the members stay as they are.
 bool AllSizesEqual(const std::vector<int>& perSize) {
     return std::all_of(perSize.begin(), perSize.end(), [&](int v) { return v == perSize.front(); });
+}
+
+// INT_MIN has no size in int: it is held to INT_MAX.
+int Magnitude(int v) { return v == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : std::abs(v); }
+
+std::vector<int> Magnitudes(std::vector<int> values) {
+    for (int& v : values) v = Magnitude(v);
+    return values;
+}
+
+bool AllZero(const std::vector<int>& perSize) {
+    return std::all_of(perSize.begin(), perSize.end(), [](int v) { return v == 0; });
 }
 
 void ExchangeLength(CDataExchange* pDX, int id, std::vector<int>& perSize, int base) {
@@ -36,7 +52,8 @@ void ExchangeCount(CDataExchange* pDX, int id, std::vector<int>& perSize, int ba
     if (!pDX->Site()) return;
     int value = base >= 0 && base < static_cast<int>(perSize.size()) ? perSize[static_cast<std::size_t>(base)] : 0;
     DDX_Text(pDX, id, value);
-    if (pDX->m_bSaveAndValidate && AllSizesEqual(perSize)) std::fill(perSize.begin(), perSize.end(), std::max(0, value));
+    // A count typed with a minus sign counts by its size.
+    if (pDX->m_bSaveAndValidate && AllSizesEqual(perSize)) std::fill(perSize.begin(), perSize.end(), Magnitude(value));
 }
 
 // The per-size grid over the columns; after OK each column, made absolute,
@@ -54,7 +71,6 @@ int RunPerSizeValues(CGHoleRow* hole, CPoint reference, const std::vector<std::p
     return 1;
 }
 
-constexpr UINT IDS_COLUMN_GROUPS = 20313;
 constexpr UINT IDS_COLUMN_COUNT = 20314;
 constexpr UINT IDS_COLUMN_START_X = 20315;
 constexpr UINT IDS_COLUMN_START_Y = 20316;
@@ -125,6 +141,47 @@ void CHolePointValues::Fresh(int sizes) {
     linked = 0;
 }
 
+bool CHoleLineValues::CanHideFirst() const { return evenly && AllZero(firstDistances); }
+
+bool CHoleLineValues::CanHideLast() const { return evenly && AllZero(lastDistances); }
+
+void WriteHoleRow(CGHoleRow* hole, const CHoleLineValues& v) {
+    if (!hole) return;
+    CHoleRowParams params;
+    hole->GetParams(&params);
+    if (!dynamic_cast<CGDPLine*>(params.anchor)) return;
+    const std::size_t sizes = params.counts.size();
+    const auto sized = [sizes](std::vector<int> values) {
+        values = Magnitudes(std::move(values));
+        values.resize(sizes, 0);
+        return values;
+    };
+    params.mode = v.evenly ? HOLES_EVENLY : HOLES_BY_SPACING;
+    params.counts = sized(v.counts);
+    params.firstDistances = sized(v.firstDistances);
+    params.lastDistances = sized(v.lastDistances);
+    params.groupSpacings = sized(v.groupSpacings);
+    params.groupSize = v.grouped ? std::max(1, Magnitude(v.perGroup)) : 1;
+    // A count typed beyond what a row places is held to it.
+    const long long most = kMaxHolesPerSize / params.groupSize;
+    for (int& c : params.counts) c = static_cast<int>(std::min<long long>(c, most));
+    // An end hole that cannot be hidden is shown, whatever its check held.
+    params.showFirst = v.CanHideFirst() && v.hideFirst ? 0 : 1;
+    params.showLast = v.CanHideLast() && v.hideLast ? 0 : 1;
+    params.gaps.assign(sizes, {});
+    if (params.mode == HOLES_BY_SPACING) {
+        const std::vector<int> spacings = sized(v.spacings);
+        for (std::size_t s = 0; s < sizes; ++s) {
+            int& count = params.counts[s];
+            // A spacing of 0 puts one hole, not several at one place.
+            if (spacings[s] == 0 && count > 1) count = 1;
+            if (count > 1) params.gaps[s].assign(static_cast<std::size_t>(count - 1), spacings[s]);
+        }
+    }
+    hole->SetParams(params);
+    hole->SetModified(-1);
+}
+
 void CHoleLineValues::Fresh(int sizes) {
     const auto n = static_cast<std::size_t>(sizes > 0 ? sizes : 0);
     counts.assign(n, 2);
@@ -167,13 +224,15 @@ void CHoleLineDlg::OnDrillAttributes() {
 void CHolePointDlg::OnPerSizeValues() {
     if (!UpdateData(TRUE)) return;
     CHolePointValues& v = m_Values;
-    std::vector<std::pair<UINT, std::vector<int>*>> columns{{v.grouped ? IDS_COLUMN_GROUPS : IDS_COLUMN_COUNT, &v.counts},
+    std::vector<std::pair<UINT, std::vector<int>*>> columns{
+        {v.grouped ? IDS_HOLE_COUNT_GROUPS : IDS_COLUMN_COUNT, &v.counts},
                                                             {IDS_COLUMN_START_X, &v.startX},
                                                             {IDS_COLUMN_START_Y, &v.startY},
                                                             {IDS_COLUMN_STEP_X, &v.offsetX},
                                                             {IDS_COLUMN_STEP_Y, &v.offsetY}};
     if (v.grouped) columns.push_back({IDS_COLUMN_IN_GROUP, &v.groupSpacings});
     if (RunPerSizeValues(m_pHole, m_ptAnchor, columns)) {
+        OfferLinked();
         UpdateData(FALSE);
         EnableEdits();
     }
@@ -182,7 +241,8 @@ void CHolePointDlg::OnPerSizeValues() {
 void CHoleLineDlg::OnPerSizeValues() {
     if (!UpdateData(TRUE)) return;
     CHoleLineValues& v = m_Values;
-    std::vector<std::pair<UINT, std::vector<int>*>> columns{{v.grouped ? IDS_COLUMN_GROUPS : IDS_COLUMN_COUNT, &v.counts},
+    std::vector<std::pair<UINT, std::vector<int>*>> columns{
+        {v.grouped ? IDS_HOLE_COUNT_GROUPS : IDS_COLUMN_COUNT, &v.counts},
                                                             {IDS_COLUMN_FIRST, &v.firstDistances}};
     if (v.evenly) columns.push_back({IDS_COLUMN_LAST, &v.lastDistances});
     else columns.push_back({v.grouped ? IDS_COLUMN_GROUP_SPACING : IDS_COLUMN_SPACING, &v.spacings});
@@ -191,6 +251,7 @@ void CHoleLineDlg::OnPerSizeValues() {
         UpdateData(FALSE);
         EnableEdits();
         ShowEqualSpacing();
+        WriteHoleRow(m_pHole, m_Values);
     }
 }
 
@@ -209,13 +270,55 @@ BOOL CHolePointDlg::OnInitDialog() {
         InitShape();
     }
     CDialog::OnInitDialog();
+    OfferLinked();
     EnableEdits();
+    UpdateData(FALSE);
     if (m_bShape) ShowShape();
     return TRUE;
 }
 
 void CHolePointDlg::OnOK() {
+    if (!UpdateData(TRUE)) return;
+    CHolePointValues& v = m_Values;
+    v.counts = Magnitudes(v.counts);
+    // Holes with no step between them stand at one spot: one hole.
+    if (AllZero(v.offsetX) && AllZero(v.offsetY) && !AllZero(v.counts)) std::fill(v.counts.begin(), v.counts.end(), 1);
+    v.perGroup = Magnitude(v.perGroup);
+    v.groupSpacings = Magnitudes(v.groupSpacings);
+    if (v.perGroup < 2 || AllZero(v.groupSpacings)) v.grouped = 0;
+    UpdateData(FALSE);
     if (ShapeAccepted(*this, *this, m_bShape)) CDialog::OnOK();
+}
+
+void CHolePointDlg::OfferLinked() {
+    const auto b = static_cast<std::size_t>(m_nBaseSize);
+    const long long count = b < m_Values.counts.size() ? Magnitude(m_Values.counts[b]) : 0;
+    const long long total = count * (m_Values.grouped ? Magnitude(m_Values.perGroup) : 1);
+    const bool offered = !AllSizesEqual(m_Values.counts) || total > 1;
+    if (offered && !m_bLinkedOffered) m_Values.linked = 1;
+    if (!offered) m_Values.linked = 0;
+    m_bLinkedOffered = offered ? 1 : 0;
+    EnableDlgItem(IDC_HOLE_LINKED, offered);
+}
+
+void CHolePointDlg::OnCountChanged() {
+    if (!UpdateData(TRUE)) return;
+    OfferLinked();
+    EnableEdits();
+    UpdateData(FALSE);
+}
+
+void CHolePointDlg::OnStartChanged() {
+    if (!UpdateData(TRUE)) return;
+    auto* anchor = m_pHole ? dynamic_cast<CGDPPoint*>(m_pHole->GetAnchor()) : nullptr;
+    CGPattern* piece = m_pHole ? m_pHole->GetPattern() : nullptr;
+    const auto b = static_cast<std::size_t>(m_nBaseSize);
+    if (!anchor || !piece || b >= m_Values.startX.size() || b >= m_Values.startY.size()) return;
+    // The offsets are along the work area's axes: turned back into the piece.
+    const CPoint d = piece->UnrotatePoint(m_Values.startX[b], -m_Values.startY[b]);
+    anchor->SetPos(m_nBaseSize, m_ptAnchor.x + d.x, m_ptAnchor.y + d.y);
+    piece->UpdateCtrlPoint(anchor);
+    m_pHole->SetModified(-1);
 }
 
 void CHolePointDlg::OnCancel() {
@@ -229,6 +332,16 @@ void CHolePointDlg::EnableEdits() {
         {IDC_HOLE_OFFSET_X, &m_Values.offsetX}, {IDC_HOLE_OFFSET_Y, &m_Values.offsetY},
         {m_idGroupSpacing, &m_Values.groupSpacings}};
     for (const auto& [id, values] : edits) EnableDlgItem(id, AllSizesEqual(*values));
+    // The group's size and spacing count only in groups.
+    EnableDlgItem(m_idPerGroup, m_Values.grouped != 0);
+    if (!m_Values.grouped) EnableDlgItem(m_idGroupSpacing, false);
+    // One hole has no step to the next.
+    const auto b = static_cast<std::size_t>(m_nBaseSize);
+    const bool several = !AllSizesEqual(m_Values.counts) || (b < m_Values.counts.size() && m_Values.counts[b] > 1);
+    if (!several) {
+        EnableDlgItem(IDC_HOLE_OFFSET_X, false);
+        EnableDlgItem(IDC_HOLE_OFFSET_Y, false);
+    }
 }
 
 BOOL CHoleLineDlg::OnInitDialog() {
@@ -245,6 +358,16 @@ BOOL CHoleLineDlg::OnInitDialog() {
 }
 
 void CHoleLineDlg::OnOK() {
+    if (!UpdateData(TRUE)) return;
+    CHoleLineValues& v = m_Values;
+    // A group size of 0 counts as 1, and groups of one are no groups.
+    v.perGroup = v.perGroup == 0 ? 1 : Magnitude(v.perGroup);
+    if (v.perGroup == 1) v.grouped = 0;
+    if (!v.CanHideFirst()) v.hideFirst = 0;
+    if (!v.CanHideLast()) v.hideLast = 0;
+    for (std::vector<int>* a : {&v.counts, &v.firstDistances, &v.lastDistances, &v.spacings, &v.groupSpacings})
+        *a = Magnitudes(*a);
+    UpdateData(FALSE);
     if (ShapeAccepted(*this, *this, m_bShape)) CDialog::OnOK();
 }
 
@@ -277,13 +400,23 @@ void CHoleLineDlg::OnValuesChanged() {
     // The shown spacing is read too: with the division off it becomes the
     // fixed spacing of every size that had one value.
     if (!UpdateData(TRUE)) return;
+    EnableEdits();
     ShowEqualSpacing();
+    // The row shows what is typed while the dialog is open.
+    WriteHoleRow(m_pHole, m_Values);
 }
 
 void CHoleLineDlg::EnableEdits() {
-    const std::pair<int, const std::vector<int>*> edits[] = {
-        {m_idCount, &m_Values.counts},          {m_idFirst, &m_Values.firstDistances},
-        {m_idLast, &m_Values.lastDistances},    {IDC_HOLE_SPACING, &m_Values.spacings},
-        {IDC_HOLE_GROUP_SPACING_LINE, &m_Values.groupSpacings}};
-    for (const auto& [id, values] : edits) EnableDlgItem(id, AllSizesEqual(*values));
+    const CHoleLineValues& v = m_Values;
+    EnableDlgItem(m_idCount, AllSizesEqual(v.counts));
+    EnableDlgItem(m_idFirst, AllSizesEqual(v.firstDistances));
+    // Dividing evenly the spacing follows from the rest; at a fixed spacing
+    // the row runs from its first distance, so its last one has no say.
+    EnableDlgItem(m_idLast, v.evenly && AllSizesEqual(v.lastDistances));
+    EnableDlgItem(IDC_HOLE_SPACING, !v.evenly && AllSizesEqual(v.spacings));
+    // The group's size and spacing count only in groups.
+    EnableDlgItem(IDC_HOLE_GROUP_COUNT_LINE, v.grouped != 0);
+    EnableDlgItem(IDC_HOLE_GROUP_SPACING_LINE, v.grouped && AllSizesEqual(v.groupSpacings));
+    EnableDlgItem(m_idHideFirst, v.CanHideFirst());
+    EnableDlgItem(IDC_HOLE_HIDE_LAST, v.CanHideLast());
 }

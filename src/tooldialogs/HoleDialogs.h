@@ -51,7 +51,18 @@ struct CHoleLineValues {
     int styleChanged = 0;  // as in CHolePointValues
     // Every array sized to the sizes, counts 2, the rest 0.
     void Fresh(int sizes);
+    // The end hole at the first (last) distance can be hidden only while the
+    // row divides evenly and that distance is 0 in every size.
+    bool CanHideFirst() const;
+    bool CanHideLast() const;
 };
+
+// Writes the on-line values into a row on a line: evenly or at a fixed
+// spacing (count - 1 gaps per size, one hole where the spacing is 0), counts
+// and lengths as their sizes, the end holes shown unless hidden where they
+// can be; the row's line, ends and attributes stay. A row that does not lie
+// on a line is left alone.
+void WriteHoleRow(CGHoleRow* hole, const CHoleLineValues& values);
 
 // The controls of the point dialogs.
 constexpr int IDC_HOLE_START_X = 2146;
@@ -80,6 +91,7 @@ constexpr UINT IDS_HOLE_BUTTONHOLE_POINT = 44503;
 constexpr UINT IDS_HOLE_DRILL_LINE = 44504;
 constexpr UINT IDS_HOLE_BUTTONHOLE_LINE = 44505;
 constexpr UINT IDS_HOLE_COUNT = 44506;
+constexpr UINT IDS_HOLE_COUNT_GROUPS = 20313;  // "组数": the count while grouped
 constexpr UINT IDS_HOLE_START_X = 44507;
 constexpr UINT IDS_HOLE_START_Y = 44508;
 constexpr UINT IDS_HOLE_OFFSET_X = 44509;
@@ -121,6 +133,13 @@ public:
     void OnDrillAttributes();
     // "各码不同": count, start offsets, steps (and group spacing) per size.
     void OnPerSizeValues();
+    // A count, grouping or group size changed: the steps take input only
+    // for more than one hole, and "关联" is offered only for more than one
+    // hole in all (ticked when it becomes available).
+    void OnCountChanged();
+    // A start offset typed: the hole being made moves there in the base size
+    // at once (the other sizes follow when the holes are made).
+    void OnStartChanged();
     // An edit takes input only while its value is the same in every size.
     void EnableEdits();
 
@@ -128,7 +147,9 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+    void OfferLinked();
     int m_bShape = 0;
+    int m_bLinkedOffered = 0;
 };
 
 class CHoleLineDlg : public CDialog, public CButtonHoleShape {
@@ -159,8 +180,9 @@ public:
     // While dividing evenly the spacing edit shows the base size's spacing.
     void ShowEqualSpacing();
     // A count, distance or group value edited, or a check clicked: the
-    // values are read and the spacing shown again. Turning the even division
-    // off keeps the shown spacing as every size's fixed spacing.
+    // values are read, the spacing shown again and the row being made or
+    // edited takes them at once. Turning the even division off keeps the
+    // shown spacing as every size's fixed spacing.
     void OnValuesChanged();
 
 protected:

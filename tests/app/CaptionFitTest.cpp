@@ -116,6 +116,7 @@
 #include "tooldialogs/details/NotchPositionDlg.h"
 #include "tooldialogs/details/RatioNotchDlg.h"
 #include "tooldialogs/details/SleeveNotchDlg.h"
+#include "tooldialogs/drafting/AddPointOnLineDlg.h"
 #include "tooldialogs/drafting/AngleMeasureDlg.h"
 #include "tooldialogs/drafting/EllipseDlg.h"
 #include "tooldialogs/drafting/ParallelLineDlg.h"
@@ -303,6 +304,7 @@ const std::vector<std::pair<UINT, CDialogMaker>>& ViewSamples() {
         {IDD_POINT_ATTR, Make<CPointAttrDlg>},
         {IDD_POINT_KIND, Plain<IDD_POINT_KIND>},
         {IDD_POINT_POSITION, Make<CPointPositionDlg, nullptr>},
+        {IDD_ADD_POINT_ON_LINE, Make<CAddPointOnLineDlg, nullptr>},
         {IDD_PRINT_CUT_LIST, WithStyle<CPrintCutListDlg>},
         {IDD_PRINT_GLOBAL_DATA, WithStyle<CPrintGlobalDataDlg>},
         {IDD_PRINT_PATTERN, WithStyle<CPrintPatternDlg>},

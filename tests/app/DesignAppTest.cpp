@@ -10,11 +10,15 @@
 #include "app/MainFrame.h"
 #include "app/document/Backups.h"
 #include "app/document/DesignDoc.h"
+#include "data/ui/AutoPatternDlg.h"
 #include "data/ui/SafeRecoveryDlg.h"
+#include "data/ui/StyleLibDlg.h"
 #include "model/ModelDocument.h"
 #include "platform/AppFolders.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
+#include "settings/CommandIds.h"
+#include "template/TksWriter.h"
 
 #include <QApplication>
 
@@ -57,6 +61,43 @@ TEST_F(DesignAppTest, StartsWithANewStyleInTheProgramFolder) {
     CProfileFile reread(DataFilePath("Ini", "vl-gtz.ini"));
     EXPECT_EQ(reread.GetProfileString("Recent File List", "File1"), "/work/b.gtz");
     EXPECT_NE(reread.GetProfileString("Settings", "WindowPos"), "");
+}
+
+// A template chosen in the library is in the profile as soon as it is
+// chosen, before the program ends: a crash does not lose it.
+TEST_F(DesignAppTest, TheChosenTemplateIsKeptAtOnce) {
+    // A folder of the library made for the test, gone after it.
+    const std::string folder = CStyleLibDlg::LibraryRoot() + "kept-choice/";
+    ASSERT_FALSE(std::filesystem::exists(folder)) << folder;
+    std::filesystem::create_directories(folder);
+    {
+        const std::vector<BYTE> bytes = CTksFile().Bytes();
+        std::ofstream out(folder + "coat.tks", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    CScriptDialogRunner runner;
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    runner.ExpectDialog<CStyleLibDlg>(IDD_STYLE_LIB, [](CStyleLibDlg& d, CScriptDialogSite&) {
+        d.m_strCurrentFolder = CStyleLibDlg::LibraryRoot() + "kept-choice/";
+        d.ListFolder();
+        d.m_list.SetCurSel(0);
+        d.OnOK();
+    });
+    runner.ExpectDialog<CAutoPatternDlg>(IDD_AUTO_PATTERN, [](CAutoPatternDlg& d, CScriptDialogSite&) { d.OnCancel(); });
+    {
+        CDesignApp app(m_folders.ProgramFolder());
+        ASSERT_TRUE(app.InitInstance({}));
+        app.MainFrame()->OnCommand(ID_AUTO_PATTERN_MAKING);
+        EXPECT_EQ(g_LastStylePath, folder + "coat");
+        const CProfileFile written(DataFilePath("Ini", "vl-gtz.ini"));
+        EXPECT_EQ(written.GetProfileString("Settings", "LastStylePath"), folder + "coat");
+        // The program goes without its orderly end, as in a crash.
+        app.MainFrame()->close();
+    }
+    SetDialogRunner(previous);
+    EXPECT_TRUE(runner.Problems().empty());
+    g_LastStylePath.clear();
+    std::filesystem::remove_all(folder);
 }
 
 // The model services reach the document, and the current style, only when the

@@ -5,6 +5,12 @@
 // the question beep, and OK's refusals and synchronisation under one undo.
 #include "data/ui/AutoPatternDlg.h"
 
+#include "common/QtModal.h"
+#include "common/QtTestApp.h"
+#include "data/ui/DataDialogViews.h"
+#include "platform/QtDialogRunner.h"
+#include "widgets/HeaderGridWidget.h"
+
 #include "data/ui/SizeChartDlg.h"
 #include "data/ui/StyleLibDlg.h"
 #include "platform/ScriptDialogRunner.h"
@@ -25,6 +31,11 @@
 #include "template/TplSizes.h"
 #include "template/TplStyle.h"
 #include "common/FileWriters.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +145,54 @@ TEST_F(AutoPatternDlgTest, AFirstLoadTakesTheStyleSizesAndTheTemplateValuesByNam
     ASSERT_EQ(dlg.GetTemplate()->GetSizeCount(), 6);
     EXPECT_EQ(dlg.GetTemplate()->GetSizeAt(0)->GetName(), "M");
     EXPECT_EQ(dlg.GetTemplate()->GetSizeAt(1)->GetName(), "XS");
+}
+
+// In the window, the size table's header drop-downs offer the template's own
+// names in its order: a size column given a template size's name from the
+// list takes that size's values as the cell is left.
+TEST_F(AutoPatternDlgTest, TheHeaderListsOfferTheTemplatesNamesInTheWindow) {
+    EnsureQtApplication();
+    RegisterAutoPatternView();
+    CQtDialogRunner qt;
+    CDialogRunner* scripted = SetDialogRunner(&qt);
+    CAutoPatternDlg dlg(&m_doc, m_style.get());
+    dlg.m_strTemplatePath = (m_folder / "coat").string();
+    std::vector<std::string> sizes, measures, column;
+    const auto items = [](QComboBox* combo) {
+        std::vector<std::string> out;
+        for (int i = 0; combo && i < combo->count(); ++i) out.push_back(combo->itemText(i).toStdString());
+        return out;
+    };
+    WhenModal([&](QWidget* view) {
+        auto* grid = view->findChild<CHeaderGridWidget*>(QStringLiteral("grid"));
+        if (!grid) return;
+        // A left click at the middle of a cell (the first columns and rows shown).
+        const auto click = [&](int row, int col) {
+            int x = 0, y = 0;
+            for (int c = 0; c < col; ++c) x += dlg.m_grid.GetColumnWidth(c);
+            for (int r = 0; r < row; ++r) y += dlg.m_grid.GetRowHeight(r);
+            const QPointF at(x + dlg.m_grid.GetColumnWidth(col) / 2, y + dlg.m_grid.GetRowHeight(row) / 2);
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent event(type, at, grid->mapToGlobal(at), Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(grid, &event);
+            }
+        };
+        click(0, 1);
+        QComboBox* sizeList = grid->GetHeaderRowList();
+        sizes = items(sizeList);
+        if (sizeList) sizeList->setCurrentIndex(sizeList->findText(QStringLiteral("L")));
+        click(1, 0);
+        for (int r = 1; r <= 4; ++r) column.push_back(Cell(dlg, r, 1));
+        measures = items(grid->GetHeaderColumnList());
+        view->findChild<QPushButton*>(DialogControlName(IDCANCEL))->click();
+    });
+    dlg.DoModal();
+    SetDialogRunner(scripted);
+    EXPECT_EQ(sizes, (std::vector<std::string>{"S", "M", "L"}));
+    EXPECT_EQ(measures, (std::vector<std::string>{"Chest", "Back", "Sleeve", "Neck"}));
+    EXPECT_EQ(Cell(dlg, 0, 1), "L");
+    EXPECT_EQ(column, (std::vector<std::string>{"1100", "440", "620", "400"}));
 }
 
 TEST_F(AutoPatternDlgTest, AStyleRowFillsTheColumnOfItsSizeNameAlsoAfterAnInsertedColumn) {

@@ -16,6 +16,7 @@
 #include "tooldialogs/LengthDlg.h"
 #include "tooldialogs/curves/ArcLengthDlg.h"
 #include "tooldialogs/ButtonHoleAttrDlg.h"
+#include "tooldialogs/drafting/AddPointOnLineDlg.h"
 #include "tooldialogs/ui/DetailDialogViews.h"
 #include "widgets/LineSettingBoxes.h"
 #include "tooldialogs/PleatDlg.h"
@@ -97,6 +98,7 @@
 #include <QPushButton>
 #include <QDialog>
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QComboBox>
 #include <QTableWidget>
 #include <QRadioButton>
@@ -233,6 +235,31 @@ TEST_F(QtToolDialogViews, PointPositionRatioPlacesThePoint) {
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     ASSERT_FALSE(m_owner.m_placed.empty());
     EXPECT_EQ(m_owner.m_placed.back(), CPoint(2500, 0));
+}
+
+// "线上加点", which the insert-point tool opens on a piece's line: the
+// position, then the new point's kind (opening on the one the tool chose)
+// and its grading, handed back on OK.
+TEST_F(QtToolDialogViews, AddPointOnLineAsksThePositionKindAndGrading) {
+    CAddPointOnLineDlg dlg(&m_owner);
+    dlg.m_Line.AddTail(CPoint(0, 0));
+    dlg.m_Line.AddTail(CPoint(10000, 0));
+    dlg.m_ptPoint = CPoint(2500, 0);
+    dlg.m_ptRefEnd = CPoint(0, 0);
+    dlg.m_nKind = 1;
+    bool curveShown = false, gradingOff = false;
+    WhenModal([&](QWidget* view) {
+        curveShown = DialogControl<QRadioButton>(view, IDC_POINT_KIND_CURVE)->isChecked();
+        gradingOff = !DialogControl<QCheckBox>(view, IDC_POINT_KIND_GRADING)->isChecked();
+        DialogControl<QRadioButton>(view, IDC_POINT_KIND_ARC)->click();
+        DialogControl<QCheckBox>(view, IDC_POINT_KIND_GRADING)->click();
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(curveShown);
+    EXPECT_TRUE(gradingOff);
+    EXPECT_EQ(dlg.m_nKind, 2);
+    EXPECT_EQ(dlg.m_bGrading, 1);
 }
 
 TEST_F(QtToolDialogViews, CalculatorWritesItsLengthIntoTheFocusedEdit) {
@@ -1798,6 +1825,67 @@ TEST_F(QtToolDialogViews, NotchTypeViewsFollowTheirChecks) {
 // with the type box and the angle, and the pictures follow a change of type
 // (a round hole has two fields: outer and inner radius). The drill placing
 // view shows no shape.
+// The drill row window: a start distance typed greys "hide the first hole"
+// (and a start of 0 offers it again), the group's size and spacing take
+// input only in groups, a click on "hide the last hole" and a
+// spacing typed once the row is no longer divided evenly reach the dialog
+// at once, so the row on screen follows them.
+TEST_F(QtToolDialogViews, HoleRowViewPassesEveryEditOn) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The count's label: "个数", or "组数" while the holes are grouped.
+    struct CCountTexts : CStringSource {
+        const std::string* FindString(UINT id) const override {
+            return id == IDS_HOLE_COUNT ? &count : id == IDS_HOLE_COUNT_GROUPS ? &groups : nullptr;
+        }
+        std::string count = "count", groups = "groups";
+    } texts;
+    CStringSourceScope scope(&texts);
+    QString labelAtFirst, labelGrouped;
+    const auto countLabel = [](QWidget* view, QWidget* field) {
+        for (QFormLayout* form : view->findChildren<QFormLayout*>())
+            if (auto* label = qobject_cast<QLabel*>(form->labelForField(field))) return label->text();
+        return QString();
+    };
+    CHoleLineDlg dlg(IDD_DRILL_LINE);
+    dlg.m_Lengths = {10000};
+    dlg.m_Values.Fresh(1);
+    bool offeredAtTheEnd = false, offeredWithAStart = true, offeredAgain = false;
+    bool groupOffAtFirst = false, groupOnWhenGrouped = false;
+    int hideLast = 0;
+    std::vector<int> spacings;
+    WhenModal([&](QWidget* view) {
+        const auto check = [&](int id) { return DialogControl<QCheckBox>(view, id); };
+        offeredAtTheEnd = check(dlg.m_idHideFirst)->isEnabled();
+        Type(Edit(view, dlg.m_idFirst), QStringLiteral("5"));
+        offeredWithAStart = check(dlg.m_idHideFirst)->isEnabled();
+        Type(Edit(view, dlg.m_idFirst), QStringLiteral("0"));
+        offeredAgain = check(dlg.m_idHideFirst)->isEnabled();
+        check(IDC_HOLE_HIDE_LAST)->click();
+        hideLast = dlg.m_Values.hideLast;
+        labelAtFirst = countLabel(view, Edit(view, dlg.m_idCount));
+        groupOffAtFirst = !Edit(view, IDC_HOLE_GROUP_COUNT_LINE)->isEnabled() &&
+                          !Edit(view, IDC_HOLE_GROUP_SPACING_LINE)->isEnabled();
+        check(IDC_HOLE_GROUPED_LINE)->click();
+        groupOnWhenGrouped = Edit(view, IDC_HOLE_GROUP_COUNT_LINE)->isEnabled() &&
+                             Edit(view, IDC_HOLE_GROUP_SPACING_LINE)->isEnabled();
+        labelGrouped = countLabel(view, Edit(view, dlg.m_idCount));
+        check(IDC_HOLE_EVENLY)->click();
+        Type(Edit(view, IDC_HOLE_SPACING), QStringLiteral("30"));
+        spacings = dlg.m_Values.spacings;
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(offeredAtTheEnd);
+    EXPECT_FALSE(offeredWithAStart);
+    EXPECT_TRUE(offeredAgain);
+    EXPECT_EQ(hideLast, 1);
+    EXPECT_TRUE(groupOffAtFirst);
+    EXPECT_TRUE(groupOnWhenGrouped);
+    EXPECT_EQ(labelAtFirst, QStringLiteral("count"));
+    EXPECT_EQ(labelGrouped, QStringLiteral("groups"));
+    EXPECT_EQ(spacings, std::vector<int>{DialogTextLength("30")});
+}
+
 TEST_F(QtToolDialogViews, ButtonholeFieldsShowWhatTheyMeasure) {
     CButtonHoleAttrDlg attr;
     CHolePointDlg point(IDD_BUTTONHOLE_POINT);
@@ -2323,6 +2411,35 @@ TEST_F(QtToolDialogViews, CornerNotchDialogStoresTheAllowanceSize) {
     EXPECT_EQ(dlg.m_nSeamAllowance, 1500);
     EXPECT_EQ(g_CornerNotchValue, UnitsToSetting(1500));
     g_CornerNotchValue = saved;
+}
+
+// "剪口属性" edits the notch defaults, their output too: it opens on them and
+// its OK writes them back, which the corner-notch dialog's Cancel keeps.
+TEST_F(QtToolDialogViews, CornerNotchDialogEditsTheNotchDefaults) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int savedCommand = g_NotchCommand, savedAllowance = g_CornerNotchValue, savedType = g_NotchType;
+    g_NotchCommand = 1;
+    g_NotchType = 2;
+    CCornerNotchDlg dlg;
+    bool drawOnlyShown = false;
+    int typeShown = -1;
+    WhenModal([&](QWidget* view) {
+        WhenModal([&](QWidget* attributes) {
+            drawOnlyShown = DialogControl<QRadioButton>(attributes, IDC_NATTR_DRAW_ONLY)->isChecked();
+            typeShown = DialogControl<QComboBox>(attributes, IDC_NATTR_TYPE)->currentIndex();
+            DialogControl<QRadioButton>(attributes, IDC_NATTR_CUT)->click();
+            attributes->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        });
+        DialogControl<QPushButton>(view, IDC_CORNER_NOTCH_ATTRIBUTES)->click();
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(drawOnlyShown);
+    EXPECT_EQ(typeShown, 1) << "type 2 is the second entry";
+    EXPECT_EQ(g_NotchCommand, 0);
+    EXPECT_EQ(g_CornerNotchValue, savedAllowance);
+    g_NotchCommand = savedCommand;
+    g_NotchType = savedType;
 }
 
 // 891 shows its per-size lengths' grid above the places when it opens.

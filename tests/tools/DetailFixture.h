@@ -31,6 +31,15 @@ protected:
     // A point of the piece in model coordinates, for the mouse helpers.
     CPoint At(CPoint piecePoint) { return PieceAt(PieceNow(), piecePoint); }
     CGDPPoint* Corner(int index) { return BorderNow()->GetCtrlPointByIndex(index)->m_pPoint; }
+    // A visible point of the drafting area lying over a point of the piece,
+    // the same in every size.
+    CGDPPoint* DraftingPointOver(CPoint piecePoint) {
+        auto* point = new CGDPPoint(m_style, 0, 1);
+        const CPoint w = PieceNow()->GetPlacement().Apply(piecePoint);
+        point->SetPos(-1, w.x, w.y);
+        m_style->AddCtrlPoint(point);
+        return point;
+    }
     template <class T>
     std::vector<T*> Items() {
         return Primitives<T>(PieceNow());

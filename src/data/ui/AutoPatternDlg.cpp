@@ -179,6 +179,7 @@ bool CAutoPatternDlg::LoadTemplate(const std::string& path) {
         // The reader's own words, and the dialog stays without a template.
         m_pTemplate.reset();
         m_TemplateSizes.clear();
+        OfferTemplateNames();
         m_strStyleName.clear();
         const std::string why = result.Message();
         VLMessageBox(LoadResString(IDS_TEMPLATE_OPEN_FAILED) + "\r\n" + file + (why.empty() ? "" : "\r\n" + why),
@@ -199,6 +200,7 @@ bool CAutoPatternDlg::LoadTemplate(const std::string& path) {
         for (int j = 0; j < measures; ++j) size.values.push_back(t.GetMeasureAt(j)->GetValue(s));
         m_TemplateSizes.push_back(std::move(size));
     }
+    OfferTemplateNames();
     const double ratio = m_pStyle ? static_cast<double>(Scale()) / std::max(1, m_pStyle->GetUnitsPerMM()) : 1.0;
 
     // The sizes of the result: the grid's when it has some, else the style's.
@@ -276,6 +278,14 @@ bool CAutoPatternDlg::LoadTemplate(const std::string& path) {
     UpdateControls();
     Redraw();
     return true;
+}
+
+void CAutoPatternDlg::OfferTemplateNames() {
+    m_grid.ClearColumnHeaderChoices();
+    for (const CTemplateSize& size : m_TemplateSizes) m_grid.AddColumnHeaderChoice(size.name, true);
+    m_grid.ClearRowHeaderChoices();
+    for (int j = 0; m_pTemplate && j < m_pTemplate->GetMeasureCount(); ++j)
+        m_grid.AddRowHeaderChoice(m_pTemplate->GetMeasureAt(j)->GetName(), true);
 }
 
 bool CAutoPatternDlg::ApplyRuleLibrary(const std::string& path) {

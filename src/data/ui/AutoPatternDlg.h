@@ -3,7 +3,8 @@
 // result (CAutoSizeGridWnd: row 0 the size names, column 0 the template's
 // measurements, every other cell a length in the current unit). The sizes are
 // typed, graded by a step, computed from their neighbours, taken from the open
-// style or filled from a rule library; OK brings the open style's sizes in line
+// style or filled from a rule library; the header drop-downs offer the
+// template's own size and measurement names. OK brings the open style's sizes in line
 // with the table (one undo entry first) and re-bases the template on the chosen
 // base size, for the caller to take and float in the design view.
 //
@@ -132,6 +133,10 @@ private:
     void UpdateControls();
     void Redraw();
     void ReapplyChosenLibrary();
+    // The header drop-downs offer the template's own names, in its order: a
+    // size column given the name of a template size takes that size's
+    // values, and a renamed measurement row can take its name back.
+    void OfferTemplateNames();
     // OK's size list: the names the style would end with, in order.
     std::vector<std::string> SyncedSizeNames() const;
     std::vector<std::string> GridSizeNames() const;

@@ -133,7 +133,7 @@ void CStyleLibDlg::OnOK() {
     m_strResultPath.clear();
     if (m_nListIndex >= 0 && m_nListIndex < static_cast<int>(m_Items.size())) {
         m_strResultPath = m_strCurrentFolder + m_Items[static_cast<std::size_t>(m_nListIndex)].name;
-        g_LastStylePath = m_strResultPath;
+        RememberLastStylePath(m_strResultPath);
     }
     EndDialog(IDOK);
 }

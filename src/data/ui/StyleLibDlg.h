@@ -1,7 +1,8 @@
 // The template library chooser (659 "选择款式"): the library's folders in a
 // tree (2287), the templates of the chosen folder as pictures with their
 // names (2296); OK gives the chosen template's path without its extension
-// and remembers it for the next opening (g_LastStylePath).
+// and remembers it for the next opening (RememberLastStylePath: the program's
+// store keeps it at once).
 #pragma once
 
 #include "platform/Dialog.h"

@@ -43,8 +43,7 @@ void CCornerNotchDlg::OnNotchAttributes() {
     dlg.m_nType = g_NotchType;
     dlg.m_nDepth = SettingToUnits(g_NotchDepth);
     dlg.m_nWidth = SettingToUnits(g_NotchWidth);
-    // Corner notches are always cut: the output is not a default to edit.
-    dlg.m_nCutMode = 0;
+    dlg.m_nCutMode = g_NotchCommand;
     dlg.m_dAngle = g_NotchAngle;
     dlg.m_bAngleLocked = 1;
     if (dlg.DoModal() != IDOK) return;
@@ -52,4 +51,6 @@ void CCornerNotchDlg::OnNotchAttributes() {
     g_NotchDepth = UnitsToSetting(dlg.m_nDepth);
     g_NotchWidth = UnitsToSetting(dlg.m_nWidth);
     g_NotchAngle = dlg.m_dAngle;
+    // The notch defaults' output, though corner notches themselves are cut.
+    g_NotchCommand = dlg.m_nCutMode;
 }

@@ -5,7 +5,9 @@
 // distance along it from anchor A ("距离某边线点距离") or at a ratio of the way
 // from A to anchor B ("两边线点间比例"), values per size or as grade steps.
 // "应用" moves the point in every size (one undo entry) and records the
-// anchoring in the assistant curve's end parameters. The tool owns it.
+// anchoring in the assistant curve's end parameters. The grid's columns keep
+// the widths the user drags them to through every refresh; "各码相等" and
+// "均码" act only while a value cell is being edited. The tool owns it.
 #pragma once
 
 #include "model/pick/SelItem.h"

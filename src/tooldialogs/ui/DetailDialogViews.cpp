@@ -131,18 +131,38 @@ void AddButtonHoleShapeFields(CForm& f, CButtonHoleShape& shape) {
                      [&shape] { shape.OnAngleChanged(); });
 }
 
+// The count of a hole placement counts groups while the holes are grouped.
+void LabelHoleCount(QDialog& view, QFormLayout* form, QLineEdit* count, QCheckBox* grouped) {
+    auto* text = qobject_cast<QLabel*>(form->labelForField(count));
+    if (!text) return;
+    const auto relabel = [text, grouped] {
+        text->setText(ResText(grouped->isChecked() ? IDS_HOLE_COUNT_GROUPS : IDS_HOLE_COUNT));
+    };
+    relabel();
+    QObject::connect(grouped, &QCheckBox::toggled, &view, relabel);
+}
+
 void BuildHolePointView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CHolePointDlg&>(dialog);
     const bool drill = dlg.GetDialogId() == IDD_DRILL_POINT;
     CForm f = StartForm(view, drill ? IDS_HOLE_DRILL_POINT : IDS_HOLE_BUTTONHOLE_POINT);
     if (dlg.HasShape()) AddButtonHoleShapeFields(f, dlg);
-    f.Edit(dlg.m_idCount, IDS_HOLE_COUNT);
-    f.Edit(IDC_HOLE_START_X, IDS_HOLE_START_X);
-    f.Edit(IDC_HOLE_START_Y, IDS_HOLE_START_Y);
+    const auto onCount = [&view, &dlg](QLineEdit* edit) {
+        QObject::connect(edit, &QLineEdit::textEdited, &view, [&dlg] { dlg.OnCountChanged(); });
+    };
+    const auto onStart = [&view, &dlg](QLineEdit* edit) {
+        QObject::connect(edit, &QLineEdit::textEdited, &view, [&dlg] { dlg.OnStartChanged(); });
+    };
+    QLineEdit* count = f.Edit(dlg.m_idCount, IDS_HOLE_COUNT);
+    onCount(count);
+    onStart(f.Edit(IDC_HOLE_START_X, IDS_HOLE_START_X));
+    onStart(f.Edit(IDC_HOLE_START_Y, IDS_HOLE_START_Y));
     f.Edit(IDC_HOLE_OFFSET_X, IDS_HOLE_OFFSET_X);
     f.Edit(IDC_HOLE_OFFSET_Y, IDS_HOLE_OFFSET_Y);
-    f.Check(dlg.m_idGrouped, drill ? IDS_HOLE_DRILL_GROUP : IDS_HOLE_BUTTONHOLE_GROUP);
-    f.Edit(dlg.m_idPerGroup, IDS_HOLE_PER_GROUP);
+    QCheckBox* grouped = f.Check(dlg.m_idGrouped, drill ? IDS_HOLE_DRILL_GROUP : IDS_HOLE_BUTTONHOLE_GROUP);
+    QObject::connect(grouped, &QCheckBox::clicked, &view, [&dlg] { dlg.OnCountChanged(); });
+    LabelHoleCount(view, f.form, count, grouped);
+    onCount(f.Edit(dlg.m_idPerGroup, IDS_HOLE_PER_GROUP));
     f.Edit(dlg.m_idGroupSpacing, IDS_HOLE_GROUP_SPACING);
     f.Check(IDC_HOLE_LINKED, IDS_HOLE_LINKED);
     AddButton<CHolePointDlg>(view, f.layout, IDC_HOLE_PER_SIZE_POINT, ResText(IDS_HOLE_PER_SIZE), dlg,
@@ -164,14 +184,17 @@ void BuildHoleLineView(QDialog& view, CDialog& dialog) {
     const auto onClick = [&](QCheckBox* box) {
         QObject::connect(box, &QCheckBox::clicked, &view, [&dlg] { dlg.OnValuesChanged(); });
     };
-    onEdit(f.Edit(dlg.m_idCount, IDS_HOLE_COUNT));
+    QLineEdit* count = f.Edit(dlg.m_idCount, IDS_HOLE_COUNT);
+    onEdit(count);
     onEdit(f.Edit(dlg.m_idFirst, IDS_HOLE_FIRST_DISTANCE));
     onEdit(f.Edit(dlg.m_idLast, IDS_HOLE_LAST_DISTANCE));
-    f.Edit(IDC_HOLE_SPACING, IDS_HOLE_SPACING);
+    onEdit(f.Edit(IDC_HOLE_SPACING, IDS_HOLE_SPACING));
     onClick(f.Check(IDC_HOLE_EVENLY, IDS_HOLE_EVENLY));
-    f.Check(dlg.m_idHideFirst, IDS_HOLE_HIDE_FIRST);
-    f.Check(IDC_HOLE_HIDE_LAST, IDS_HOLE_HIDE_LAST);
-    onClick(f.Check(IDC_HOLE_GROUPED_LINE, drill ? IDS_HOLE_DRILL_GROUP : IDS_HOLE_BUTTONHOLE_GROUP));
+    onClick(f.Check(dlg.m_idHideFirst, IDS_HOLE_HIDE_FIRST));
+    onClick(f.Check(IDC_HOLE_HIDE_LAST, IDS_HOLE_HIDE_LAST));
+    QCheckBox* grouped = f.Check(IDC_HOLE_GROUPED_LINE, drill ? IDS_HOLE_DRILL_GROUP : IDS_HOLE_BUTTONHOLE_GROUP);
+    onClick(grouped);
+    LabelHoleCount(view, f.form, count, grouped);
     onEdit(f.Edit(IDC_HOLE_GROUP_COUNT_LINE, IDS_HOLE_PER_GROUP));
     onEdit(f.Edit(IDC_HOLE_GROUP_SPACING_LINE, IDS_HOLE_GROUP_SPACING));
     if (dlg.m_bFixedAngleEnabled) {

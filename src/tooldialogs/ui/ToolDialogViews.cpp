@@ -16,6 +16,7 @@
 #include "tooldialogs/PleatDlg.h"
 #include "tooldialogs/PleatLengthsDlg.h"
 #include "tooldialogs/PointAttrDlg.h"
+#include "tooldialogs/drafting/AddPointOnLineDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
 #include "tooldialogs/ScaleDlg.h"
 #include "tooldialogs/SelectPatternDlg.h"
@@ -72,6 +73,7 @@ constexpr UINT IDS_DART_WIDTH_CAPTION = 53201;
 constexpr UINT IDS_DART_WIDTH_IS = 53202;
 
 constexpr UINT IDS_TOOL_DLG_POINT_POSITION = 46606;
+constexpr UINT IDS_ADD_POINT_ON_LINE_CAPTION = 63700;  // "线上加点"
 constexpr UINT IDS_TOOL_DLG_RATIO = 46607;
 
 constexpr UINT IDS_TOOL_DLG_MOVE_AMOUNT = 46609;
@@ -264,9 +266,11 @@ void BuildDartWidthView(QDialog& view, CDialog& dialog) {
     PlaceBesideCursor(view, dlg);
 }
 
-void BuildPointPositionView(QDialog& view, CDialog& dialog) {
+// The length or ratio from one end; a dialog that also asks for the new
+// point's kind and grading ("线上加点") shows them above its buttons.
+void BuildPointPositionForm(QDialog& view, CDialog& dialog, const QString& caption, bool asksKind) {
     auto& dlg = static_cast<CPointPositionDlg&>(dialog);
-    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_TOOL_DLG_POINT_POSITION));
+    const auto [layout, form] = AddFormColumn(view, caption);
     auto* byLength = new QRadioButton(LoadResQString(IDS_TOOL_DLG_LENGTH), &view);
     byLength->setObjectName(Name(IDC_POSITION_BY_LENGTH));
     auto* length = new CLengthEdit(&view);
@@ -294,9 +298,22 @@ void BuildPointPositionView(QDialog& view, CDialog& dialog) {
     wireMode(byLength, length, [&dlg] { dlg.OnByLength(); });
     wireMode(byRatio, ratio, [&dlg] { dlg.OnByRatio(); });
     QObject::connect(otherEnd, &QCheckBox::clicked, &view, [&dlg] { dlg.OnOtherEnd(); });
+    if (asksKind) {
+        AddKindRadios(layout, view,
+                      {{IDC_POINT_KIND_CORNER, IDS_POINT_ATTR_CORNER},
+                       {IDC_POINT_KIND_CURVE, IDS_POINT_ATTR_CURVE},
+                       {IDC_POINT_KIND_ARC, IDS_POINT_ATTR_ARC}});
+        auto* grading = new QCheckBox(LoadResQString(IDS_POINT_ATTR_GRADING), &view);
+        grading->setObjectName(Name(IDC_POINT_KIND_GRADING));
+        layout->addWidget(grading);
+    }
     AddButtons(layout, view, dlg);
     (dlg.m_nMode == 0 ? static_cast<QLineEdit*>(length) : ratio)->setFocus();
     PlaceBesideCursor(view, dlg);
+}
+
+void BuildPointPositionView(QDialog& view, CDialog& dialog) {
+    BuildPointPositionForm(view, dialog, LoadResQString(IDS_TOOL_DLG_POINT_POSITION), false);
 }
 
 // The curve-length dialog: the old length (read only), the new length and
@@ -1014,6 +1031,9 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_DART_DRILL, BuildDartDrillView);
     CQtDialogRunner::RegisterView(IDD_SLASH_ATTR, BuildSlashAttrView);
     CQtDialogRunner::RegisterView(IDD_POINT_POSITION, BuildPointPositionView);
+    CQtDialogRunner::RegisterView(IDD_ADD_POINT_ON_LINE, [](QDialog& v, CDialog& d) {
+        BuildPointPositionForm(v, d, LoadResQString(IDS_ADD_POINT_ON_LINE_CAPTION), true);
+    });
     CQtDialogRunner::RegisterView(IDD_POINT_ATTR, BuildPointAttrView);
     CQtDialogRunner::RegisterView(IDD_POINT_KIND, BuildPointKindView);
     CQtDialogRunner::RegisterView(IDD_SELECT_PATTERN, BuildSelectPatternView);

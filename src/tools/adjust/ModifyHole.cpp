@@ -111,31 +111,7 @@ int CTModifyHole::EditRow(CGHoleRow* hole) {
     return 1;
 }
 
-void CTModifyHole::ApplyRow(CGHoleRow* hole, const CHoleLineValues& values) {
-    CHoleRowParams params;
-    hole->GetParams(&params);
-    if (!dynamic_cast<CGDPLine*>(params.anchor)) return;
-    params.groupSize = values.grouped ? std::max(1, std::abs(values.perGroup)) : 1;
-    params.counts = values.counts;
-    params.firstDistances = values.firstDistances;
-    params.lastDistances = values.lastDistances;
-    params.groupSpacings = values.groupSpacings;
-    params.showFirst = values.hideFirst ? 0 : 1;
-    params.showLast = values.hideLast ? 0 : 1;
-    if (params.mode == HOLES_BY_SPACING) {
-        const int sizes = static_cast<int>(params.counts.size());
-        params.gaps.assign(static_cast<std::size_t>(sizes), {});
-        for (int s = 0; s < sizes; ++s) {
-            const auto i = static_cast<std::size_t>(s);
-            const int spacing = At(values.spacings, s, 0);
-            if (spacing == 0 && params.counts[i] > 1) params.counts[i] = 1;
-            params.gaps[i].assign(static_cast<std::size_t>(std::max(0, params.counts[i] - 1)), spacing);
-        }
-        // A row at fixed spacing shows both its end holes.
-        params.showFirst = params.showLast = 1;
-    }
-    hole->SetParams(params);
-}
+void CTModifyHole::ApplyRow(CGHoleRow* hole, const CHoleLineValues& values) { WriteHoleRow(hole, values); }
 
 void CTModifyHole::Finish() {
     CTKSTool::Finish();

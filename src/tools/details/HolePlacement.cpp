@@ -301,6 +301,8 @@ int CHolePlacement::HolesOnLine(CHoleKind& kind, const CPickInfo& pick) {
     CGHoleRow* hole = kind.NewHole(piece);
     hole->SetParams(params);
     piece->AddPrimitive(hole);
+    // In every size from the start: the row shows what the dialog types.
+    CTKSTool::AddToAllSizes(hole);
     CHoleLineValues v;
     v.Fresh(sizes);
     if (kind.RunLineDialog(hole, direction, LinePerSizeLengths(line), &v) != IDOK) {
@@ -315,28 +317,6 @@ int CHolePlacement::HolesOnLine(CHoleKind& kind, const CPickInfo& pick) {
         return 0;
     }
     kind.OnLineAccepted(hole, v);
-    hole->GetParams(&params);
-    params.mode = v.evenly ? HOLES_EVENLY : HOLES_BY_SPACING;
-    params.counts = v.counts;
-    params.firstDistances = v.firstDistances;
-    params.lastDistances = v.lastDistances;
-    params.showFirst = !v.hideFirst;
-    params.showLast = !v.hideLast;
-    params.groupSize = v.grouped ? v.perGroup : 1;
-    params.groupSpacings = v.groupSpacings;
-    if (params.mode == HOLES_BY_SPACING) {
-        // A row by spacing shows both ends; it has count - 1 gaps, and a
-        // spacing of 0 leaves one hole.
-        params.showFirst = params.showLast = 1;
-        params.gaps.assign(static_cast<std::size_t>(sizes), {});
-        for (int s = 0; s < sizes; ++s) {
-            int& count = params.counts[static_cast<std::size_t>(s)];
-            const int spacing = At(v.spacings, s);
-            if (count > 0 && spacing == 0) count = 1;
-            if (count > 1) params.gaps[static_cast<std::size_t>(s)].assign(static_cast<std::size_t>(count - 1), spacing);
-        }
-    }
-    hole->SetParams(params);
-    CTKSTool::AddToAllSizes(hole);
+    WriteHoleRow(hole, v);
     return 1;
 }

@@ -20,11 +20,17 @@ namespace {
 // whole drill holes, assistant curves and buttonholes.
 constexpr int kDetailHolePick = 0x443;
 constexpr int kHolePieceKinds = PK_DRILL_HOLE | PK_ASSISTANT_CURVE | PK_BUTTONHOLE;
+// 10 mm between the buttonholes of a group (1/10000 mm).
+constexpr int kButtonHoleGroupSpacing = 100000;
 
+// A new placement opens with the kind's spacing inside a group.
 template <class Dlg>
-int RunDialog(Dlg& dlg, auto* values) {
+int RunDialog(Dlg& dlg, auto* values, int groupSpacing) {
     const CGStyle* style = CTKSTool::GetStyle();
     dlg.m_nBaseSize = style ? style->GetBaseSizeIndex() : 0;
+    std::vector<int>& spacings = values->groupSpacings;
+    if (std::all_of(spacings.begin(), spacings.end(), [](int v) { return v == 0; }))
+        std::fill(spacings.begin(), spacings.end(), groupSpacing);
     dlg.m_Values = *values;
     const int rc = dlg.DoModal();
     *values = dlg.m_Values;
@@ -138,7 +144,11 @@ bool CTHoleToolBase::ResolveDraftingPick(CPickInfo* pick) {
     state.m_nDetailMask = PD_POINT | PD_PIECE_ELEMENT;
     state.m_nPieceKinds = PK_ASSISTANT_CURVE;
     if (!CTKSTool::OnMouseMove(0, m_ptPick) || state.m_Pick.m_pPiece != piece) return false;
+    // The row starts from the end of the line the hover marked: the copy
+    // has none of the drafting area's crossings that chose it.
+    const int fromStart = pick->m_bFromStart;
     *pick = state.m_Pick;
+    pick->m_bFromStart = fromStart;
     return true;
 }
 
@@ -171,6 +181,37 @@ void CTHoleToolBase::Draw(CDC* dc) {
         return;
     }
     CTKSTool::Draw(dc);
+    // Over a line the row's direction depends on its end: the end it would
+    // start from is marked (the base drawing marks the nearer end of the
+    // stretch under the cursor, which is not always that one).
+    const CPickInfo& pick = m_PickState.m_Pick;
+    CPoint start;
+    if (!RowStartOfPick(pick, &start)) return;
+    if ((pick.m_nKind == PICK_ON_LINE || pick.m_nKind == PICK_ON_LINE_RATIO) && pick.m_ptRef == start) return;
+    DrawPointMark(pick.m_pPiece, dc, start.x, start.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+}
+
+CGDPLine* CTHoleToolBase::RowLineOfPick(const CPickInfo& pick) {
+    if (pick.m_pPiece) {
+        const auto* curve = dynamic_cast<const CGAssistantCurve*>(pick.m_pHost);
+        return pick.m_nKind == PICK_PIECE_ELEMENT && curve ? curve->GetLine() : nullptr;
+    }
+    if (pick.m_nKind != PICK_ON_LINE && pick.m_nKind != PICK_ON_LINE_RATIO) return nullptr;
+    auto* line = dynamic_cast<CGDPLine*>(pick.m_pElement);
+    return line ? line : pick.m_Line1.m_pLine;
+}
+
+bool CTHoleToolBase::RowStartOfPick(const CPickInfo& pick, CPoint* at) {
+    const CGDPLine* line = RowLineOfPick(pick);
+    const CGStyle* style = GetStyle();
+    if (!line || !style || line->GetNodeCount() < 2) return false;
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    // A closed line's row starts and ends at its first node.
+    const CGDCtrlPoint* end = line->IsClosed() || pick.m_bFromStart ? nodes.GetHead() : nodes.GetTail();
+    if (!end || !end->m_pPoint) return false;
+    *at = end->m_pPoint->GetPos(pick.m_nSize >= 0 ? pick.m_nSize : style->GetBaseSizeIndex());
+    return true;
 }
 
 // ---- the drill hole tool.
@@ -226,7 +267,7 @@ int CTDrill::RunPointDialog(CGHoleRow* hole, CPoint anchor, CHolePointValues* va
     CHolePointDlg dlg(IDD_DRILL_POINT);
     dlg.m_pHole = hole;
     dlg.m_ptAnchor = anchor;
-    return RunDialog(dlg, values);
+    return RunDialog(dlg, values, 2 * SettingToUnits(g_DrillRadius));
 }
 
 int CTDrill::RunLineDialog(CGHoleRow* hole, int direction, const std::vector<int>& lengths, CHoleLineValues* values) {
@@ -234,7 +275,7 @@ int CTDrill::RunLineDialog(CGHoleRow* hole, int direction, const std::vector<int
     dlg.m_pHole = hole;
     dlg.m_nDirection = direction;
     dlg.m_Lengths = lengths;
-    return RunDialog(dlg, values);
+    return RunDialog(dlg, values, 2 * SettingToUnits(g_DrillRadius));
 }
 
 // ---- the buttonhole tool.
@@ -322,11 +363,18 @@ int CTButtonHole::OnRButtonDown(UINT flags, CPoint pt) {
 
 void CTButtonHole::Draw(CDC* dc) {
     CTHoleToolBase::Draw(dc);
-    if (m_pHelper || !m_bFirstPointSet || !m_FirstPick.m_pPiece) return;
+    if (m_pHelper || !m_bFirstPointSet) return;
+    // A press on a drafting element over a piece counts at the piece's own
+    // position under it, as the release does.
+    const CPickInfo& pressAt = m_FirstPick.m_pPiece ? m_FirstPick : m_FirstHost;
+    CGPattern* piece = pressAt.m_pPiece;
+    if (!piece) return;
+    const CPickInfo& now = m_SavedPick.m_pPiece ? m_SavedPick : m_HostPick;
+    if (now.m_pPiece != piece) return;
     CPointList rubber;
-    rubber.AddTail(m_FirstPick.m_pt);
-    rubber.AddTail(m_PickState.m_Pick.m_pt);
-    DrawPointList(m_FirstPick.m_pPiece, dc, rubber, 0, g_LineThickness + 1.0f, g_MarkColor1);
+    rubber.AddTail(pressAt.m_pt);
+    rubber.AddTail(now.m_pt);
+    DrawPointList(piece, dc, rubber, 0, g_LineThickness + 1.0f, g_MarkColor1);
 }
 
 CGHoleRow* CTButtonHole::NewHole(CGPattern* piece) {
@@ -344,7 +392,7 @@ int CTButtonHole::RunPointDialog(CGHoleRow* hole, CPoint anchor, CHolePointValue
     CHolePointDlg dlg(IDD_BUTTONHOLE_POINT);
     dlg.m_pHole = hole;
     dlg.m_ptAnchor = anchor;
-    return RunDialog(dlg, values);
+    return RunDialog(dlg, values, SettingToUnits(kButtonHoleGroupSpacing));
 }
 
 int CTButtonHole::RunLineDialog(CGHoleRow* hole, int direction, const std::vector<int>& lengths,
@@ -356,7 +404,7 @@ int CTButtonHole::RunLineDialog(CGHoleRow* hole, int direction, const std::vecto
     dlg.m_Lengths = lengths;
     dlg.m_bFixedAngleEnabled = 1;
     values->fixedAngle = m_bFixedAngle;
-    return RunDialog(dlg, values);
+    return RunDialog(dlg, values, SettingToUnits(kButtonHoleGroupSpacing));
 }
 
 void CTButtonHole::OnLineAccepted(CGHoleRow* hole, const CHoleLineValues& values) {

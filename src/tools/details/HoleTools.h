@@ -1,8 +1,10 @@
 // The drill hole tool (a click places holes at once) and the buttonhole tool
 // (press, optional drag that sets the buttonhole's direction, release). Both
 // place through CHolePlacement and differ in their primitive, attribute
-// record and dialogs. A right click on a hole of the tool's kind hands over to
-// its adjust tool.
+// record and dialogs. Over a line a row would run along, the hover marks the
+// end the row starts from; while the buttonhole's button is held a band runs
+// from the press to the cursor. A right click on a hole of the tool's kind
+// hands over to its adjust tool.
 #pragma once
 
 #include "model/kinds/GButtonHole.h"
@@ -35,6 +37,13 @@ public:
     // of the same shape in every size, in an assistant curve); null for
     // other picks. The caller deletes it again.
     static CGPPrimitive* CopyDraftingElementIntoPiece(CGPattern* piece, const CPickInfo& pick);
+    // The line a row would run along for the pick (a piece's assistant
+    // curve, or a line of the drafting area), null for other picks; and the
+    // position, in the pick's size and frame, of the node the row would start
+    // from: the first one when the pick lies nearer the start (always on a
+    // closed line), else the last.
+    static CGDPLine* RowLineOfPick(const CPickInfo& pick);
+    static bool RowStartOfPick(const CPickInfo& pick, CPoint* at);
 
 protected:
     // The pick passes, restricted to a piece when one is given: points,

@@ -196,6 +196,17 @@ TEST_F(ModifyHole, RowRulesOnOk) {
              EXPECT_EQ(t.Params(row).showFirst, 1);
              EXPECT_EQ(t.Params(row).showLast, 1);
          }},
+        {"equal division turned on divides the row evenly", false,
+         [](CHoleLineValues& v) {
+             v.evenly = 1;
+             v.hideLast = 1;
+         },
+         [](ModifyHole& t, CGHoleRow* row) {
+             const CHoleRowParams p = t.Params(row);
+             EXPECT_EQ(p.mode, HOLES_EVENLY);
+             EXPECT_EQ(p.counts, (std::vector<int>{5, 5, 5}));
+             EXPECT_EQ(p.showLast, 0);
+         }},
         {"grouping off gives groups of one", false,
          [](CHoleLineValues& v) {
              v.grouped = 0;

@@ -7,6 +7,8 @@
 #include "model/kinds/GDrillHole.h"
 #include "settings/CustomBar.h"
 #include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
+#include "platform/RecordingDC.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
 #include "tooldialogs/ButtonHoleAttrDlg.h"
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -246,19 +249,119 @@ TYPED_TEST(HolePlacementTest, HolesAlongAssistantCurve) {
     }
 }
 
+// The point dialog, its controls exchanged: a start offset typed moves the
+// hole being made at once and the one hole made stands there; the steps and
+// "关联" wait for more than one hole, "关联" ticked when it becomes available
+// (two groups of three) and cleared for one hole; three holes with no step
+// between them make one.
+TYPED_TEST(HolePlacementTest, ThePointDialogMovesTheHoleAndOffersTheLinkForSeveral) {
+    this->m_runner.SetExchangesData(true);
+    const int b = this->m_style->GetBaseSizeIndex();
+    CPoint moved;
+    bool stepsAtFirst = true, linkAtFirst = true, linkForSix = false, tickedForSix = false, linkForOne = true;
+    int tickedForOne = 1, groupSpacing = 0;
+    const auto script = [&](CHolePointDlg& dlg, CScriptDialogSite& site, bool several) {
+        stepsAtFirst = site.Control(IDC_HOLE_OFFSET_X).enabled;
+        linkAtFirst = site.Control(IDC_HOLE_LINKED).enabled;
+        if (several) {
+            groupSpacing = dlg.m_Values.groupSpacings[static_cast<std::size_t>(b)];
+            site.SetText(dlg.m_idCount, "3");
+            dlg.OnCountChanged();
+            dlg.OnOK();
+            return;
+        }
+        site.SetText(IDC_HOLE_START_X, "10");
+        dlg.OnStartChanged();
+        moved = static_cast<CGDPPoint*>(dlg.m_pHole->GetAnchor())->GetPos(b);
+        site.SetText(dlg.m_idCount, "2");
+        site.SetCheck(dlg.m_idGrouped, 1);
+        site.SetText(dlg.m_idPerGroup, "3");
+        dlg.OnCountChanged();
+        linkForSix = site.Control(IDC_HOLE_LINKED).enabled;
+        tickedForSix = site.GetCheck(IDC_HOLE_LINKED) != 0;
+        site.SetText(dlg.m_idCount, "1");
+        site.SetCheck(dlg.m_idGrouped, 0);
+        dlg.OnCountChanged();
+        linkForOne = site.Control(IDC_HOLE_LINKED).enabled;
+        tickedForOne = site.GetCheck(IDC_HOLE_LINKED);
+        dlg.OnOK();
+    };
+    this->m_runner.template ExpectDialog<CHolePointDlg>(
+        TestFixture::Traits::kPointDlg, [&](CHolePointDlg& dlg, CScriptDialogSite& site) { script(dlg, site, false); });
+    this->Click(this->m_tool, this->At(kFree));
+    EXPECT_EQ(this->m_runner.PendingScripts(), 0u);
+    const CPoint along = this->m_pPiece->UnrotatePoint(1000, 0);
+    EXPECT_EQ(moved, CPoint(kFree.x + along.x, kFree.y + along.y));
+    ASSERT_EQ(this->AllHoles(b).size(), 1u);
+    EXPECT_LE(std::abs(this->AllHoles(b)[0].x - moved.x), 2);
+    EXPECT_LE(std::abs(this->AllHoles(b)[0].y - moved.y), 2);
+    EXPECT_FALSE(stepsAtFirst);
+    EXPECT_FALSE(linkAtFirst);
+    EXPECT_TRUE(linkForSix);
+    EXPECT_TRUE(tickedForSix);
+    EXPECT_FALSE(linkForOne);
+    EXPECT_EQ(tickedForOne, 0);
+
+    for (auto* hole : this->template Items<typename TestFixture::Hole>()) this->m_pPiece->DeletePrimitive(-1, hole);
+    this->m_runner.template ExpectDialog<CHolePointDlg>(
+        TestFixture::Traits::kPointDlg, [&](CHolePointDlg& dlg, CScriptDialogSite& site) { script(dlg, site, true); });
+    this->Click(this->m_tool, this->At(kFree));
+    EXPECT_EQ(this->AllHoles(b).size(), 1u) << "no step between them: one hole";
+    // A group opens with room between its holes: twice the drill radius, or
+    // 10 mm between buttonholes.
+    const int units = this->m_style->GetUnitsPerMM();
+    const bool drill = std::is_same_v<TypeParam, CTDrill>;
+    EXPECT_EQ(groupSpacing, drill ? 2 * SettingToUnits(g_DrillRadius) : 10 * units);
+}
+
+// The on-line dialog, its controls exchanged: the row shows what is typed
+// while the dialog is open; a count typed with a minus sign counts by its
+// size; the first hole can be hidden only while the row starts at the
+// line's end (a start distance greys the check and shows the hole again,
+// also after OK); a group size of 1 makes no groups.
+TYPED_TEST(HolePlacementTest, TheLineDialogShowsTheRowAsTyped) {
+    this->m_runner.SetExchangesData(true);
+    std::vector<std::size_t> live;
+    bool hideAtTheEnd = false, hideWithAStart = true;
+    CHoleLineValues accepted;
+    this->m_runner.template ExpectDialog<CHoleLineDlg>(
+        TestFixture::Traits::kLineDlg, [&](CHoleLineDlg& dlg, CScriptDialogSite& site) {
+            const auto type = [&](int id, const std::string& text) {
+                site.SetText(id, text);
+                dlg.OnValuesChanged();
+                live.push_back(this->AllHoles(1).size());
+            };
+            type(dlg.m_idCount, "-3");
+            hideAtTheEnd = site.Control(dlg.m_idHideFirst).enabled;
+            site.SetCheck(dlg.m_idHideFirst, 1);
+            type(dlg.m_idFirst, "0");
+            type(dlg.m_idFirst, "5");
+            hideWithAStart = site.Control(dlg.m_idHideFirst).enabled;
+            site.SetCheck(IDC_HOLE_GROUPED_LINE, 1);
+            type(IDC_HOLE_GROUP_COUNT_LINE, "1");
+            dlg.OnOK();
+            accepted = dlg.m_Values;
+        });
+    this->Click(this->m_tool, this->At({12000, 10000}));
+    EXPECT_EQ(this->m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(live, (std::vector<std::size_t>{3, 2, 3, 3}));
+    EXPECT_TRUE(hideAtTheEnd);
+    EXPECT_FALSE(hideWithAStart);
+    EXPECT_EQ(accepted.counts, PerSize(3, 3, 3));
+    EXPECT_EQ(accepted.hideFirst, 0);
+    EXPECT_EQ(accepted.grouped, 0);
+    EXPECT_EQ(this->AllHoles(1).size(), 3u);
+    ASSERT_EQ(this->template Items<typename TestFixture::Hole>().size(), 1u);
+    EXPECT_EQ(this->template Items<typename TestFixture::Hole>()[0]->GetGroupSize(), 1);
+}
+
 // A click on a drafting point or line lying over the piece anchors the holes
 // at a copy of it in the piece, the same in every size: the point mark or
 // assistant curve made for the action is gone afterwards, the copied line
 // stays only while a row uses it; a cancelled dialog leaves no trace.
 TYPED_TEST(HolePlacementTest, DraftingPointsAndLinesOverThePiece) {
     const CPlacement placement = this->PieceNow()->GetPlacement();
-    const auto draftingPoint = [&](CPoint piecePoint) {
-        auto* point = new CGDPPoint(this->m_style, 0, 1);
-        const CPoint w = placement.Apply(piecePoint);
-        point->SetPos(-1, w.x, w.y);
-        this->m_style->AddCtrlPoint(point);
-        return point;
-    };
+    const auto draftingPoint = [this](CPoint piecePoint) { return this->DraftingPointOver(piecePoint); };
     // A drafting point, not graded, and a drafting line whose far end grows
     // 5 mm a size.
     CGDPPoint* lone = draftingPoint({12000, 5000});
@@ -312,6 +415,82 @@ TYPED_TEST(HolePlacementTest, DraftingPointsAndLinesOverThePiece) {
             EXPECT_NEAR(holes[i].y, 14000, 1) << "size " << s;
         }
     }
+}
+
+// The calls of one drawing, as text, and whether another drawing's calls
+// stand among them in one run.
+std::vector<std::string> CallTexts(const CRecordingDC& dc) {
+    std::vector<std::string> out;
+    for (const SDCCall& c : dc.GetCalls()) out.push_back(c.ToString());
+    return out;
+}
+bool DrawsWithin(const CRecordingDC& whole, const CRecordingDC& part) {
+    const std::vector<std::string> w = CallTexts(whole), p = CallTexts(part);
+    return !p.empty() && std::search(w.begin(), w.end(), p.begin(), p.end()) != w.end();
+}
+// The tool's own point mark, drawn where the test says.
+template <class Tool>
+struct CMarkProbe : Tool {
+    using CTKSTool::DrawPointMark;
+};
+
+// Hovering over a line the row would run along marks the end it would start
+// from, the end nearer the cursor: on the piece's assistant curve (in the
+// piece's turned frame), and on a drafting line over the piece, where a
+// crossing nearer the cursor than that end marks the stretch but not the
+// row's start; the click then starts the row from the end that was marked.
+TYPED_TEST(HolePlacementTest, HoverMarksTheEndARowStartsFrom) {
+    CMarkProbe<TypeParam> probe;
+    const auto markAt = [&](CGPattern* piece, CPoint p) {
+        auto dc = std::make_unique<CRecordingDC>();
+        probe.DrawPointMark(piece, dc.get(), p.x, p.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+        return dc;
+    };
+    const auto hoverDrawing = [&](CPoint model) {
+        this->Move(this->m_tool, model);
+        auto dc = std::make_unique<CRecordingDC>();
+        this->m_tool.Draw(dc.get());
+        return dc;
+    };
+    CGPattern* piece = this->PieceNow();
+    const CPoint first(5000, 10000), last(20000, 10000);
+    const int b = this->m_style->GetBaseSizeIndex();
+    ASSERT_EQ(this->m_pAssist->GetLine()->GetNodeAt(this->m_pAssist->GetLine()->GetFirstNodePosition())->m_pPoint->GetPos(b),
+              first);
+    const struct {
+        const char* what;
+        CPoint at;
+        CPoint start, other;
+    } onCurve[] = {{"near the first node", {8000, 10000}, first, last},
+                   {"near the last node", {17000, 10000}, last, first}};
+    for (const auto& c : onCurve) {
+        SCOPED_TRACE(c.what);
+        const auto drawn = hoverDrawing(this->At(c.at));
+        ASSERT_EQ(this->m_tool.m_PickState.m_Pick.m_pHost, this->m_pAssist);
+        EXPECT_TRUE(DrawsWithin(*drawn, *markAt(piece, c.start)));
+        EXPECT_FALSE(DrawsWithin(*drawn, *markAt(piece, c.other)));
+    }
+
+    // A drafting line over the piece from A to B, crossed by another 4 mm
+    // from A: 8 mm from A the stretch from the crossing is nearer its
+    // start, so the row starts at A, though B is nearer along the line.
+    const auto draftingPoint = [this](CPoint piecePoint) { return this->DraftingPointOver(piecePoint); };
+    CGDPPoint* a = draftingPoint({8000, 14000});
+    CGDPPoint* bEnd = draftingPoint({22000, 14000});
+    AddToolLine(this->m_style, {a, bEnd});
+    AddToolLine(this->m_style, {draftingPoint({12000, 12000}), draftingPoint({12000, 16000})});
+    const auto drawn = hoverDrawing(this->At({16000, 14000}));
+    ASSERT_EQ(this->m_tool.m_PickState.m_Pick.m_pPiece, nullptr) << "the drafting line is picked";
+    EXPECT_TRUE(DrawsWithin(*drawn, *markAt(nullptr, a->GetPos(b))));
+    EXPECT_FALSE(DrawsWithin(*drawn, *markAt(nullptr, bEnd->GetPos(b))));
+    int direction = -1;
+    this->m_runner.template ExpectDialog<CHoleLineDlg>(TestFixture::Traits::kLineDlg, [&](CHoleLineDlg& dlg) {
+        direction = dlg.m_nDirection;
+        dlg.OnCancel();
+    });
+    this->Click(this->m_tool, this->At({16000, 14000}));
+    EXPECT_EQ(this->m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(direction, 1) << "from the line's first node, A";
 }
 
 using DrillToolTest = DetailToolTest<CTDrill>;
@@ -379,6 +558,38 @@ TEST_F(ButtonHoleToolTest, ClickOrDragSetsTheAngle) {
     ASSERT_NE(anchor, nullptr);
     EXPECT_NE(anchor, Corner(6));
     EXPECT_EQ(dragged->GetExtraValue(), 0);
+}
+
+// While the button is held a straight band runs from the press to the
+// cursor in the piece, also when the press was on a drafting point lying
+// over the piece; the cursor outside the piece shows none.
+TEST_F(ButtonHoleToolTest, TheHeldPressShowsARubberBand) {
+    DraftingPointOver({12000, 5000});
+    // A polyline from one pixel position to the other.
+    const auto band = [&](CPoint fromPx, CPoint toPx) {
+        CRecordingDC dc;
+        m_tool.Draw(&dc);
+        const auto near = [](CPoint a, CPoint b) { return std::abs(a.x - b.x) <= 2 && std::abs(a.y - b.y) <= 2; };
+        return std::any_of(dc.GetCalls().begin(), dc.GetCalls().end(), [&](const SDCCall& c) {
+            return c.kind == SDCCall::EKind::Polyline && c.points.size() >= 2 && near(c.points[0], fromPx) &&
+                   near(c.points[1], toPx);
+        });
+    };
+    const struct {
+        const char* what;
+        CPoint press;
+    } cases[] = {{"on a free position", kFree}, {"on a drafting point over the piece", {12000, 5000}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CPoint to = c.press + CSize(3000, 2000);
+        Press(m_tool, At(c.press));
+        ASSERT_EQ(m_tool.IsPressed(), 1);
+        Move(m_tool, At(to));
+        EXPECT_TRUE(band(Px(At(c.press)), Px(At(to))));
+        Move(m_tool, CPoint(-200000, -200000));
+        EXPECT_FALSE(band(Px(At(c.press)), Px(CPoint(-200000, -200000))));
+        m_tool.Cancel();
+    }
 }
 
 TEST_F(ButtonHoleToolTest, ReleaseOutsideThePieceKeepsThePress) {
