@@ -1886,6 +1886,62 @@ TEST_F(QtToolDialogViews, HoleRowViewPassesEveryEditOn) {
     EXPECT_EQ(spacings, std::vector<int>{DialogTextLength("30")});
 }
 
+// The group section of a row along a line sits under "...": hidden as a
+// fresh row opens, shown and hidden again by the button (the window growing
+// and shrinking with it), and shown at once for a row that opens grouped.
+TEST_F(QtToolDialogViews, HoleRowGroupSectionOpensUnderItsButton) {
+    for (const int grouped : {0, 1}) {
+        SCOPED_TRACE(grouped);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CHoleLineDlg dlg(IDD_BUTTONHOLE_LINE);
+        dlg.m_Lengths = {10000};
+        dlg.m_Values.Fresh(1);
+        dlg.m_Values.grouped = grouped;
+        dlg.m_Values.perGroup = grouped ? 2 : 1;
+        struct Seen {
+            bool check = false, count = false, spacing = false;
+        } atFirst, afterClick, afterSecond;
+        int heightAtFirst = 0, heightShown = 0, heightAfterSecond = 0;
+        WhenModal([&](QWidget* view) {
+            const auto seen = [&] {
+                return Seen{DialogControl<QCheckBox>(view, IDC_HOLE_GROUPED_LINE)->isVisible(),
+                            Edit(view, IDC_HOLE_GROUP_COUNT_LINE)->isVisible(),
+                            Edit(view, IDC_HOLE_GROUP_SPACING_LINE)->isVisible()};
+            };
+            auto* more = view->findChild<QPushButton*>(DialogControlName(2921));
+            if (!more) {
+                ADD_FAILURE() << "no \"...\" button";
+                view->close();
+                return;
+            }
+            QApplication::processEvents();
+            atFirst = seen();
+            heightAtFirst = view->height();
+            more->click();
+            QApplication::processEvents();
+            afterClick = seen();
+            heightShown = view->height();
+            more->click();
+            QApplication::processEvents();
+            afterSecond = seen();
+            heightAfterSecond = view->height();
+            view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        const bool shownFirst = grouped != 0;
+        EXPECT_EQ(atFirst.check, shownFirst);
+        EXPECT_EQ(atFirst.count, shownFirst);
+        EXPECT_EQ(atFirst.spacing, shownFirst);
+        EXPECT_EQ(afterClick.check, !shownFirst);
+        EXPECT_EQ(afterClick.count, !shownFirst);
+        EXPECT_EQ(afterClick.spacing, !shownFirst);
+        EXPECT_EQ(afterSecond.check, shownFirst);
+        if (shownFirst) EXPECT_LT(heightShown, heightAtFirst);
+        else EXPECT_GT(heightShown, heightAtFirst);
+        EXPECT_EQ(heightAfterSecond, heightAtFirst);
+    }
+}
+
 TEST_F(QtToolDialogViews, ButtonholeFieldsShowWhatTheyMeasure) {
     CButtonHoleAttrDlg attr;
     CHolePointDlg point(IDD_BUTTONHOLE_POINT);

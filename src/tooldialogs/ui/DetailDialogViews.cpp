@@ -45,6 +45,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -172,6 +173,41 @@ void BuildHolePointView(QDialog& view, CDialog& dialog) {
     AddDialogButtons(f.layout, view, dlg);
 }
 
+// "..." (2921) shows or hides the group section of a row along a line (the
+// grouping, the holes in a group and their spacing): hidden as the window
+// opens, since few rows are grouped, and shown at once for a row that opens
+// grouped. The window takes the height its rows then need.
+constexpr int IDC_HOLE_GROUP_SECTION_LINE = 2921;
+
+class CHoleGroupSection : public QObject {
+public:
+    CHoleGroupSection(QDialog& view, QFormLayout* form, std::vector<QWidget*> rows, std::function<bool()> grouped)
+        : QObject(&view), m_view(view), m_pForm(form), m_rows(std::move(rows)), m_fnGrouped(std::move(grouped)) {
+        view.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            Show(m_fnGrouped());
+        }
+        return false;
+    }
+    void Toggle() { Show(!m_bShown); }
+
+private:
+    void Show(bool shown) {
+        m_bShown = shown;
+        for (QWidget* row : m_rows) m_pForm->setRowVisible(row, shown);
+        m_view.adjustSize();
+    }
+
+    QDialog& m_view;
+    QFormLayout* m_pForm;
+    std::vector<QWidget*> m_rows;
+    std::function<bool()> m_fnGrouped;
+    bool m_bShown = true;
+};
+
 void BuildHoleLineView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CHoleLineDlg&>(dialog);
     const bool drill = dlg.GetDialogId() == IDD_DRILL_LINE;
@@ -192,11 +228,20 @@ void BuildHoleLineView(QDialog& view, CDialog& dialog) {
     onClick(f.Check(IDC_HOLE_EVENLY, IDS_HOLE_EVENLY));
     onClick(f.Check(dlg.m_idHideFirst, IDS_HOLE_HIDE_FIRST));
     onClick(f.Check(IDC_HOLE_HIDE_LAST, IDS_HOLE_HIDE_LAST));
+    auto* more = new QPushButton(QStringLiteral("..."), &view);
+    more->setObjectName(DialogControlName(IDC_HOLE_GROUP_SECTION_LINE));
+    more->setAutoDefault(false);
+    f.form->addRow(more);
     QCheckBox* grouped = f.Check(IDC_HOLE_GROUPED_LINE, drill ? IDS_HOLE_DRILL_GROUP : IDS_HOLE_BUTTONHOLE_GROUP);
     onClick(grouped);
     LabelHoleCount(view, f.form, count, grouped);
-    onEdit(f.Edit(IDC_HOLE_GROUP_COUNT_LINE, IDS_HOLE_PER_GROUP));
-    onEdit(f.Edit(IDC_HOLE_GROUP_SPACING_LINE, IDS_HOLE_GROUP_SPACING));
+    QLineEdit* perGroup = f.Edit(IDC_HOLE_GROUP_COUNT_LINE, IDS_HOLE_PER_GROUP);
+    onEdit(perGroup);
+    QLineEdit* groupSpacing = f.Edit(IDC_HOLE_GROUP_SPACING_LINE, IDS_HOLE_GROUP_SPACING);
+    onEdit(groupSpacing);
+    auto* section = new CHoleGroupSection(view, f.form, {grouped, perGroup, groupSpacing},
+                                          [&dlg] { return dlg.m_Values.grouped != 0; });
+    QObject::connect(more, &QPushButton::clicked, section, [section] { section->Toggle(); });
     if (dlg.m_bFixedAngleEnabled) {
         QCheckBox* fixed = f.Check(IDC_HOLE_FIXED_ANGLE, IDS_HOLE_FIXED_ANGLE);
         // The angle reads relative to the line while it follows it.
