@@ -257,7 +257,6 @@ void CDesignView::FitTransform(const CRect& e, bool hasExtent, double* scale, CP
     // The fit is a little tighter while bars are shown.
     int w = ClientWidth() - (IsScrollBarShown(false) ? ScrollBarExtent() : 0);
     int h = ClientHeight() - (IsScrollBarShown(true) ? ScrollBarExtent() : 0);
-    // The plot-paper band joins the extent here once the paper guides exist.
     int fitW = w - 2 * g_ViewFitMargin - 1;
     int fitH = h - 2 * g_ViewFitMargin - 1;
     // A window too small for its margins keeps the scale instead of dividing

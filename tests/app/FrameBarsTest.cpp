@@ -652,6 +652,43 @@ protected:
     CGStyle* m_pStyle = nullptr;
 };
 
+// F10 and Ctrl+F10 switch the plot paper range and the printed page frame:
+// switching either on fits the view to everything laid out, switching it off
+// leaves the view where the user left it.
+TEST_F(ViewCommandsTest, SwitchingThePaperRangeOrThePageFrameOnFitsTheView) {
+    Settle(200);  // the frame's layout done
+    View().ZoomToFit();
+    const double fitScale = View().GetScale();
+    const CPoint away(View().GetOrigin().x + 90000, View().GetOrigin().y - 50000);
+    // Zoomed out and scrolled away; the fit from there (the scroll bars shown
+    // then narrow the fit a little).
+    const auto moveAway = [&] { View().SetScaleAndOrigin(fitScale * 7, away.x, away.y, TRUE); };
+    moveAway();
+    View().ZoomToFit();
+    const double scaleFitted = View().GetScale();
+    const CPoint originFitted = View().GetOrigin();
+    ASSERT_NE(originFitted, away);
+    const struct { UINT id; QKeySequence key; std::function<bool()> on; } rows[] = {
+        {ID_SHOW_PAPER_RANGE, QKeySequence(Qt::Key_F10), [] { return g_ShowPaperRange != 0; }},
+        {ID_SHOW_PRINT_FRAME, QKeySequence(Qt::CTRL | Qt::Key_F10), [this] { return View().IsPrintFrameShown(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        QAction* action = m_pFrame->CommandAction(row.id);
+        ASSERT_NE(action, nullptr);
+        EXPECT_TRUE(action->shortcuts().contains(row.key)) << action->shortcut().toString().toStdString();
+        ASSERT_FALSE(row.on());
+        for (const bool on : {true, false}) {
+            SCOPED_TRACE(on ? "on" : "off");
+            moveAway();
+            action->trigger();
+            EXPECT_EQ(row.on(), on);
+            EXPECT_DOUBLE_EQ(View().GetScale(), on ? scaleFitted : fitScale * 7);
+            EXPECT_EQ(View().GetOrigin(), on ? originFitted : away);
+        }
+    }
+}
+
 TEST_F(ViewCommandsTest, ActualSizeKeepsThePickedPointInPlace) {
     g_ScreenWidthMM = 400.0;
     CGPattern* back = m_pStyle->GetPatternAt(1);
