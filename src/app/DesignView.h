@@ -136,6 +136,7 @@ public:
     void InvalidateToolGraphics() override;
     void ShowToolPanel(CPoint pt) override;
     void RedrawBars() override;
+    void RepaintPieceListBar() override;
     void OpenPieceData() override;
     void RefreshPieceData() override;
     void ShowLineStyleCombos(bool show) override;

@@ -290,6 +290,8 @@ public:
     // The piece list bar (MainFramePieceList.cpp): null before OnCreate and
     // for a side setting other than 0 to 3.
     CPttnListBar* PieceListBar() const { return m_pPieceListBar; }
+    // Repaints the piece list bar when it exists and is shown; its rows stay.
+    void RepaintPieceListBar();
     // Show one piece only (ID_SHOW_ONE_PIECE): on, every piece but the current row's
     // leaves the work area and the view fits the one left.
     void OnShowOnePiece();

@@ -18,6 +18,7 @@
 #include "sizes/ui/GradeBarWindow.h"
 #include "data/ui/AutoPatternDlg.h"
 #include "data/ui/StyleLibDlg.h"
+#include "data/ui/PttnListBar.h"
 #include "template/TksWriter.h"
 #include "model/CurrentUnits.h"
 #include "model/DesignFileFixtures.h"
@@ -687,6 +688,58 @@ TEST_F(ViewCommandsTest, SwitchingThePaperRangeOrThePageFrameOnFitsTheView) {
             EXPECT_EQ(View().GetOrigin(), on ? originFitted : away);
         }
     }
+}
+
+// A tool's reset repaints the piece list bar while it is shown, and only
+// then: the pen's own reset (as its operations end it) and Esc's.
+TEST_F(ViewCommandsTest, AToolsResetRepaintsTheShownPieceList) {
+    m_pFrame->show();
+    CPttnListBar* bar = m_pFrame->PieceListBar();
+    ASSERT_NE(bar, nullptr);
+    QWidget* rows = bar->GetListView()->viewport();
+    struct CPaints : QObject {
+        QObject* watched = nullptr;
+        int count = 0;
+        bool eventFilter(QObject* object, QEvent* event) override {
+            if (object == watched && event->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } paints;
+    paints.watched = rows;
+    rows->installEventFilter(&paints);
+    const auto settle = [&paints] {
+        // Until a round of events paints nothing more.
+        for (int round = 0; round < 50; ++round) {
+            const int before = paints.count;
+            Settle(100);
+            if (paints.count == before) return;
+        }
+    };
+    m_pFrame->OnCommand(ID_TOOL_IPEN);
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        if (!shown) m_pFrame->OnCommand(ID_VIEW_PIECE_LIST);
+        ASSERT_EQ(bar->isVisible(), shown);
+        settle();
+        paints.count = 0;
+        View().GetCurrentTool()->Reset();
+        settle();
+        if (shown) {
+            EXPECT_GE(paints.count, 1);
+        } else {
+            EXPECT_EQ(paints.count, 0);
+        }
+        paints.count = 0;
+        m_pFrame->OnCommand(ID_CANCEL);
+        settle();
+        if (shown) {
+            EXPECT_GE(paints.count, 1);
+        } else {
+            EXPECT_EQ(paints.count, 0);
+        }
+    }
+    rows->removeEventFilter(&paints);
+    m_pFrame->OnCommand(ID_VIEW_PIECE_LIST);
 }
 
 TEST_F(ViewCommandsTest, ActualSizeKeepsThePickedPointInPlace) {
