@@ -7,6 +7,7 @@
 #include "model/pick/PatternSelection.h"
 #include "model/pick/StylePick.h"
 #include "settings/Settings.h"
+#include "settings/ViewSettings.h"
 
 #include <malloc.h>
 
@@ -275,6 +276,12 @@ void CDesignView::ZoomToFit() {
     CPoint origin = GetOrigin();
     CRect e;
     bool hasExtent = GetDrawingExtent(&e);
+    // The plot paper band, while shown, comes into view whole: it usually
+    // reaches far above what is laid out.
+    if (hasExtent && g_ShowPaperRange && m_nBandTop < m_nBandBottom) {
+        e.top = std::min(e.top, m_nBandTop);
+        e.bottom = std::max(e.bottom, m_nBandBottom);
+    }
     FitTransform(e, hasExtent, &scale, &origin);
     SetScaleAndOrigin(scale, origin.x, origin.y, TRUE);
 }

@@ -23,6 +23,7 @@
 #include "model/CurrentUnits.h"
 #include "model/DesignFileFixtures.h"
 #include "model/elements/GSize.h"
+#include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GDPRefLine.h"
 #include "model/elements/GStyle.h"
@@ -48,12 +49,15 @@
 #include "template/points/TplPointConstructions.h"
 #include "settings/SettingsPassword.h"
 #include "settings/ui/DigitizerDialogs.h"
+#include "settings/ui/UnitDlg.h"
 #include "settings/ToolCommandBitmaps.h"
 #include "tools/ToolCatalog.h"
 #include "tools/drafting/DraftingTools.h"
 #include "tools/drafting/IPen.h"
 #include "tools/editing/EditingTools.h"
 #include "tools/editing/Rectangle.h"
+#include "tools/grading/LengthComparison.h"
+#include "tools/grading/ui/CompareLengthDlg.h"
 #include "tools/select/SelectTool.h"
 #include "tools/select/SelectTools.h"
 #include "widgets/FlyoutToolBar.h"
@@ -654,8 +658,9 @@ protected:
 };
 
 // F10 and Ctrl+F10 switch the plot paper range and the printed page frame:
-// switching either on fits the view to everything laid out, switching it off
-// leaves the view where the user left it.
+// switching either on fits the view to everything laid out (the paper band
+// too, which reaches far above the pieces), switching it off leaves the view
+// where the user left it.
 TEST_F(ViewCommandsTest, SwitchingThePaperRangeOrThePageFrameOnFitsTheView) {
     Settle(200);  // the frame's layout done
     View().ZoomToFit();
@@ -684,10 +689,103 @@ TEST_F(ViewCommandsTest, SwitchingThePaperRangeOrThePageFrameOnFitsTheView) {
             moveAway();
             action->trigger();
             EXPECT_EQ(row.on(), on);
+            if (on && row.id == ID_SHOW_PAPER_RANGE) {
+                // The band and the extent inside the window, the band filling its height.
+                const double scale = View().GetScale();
+                const CPoint origin = View().GetOrigin();
+                const int top = View().GetBandTop(), bottom = View().GetBandBottom();
+                const double shownHeight = View().height() * scale;
+                ASSERT_LT(top, bottom);
+                EXPECT_GT(scale, scaleFitted);
+                EXPECT_GE(top, origin.y);
+                EXPECT_LE(bottom, origin.y + shownHeight);
+                EXPECT_GT(bottom - top, shownHeight * 0.8);
+                continue;
+            }
             EXPECT_DOUBLE_EQ(View().GetScale(), on ? scaleFitted : fitScale * 7);
             EXPECT_EQ(View().GetOrigin(), on ? originFitted : away);
         }
     }
+}
+
+// The frame's length-comparison window comparing one drafting line 12345
+// model units long in the style.
+CCompareLengthDlg* CompareOneLine(CGStyle* style) {
+    auto* window = dynamic_cast<CCompareLengthDlg*>(GetCompareLengthWindow());
+    if (!window) return nullptr;
+    CGDPPoint* ends[2] = {new CGDPPoint(style, 0, 1), new CGDPPoint(style, 0, 1)};
+    CGDCtrlPointList nodes;
+    for (int i = 0; i < 2; ++i) {
+        for (int s = 0; s < style->GetSizeCount(); ++s) ends[i]->SetPos(s, 12345 * i, 0);
+        style->AddCtrlPoint(ends[i]);
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = ends[i];
+        node->m_nType = NODE_CORNER;
+        nodes.AddTail(node);
+    }
+    auto* line = new CGDPLine(style, 0, 1);
+    line->SetNodes(nodes);
+    style->AddCtrlPoint(line);
+    CLengthEnds measured;
+    measured[0].m_pPoint = ends[0];
+    measured[1].m_pPoint = ends[1];
+    window->Comparison().Clear(style);
+    window->Comparison().AddLine(0, line, measured);
+    window->Update(style);
+    return window;
+}
+
+// The base size's L value shown in the comparison's grid.
+std::string ComparedLength(CCompareLengthDlg* window, CGStyle* style) {
+    return window->GetCellText(1, 2, style->GetBaseSizeIndex() - style->GetGroupFirstSize(0));
+}
+
+// The frame with its length-comparison window, as the program makes it.
+struct CCompareWindowMaker {
+    CCompareWindowMaker() { RegisterCompareLengthWindow(); }
+    ~CCompareWindowMaker() { SetCompareLengthWindowMaker(nullptr); }
+};
+class CompareLengthFrameTest : CCompareWindowMaker, public ViewCommandsTest {};
+
+// The length comparison shows its lengths in the unit chosen in the unit
+// dialog at once, as the other length displays do.
+TEST_F(CompareLengthFrameTest, TheLengthComparisonFollowsANewUnit) {
+    CCompareLengthDlg* window = CompareOneLine(m_pStyle);
+    ASSERT_NE(window, nullptr);
+    const std::string before = ComparedLength(window, m_pStyle);
+    ASSERT_EQ(before, CompareValueText(12345, m_pStyle->GetUnitsPerMM()));
+    const int unit = g_LengthUnit, precision = g_LengthPrecision;
+    CScriptDialogRunner runner;
+    runner.ExpectDialog<CUnitDlg>(IDD_UNIT, [](CUnitDlg& d) {
+        d.OnUnit(CUnitChoice::CHOICE_INCH);
+        d.OnOK();
+    });
+    CUnitDlg dialog(m_pFrame);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(runner.Problems().empty());
+    const std::string after = ComparedLength(window, m_pStyle);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, CompareValueText(12345, m_pStyle->GetUnitsPerMM()));
+    EXPECT_EQ(window->Comparison().Plus().Count(), 1);
+    g_LengthUnit = unit;
+    g_LengthPrecision = precision;
+    window->ResetTable();
+}
+
+// File New empties the length comparison, which named elements of the style
+// that went; a change of settings that redraws the style keeps it.
+TEST_F(CompareLengthFrameTest, FileNewEmptiesTheLengthComparison) {
+    CCompareLengthDlg* window = CompareOneLine(m_pStyle);
+    ASSERT_NE(window, nullptr);
+    m_pFrame->RefreshAfterStyleChange();
+    EXPECT_EQ(window->Comparison().Plus().Count(), 1);
+    EXPECT_EQ(ComparedLength(window, m_pStyle), CompareValueText(12345, m_pStyle->GetUnitsPerMM()));
+    m_app->Document()->SetModifiedFlag(0);
+    m_pFrame->OnCommand(ID_FILE_NEW);
+    CGStyle* fresh = m_app->Document()->GetStyle();
+    EXPECT_TRUE(window->Comparison().IsEmpty());
+    EXPECT_EQ(window->Comparison().GetStyle(), fresh);
+    EXPECT_EQ(ComparedLength(window, fresh), "");
 }
 
 // A tool's reset repaints the piece list bar while it is shown, and only
