@@ -207,7 +207,7 @@ public:
     const CPlotPaper& GetPlotPaper() const { return m_paper; }
     // Puts a piece into the work area; its offset, centre and angle stay.
     void ShowPieceInWorkArea(CGPattern* piece);
-    // The zero point of the rulers (once they exist) and the style's pick point.
+    // The zero point of the rulers and the style's pick point.
     void SetOrigin(int x, int y) override;
     void OnHScroll(UINT code, int thumbPos);
     void OnVScroll(UINT code, int thumbPos);
@@ -297,8 +297,9 @@ public:
     // undo entry); Esc drops it without one; undo is disabled meanwhile.
     void BeginPlaceMergeStyle(std::unique_ptr<CGStyle> style);
     // A drafting template (the view owns it from now on) floats the same way,
-    // drawn at its own scale. Building it into the style is still to come: a
-    // click drops it with "Not available yet" and leaves the style as it was.
+    // drawn at its own scale; a click builds it into the style at that place
+    // (one undo entry), or, beyond a design file's range, says so and leaves
+    // the style as it was.
     void BeginPlaceTemplate(CTplStyle* tpl);
     // The prompt the floating template covered, shown again once it lands or goes.
     void EndTemplatePrompt();

@@ -173,9 +173,8 @@ public:
     void FitStyleToView(CGStyle* style) override;
     void RepaintView() override;
 
-    // CDocumentHost: the view's tool and reset, the recent files, the Save As
-    // name. The piece list, the piece selection and the style picture bar
-    // join here once they exist.
+    // CDocumentHost: the view's tool and reset, the piece list, the recent
+    // files, the Save As name.
     void ReactivateTool() override;
     void SyncPieceList(int oldCount, const CGStyle* style) override;
     void ClearPieceList() override;
