@@ -754,7 +754,7 @@ TEST_F(CompareLengthFrameTest, TheLengthComparisonFollowsANewUnit) {
     ASSERT_NE(window, nullptr);
     const std::string before = ComparedLength(window, m_pStyle);
     ASSERT_EQ(before, CompareValueText(12345, m_pStyle->GetUnitsPerMM()));
-    const int unit = g_LengthUnit, precision = g_LengthPrecision;
+    const int unit = g_LengthUnit, precision = g_LengthPrecision, denominator = g_FractionDefaultDenominator;
     CScriptDialogRunner runner;
     runner.ExpectDialog<CUnitDlg>(IDD_UNIT, [](CUnitDlg& d) {
         d.OnUnit(CUnitChoice::CHOICE_INCH);
@@ -769,6 +769,7 @@ TEST_F(CompareLengthFrameTest, TheLengthComparisonFollowsANewUnit) {
     EXPECT_EQ(window->Comparison().Plus().Count(), 1);
     g_LengthUnit = unit;
     g_LengthPrecision = precision;
+    g_FractionDefaultDenominator = denominator;
     window->ResetTable();
 }
 
