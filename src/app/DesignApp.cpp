@@ -15,6 +15,7 @@
 #include "settings/SewUpSettings.h"
 #include "settings/FileSettings.h"
 #include "settings/PleatSettings.h"
+#include "widgets/HelpVideo.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -47,7 +48,8 @@ CDesignApp::~CDesignApp() {
 }
 
 bool CDesignApp::InitInstance(const std::vector<std::string>& args) {
-    // The splash window is enabled here once it exists.
+    // The splash window stays enabled (CSplashWnd::EnableSplash; the tests
+    // switch it off): the frame shows it while it is created.
     std::string error;
     if (!CreateDataFolders(&error)) VLMessageBox(error, MB_OK | MB_ICONWARNING);
     m_pRunMarker = std::make_unique<CRunMarker>(GetRunMarkerPath());
@@ -63,7 +65,8 @@ bool CDesignApp::InitInstance(const std::vector<std::string>& args) {
     ReadPleatSettings(*m_pProfile);
     ReadDetailSettings(*m_pProfile);
     ReadSewUpSettings(*m_pProfile);
-    // The demonstration mode of the help videos starts off here once it exists.
+    // Every run starts outside the demonstration mode of the help videos.
+    g_DemoMode = 0;
 
     // The document first, then the frame, which builds the view as its client.
     m_pDoc = std::make_unique<CDesignDoc>();

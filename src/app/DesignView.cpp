@@ -253,6 +253,10 @@ void CDesignView::RedrawBars() {
     if (g_MainFrame) g_MainFrame->RedrawBars();
 }
 
+void CDesignView::RepaintPieceListBar() {
+    if (g_MainFrame) g_MainFrame->RepaintPieceListBar();
+}
+
 // ---------------------------------------------------------------- plotter paper
 
 void CDesignView::ReadPlotPaper() { m_paper = ::ReadPlotPaper(); }

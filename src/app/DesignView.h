@@ -136,6 +136,7 @@ public:
     void InvalidateToolGraphics() override;
     void ShowToolPanel(CPoint pt) override;
     void RedrawBars() override;
+    void RepaintPieceListBar() override;
     void OpenPieceData() override;
     void RefreshPieceData() override;
     void ShowLineStyleCombos(bool show) override;
@@ -206,7 +207,7 @@ public:
     const CPlotPaper& GetPlotPaper() const { return m_paper; }
     // Puts a piece into the work area; its offset, centre and angle stay.
     void ShowPieceInWorkArea(CGPattern* piece);
-    // The zero point of the rulers (once they exist) and the style's pick point.
+    // The zero point of the rulers and the style's pick point.
     void SetOrigin(int x, int y) override;
     void OnHScroll(UINT code, int thumbPos);
     void OnVScroll(UINT code, int thumbPos);
@@ -298,7 +299,8 @@ public:
     // A drafting template (the view owns it from now on) floats the same way,
     // drawn at its own scale, lines and curves; the prompt line says what the
     // click does until a click drafts it into the style (one undo entry) or
-    // Esc drops it.
+    // Esc drops it. Beyond a design file's range a click says so and leaves
+    // the style as it was.
     void BeginPlaceTemplate(CTplStyle* tpl);
     // The prompt the floating template covered, shown again once it lands or goes.
     void EndTemplatePrompt();

@@ -453,18 +453,23 @@ void CDesignView::OnCancel() {
 
 // ---------------------------------------------------------------- plot and paper guides
 
+// Switching either guide on fits the view, so that the band or the page
+// frame shows around everything laid out; switching it off leaves the view.
 void CDesignView::OnShowPaperRange() {
     g_ShowPaperRange = !g_ShowPaperRange;
-    if (g_ShowPaperRange) UpdatePaperBand();
+    if (g_ShowPaperRange) {
+        UpdatePaperBand();
+        ZoomToFit();
+    }
     RedrawAll();
 }
 
 void CDesignView::OnShowPrintFrame() {
     m_bShowPrintFrame = !m_bShowPrintFrame;
     if (m_bShowPrintFrame) {
+        // The fit computes and stores the extent the frame encloses.
+        ZoomToFit();
         GetPrinterPaperSize();
-        CRect extent;
-        GetDrawingExtent(&extent);
     }
     RedrawAll();
 }

@@ -499,9 +499,22 @@ void CDesignView::DrawPieceOutsideMark(CDC* pDC, CGPattern* piece) {
     const CViewTransform view = m_pDoc->GetViewport();
     const int u = m_pDoc->GetUnitsPerMM();
     if (!g_ShowPaperRange || (m_rcExtent.Width() < u && m_rcExtent.Height() < u) || !(view.Scale() > 0)) return;
-    const CRect bounds = GetPieceShownSizesBounds(piece);
-    if (bounds.top >= m_nBandTop && bounds.bottom <= m_nBandBottom) return;
     CGStyle* style = m_pDoc->GetStyle();
+    // The border in any shown size reaching over either edge of the band; a
+    // piece showing its shadow is marked when the shadow reaches out too.
+    const auto outside = [this, style](CGPattern* p) {
+        for (int size = 0; size < style->GetSizeCount(); ++size) {
+            if (!style->GetSize(size)->IsShown()) continue;
+            const CRect border = p->GetPlacedKindBounds(size, 1);
+            if (border.IsRectNull()) continue;
+            if (border.top < m_nBandTop || border.bottom > m_nBandBottom) return true;
+        }
+        return false;
+    };
+    int linkFlag = 0;
+    CGPattern* linked = nullptr;
+    piece->GetShadowLink(&linkFlag, &linked);
+    if (!outside(piece) && !(piece->IsShadowShown() && linked && linked != piece && outside(linked))) return;
     CGPPrimitive* found = nullptr;
     auto* grain = piece->FindInSize(style->GetBaseSizeIndex(), 4, &found) ? dynamic_cast<CGGrainLine*>(found) : nullptr;
     if (!grain) return;

@@ -169,8 +169,9 @@ void CDesignView::OnMButtonUp(UINT, CPoint) {
 
 void CDesignView::OnMouseMove(UINT flags, CPoint pt) {
     if (m_pDoc->IsReadingStyle() || !m_pDoc->HasStyle()) return;
-    // Typing in the piece data window and the point-grading bar is not to be
-    // interrupted: those windows join this rule when they exist.
+    // Typing in the piece data window is not interrupted: it clears the flag
+    // while it is worked in. The point-grading window is a window of its own,
+    // whose focus a hover over this one does not take.
     if (m_bFocusOnHover && !hasFocus()) setFocus(Qt::MouseFocusReason);
     if (IsObjectFloating()) InvalidateToolGraphics();
     if (CTKSTool* target = MouseTarget()) target->OnMouseMove(flags, pt);

@@ -7,6 +7,7 @@
 #include "model/pick/PatternSelection.h"
 #include "model/pick/StylePick.h"
 #include "settings/Settings.h"
+#include "settings/ViewSettings.h"
 
 #include <malloc.h>
 
@@ -257,7 +258,6 @@ void CDesignView::FitTransform(const CRect& e, bool hasExtent, double* scale, CP
     // The fit is a little tighter while bars are shown.
     int w = ClientWidth() - (IsScrollBarShown(false) ? ScrollBarExtent() : 0);
     int h = ClientHeight() - (IsScrollBarShown(true) ? ScrollBarExtent() : 0);
-    // The plot-paper band joins the extent here once the paper guides exist.
     int fitW = w - 2 * g_ViewFitMargin - 1;
     int fitH = h - 2 * g_ViewFitMargin - 1;
     // A window too small for its margins keeps the scale instead of dividing
@@ -276,6 +276,12 @@ void CDesignView::ZoomToFit() {
     CPoint origin = GetOrigin();
     CRect e;
     bool hasExtent = GetDrawingExtent(&e);
+    // The plot paper band, while shown, comes into view whole: it usually
+    // reaches far above what is laid out.
+    if (hasExtent && g_ShowPaperRange && m_nBandTop < m_nBandBottom) {
+        e.top = std::min(e.top, m_nBandTop);
+        e.bottom = std::max(e.bottom, m_nBandBottom);
+    }
     FitTransform(e, hasExtent, &scale, &origin);
     SetScaleAndOrigin(scale, origin.x, origin.y, TRUE);
 }

@@ -890,6 +890,8 @@ void CMainFrame::OnFileNew() {
     m_pDoc->SetModifiedFlag(0);
     m_pDoc->SetPathName(folder + LoadResString(IDS_UNNAMED_FILE), false);
     if (view) view->ResetAfterOpen();
+    // The length comparison named elements of the style that went.
+    if (m_pCompareLength) m_pCompareLength->Update(nullptr);
     RefreshAfterStyleChange();
     ShowPrompt(IDS_IDLE_PROMPT);
     OnUpdateFrameTitle();

@@ -173,9 +173,8 @@ public:
     void FitStyleToView(CGStyle* style) override;
     void RepaintView() override;
 
-    // CDocumentHost: the view's tool and reset, the recent files, the Save As
-    // name. The piece list, the piece selection and the style picture bar
-    // join here once they exist.
+    // CDocumentHost: the view's tool and reset, the piece list, the recent
+    // files, the Save As name.
     void ReactivateTool() override;
     void SyncPieceList(int oldCount, const CGStyle* style) override;
     void ClearPieceList() override;
@@ -290,6 +289,8 @@ public:
     // The piece list bar (MainFramePieceList.cpp): null before OnCreate and
     // for a side setting other than 0 to 3.
     CPttnListBar* PieceListBar() const { return m_pPieceListBar; }
+    // Repaints the piece list bar when it exists and is shown; its rows stay.
+    void RepaintPieceListBar();
     // Show one piece only (ID_SHOW_ONE_PIECE): on, every piece but the current row's
     // leaves the work area and the view fits the one left.
     void OnShowOnePiece();

@@ -96,6 +96,10 @@ void CMainFrame::RefreshPieceListBar() {
 
 void CMainFrame::RedrawPieceList() { RefreshPieceListBar(); }
 
+void CMainFrame::RepaintPieceListBar() {
+    if (m_pPieceListBar && m_pPieceListBar->isVisible()) m_pPieceListBar->Repaint();
+}
+
 void CMainFrame::ApplyPieceListSide() {
     if (!m_pPieceListBar) {
         // A bar made now for a side chosen after a start without one.

@@ -14,6 +14,7 @@
 #include "settings/ui/DigitizerDialogs.h"
 #include "settings/ui/SelectFontDlg.h"
 #include "settings/ui/SystemSetupSheet.h"
+#include "tools/grading/CompareLength.h"
 #include "tools/select/GradeBarLink.h"
 
 namespace {
@@ -60,7 +61,8 @@ void CMainFrame::RefreshRulerPens() {
 }
 
 void CMainFrame::RefreshUnitDisplays() {
-    // The length-comparison window joins here once it exists.
     RefreshGradeBar(0);
     RefreshPieceData();
+    // Its comparison stays; its lengths are written again in the new unit.
+    if (m_pCompareLength) m_pCompareLength->Update(m_pDoc->GetStyle());
 }

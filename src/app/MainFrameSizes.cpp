@@ -5,6 +5,7 @@
 #include "data/ui/FileChooser.h"
 #include "app/DesignView.h"
 #include "app/MainFrame.h"
+#include "tools/grading/CompareLength.h"
 #include "platform/Clipboard.h"
 #include "app/document/ShellDocument.h"
 #include "platform/QtResourceStrings.h"
@@ -104,10 +105,12 @@ void CMainFrame::OnSizeVariables() {
 }
 
 void CMainFrame::RefreshAfterSelectionChange() {
-    // The length table is refreshed here once it exists.
     if (m_gradeBar) m_gradeBar->RefreshFromSelection(0);
     RedrawBars();
     RefreshPieceData();
+    // The style or its sizes changed under the length comparison: it starts
+    // empty, laid out for the style's sizes.
+    if (m_pCompareLength) m_pCompareLength->Update(nullptr);
 }
 
 void CMainFrame::RefreshAfterStyleChange() {
@@ -115,6 +118,8 @@ void CMainFrame::RefreshAfterStyleChange() {
     if (m_gradeBar) m_gradeBar->RefreshFromSelection(1);
     RedrawBars();
     RefreshPieceData();
+    // Kept while it names elements of the current style, else emptied.
+    if (m_pCompareLength) m_pCompareLength->Update(m_pDoc->GetStyle());
 }
 
 void CMainFrame::CreateGradeBar() {

@@ -60,7 +60,10 @@ void CTKSTool::ResetBase() {
     m_bNextIsX = 1;
     m_nToolFlag = 0;
     m_bPlacing = 0;
-    if (g_ToolHost) g_ToolHost->DisengageZoom();
+    if (g_ToolHost) {
+        g_ToolHost->DisengageZoom();
+        g_ToolHost->RepaintPieceListBar();
+    }
 }
 
 void CTKSTool::ClearBoxPick() {

@@ -84,6 +84,9 @@ public:
     virtual void ShowToolPanel(CPoint) {}
     // Repaints the main frame's bars (the piece list shows a new piece).
     virtual void RedrawBars() {}
+    // Repaints the main frame's piece list bar while it is shown (a tool's
+    // reset leaves what its step showed there).
+    virtual void RepaintPieceListBar() {}
     // The main frame's number-of-parts box shows the count of equal parts.
     virtual void ShowEqualParts(int) {}
     // The reference-line tool takes the mouse as the view's nested tool: the

@@ -19,6 +19,7 @@
 #include "platform/ScriptDialogRunner.h"
 #include "settings/CommandIds.h"
 #include "template/TksWriter.h"
+#include "widgets/HelpVideo.h"
 
 #include <QApplication>
 
@@ -39,10 +40,12 @@ TEST_F(DesignAppTest, StartsWithANewStyleInTheProgramFolder) {
     CProfileFile profile(DataFilePath("Ini", "vl-gtz.ini"));
     ASSERT_TRUE(profile.WriteProfileString("Recent File List", "File1", "/work/a.gtz"));
     ASSERT_TRUE(profile.WriteProfileString("Recent File List", "File2", "/work/b.gtz"));
+    g_DemoMode = 1;  // left on by an earlier run in this process
     {
         CDesignApp app(m_folders.ProgramFolder());
         ASSERT_TRUE(app.InitInstance({}));
         QApplication::processEvents();
+        EXPECT_EQ(g_DemoMode, 0);
         EXPECT_EQ(app.Profile().GetPath(), m_folders.DataRoot() + "Ini/vl-gtz.ini");
         EXPECT_FALSE(app.OpenedFileAtStart());
         EXPECT_TRUE(app.Document()->HasStyle());

@@ -9,6 +9,7 @@
 #include "template/TplFixtures.h"
 #include "geometry/ViewDraw.h"
 #include "model/ModelDocument.h"
+#include "model/edit/PieceShadows.h"
 #include "model/file/StyleFile.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/pick/PatternSelection.h"
@@ -133,6 +134,8 @@ TEST_F(DesignViewDrawTest, PaperBandBreaksAndOutsideMark) {
     View().ReadPlotPaper();
     EXPECT_EQ(View().GetPlotPaper(), CPlotPaper{});
     View().OnShowPaperRange();
+    // Switching the band on fits the view: back to one pixel a millimetre.
+    View().SetScaleAndOrigin(kScale, 0, 0, TRUE);
     EXPECT_EQ(View().GetBandBottom(), 5000);
     EXPECT_EQ(View().GetBandTop(), 5000 - 89000);
     for (const int smooth : {0, 1}) {
@@ -204,6 +207,43 @@ TEST_F(DesignViewDrawTest, AFloatingTemplateShowsItsCurves) {
         }
     }
     View().DropFloatingObject();
+}
+
+// A piece inside the band is marked when the shadow it shows reaches out of
+// the band, and only while it shows it; a shadow inside marks nothing.
+TEST_F(DesignViewDrawTest, APieceIsMarkedWhenTheShadowItShowsReachesOutOfTheBand) {
+    // The band's lower edge 10 mm below the piece (which ends at 6000).
+    m_doc.SetExtent(CRect(1000, 2000, 7000, 7000));
+    View().ReadPlotPaper();
+    g_UseSmoothCurves = 0;
+    m_style.ShowSizes(false, true, false);
+    CGPattern* shadow = CreateShadow(m_style.style.get(), m_style.piece);
+    ASSERT_NE(shadow, nullptr);
+    ASSERT_TRUE(m_style.piece->IsShadowShown());
+    const auto moveShadow = [shadow](int dy) {
+        for (POSITION pos = shadow->GetFirstCtrlPointPosition(); pos;)
+            if (auto* p = dynamic_cast<CGDPPoint*>(shadow->GetNextCtrlPoint(pos)))
+                for (int s = 0; s < 3; ++s) p->SetPos(s, p->GetPos(s).x, p->GetPos(s).y + dy);
+        for (POSITION pos = shadow->GetFirstPrimitivePosition(); pos;) shadow->GetNextPrimitive(pos)->SetModified(-1);
+        shadow->UpdateViewCache(-1);
+    };
+    View().OnShowPaperRange();
+    View().SetScaleAndOrigin(kScale, 0, 0, TRUE);
+    ASSERT_EQ(View().GetBandBottom(), 7000);
+    const auto marked = [this] {
+        View().RedrawAll();
+        const QImage frame = View().grabFramebuffer();
+        return Near(PixelOf(frame, 40, 57), kRed, 90);
+    };
+    EXPECT_FALSE(marked()) << "piece and shadow inside";
+    moveShadow(2000);  // the shadow's border now ends 10 mm below the band
+    EXPECT_TRUE(marked()) << "the shown shadow reaches out";
+    m_style.piece->SetShadowShown(0);
+    EXPECT_FALSE(marked()) << "the shadow is not shown";
+    m_style.piece->SetShadowShown(1);
+    moveShadow(-2000);
+    EXPECT_FALSE(marked()) << "the shadow back inside";
+    View().OnShowPaperRange();
 }
 
 // The tools reach the drawn style through the model's document.

@@ -29,6 +29,7 @@
 #include "model/CurrentUnits.h"
 #include "model/DesignFileFixtures.h"
 #include "model/elements/GSize.h"
+#include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GDPRefLine.h"
 #include "model/elements/GStyle.h"
@@ -55,12 +56,15 @@
 #include "template/points/TplPointConstructions.h"
 #include "settings/SettingsPassword.h"
 #include "settings/ui/DigitizerDialogs.h"
+#include "settings/ui/UnitDlg.h"
 #include "settings/ToolCommandBitmaps.h"
 #include "tools/ToolCatalog.h"
 #include "tools/drafting/DraftingTools.h"
 #include "tools/drafting/IPen.h"
 #include "tools/editing/EditingTools.h"
 #include "tools/editing/Rectangle.h"
+#include "tools/grading/LengthComparison.h"
+#include "tools/grading/ui/CompareLengthDlg.h"
 #include "tools/select/SelectTool.h"
 #include "tools/select/SelectTools.h"
 #include "widgets/FlyoutToolBar.h"
@@ -695,6 +699,190 @@ protected:
     CDesignView& View() { return *m_pFrame->View(); }
     CGStyle* m_pStyle = nullptr;
 };
+
+// F10 and Ctrl+F10 switch the plot paper range and the printed page frame:
+// switching either on fits the view to everything laid out (the paper band
+// too, which reaches far above the pieces), switching it off leaves the view
+// where the user left it.
+TEST_F(ViewCommandsTest, SwitchingThePaperRangeOrThePageFrameOnFitsTheView) {
+    Settle(200);  // the frame's layout done
+    View().ZoomToFit();
+    const double fitScale = View().GetScale();
+    const CPoint away(View().GetOrigin().x + 90000, View().GetOrigin().y - 50000);
+    // Zoomed out and scrolled away; the fit from there (the scroll bars shown
+    // then narrow the fit a little).
+    const auto moveAway = [&] { View().SetScaleAndOrigin(fitScale * 7, away.x, away.y, TRUE); };
+    moveAway();
+    View().ZoomToFit();
+    const double scaleFitted = View().GetScale();
+    const CPoint originFitted = View().GetOrigin();
+    ASSERT_NE(originFitted, away);
+    const struct { UINT id; QKeySequence key; std::function<bool()> on; } rows[] = {
+        {ID_SHOW_PAPER_RANGE, QKeySequence(Qt::Key_F10), [] { return g_ShowPaperRange != 0; }},
+        {ID_SHOW_PRINT_FRAME, QKeySequence(Qt::CTRL | Qt::Key_F10), [this] { return View().IsPrintFrameShown(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        QAction* action = m_pFrame->CommandAction(row.id);
+        ASSERT_NE(action, nullptr);
+        EXPECT_TRUE(action->shortcuts().contains(row.key)) << action->shortcut().toString().toStdString();
+        ASSERT_FALSE(row.on());
+        for (const bool on : {true, false}) {
+            SCOPED_TRACE(on ? "on" : "off");
+            moveAway();
+            action->trigger();
+            EXPECT_EQ(row.on(), on);
+            if (on && row.id == ID_SHOW_PAPER_RANGE) {
+                // The band and the extent inside the window, the band filling its height.
+                const double scale = View().GetScale();
+                const CPoint origin = View().GetOrigin();
+                const int top = View().GetBandTop(), bottom = View().GetBandBottom();
+                const double shownHeight = View().height() * scale;
+                ASSERT_LT(top, bottom);
+                EXPECT_GT(scale, scaleFitted);
+                EXPECT_GE(top, origin.y);
+                EXPECT_LE(bottom, origin.y + shownHeight);
+                EXPECT_GT(bottom - top, shownHeight * 0.8);
+                continue;
+            }
+            EXPECT_DOUBLE_EQ(View().GetScale(), on ? scaleFitted : fitScale * 7);
+            EXPECT_EQ(View().GetOrigin(), on ? originFitted : away);
+        }
+    }
+}
+
+// The frame's length-comparison window comparing one drafting line 12345
+// model units long in the style.
+CCompareLengthDlg* CompareOneLine(CGStyle* style) {
+    auto* window = dynamic_cast<CCompareLengthDlg*>(GetCompareLengthWindow());
+    if (!window) return nullptr;
+    CGDPPoint* ends[2] = {new CGDPPoint(style, 0, 1), new CGDPPoint(style, 0, 1)};
+    CGDCtrlPointList nodes;
+    for (int i = 0; i < 2; ++i) {
+        for (int s = 0; s < style->GetSizeCount(); ++s) ends[i]->SetPos(s, 12345 * i, 0);
+        style->AddCtrlPoint(ends[i]);
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = ends[i];
+        node->m_nType = NODE_CORNER;
+        nodes.AddTail(node);
+    }
+    auto* line = new CGDPLine(style, 0, 1);
+    line->SetNodes(nodes);
+    style->AddCtrlPoint(line);
+    CLengthEnds measured;
+    measured[0].m_pPoint = ends[0];
+    measured[1].m_pPoint = ends[1];
+    window->Comparison().Clear(style);
+    window->Comparison().AddLine(0, line, measured);
+    window->Update(style);
+    return window;
+}
+
+// The base size's L value shown in the comparison's grid.
+std::string ComparedLength(CCompareLengthDlg* window, CGStyle* style) {
+    return window->GetCellText(1, 2, style->GetBaseSizeIndex() - style->GetGroupFirstSize(0));
+}
+
+// The frame with its length-comparison window, as the program makes it.
+struct CCompareWindowMaker {
+    CCompareWindowMaker() { RegisterCompareLengthWindow(); }
+    ~CCompareWindowMaker() { SetCompareLengthWindowMaker(nullptr); }
+};
+class CompareLengthFrameTest : CCompareWindowMaker, public ViewCommandsTest {};
+
+// The length comparison shows its lengths in the unit chosen in the unit
+// dialog at once, as the other length displays do.
+TEST_F(CompareLengthFrameTest, TheLengthComparisonFollowsANewUnit) {
+    CCompareLengthDlg* window = CompareOneLine(m_pStyle);
+    ASSERT_NE(window, nullptr);
+    const std::string before = ComparedLength(window, m_pStyle);
+    ASSERT_EQ(before, CompareValueText(12345, m_pStyle->GetUnitsPerMM()));
+    const int unit = g_LengthUnit, precision = g_LengthPrecision, denominator = g_FractionDefaultDenominator;
+    CScriptDialogRunner runner;
+    runner.ExpectDialog<CUnitDlg>(IDD_UNIT, [](CUnitDlg& d) {
+        d.OnUnit(CUnitChoice::CHOICE_INCH);
+        d.OnOK();
+    });
+    CUnitDlg dialog(m_pFrame);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(runner.Problems().empty());
+    const std::string after = ComparedLength(window, m_pStyle);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, CompareValueText(12345, m_pStyle->GetUnitsPerMM()));
+    EXPECT_EQ(window->Comparison().Plus().Count(), 1);
+    g_LengthUnit = unit;
+    g_LengthPrecision = precision;
+    g_FractionDefaultDenominator = denominator;
+    window->ResetTable();
+}
+
+// File New empties the length comparison, which named elements of the style
+// that went; a change of settings that redraws the style keeps it.
+TEST_F(CompareLengthFrameTest, FileNewEmptiesTheLengthComparison) {
+    CCompareLengthDlg* window = CompareOneLine(m_pStyle);
+    ASSERT_NE(window, nullptr);
+    m_pFrame->RefreshAfterStyleChange();
+    EXPECT_EQ(window->Comparison().Plus().Count(), 1);
+    EXPECT_EQ(ComparedLength(window, m_pStyle), CompareValueText(12345, m_pStyle->GetUnitsPerMM()));
+    m_app->Document()->SetModifiedFlag(0);
+    m_pFrame->OnCommand(ID_FILE_NEW);
+    CGStyle* fresh = m_app->Document()->GetStyle();
+    EXPECT_TRUE(window->Comparison().IsEmpty());
+    EXPECT_EQ(window->Comparison().GetStyle(), fresh);
+    EXPECT_EQ(ComparedLength(window, fresh), "");
+}
+
+// A tool's reset repaints the piece list bar while it is shown, and only
+// then: the pen's own reset (as its operations end it) and Esc's.
+TEST_F(ViewCommandsTest, AToolsResetRepaintsTheShownPieceList) {
+    m_pFrame->show();
+    CPttnListBar* bar = m_pFrame->PieceListBar();
+    ASSERT_NE(bar, nullptr);
+    QWidget* rows = bar->GetListView()->viewport();
+    struct CPaints : QObject {
+        QObject* watched = nullptr;
+        int count = 0;
+        bool eventFilter(QObject* object, QEvent* event) override {
+            if (object == watched && event->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } paints;
+    paints.watched = rows;
+    rows->installEventFilter(&paints);
+    const auto settle = [&paints] {
+        // Until a round of events paints nothing more.
+        for (int round = 0; round < 50; ++round) {
+            const int before = paints.count;
+            Settle(100);
+            if (paints.count == before) return;
+        }
+    };
+    m_pFrame->OnCommand(ID_TOOL_IPEN);
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        if (!shown) m_pFrame->OnCommand(ID_VIEW_PIECE_LIST);
+        ASSERT_EQ(bar->isVisible(), shown);
+        settle();
+        paints.count = 0;
+        View().GetCurrentTool()->Reset();
+        settle();
+        if (shown) {
+            EXPECT_GE(paints.count, 1);
+        } else {
+            EXPECT_EQ(paints.count, 0);
+        }
+        paints.count = 0;
+        m_pFrame->OnCommand(ID_CANCEL);
+        settle();
+        if (shown) {
+            EXPECT_GE(paints.count, 1);
+        } else {
+            EXPECT_EQ(paints.count, 0);
+        }
+    }
+    rows->removeEventFilter(&paints);
+    m_pFrame->OnCommand(ID_VIEW_PIECE_LIST);
+}
 
 TEST_F(ViewCommandsTest, ActualSizeKeepsThePickedPointInPlace) {
     g_ScreenWidthMM = 400.0;

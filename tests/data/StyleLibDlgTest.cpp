@@ -14,9 +14,11 @@
 #include "platform/Dc.h"
 #include "platform/Picture.h"
 #include "platform/ScriptDialogRunner.h"
+#include "platform/SysColors.h"
 #include "settings/FileSettings.h"
 #include "settings/Settings.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeView>
@@ -25,6 +27,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <functional>
 
 namespace {
@@ -55,6 +58,8 @@ protected:
         Write(m_root + "men/notes.txt", {'x'});
     }
     void TearDown() override {
+        for (const char* name : {"vl-test-vest.png", "vl-test-damaged.png"})
+            std::filesystem::remove(CStyleLibDlg::PictureFolder() + name);
         SetDialogRunner(m_previous);
         std::filesystem::remove_all(m_root + "men");
         g_LastStylePath.clear();
@@ -69,6 +74,27 @@ protected:
         const int result = dlg.DoModal();
         EXPECT_TRUE(m_runner.Problems().empty());
         return result;
+    }
+
+    // "vest" with a red picture of 300 x 200 (its path returned) and "broken"
+    // with a picture file that does not decode, in "men".
+    std::string WritePictureTemplates() {
+        const std::string picture = CStyleLibDlg::PictureFolder() + "vl-test-vest.png";
+        std::filesystem::create_directories(CStyleLibDlg::PictureFolder());
+        EXPECT_TRUE(SavePicture(picture, CPixelImage(300, 200, RGB(255, 0, 0)), nullptr, PICTURE_PNG, 0));
+        Write(CStyleLibDlg::PictureFolder() + "vl-test-damaged.png", {'n', 'o', 't', ' ', 'p', 'n', 'g'});
+        CTksFile vest;
+        vest.texts[4] = "vl-test-vest.png";
+        Write(m_root + "men/vest.tks", vest.Bytes());
+        CTksFile broken;
+        broken.texts[4] = "vl-test-damaged.png";
+        Write(m_root + "men/broken.tks", broken.Bytes());
+        return picture;
+    }
+    static int RowOf(const CStyleLibDlg& dlg, const std::string& name) {
+        for (std::size_t i = 0; i < dlg.m_Items.size(); ++i)
+            if (dlg.m_Items[i].name == name) return int(i);
+        return -1;
     }
 
     std::string m_root;
@@ -172,6 +198,135 @@ TEST_F(StyleLibDlgTest, TheWindowListsTheFolderAndOkGivesTheChosenRow) {
     EXPECT_EQ(rows, 3);
     EXPECT_TRUE(tree);
     EXPECT_EQ(dlg.m_strResultPath, m_root + "men/coat");
+}
+
+// The list decodes each picture once: repaints draw the kept thumbnail, and
+// a picture file written again since is decoded again and shows the new
+// picture; a picture that does not decode shows the cross on every repaint
+// without being read again.
+TEST_F(StyleLibDlgTest, RepaintsDrawTheKeptThumbnailsUntilAPictureFileChanges) {
+    EnsureQtApplication();
+    RegisterFileFinderViews();
+    const std::string picture = WritePictureTemplates();
+    CQtDialogRunner qt;
+    CDialogRunner* scripted = SetDialogRunner(&qt);
+    g_LastStylePath = m_root + "men/vest";
+    CStyleLibDlg dlg;
+    std::vector<int> decodes;
+    std::vector<QColor> centres;
+    WhenModal([&](QWidget* view) {
+        auto* list = view->findChild<QListWidget*>(DialogControlName(CStyleLibDlg::IDC_LIST));
+        ASSERT_NE(list, nullptr);
+        const int row = RowOf(dlg, "vest");
+        ASSERT_GE(row, 0);
+        ASSERT_EQ(list->count(), int(dlg.m_Items.size()));
+        list->scrollToItem(list->item(row));
+        QApplication::processEvents();
+        const auto paint = [&] {
+            const QImage image = list->viewport()->grab().toImage();
+            const QRect item = list->visualItemRect(list->item(row));
+            // The thumbnail's middle, above the caption.
+            EXPECT_TRUE(image.rect().contains(item)) << image.width() << "x" << image.height();
+            centres.push_back(image.pixelColor(item.center().x(), item.top() + (item.height() - 20) / 2));
+            decodes.push_back(dlg.m_list.Thumbnails().GetDecodeCount());
+        };
+        paint();
+        paint();
+        list->viewport()->repaint();
+        paint();
+        // Written again, blue, with a later time.
+        ASSERT_TRUE(SavePicture(picture, CPixelImage(300, 200, RGB(0, 0, 255)), nullptr, PICTURE_PNG, 0));
+        std::filesystem::last_write_time(picture, std::filesystem::last_write_time(picture) + std::chrono::seconds(2));
+        paint();
+        paint();
+        view->findChild<QPushButton*>(DialogControlName(IDCANCEL))->click();
+    });
+    dlg.DoModal();
+    SetDialogRunner(scripted);
+    // coat.JPG and old.bmp are missing (never decoded); the damaged file and
+    // the vest picture are decoded once each, the vest again once changed.
+    ASSERT_EQ(decodes.size(), 5u);
+    EXPECT_EQ(decodes[0], 2);
+    EXPECT_EQ(decodes[1], 2);
+    EXPECT_EQ(decodes[2], 2);
+    EXPECT_EQ(decodes[3], 3);
+    EXPECT_EQ(decodes[4], 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(centres[std::size_t(i)], QColor(255, 0, 0)) << i;
+    for (int i = 3; i < 5; ++i) EXPECT_EQ(centres[std::size_t(i)], QColor(0, 0, 255)) << i;
+}
+
+// Each item: the window colour, the picture fitted into the box 2 pixels in
+// from the item's sides and top and 20 from its bottom, centred; a cross over
+// that box for a picture that does not decode; the caption strip along the
+// bottom 18 pixels in the caption colour while selected, its title's text in
+// the window colour there, else in the text colour on the window colour.
+TEST_F(StyleLibDlgTest, ItemsDrawTheFittedPictureOrACrossAndTheCaptionByTheSelection) {
+    EnsureQtApplication();
+    RegisterFileFinderViews();
+    WritePictureTemplates();
+    CQtDialogRunner qt;
+    CDialogRunner* scripted = SetDialogRunner(&qt);
+    g_LastStylePath = m_root + "men/vest";
+    CStyleLibDlg dlg;
+    const QColor window = QColor(GetRValue(GetSysColor(COLOR_WINDOW)), GetGValue(GetSysColor(COLOR_WINDOW)),
+                                 GetBValue(GetSysColor(COLOR_WINDOW)));
+    const COLORREF c = GetSysColor(COLOR_ACTIVECAPTION);
+    const QColor caption(GetRValue(c), GetGValue(c), GetBValue(c));
+    const COLORREF t = GetSysColor(COLOR_WINDOWTEXT);
+    const QColor text(GetRValue(t), GetGValue(t), GetBValue(t));
+    WhenModal([&](QWidget* view) {
+        auto* list = view->findChild<QListWidget*>(DialogControlName(CStyleLibDlg::IDC_LIST));
+        ASSERT_NE(list, nullptr);
+        const int vest = RowOf(dlg, "vest"), broken = RowOf(dlg, "broken");
+        ASSERT_GE(vest, 0);
+        ASSERT_GE(broken, 0);
+        for (const bool selected : {false, true}) {
+            SCOPED_TRACE(selected ? "selected" : "not selected");
+            list->setCurrentRow(selected ? vest : broken);
+            list->scrollToItem(list->item(vest));
+            QApplication::processEvents();
+            const QImage image = list->viewport()->grab().toImage();
+            const QRect item = list->visualItemRect(list->item(vest));
+            ASSERT_TRUE(image.rect().contains(item));
+            ASSERT_EQ(item.size(), QSize(104, 144));
+            const auto at = [&](int x, int y) { return image.pixelColor(item.left() + x, item.top() + y); };
+            // The box is 100 x 122 at (2, 2): the 3:2 picture 100 x 67 from y = 29.
+            EXPECT_EQ(at(52, 28), window);
+            EXPECT_EQ(at(52, 29), QColor(255, 0, 0));
+            EXPECT_EQ(at(2, 60), QColor(255, 0, 0));
+            EXPECT_EQ(at(101, 95), QColor(255, 0, 0));
+            EXPECT_EQ(at(1, 60), window);
+            EXPECT_EQ(at(102, 60), window);
+            EXPECT_EQ(at(52, 96), window);
+            // The caption: 2 pixels in from the sides, the bottom 18 pixels.
+            EXPECT_EQ(at(1, 135), window);
+            EXPECT_EQ(at(2, 126), selected ? caption : window);
+            EXPECT_EQ(at(101, 143), selected ? caption : window);
+            EXPECT_EQ(at(52, 125), window);
+            int inText = 0, strange = 0;
+            for (int y = 126; y < 144; ++y)
+                for (int x = 2; x < 102; ++x) {
+                    const QColor p = at(x, y);
+                    if (p == (selected ? window : text)) ++inText;
+                    else if (p != (selected ? caption : window)) ++strange;
+                }
+            EXPECT_GT(inText, 10) << "the title \"vest\"";
+            (void)strange;  // smoothed text edges blend the two colours
+        }
+        // The damaged picture: a cross over the box, corner to corner.
+        list->scrollToItem(list->item(broken));
+        QApplication::processEvents();
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect item = list->visualItemRect(list->item(broken));
+        ASSERT_TRUE(image.rect().contains(item));
+        const auto at = [&](int x, int y) { return image.pixelColor(item.left() + x, item.top() + y); };
+        EXPECT_EQ(at(2, 2), QColor(0, 0, 0));
+        EXPECT_EQ(at(52, 63), QColor(0, 0, 0)) << "the middle, where the diagonals cross";
+        EXPECT_EQ(at(52, 20), window);
+        view->findChild<QPushButton*>(DialogControlName(IDCANCEL))->click();
+    });
+    dlg.DoModal();
+    SetDialogRunner(scripted);
 }
 
 // Each name shows whole under its picture: the list's columns widen to the

@@ -33,6 +33,7 @@
 #include "widgets/GridWidget.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QImage>
 #include <QPushButton>
@@ -682,6 +683,48 @@ TEST_F(SizeTableViewTest, TheRightButtonMenusActOnTheCellClicked) {
     EXPECT_EQ(style->GetSize(0)->GetName(), "S");
     EXPECT_TRUE(style->GetSize(0)->IsGroupBase());
     EXPECT_EQ(style->GetSize(1)->GetName(), "XL");
+}
+
+// A click on a group or size name puts the mouse pointer at the cell's right
+// end (clear of the size line's colour in the size column), at its middle; a
+// click on a value cell leaves it where it is.
+TEST_F(SizeTableViewTest, AClickOnANamePutsThePointerAtTheCellsRightEnd) {
+    CQtDialogRunner runner;
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    std::unique_ptr<CGStyle> style = MakeRichStyle();
+    CRecordingSizeHost host;
+    CSizeTableDlg dlg(style.get(), &host);
+    std::vector<std::string> problems;
+    WhenModal([&](QWidget* view) {
+        auto* widget = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_SIZE_GRID));
+        if (!widget) {
+            problems.push_back("no grid");
+        } else {
+            CGridWnd* grid = widget->GetGrid();
+            const struct { int col, inset; bool moves; } cases[] = {{0, 10, true}, {1, 20, true}, {2, 0, false}};
+            for (const auto& c : cases) {
+                const QPoint away = widget->mapToGlobal(QPoint(3, 3));
+                QCursor::setPos(away);
+                QApplication::processEvents();
+                ClickCell(widget, 2, c.col, 0);
+                QApplication::processEvents();
+                int row = -1, col = -1, line = -1;
+                grid->GetCurrentCell(&row, &col, &line);
+                const CRect r = grid->GetRow(row)->GetCell(col + 1, line + 1)->GetRect();
+                const QPoint expected =
+                    c.moves ? widget->mapToGlobal(QPoint(r.right - c.inset, (r.top + r.bottom) / 2)) : away;
+                if (col != c.col || QCursor::pos() != expected)
+                    problems.push_back("column " + std::to_string(c.col) + ": current column " + std::to_string(col) +
+                                       ", pointer at " + std::to_string(QCursor::pos().x()) + "," +
+                                       std::to_string(QCursor::pos().y()) + " for " + std::to_string(expected.x()) +
+                                       "," + std::to_string(expected.y()));
+            }
+        }
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    SetDialogRunner(previous);
+    EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
 TEST_F(SizeTableViewTest, DictionaryPicturesDifferByKindAndPress) {

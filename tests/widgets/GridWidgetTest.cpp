@@ -2,7 +2,9 @@
 // events: the edit opens on release over the same cell and follows typing,
 // a drag opens nothing, the wheel counts notches, typed range input reaches
 // the owner only after the key's handling, and the picture is painted once
-// per paint over a light grey ground.
+// per paint over a light grey ground; rows laid across scroll their columns
+// on the vertical bar and their lines on the horizontal one, and an open edit
+// follows its cell or hides when it scrolls away.
 
 #include "GridFixtures.h"
 #include "widgets/grid/GridOwner.h"
@@ -504,6 +506,134 @@ TEST_F(GridWidgetFixture, EnterShowsTheTextOfTheCellItMovesTo) {
         EXPECT_TRUE(widget->GetEdit()->isVisible());
         EXPECT_EQ(widget->GetEdit()->text().toStdString(), grid->GetCellText(row, col, line));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Rows across (style 101): rows laid out side by side, the columns stacked
+// under each other. The vertical bar scrolls columns (its value the first
+// shown column - 2), the horizontal bar lines (the first shown line - 1).
+// At 200 x 70 the columns' 88 pixels and the lines' 480 overflow the client;
+// the ranges are the first column and the first line whose cells cover the
+// overflow, whatever the bars' own thickness.
+struct RowsAcrossGridFixture : ::testing::Test {
+    void SetUp() override {
+        EnsureQtApplication();
+        widget = std::make_unique<CGridWidget>(std::make_unique<CGridWnd>());
+        grid = widget->GetGrid();
+        BuildTable(grid, 101);
+        ASSERT_EQ(grid->GetRowsAcross(), 1);
+        widget->resize(200, 70);
+        widget->show();
+        widget->SyncWithModel();
+        QApplication::processEvents();
+    }
+    QScrollBar* V() const { return widget->GetVerticalBar(); }
+    QScrollBar* H() const { return widget->GetHorizontalBar(); }
+    CRect Rect(int row, int col, int line) const { return grid->GetRow(row)->GetCell(col + 1, line + 1)->GetRect(); }
+    std::unique_ptr<CGridWidget> widget;
+    CGridWnd* grid = nullptr;
+};
+
+TEST_F(RowsAcrossGridFixture, TheVerticalBarScrollsColumnsAndTheHorizontalBarLines) {
+    ASSERT_TRUE(V()->isVisible());
+    ASSERT_TRUE(H()->isVisible());
+    EXPECT_EQ(V()->maximum(), 2);
+    EXPECT_EQ(H()->maximum(), 4);
+    EXPECT_EQ(Rect(1, 2, 0), CRect(80, 44, 160, 66));
+    // One column down: column 2 hidden, column 3 takes its place.
+    V()->setValue(1);
+    EXPECT_EQ(grid->GetFirstColumn(), 3);
+    EXPECT_EQ(grid->GetFirstLine(), 1);
+    EXPECT_LE(Rect(1, 2, 0).bottom, 0);
+    EXPECT_EQ(Rect(1, 3, 0), CRect(80, 44, 160, 66));
+    EXPECT_EQ(Rect(1, 1, 0), CRect(80, 22, 160, 44)) << "the line titles stay";
+    // Two lines across: row 1's first two lines scroll away, the title
+    // strip on the left stays.
+    H()->setValue(2);
+    EXPECT_EQ(grid->GetFirstLine(), 3);
+    EXPECT_EQ(grid->GetFirstColumn(), 3);
+    EXPECT_LE(Rect(1, 3, 0).right, 0);
+    EXPECT_LE(Rect(1, 3, 1).right, 0);
+    EXPECT_EQ(Rect(0, 3, 0), CRect(0, 44, 80, 66));
+    EXPECT_EQ(Rect(1, 3, 2), CRect(80, 44, 160, 66));
+    EXPECT_EQ(Rect(2, 3, 0), CRect(160, 44, 240, 66));
+    // Back to the start.
+    V()->setValue(0);
+    H()->setValue(0);
+    EXPECT_EQ(grid->GetFirstColumn(), 2);
+    EXPECT_EQ(grid->GetFirstLine(), 1);
+    EXPECT_EQ(Rect(1, 2, 0), CRect(80, 44, 160, 66));
+    // Codes: a line or page a step, the ends, the range's clamp; ENDSCROLL nothing.
+    const struct { int code, thumb, firstCol; } codes[] = {
+        {SB_LINEDOWN, 0, 3}, {SB_PAGEDOWN, 0, 4}, {SB_LINEDOWN, 0, 4}, {SB_LINEUP, 0, 3}, {SB_ENDSCROLL, 0, 3},
+        {SB_TOP, 0, 2},      {SB_BOTTOM, 0, 4},   {SB_PAGEUP, 0, 3},   {SB_THUMBTRACK, 9, 4}, {SB_THUMBPOSITION, 0, 2},
+    };
+    for (const auto& c : codes) {
+        SCOPED_TRACE(c.code);
+        grid->OnScroll(true, c.code, c.thumb);
+        EXPECT_EQ(grid->GetFirstColumn(), c.firstCol);
+        EXPECT_EQ(grid->GetFirstLine(), 1);
+    }
+}
+
+// Scrolled past the first columns, the column bar stays while the window
+// grows to show everything, until it is scrolled back; the line bar goes
+// as soon as the lines fit.
+TEST_F(RowsAcrossGridFixture, TheColumnBarStaysActivePastTheFirstColumns) {
+    V()->setValue(1);
+    ASSERT_EQ(grid->GetFirstColumn(), 3);
+    widget->resize(700, 400);
+    QApplication::processEvents();
+    EXPECT_FALSE(H()->isVisible());
+    ASSERT_TRUE(V()->isVisible());
+    EXPECT_EQ(V()->value(), 1);
+    EXPECT_GE(V()->maximum(), 1);
+    EXPECT_EQ(grid->GetFirstColumn(), 3);
+    V()->setValue(0);
+    widget->SyncWithModel();
+    EXPECT_EQ(grid->GetFirstColumn(), 2);
+    EXPECT_FALSE(V()->isVisible());
+}
+
+// An open edit follows its cell while the grid scrolls; scrolled out of
+// view it is hidden, and scrolling back does not show it again.
+TEST_F(RowsAcrossGridFixture, AnOpenEditFollowsItsCellAndHidesWhenScrolledAway) {
+    widget->resize(400, 80);  // every cell clear of the bars
+    QApplication::processEvents();
+    ASSERT_TRUE(V()->isVisible());
+    ASSERT_TRUE(H()->isVisible());
+    const auto editRect = [this] { return widget->GetEdit()->geometry(); };
+    const auto qrect = [](const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); };
+    // The click scrolls the whole cell into view; one line further across
+    // the cell moves left by a line's width, and the edit with it.
+    Click(widget.get(), CentreOf(*grid, 2, 2, 0));
+    ASSERT_TRUE(widget->GetEdit()->isVisible());
+    EXPECT_EQ(widget->GetEdit()->text().toStdString(), "2.2.0");
+    EXPECT_EQ(editRect(), qrect(Rect(2, 2, 0)));
+    const CRect before = Rect(2, 2, 0);
+    H()->setValue(H()->value() + 1);
+    ASSERT_TRUE(widget->GetEdit()->isVisible());
+    EXPECT_EQ(Rect(2, 2, 0), CRect(before.left - 80, 44, before.right - 80, 66));
+    EXPECT_EQ(editRect(), qrect(Rect(2, 2, 0)));
+    // Its column scrolls away: the edit hides and stays hidden.
+    V()->setValue(1);
+    EXPECT_FALSE(widget->GetEdit()->isVisible());
+    V()->setValue(0);
+    EXPECT_FALSE(widget->GetEdit()->isVisible());
+    EXPECT_EQ(Rect(2, 2, 0).top, 44);
+    // So does an edit whose line scrolls away across.
+    H()->setValue(0);
+    Click(widget.get(), CentreOf(*grid, 1, 2, 0));
+    ASSERT_TRUE(widget->GetEdit()->isVisible());
+    EXPECT_EQ(widget->GetEdit()->text().toStdString(), "1.2.0");
+    H()->setValue(1);
+    EXPECT_LE(Rect(1, 2, 0).right, 0);
+    EXPECT_FALSE(widget->GetEdit()->isVisible());
+    H()->setValue(0);
+    EXPECT_FALSE(widget->GetEdit()->isVisible());
 }
 
 }  // namespace

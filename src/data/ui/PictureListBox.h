@@ -1,11 +1,44 @@
 // CPictureListBox: thumbnails of design files with their titles. Each item's
 // data is a text: the file path, a line feed, then the picture path (which
-// may be missing); the picture is loaded only while its item is drawn.
+// may be missing). A picture is decoded the first time its item is drawn and
+// kept as a thumbnail no larger than the item's picture box: repaints draw
+// the kept thumbnail, and a picture file changed since is decoded again.
 #pragma once
 
+#include "platform/Dc.h"
 #include "widgets/OwnerDrawLists.h"
 
+#include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
+
+// Decoded pictures fitted into a box, kept by file path, each as long as the
+// file's modification time and the box stay the same. A picture smaller than
+// its box is kept as it is (the drawing enlarges it), a larger one shrunk to
+// the box by averaging, so no thumbnail holds more pixels than its box.
+class CThumbnailCache {
+public:
+    struct CThumb {
+        CPixelImage pixels;  // empty when the file did not decode
+        int width = 0;       // the picture's own size
+        int height = 0;
+    };
+    // The picture at the path for a box of w x h; null when it does not decode.
+    const CThumb* Get(const std::string& path, int w, int h);
+    // How many times a file was decoded.
+    int GetDecodeCount() const { return m_nDecodes; }
+    void Clear() { m_thumbs.clear(); }
+
+private:
+    struct CEntry {
+        std::optional<std::filesystem::file_time_type> time;  // none: no such file
+        int boxWidth = 0, boxHeight = 0;
+        CThumb thumb;
+    };
+    std::map<std::string, CEntry> m_thumbs;
+    int m_nDecodes = 0;
+};
 
 class CPictureListBox : public COwnerDrawListBox {
 public:
@@ -17,7 +50,11 @@ public:
     void DrawItem(const DRAWITEMSTRUCT& dis) const override;
     // An item's text split at its first line feed.
     static void SplitItem(const std::string& item, std::string* file, std::string* picture);
+    const CThumbnailCache& Thumbnails() const { return m_thumbs; }
 
 protected:
     void PaintItem(const DRAWITEMSTRUCT& dis) const override { DrawItem(dis); }
+
+private:
+    mutable CThumbnailCache m_thumbs;
 };

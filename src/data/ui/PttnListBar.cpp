@@ -156,6 +156,8 @@ void CPttnListBar::ResetRows() {
     m_pView->viewport()->update();
 }
 
+void CPttnListBar::Repaint() { m_pView->viewport()->update(); }
+
 void CPttnListBar::Refresh() {
     if (m_box.SyncRows()) UpdateThickness();
     m_pView->SyncScrollBar();

@@ -58,6 +58,8 @@ public:
     void ResetRows();
     // Rows counted again and the box repainted (colours or pieces changed).
     void Refresh();
+    // Paints the rows again as they are.
+    void Repaint();
     // The thickness across the side for the rows and the client size now.
     void UpdateThickness();
 

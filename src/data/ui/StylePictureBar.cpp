@@ -2,6 +2,7 @@
 
 #include "platform/QtResourceStrings.h"
 
+#include <QCursor>
 #include <QMouseEvent>
 #include <QRubberBand>
 
@@ -104,6 +105,10 @@ void CStylePictureBarWnd::mouseMoveEvent(QMouseEvent* event) {
     if (m_bar.MoveResize(CPoint(global.x(), global.y()))) {
         const CRect& f = m_bar.GetFrame();
         if (m_pTracking) m_pTracking->setGeometry(f.left, f.top, f.Width(), f.Height());
+        // Past a limit the pointer stays on the frame's edge, so the edge
+        // follows again as soon as the mouse turns back.
+        const CPoint last = m_bar.GetLastPoint();
+        if (last.x != global.x() || last.y != global.y()) QCursor::setPos(last.x, last.y);
         return;
     }
     const QPoint at = event->position().toPoint();

@@ -805,21 +805,30 @@ CRect CGPattern::GetPlacedBounds(int size) {
     if (!ValidSize(size)) return CRect();
     CSizeBounds& b = m_bounds[static_cast<std::size_t>(size)];
     if (b.placedStale) {
-        CPoint offset;
-        const bool placed = m_bShown || (m_bShadow && m_pLinked && m_pLinked->IsShadowShown());
-        if (placed && m_pStyle) {
-            const CPoint view = m_pStyle->GetViewOrigin();
-            offset = CPoint(m_ptOffset.x - view.x, m_ptOffset.y - view.y);
-        } else if (placed) {
-            offset = m_ptOffset;
-        }
-        CRect rc;
-        const CPlacement placement = GetPlacement().WithOffset(offset);
-        for (CGPPrimitive* p : SizeList(size)) rc.UnionRect(rc, p->CalcPlacedRect(size, placement));
-        b.placed = rc;
+        b.placed = PlacedRectOf(size, -1);
         b.placedStale = 0;
     }
     return b.placed;
+}
+
+CRect CGPattern::GetPlacedKindBounds(int size, int kind) {
+    return ValidSize(size) ? PlacedRectOf(size, kind) : CRect();
+}
+
+CRect CGPattern::PlacedRectOf(int size, int kind) {
+    CPoint offset;
+    const bool placed = m_bShown || (m_bShadow && m_pLinked && m_pLinked->IsShadowShown());
+    if (placed && m_pStyle) {
+        const CPoint view = m_pStyle->GetViewOrigin();
+        offset = CPoint(m_ptOffset.x - view.x, m_ptOffset.y - view.y);
+    } else if (placed) {
+        offset = m_ptOffset;
+    }
+    CRect rc;
+    const CPlacement placement = GetPlacement().WithOffset(offset);
+    for (CGPPrimitive* p : SizeList(size))
+        if (kind < 0 || p->GetKind() == kind) rc.UnionRect(rc, p->CalcPlacedRect(size, placement));
+    return rc;
 }
 
 void CGPattern::MarkBoundsChanged(int size) {

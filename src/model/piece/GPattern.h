@@ -212,6 +212,8 @@ public:
     CRect GetSizeBounds(int size);
     void MarkSizeBoundsChanged(int size);
     CRect GetPlacedBounds(int size);
+    // The placed bounds of the size's elements of one kind only (not kept).
+    CRect GetPlacedKindBounds(int size, int kind);
     void MarkBoundsChanged(int size);
     void UpdateViewCache(int size);
 
@@ -374,6 +376,8 @@ public:
     void RefreshSeamSides();
 
 private:
+    // The placed rectangle of the size's elements of the kind (any kind: -1).
+    CRect PlacedRectOf(int size, int kind);
     bool ReadElements(CArchive& ar, CReadResult* result);
     bool ReadPrimitives(CArchive& ar, CReadResult* result);
     void ReadSizeLists(CArchive& ar);

@@ -7,12 +7,14 @@
 #include "sizes/ui/ShoulderSlopeGradeDlg.h"
 #include "sizes/ui/SizeLibraryDlg.h"
 #include "sizes/ui/SizeTableDlg.h"
+#include "sizes/ui/SizeTableGrid.h"
 #include "sizes/ui/SizeVariablesDlg.h"
 #include "sizes/ui/SizeWindowStrings.h"
 #include "widgets/GridWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QGroupBox>
 #include <QGridLayout>
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -56,6 +59,10 @@ QWidget* AddGridPlace(QDialog& view, CSizeGridDialog& dlg, int placeId) {
     QWidget* place = MakeGridPlace(&view, SizeControlName(placeId), SizeControlName(IDC_SIZE_GRID), &dlg.m_fnHostGrid,
                                    [&dlg](CGridWidget* widget) {
                                        dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); };
+                                       if (auto* table = dynamic_cast<CSizeTableGrid*>(widget->GetGrid()))
+                                           table->m_fnMovePointer = [window = QPointer<CGridWidget>(widget)](CPoint p) {
+                                               if (window) QCursor::setPos(window->mapToGlobal(QPoint(p.x, p.y)));
+                                           };
                                        dlg.m_fnChoicesChanged = [widget, &dlg] {
                                            widget->ResetComboItems();
                                            for (const std::string& name : dlg.m_sizeNameChoices)

@@ -4,13 +4,25 @@
 #include "sizes/ui/SizeTableDlg.h"
 #include "sizes/ui/SizeWindowStrings.h"
 #include "widgets/grid/GridCell.h"
+#include "widgets/grid/GridRow.h"
 
 int CSizeTableGrid::OnLButtonDown(int x, int y) {
     m_bBoxHit = false;
     const int result = CGridWnd::OnLButtonDown(x, y);
     // The grid's handling is over: the dialog may rebuild the rows now.
     m_pDlg->AfterLeftClick(m_bBoxHit);
+    if (!m_bBoxHit) PlaceCursorOnCell();
     return result;
+}
+
+void CSizeTableGrid::PlaceCursorOnCell() {
+    int row = -1, col = -1, line = -1;
+    if (!m_fnMovePointer || IsResizing() || !GetCurrentCell(&row, &col, &line) || row < 1 || col < 0 || col > 1) return;
+    const CGridRow* r = GetRow(row);
+    const CGridCell* cell = r ? r->GetCell(col + 1, line + 1) : nullptr;
+    if (!cell) return;
+    const CRect rect = cell->GetRect();
+    m_fnMovePointer(CPoint(rect.right - (col == 1 && GetShowColors() ? 20 : 10), (rect.top + rect.bottom) / 2));
 }
 
 int CSizeTableGrid::OnCellClick(int x, int y, CPoint screen) {

@@ -9,6 +9,7 @@
 #include "settings/CommandIds.h"
 #include "widgets/grid/GridWnd.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,11 +46,17 @@ public:
     // A check box, colour swatch or expand box was hit by the click being
     // handled (the dialog hears of it through the grid's notices).
     void NoteBoxHit() { m_bBoxHit = true; }
+    // The grid's window: puts the mouse pointer at a point of the grid.
+    std::function<void(CPoint)> m_fnMovePointer;
 
 protected:
     void OnLayoutDone() override;
 
 private:
+    // After a click on a group or size name the pointer goes to the cell's
+    // right end, clear of the text being typed (and of the line's colour).
+    void PlaceCursorOnCell();
+
     CSizeTableDlg* m_pDlg;
     bool m_bBoxHit = false;
     int m_nMenuRow = -1, m_nMenuCol = -1, m_nMenuLine = -1;

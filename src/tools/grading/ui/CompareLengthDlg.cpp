@@ -123,6 +123,10 @@ void CCompareLengthDlg::BuildGrid() {
     m_pGrid->HideInPlace();
 }
 
+std::string CCompareLengthDlg::GetCellText(int row, int col, int line) const {
+    return m_pGrid ? m_pGrid->GetCellText(row, col, line) : std::string();
+}
+
 void CCompareLengthDlg::FillGrid() {
     CGStyle* style = m_Comparison.GetStyle();
     if (!m_pGrid || !style || m_pGrid->GetRowCount() < 2) return;

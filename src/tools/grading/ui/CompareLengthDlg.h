@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class CGridWnd;
 
@@ -44,6 +45,8 @@ public:
     void OnGridRangeInput(CGridWnd*, int, int, int) override {}
 
     CGridWnd* GetGrid() const { return m_pGrid; }
+    // A cell's text, for callers without the grid's header.
+    std::string GetCellText(int row, int col, int line) const;
     bool IsRecordEnabled() const { return m_bRecordEnabled; }
 
     int m_nModeRadio = MEASURE_LENGTH;
