@@ -665,18 +665,29 @@ void CMainFrame::ShowPrompt(UINT id) {
         if (id == m_nNoticePromptId && m_pStatusBar && m_pStatusBar->GetPaneText(0) == m_strNotice) return;
         m_strNotice.clear();
     }
-    if (id == IDS_IDLE_PROMPT) {
+    if (id == IDS_IDLE_PROMPT && !m_pDoc->HasStyle()) {
         m_nPromptId = id;
-        if (!m_pDoc->HasStyle()) return;
-        std::string text = LoadResString(IDS_PIECE_COUNT) + std::to_string(m_pDoc->GetPatternCount()) + "   " +
-                           LoadResString(IDS_SHOWN_PIECE_COUNT) + std::to_string(m_pDoc->GetShownPatternCount());
-        SetStatusText(text);
         return;
     }
-    std::string current = m_pStatusBar ? m_pStatusBar->GetPaneText(0) : std::string();
+    std::string text;
+    if (id == IDS_IDLE_PROMPT) {
+        text = LoadResString(IDS_PIECE_COUNT) + std::to_string(m_pDoc->GetPatternCount()) + "   " +
+               LoadResString(IDS_SHOWN_PIECE_COUNT) + std::to_string(m_pDoc->GetShownPatternCount());
+    } else {
+        // A command's string is its prompt, then its name for the tip.
+        text = LoadResString(id);
+        text.erase(std::min(text.find('\n'), text.size()));
+    }
+    const std::string current = m_pStatusBar ? m_pStatusBar->GetPaneText(0) : std::string();
+    // The same prompt asked for again (each paint of the view asks) leaves
+    // the prompt of a button under the pointer showing: it comes back when
+    // the pointer leaves the button.
+    if (id == m_nPromptId && m_bCommandPromptShown && current == m_strCommandPrompt) {
+        m_strPromptBeforeHover = text;
+        return;
+    }
     m_nPromptId = id;
-    std::string text = LoadResString(id);
-    if (text != current) SetStatusText(text);
+    if (id == IDS_IDLE_PROMPT || text != current) SetStatusText(text);
 }
 
 void CMainFrame::RedrawBars() {

@@ -81,6 +81,36 @@ void ThinScreenPolyline(const CDPointList& screen, bool closed, std::vector<CDPo
 // The offset of the innermost CGLStripShift alive on this thread.
 thread_local CDPoint g_StripShift;
 
+// A wide line is drawn as one quad a segment, each ending square across
+// its own direction at the vertex: where the strip turns, the outside of the
+// turn is left open, a notch as deep as half the width; where two lines
+// meet end to end, a wedge. Round dots of the line's width at the strip's
+// ends and at its turns close both (a gentle bend of a curve leaves nothing
+// to see and gets none). Thinner lines leave less than a pixel open.
+constexpr float kJoinedLineWidth = 1.5f;
+// A turn of more than about 15 degrees: its notch is a third of a pixel deep
+// on a 3-pixel line.
+constexpr double kJoinedTurnCos = 0.966;
+
+bool TurnsAt(const CDPoint& before, const CDPoint& at, const CDPoint& after) {
+    const double ax = at.x - before.x, ay = at.y - before.y, bx = after.x - at.x, by = after.y - at.y;
+    const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+    if (!(la > 0) || !(lb > 0)) return false;
+    return (ax * bx + ay * by) / (la * lb) < kJoinedTurnCos;
+}
+
+void GLStripJoins(const std::vector<CDPoint>& strip, float width, double dx, double dy) {
+    if (!(width > kJoinedLineWidth) || strip.empty()) return;
+    gldraw::PointSize(width);
+    gldraw::Begin(GL_POINTS);
+    const std::size_t n = strip.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (i == 0 || i + 1 == n || TurnsAt(strip[i - 1], strip[i], strip[i + 1]))
+            gldraw::Vertex(strip[i].x + dx, strip[i].y + dy);
+    gldraw::End();
+    gldraw::PointSize(1.0f);  // the size every point drawing starts from
+}
+
 // A thinned strip in OpenGL, moved by the innermost shift alive.
 void GLStrip(const std::vector<CDPoint>* strip, int style, float width, COLORREF colour) {
     SetGLLineStipple(style);
@@ -92,6 +122,7 @@ void GLStrip(const std::vector<CDPoint>* strip, int style, float width, COLORREF
         for (const CDPoint& p : *strip) gldraw::Vertex(p.x + dx, p.y + dy);
         gldraw::End();
         gldraw::Disable(GL_LINE_STIPPLE);
+        GLStripJoins(*strip, width, dx, dy);
         return;
     }
     // A dashed strip goes as one array: the renderer's buffer of glVertex

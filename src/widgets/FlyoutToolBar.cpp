@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QStatusTipEvent>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QToolButton>
@@ -231,6 +232,14 @@ void CFlyoutToolBar::OnButtonPointer(QWidget* button, QEvent* event, bool* eat) 
         }
         return;
     }
+    case QEvent::StatusTip:
+        // The group's fly-out opens over its button, which the pointer thus
+        // leaves: the button's prompt stays (the strip shows its own buttons'
+        // prompts) instead of the prompt line going back to the tool's.
+        if (static_cast<QStatusTipEvent*>(event)->tip().isEmpty() && GetPopup(int(index)) &&
+            GetPopup(int(index))->isVisible())
+            *eat = true;
+        return;
     case QEvent::Enter:
     case QEvent::MouseMove:
         if (m_nCurCommand == id && m_nOpenGroup >= 0 && GetPopup(m_nOpenGroup) &&

@@ -688,6 +688,42 @@ TEST_F(DesignViewKeptFrameTest, LineEditsShowAtOnceAsFromNothing) {
     ExpectEachShownAsFromNothing(cases);
 }
 
+// Wide drafting lines meet in the view as on paper: the outside of a
+// line's corner and the meeting of two lines that end at one point show the
+// line's colour, not the white of the background, on every pixel within half
+// the line's width of the meeting point.
+TEST_F(DesignViewKeptFrameTest, WideDraftingLinesMeetWithoutAGapAtCornersAndEnds) {
+    ASSERT_TRUE(View().isValid());
+    g_UseSmoothCurves = 1;
+    CGStyle* style = m_style.style.get();
+    const CPoint corner(200, 100), meeting(220, 200);
+    // Hidden points, as the pen leaves them: no dot of a point covers the
+    // meeting of its lines.
+    const auto at = [this](CPoint px) {
+        CGDPPoint* point = DraftingPoint(px.x * 100, px.y * 100);
+        point->SetVisible(0);
+        return point;
+    };
+    CGDPLine* lines[] = {CornerLine(style, {at({100, 100}), at(corner), at({200, 180})}),
+                         CornerLine(style, {at({120, 200}), at(meeting)}),
+                         CornerLine(style, {at(meeting), at({180, 230})})};
+    for (CGDPLine* line : lines) line->SetLineWidth(3);
+    const QImage frame = FullFrame();
+    const double reach = (3 + g_LineThickness) / 2.0;
+    for (const CPoint join : {corner, meeting}) {
+        SCOPED_TRACE(testing::Message() << "join at " << join.x << "," << join.y);
+        int checked = 0;
+        for (int y = join.y - 3; y <= join.y + 3; ++y)
+            for (int x = join.x - 3; x <= join.x + 3; ++x) {
+                if (std::hypot(x - join.x, y - join.y) > reach) continue;
+                ++checked;
+                const COLORREF got = PixelOf(frame, x, y);
+                EXPECT_LE(GetGValue(got), 100) << "pixel " << x << "," << y << ": " << Hex(got);
+            }
+        EXPECT_GE(checked, 9);
+    }
+}
+
 // A change of the style's content draws only the part of the anchored frame
 // where the frame's record differs from the kept frame's: the primitives
 // between the two records' common start and end, both records' ones. Each

@@ -315,8 +315,13 @@ TEST_F(DesignViewTest, ToolSwitchDeactivatesThenActivatesAndKeepsCheckMarks) {
     EXPECT_EQ(View().GetCurToolCmd(), 24221u);
     EXPECT_TRUE(View().IsToolCommandChecked(24566));
     EXPECT_TRUE(View().IsToolCommandChecked(24221));
-    const Log expected = {"pen.Deactivate",   "eraser.Activate", "eraser.Deactivate", "pleat.Activate",
-                          "pleat.Deactivate", "pleat.Activate",  "pleat.Deactivate",  "pen.Activate"};
+    // Each tool made current has its mouse move where the pointer rests, so
+    // that it shows its first prompt at once.
+    const std::string rest =
+        "Move:" + std::to_string(View().GetCursorPos().x) + "," + std::to_string(View().GetCursorPos().y);
+    const Log expected = {"pen.Deactivate", "eraser.Activate",  "eraser." + rest,   "eraser.Deactivate",
+                          "pleat.Activate", "pleat." + rest,    "pleat.Deactivate", "pleat.Activate",
+                          "pleat." + rest,  "pleat.Deactivate", "pen.Activate",     "pen." + rest};
     EXPECT_EQ(m_log, expected);
 
     // A tool of the catalog not built yet: its command stays enabled, takes

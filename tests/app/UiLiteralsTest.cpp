@@ -257,12 +257,11 @@ TEST(UiLiteralsTest, EveryStringIdHasItsTextInBothFiles) {
 }
 
 // The texts the tools and windows name by a constant of their own (a prompt, a
-// caption, a message, ...: constexpr UINT kPrompt... = n) and the status
-// texts of the tool commands are in both shipped files; an empty status
-// line by design is listed here and must stay without a text.
+// caption, a message, ...: constexpr UINT kPrompt... = n) and the texts of the
+// tool commands are in both shipped files, each command's with a prompt (the
+// status text before its name) and a name.
 TEST(UiLiteralsTest, EveryNamedTextAndToolCommandHasItsTextInBothFiles) {
     const CLanguageLibrary files[] = {LoadShipped("GTZ_Chs.LAN"), LoadShipped("GTZ_En.LAN")};
-    const UINT kNoTextByDesign[] = {ID_TOOL_PICK_POINT};
     const std::regex named(
         R"(constexpr\s+UINT\s+(k\w*(?:Prompt|Caption|Message|Msg|Text|Title|Ask|Notice|Hint|Warn|Error|Label|Name)\w*)\s*=\s*(0x[0-9A-Fa-f]+|\d+)\s*;)");
     std::vector<std::pair<std::string, UINT>> ids;
@@ -274,14 +273,17 @@ TEST(UiLiteralsTest, EveryNamedTextAndToolCommandHasItsTextInBothFiles) {
     }
     ASSERT_GT(ids.size(), 100u);
     for (const CToolCommand& row : GetToolCatalog().Commands())
-        if (std::find(std::begin(kNoTextByDesign), std::end(kNoTextByDesign), row.m_nId) == std::end(kNoTextByDesign))
-            ids.emplace_back(std::string("the command of ") + row.m_pszTool, row.m_nId);
+        ids.emplace_back(std::string("the command of ") + row.m_pszTool, row.m_nId);
     for (const CLanguageLibrary& library : files) {
         for (const auto& [name, id] : ids)
             EXPECT_TRUE(library.FindString(id)) << name << " = " << id << " is missing in " << library.GetPath();
-        for (UINT id : kNoTextByDesign)
-            EXPECT_FALSE(library.FindString(id))
-                << id << " has a text in " << library.GetPath() << ": drop it from the list";
+        for (const CToolCommand& row : GetToolCatalog().Commands()) {
+            const std::string* text = library.FindString(row.m_nId);
+            if (!text) continue;
+            const std::size_t br = text->find('\n');
+            EXPECT_TRUE(br != std::string::npos && br > 0 && br + 1 < text->size())
+                << row.m_pszTool << " = " << row.m_nId << " lacks its prompt or its name in " << library.GetPath();
+        }
     }
 }
 

@@ -5,11 +5,14 @@
 // contours, a cell's mark), marks pushed outwards and the closing rule of
 // structure lines.
 #include "digitize/photo/recognition/ContourSelection.h"
+#include "digitize/photo/recognition/ContourTracing.h"
 #include "digitize/photo/recognition/LocatingMarks.h"
+#include "digitize/photo/recognition/PhotoMasks.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -38,6 +41,39 @@ COPRRecognition MakeRun(int divAB, int divBC) {
     run.frameSettings.distAB = 1000;
     run.frameSettings.distBC = 750;
     return run;
+}
+
+// The sizes the "marks not found" message gives are those the tracer needs
+// in a picture of that size: a disc of the least size in its dark mask is
+// traced as a mark, one pixel narrower is not; larger than half a cell of
+// the frame's points, a contour is dropped as a piece.
+TEST(PhotoCameraStages, TheMarkSizesOfTheMessageAreThoseThePicturesTracingNeeds) {
+    COPRFrameSettings fs;  // 4 x 4 divisions
+    const struct {
+        int width, height, most;
+    } cases[] = {{1100, 850, 85}, {2100, 2100, 210}};
+    int leasts[2] = {};
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const COPRMarkSizes sizes = LocatingMarkSizes(c.width, c.height, fs);
+        EXPECT_EQ(sizes.most, c.most);
+        leasts[k] = sizes.least;
+        for (const int d : {sizes.least, sizes.least - 1}) {
+            COPRMask mask;
+            mask.Allocate(c.width, c.height);
+            const double cx = 300.5, cy = 200.5, r = d / 2.0;
+            for (int y = 150; y < 250; ++y)
+                for (int x = 250; x < 350; ++x)
+                    if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= r) mask.Set(x, y, 1);
+            KeepRegionBorders(mask, 1);
+            CPointListArray contours;
+            TraceContoursCamera(mask, contours);
+            EXPECT_EQ(contours.GetSize(), d == sizes.least ? 1 : 0) << "a disc of " << d;
+        }
+    }
+    EXPECT_EQ(leasts[0], 6);  // the figures the guide gives
+    EXPECT_EQ(leasts[1], 9);
 }
 
 TEST(PhotoCameraStages, TheFrameWalkOrdersItsMarksAndSetsTheCorners) {

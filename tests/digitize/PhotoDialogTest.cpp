@@ -2,6 +2,7 @@
 // over device, manual recognition and picture type; tracing a border and
 // "确定" making one piece of the current style under one undo entry.
 #include "common/QtTestApp.h"
+#include "digitize/SyntheticPhoto.h"
 #include "digitize/photo/OPRTools.h"
 #include "digitize/photo/tools/PhotoLocatingPointTool.h"
 #include "digitize/photo/ui/PhotoRecognizeDlg.h"
@@ -21,6 +22,7 @@
 
 #include <QAbstractScrollArea>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QApplication>
 #include <QPushButton>
@@ -33,6 +35,8 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <set>
+#include <utility>
 
 #include <chrono>
 #include <thread>
@@ -84,6 +88,22 @@ protected:
         dlg.OpenPictureFiles({dir.Path(file)});
         if (!WaitForPictures(dlg, 1)) return nullptr;
         return dlg.findChild<QAbstractScrollArea*>();
+    }
+    // Camera pictures of pattern drawings in a frame of these divisions.
+    static void UseCameraFrame(int divisionsAB, int divisionsBC) {
+        g_PhotoOption1 = 1;
+        g_PhotoOption2 = 1;
+        g_PhotoOption3 = divisionsAB;
+        g_PhotoOption4 = divisionsBC;
+    }
+    // The dialog brought up in the locating-point tool, as "Set the locating
+    // points by hand" starts it: the tool, null when another is current.
+    COPRLocatingPointTool* ShowLocatingTool(CPhotoRecognizeDlg& dlg, QAbstractScrollArea*& view) {
+        g_PhotoLocatingByHand = 1;
+        view = ShowPicture(dlg, "scan.png");
+        if (!view) return nullptr;
+        auto* tool = static_cast<COPRLocatingPointTool*>(dlg.Window().GetTool(OPR_TOOL_LOCATING_POINT));
+        return dlg.Window().m_pCurrentTool == tool ? tool : nullptr;
     }
     CTempDir dir;
     CRecordingReporter reporter;
@@ -288,6 +308,32 @@ TEST(PhotoSetupDialog, TheFramePictureCrossesEveryDivisionPoint) {
     EXPECT_EQ(LocatingFrameCrosses(-2, -1).size(), 4u);
 }
 
+// The picture shows every point the locating tool asks for: the crosses of
+// the marks round the frame and a circle where the division lines cross
+// inside it, on the crosses' own columns and rows.
+TEST(PhotoSetupDialog, TheFramePictureShowsEveryPointTheLocatingToolAsksFor) {
+    const struct {
+        int ab, bc;
+        std::vector<CPoint> inner;
+    } cases[] = {
+        {4, 2, {{200, 208}, {225, 208}, {250, 208}}},
+        {2, 1, {}},
+        {3, 4, {{209, 187}, {242, 187}, {209, 208}, {242, 208}, {209, 229}, {242, 229}}},
+        {0, 4, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ab) + " x " + std::to_string(c.bc));
+        EXPECT_EQ(LocatingFrameInnerPoints(c.ab, c.bc), c.inner);
+        if (c.ab > 0 && c.bc > 0) {
+            // The corners are crossed twice (as corners and as the last division points).
+            std::set<std::pair<int, int>> shown;
+            for (const CPoint& p : LocatingFrameCrosses(c.ab, c.bc)) shown.insert({p.x, p.y});
+            for (const CPoint& p : c.inner) shown.insert({p.x, p.y});
+            EXPECT_EQ(shown.size(), static_cast<std::size_t>((c.ab + 1) * (c.bc + 1)));
+        }
+    }
+}
+
 // The settings dialog as a user works it: the camera's group with its
 // picture, the scanner's group in its place once the scanner is chosen, one
 // resolution written both ways; 0 divisions keep the dialog open.
@@ -303,6 +349,9 @@ TEST_F(PhotoDialog, TheSettingsDialogShowsOneDevicesGroupAndStoresItsValues) {
         ASSERT_NE(pages, nullptr);
         EXPECT_EQ(pages->currentWidget()->objectName(), "cameraGroup");
         EXPECT_NE(dlg->findChild<QWidget*>("locatingFrame"), nullptr);
+        auto* legend = dlg->findChild<QLabel*>("locatingFrameLegend");
+        ASSERT_NE(legend, nullptr);
+        EXPECT_EQ(legend->text(), LoadResQString(63402));
         auto* divAB = dlg->findChild<QSpinBox*>("divisionsAB");
         divAB->setValue(0);
         QPushButton* ok = nullptr;
@@ -437,14 +486,12 @@ TEST_F(PhotoDialog, TheHandPlacedLocatingPointsGoWithDeleteAndUndoAndTheModeEnds
     g_PhotoOption2 = 1;
     g_PhotoOption3 = 2;
     g_PhotoOption4 = 1;
-    g_PhotoLocatingByHand = 1;
     {
         CPhotoRecognizeDlg dlg(nullptr, nullptr);
-        QAbstractScrollArea* view = ShowPicture(dlg, "scan.png");
-        ASSERT_NE(view, nullptr);
+        QAbstractScrollArea* view = nullptr;
+        COPRLocatingPointTool* tool = ShowLocatingTool(dlg, view);
+        ASSERT_NE(tool, nullptr);
         COPRWnd& wnd = dlg.Window();
-        auto* tool = static_cast<COPRLocatingPointTool*>(wnd.GetTool(OPR_TOOL_LOCATING_POINT));
-        ASSERT_EQ(wnd.m_pCurrentTool, tool);
         EXPECT_EQ(dlg.StatusText().toStdString(), FormatResString(62306, {"0", "6"}));
         const double z = wnd.m_Zoom;
         const auto at = [z](int x, int y) {
@@ -534,4 +581,101 @@ TEST_F(PhotoDialog, SpaceWithTheRightButtonFitsASmallPictureToTheWindow) {
     ClickView(view, at, Qt::RightButton);
     EXPECT_DOUBLE_EQ(wnd.m_Zoom, z);
     dlg.done(QDialog::Rejected);
+}
+
+// A frame of 4 x 2 divisions: the locating tool, chosen from the settings,
+// names the 12 marks and the 3 inner points without a mark in its prompt,
+// takes all 15 and hands them over in grid order.
+TEST_F(PhotoDialog, TheLocatingToolsPromptNamesTheMarksAndTheInnerPointsItAsksFor) {
+    UseCameraFrame(4, 2);
+    CPhotoRecognizeDlg dlg(nullptr, nullptr);
+    QAbstractScrollArea* view = nullptr;
+    COPRLocatingPointTool* tool = ShowLocatingTool(dlg, view);
+    ASSERT_NE(tool, nullptr);
+    COPRWnd& wnd = dlg.Window();
+    EXPECT_EQ(dlg.StatusText().toStdString(), FormatResString(63403, {"0", "15", "12", "3"}));
+    const double z = wnd.m_Zoom;
+    std::vector<CPoint> grid;
+    for (int i = 0; i <= 2; ++i)
+        for (int j = 0; j <= 4; ++j) grid.push_back({40 + 130 * j, 40 + 150 * i});
+    // Clicked bottom row first: the order of the clicks does not matter.
+    for (std::size_t k = 0; k < grid.size(); ++k) {
+        const CPoint p = grid[grid.size() - 1 - k];
+        ClickView(view, QPoint(static_cast<int>(std::ceil(p.x * z)), static_cast<int>(std::ceil(p.y * z))));
+        if (k == 13) {
+            EXPECT_EQ(dlg.StatusText().toStdString(), FormatResString(63403, {"14", "15", "12", "3"}));
+        }
+    }
+    ASSERT_EQ(tool->m_Points.GetCount(), 15);
+    EXPECT_EQ(dlg.StatusText().toStdString(), FormatResString(62307, {"15"}));
+    ClickView(view, QPoint(10, 10), Qt::RightButton);
+    EXPECT_EQ(g_PhotoOption7, 1);
+    const std::vector<CPoint> handed = ListToVector(g_PhotoPoints);
+    ASSERT_EQ(handed.size(), grid.size());
+    for (std::size_t k = 0; k < grid.size(); ++k) {
+        EXPECT_NEAR(handed[k].x, grid[k].x, 2) << k;
+        EXPECT_NEAR(handed[k].y, grid[k].y, 2) << k;
+    }
+    dlg.done(QDialog::Rejected);
+}
+
+namespace {
+
+// A 1000 x 750 mm frame of 4 x 4 divisions photographed square on and sharp
+// at one pixel per millimetre (1100 x 850 pixels), its discs of the given
+// size.
+std::string FrameAtOnePixelPerMM(const CTempDir& dir, double markDiameter) {
+    synth::Scene s = synth::CameraFrame(4, 4, false);
+    s.pictureWidth = 1100;
+    s.pictureHeight = 850;
+    s.corners = {{0, 0}, {1100, 0}, {1100, 850}, {0, 850}};
+    for (synth::Mark& k : s.marks) k.diameter = markDiameter;
+    s.blur = s.noise = s.lightFall = 0;  // the marks as drawn, not made smaller by a blur
+    const std::string path = dir.Path("frame" + std::to_string(static_cast<int>(markDiameter * 10)) + ".png");
+    EXPECT_TRUE(SavePicture(path, synth::Render(s), nullptr, PICTURE_PNG, 0));
+    return path;
+}
+
+// Clicks the picture's ground as a user does and waits for the run to end.
+void ClickGroundAndWait(CPhotoRecognizeDlg& dlg, QAbstractScrollArea* view, CPoint ground) {
+    COPRWnd& wnd = dlg.Window();
+    const double z = wnd.m_Zoom;
+    ClickView(view, QPoint(static_cast<int>(std::ceil(ground.x * z)), static_cast<int>(std::ceil(ground.y * z))));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    QCoreApplication::processEvents();
+    while ((wnd.m_bRecognising || wnd.m_bRecogniseRequest) && std::chrono::steady_clock::now() < end) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+// A frame photographed from so far that its marks are too small to trace is
+// "not found", and the message says how large a mark must be in this picture
+// and on the board; marks of that least size are found.
+TEST_F(PhotoDialog, AFrameWithMarksTooSmallToFindSaysHowLargeAMarkMustBe) {
+    UseCameraFrame(4, 4);
+    g_PhotoValue1 = 1000;
+    g_PhotoValue2 = 750;
+    const std::string sizes =
+        FormatResString(63404, {"1100", "850", "6", "85", "1000", "750", "1.10", "5.5"});
+    for (const double diameter : {5.0, 6.0}) {
+        SCOPED_TRACE(diameter);
+        reporter.Clear();
+        const std::string file = FrameAtOnePixelPerMM(dir, diameter);
+        CPhotoRecognizeDlg dlg(nullptr, nullptr);
+        QAbstractScrollArea* view = ShowPicture(dlg, file.substr(file.rfind('/') + 1));
+        ASSERT_NE(view, nullptr);
+        ClickGroundAndWait(dlg, view, CPoint(20, 20));
+        ASSERT_EQ(reporter.Count(), 1u);
+        const std::string said = reporter.Last().text;
+        if (diameter < 6) {
+            EXPECT_EQ(said, LoadResString(62300) + "\n" + sizes);
+        } else {
+            EXPECT_EQ(said, LoadResString(62301));  // found: the frame holds no piece
+        }
+        dlg.done(QDialog::Rejected);
+    }
 }

@@ -361,7 +361,7 @@ TEST_F(PhotoCamera, TheUsersLocatingPointsAreConfirmedAndUsed) {
     COPRWnd short_;
     RecogniseCamera(short_, host, C1File());
     ASSERT_EQ(reporter.Count(), 1u);
-    EXPECT_EQ(reporter.Last().text, LoadResString(62300));
+    EXPECT_TRUE(reporter.Last().text.starts_with(LoadResString(62300))) << reporter.Last().text;
 }
 
 TEST_F(PhotoCamera, TheUsersPointsOnTheFrameTakeTheMarksWhicheverWayTheyAreOff) {
@@ -573,7 +573,7 @@ TEST_F(PhotoCamera, AMissingMarkOrTooFewContoursFailAndAFrameWithoutPiecesGoesTo
         EXPECT_TRUE(wnd.m_OutlineVertices.IsEmpty()) << file;
         ASSERT_EQ(reporter.Count(), 1u) << file;
         // The message says the frame's marks were not found.
-        EXPECT_EQ(reporter.Last().text, LoadResString(62300)) << file;
+        EXPECT_TRUE(reporter.Last().text.starts_with(LoadResString(62300))) << reporter.Last().text << file;
         EXPECT_FALSE(host.enabled[ID_PHOTO_MODIFY_LINE]) << file;
         g_PhotoOption3 = g_PhotoOption4 = 4;
     }

@@ -373,4 +373,46 @@ TEST_F(GlDrawTest, TextIsClippedToTheView) {
     EXPECT_EQ(CountLit(CRect()), std::make_pair(0, 0));
 }
 
+// Wide lines meet as drawn lines meet on paper: the outside of a turn of a
+// strip and the meeting of two lines that end at one point are filled, not
+// left as a notch of the background; every pixel whose centre lies within
+// the half width of the meeting point is lit.
+TEST_F(GlDrawTest, WideLinesMeetWithoutAGapAtTurnsAndLineEnds) {
+    struct Case {
+        const char* name;
+        float width;
+        bool twoLines;  // two lines ending at the join, or one strip turning there
+        CDPoint from, to;  // the join lies at (60, 40)
+    };
+    const CDPoint join(60, 40);
+    const Case cases[] = {
+        {"strip, square turn, 3.4", 3.4f, false, {20, 40}, {60, 80}},
+        {"strip, square turn, 2.4", 2.4f, false, {20, 40}, {60, 80}},
+        {"strip, sharp turn, 3.4", 3.4f, false, {20, 40}, {30, 70}},
+        {"two lines, square, 3.4", 3.4f, true, {20, 40}, {60, 80}},
+        {"two lines, sharp, 2.4", 2.4f, true, {20, 40}, {30, 70}},
+        {"two lines, straight on, 3.4", 3.4f, true, {20, 40}, {100, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_gl.Clear(kBlack);
+        if (c.twoLines) {
+            DrawPolyline(nullptr, CDPointList{c.from, join}, 0, c.width, kPen);
+            DrawPolyline(nullptr, CDPointList{c.to, join}, 0, c.width, kPen);
+        } else {
+            DrawPolyline(nullptr, CDPointList{c.from, join, c.to}, 0, c.width, kPen);
+        }
+        glFinish();
+        const double reach = c.width / 2.0;
+        int checked = 0;
+        for (int y = 35; y <= 45; ++y)
+            for (int x = 55; x <= 65; ++x) {
+                if (std::hypot(x - join.x, y - join.y) > reach) continue;
+                ++checked;
+                EXPECT_GE(GetGValue(m_gl.PixelAt(x, y)), 0.6 * GetGValue(kPen)) << "pixel " << x << "," << y;
+            }
+        EXPECT_GE(checked, 5);
+    }
+}
+
 }  // namespace

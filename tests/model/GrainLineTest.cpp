@@ -129,39 +129,52 @@ TEST_F(GrainLineTest, TextBoxesMoveWithTheirSizes) {
 }
 
 // A centred text exactly as long as the room between the arrowheads keeps its
-// size; one unit longer it shrinks to the room, towards the line.
-TEST_F(GrainLineTest, TextShrinksOnlyWhenLongerThanTheRoom) {
-    SetGrainLabelExpander([](CGPattern*, const std::string&, int) { return std::string(40, 'W'); });
+// size; one unit longer it shrinks to the room, towards the line. Each case is
+// a test of its own: the text is made wide enough for every case (a line
+// shorter than 100 mm would change the arrowheads), so no case hides another.
+struct RoomCase {
+    const char* name;
+    int extra;
+    bool shrunk;
+};
+
+class GrainLineRoomTest : public GrainLineTest, public testing::WithParamInterface<RoomCase> {};
+
+TEST_P(GrainLineRoomTest, TextShrinksOnlyWhenLongerThanTheRoom) {
+    const RoomCase& c = GetParam();
     g_GrainLineFont.lfHeight = 100000;  // 10 mm
-    CGGrainLine* probe = AddGrain(CPoint(0, 0), CPoint(100000, 0));
-    probe->Rebuild(0);
-    const CGGrainLine::CTextBox& wide = probe->GetUpperBox(0);
-    const int width = wide.corner[1].x - wide.corner[0].x;
-    ASSERT_GT(width, 0);
-    EXPECT_DOUBLE_EQ(wide.scale, 1.0);
     // Lines of 100 mm and more have 15 mm arrowheads at each end.
-    struct Case {
-        const char* name;
-        int extra;
-        bool shrunk;
-    };
-    const Case cases[] = {{"room equals the text", 0, false}, {"one unit short", -1, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const int length = std::max(width + 3000 + c.extra, 10000);
-        CGGrainLine* grain = AddGrain(CPoint(0, 0), CPoint(length, 0));
-        grain->Rebuild(1);
-        const CGGrainLine::CTextBox& box = grain->GetUpperBox(1);
-        ASSERT_EQ(length, width + 3000 + c.extra) << "the probe text must be longer than a 100 mm line";
-        EXPECT_EQ(box.scale < 1.0, c.shrunk);
-        if (c.shrunk) {
-            EXPECT_NEAR(box.scale, (width - 1.0) / width, 1e-9);
-            // The bottom edge stays on the line, centred.
-            EXPECT_EQ(box.corner[2].y, 0);
-            EXPECT_NEAR((box.corner[2].x + box.corner[3].x) / 2.0, length / 2.0, 1.0);
-        }
+    constexpr int kArrowheads = 3000, kShortestLine = 10000;
+    std::size_t letters = 40;
+    int width = 0;
+    for (int tries = 0; tries < 8; ++tries, letters *= 2) {
+        SetGrainLabelExpander([letters](CGPattern*, const std::string&, int) { return std::string(letters, 'W'); });
+        // A probe line long enough that its text keeps its size.
+        CGGrainLine* probe = AddGrain(CPoint(0, 0), CPoint(1 << 28, 0));
+        probe->Rebuild(0);
+        const CGGrainLine::CTextBox& wide = probe->GetUpperBox(0);
+        width = wide.corner[1].x - wide.corner[0].x;
+        ASSERT_GT(width, 0) << "the text measures nothing";
+        EXPECT_DOUBLE_EQ(wide.scale, 1.0);
+        if (width + kArrowheads + c.extra >= kShortestLine) break;
+    }
+    const int length = width + kArrowheads + c.extra;
+    ASSERT_GE(length, kShortestLine) << "a text of " << letters << " letters is still narrower than the line";
+    CGGrainLine* grain = AddGrain(CPoint(0, 0), CPoint(length, 0));
+    grain->Rebuild(1);
+    const CGGrainLine::CTextBox& box = grain->GetUpperBox(1);
+    EXPECT_EQ(box.scale < 1.0, c.shrunk);
+    if (c.shrunk) {
+        EXPECT_NEAR(box.scale, (width - 1.0) / width, 1e-9);
+        // The bottom edge stays on the line, centred.
+        EXPECT_EQ(box.corner[2].y, 0);
+        EXPECT_NEAR((box.corner[2].x + box.corner[3].x) / 2.0, length / 2.0, 1.0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, GrainLineRoomTest,
+                         testing::Values(RoomCase{"RoomEqualsTheText", 0, false}, RoomCase{"OneUnitShort", -1, true}),
+                         [](const testing::TestParamInfo<RoomCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GrainLineTest, CoincidentEndsShrinkTheTextToNothing) {
     SetGrainLabelExpander([](CGPattern*, const std::string&, int) { return std::string("X"); });

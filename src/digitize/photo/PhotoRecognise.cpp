@@ -5,16 +5,44 @@
 #include "digitize/photo/OPRWnd.h"
 
 #include "digitize/photo/PhotoStrings.h"
+#include "digitize/photo/recognition/LocatingMarks.h"
 #include "digitize/photo/recognition/Recognition.h"
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
 #include "settings/CommandIds.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
 
 enum class EOutcome { kDropped, kFailed, kPieces, kNoPiece, kLines, kNoLine };
+
+std::string Decimal(double value, int places) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", places, value);
+    return text;
+}
+
+// The frame's marks not found: how large a mark must be in this picture, in
+// pixels and, by the most pixels per millimetre the frame can have in it, in
+// millimetres on the board. A frame photographed from afar has marks too
+// small to trace, and nothing else tells the user so.
+std::string MarksNotFoundText(const COPRRecognition& run) {
+    const int w = run.picture.GetWidth(), h = run.picture.GetHeight();
+    const COPRFrameSettings& fs = run.frameSettings;
+    const COPRMarkSizes sizes = LocatingMarkSizes(w, h, fs);
+    std::string text = LoadResString(kPhotoNoLocatingMarks);
+    if (!(fs.distAB > 0) || !(fs.distBC > 0)) return text;
+    const double scale = std::min(w / fs.distAB, h / fs.distBC);
+    if (!(scale > 0)) return text;
+    return text + "\n" +
+           FormatResString(kPhotoMarkSizes, {std::to_string(w), std::to_string(h), std::to_string(sizes.least),
+                                             std::to_string(sizes.most), Decimal(fs.distAB, 0), Decimal(fs.distBC, 0),
+                                             Decimal(scale, 2), Decimal(sizes.least / scale, 1)});
+}
 
 }  // namespace
 
@@ -91,9 +119,9 @@ void COPRWnd::RecognisePhoto() {
     // A camera picture says which step found nothing: the frame's marks, or
     // the pieces against the ground inside it.
     if (outcome == EOutcome::kFailed)
-        Say(LoadResString(scanner          ? kPhotoRecognitionFailed
-                          : run.marksFound ? kPhotoNoPieceOnGround
-                                           : kPhotoNoLocatingMarks),
+        Say(scanner          ? LoadResString(kPhotoRecognitionFailed)
+            : run.marksFound ? LoadResString(kPhotoNoPieceOnGround)
+                             : MarksNotFoundText(run),
             MB_OK);
     if (outcome == EOutcome::kNoPiece && !scanner) Say(LoadResString(kPhotoNoPieceOnGround), MB_OK);
     if (!host) return;

@@ -19,6 +19,7 @@
 #include "model/kinds/GPointMark.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GPattern.h"
+#include "settings/CommandIds.h"
 #include "settings/ViewSettings.h"
 #include "tools/adjust/ProportionModify.h"
 #include "tools/adjust/ModifyBorder.h"
@@ -241,7 +242,7 @@ int CTModify::OnMouseMove(UINT flags, CPoint pt) {
     // The not-available prompt stays while the cursor rests where it was shown.
     if (!m_bNotAvailableShown || pt != m_ptNotAvailable) {
         m_bNotAvailableShown = 0;
-        SetPrompt(kIdlePromptId);
+        SetPrompt(ID_TOOL_MODIFY);
     }
     m_PickState.m_nKindMask = PICK_AREA_DRAFTING | PICK_AREA_PIECES;
     m_PickState.m_nDetailMask = kModifyDetail;

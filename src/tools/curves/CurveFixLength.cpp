@@ -17,6 +17,9 @@ namespace {
 
 constexpr int kWholeLines = PD_ELEMENT | PD_PIECE_ELEMENT | PD_SEGMENTS;
 constexpr int kLineKinds = int(PK_MASK_BORDERS) | int(PK_ASSISTANT_CURVE);
+// The line is taken: its point to move; the point follows the mouse.
+constexpr UINT kPromptPickPointToMove = 63400;
+constexpr UINT kPromptPutPointDown = 63401;
 
 }  // namespace
 
@@ -134,7 +137,7 @@ void CTCurveFixLength::UpdateMoved() {
 
 int CTCurveFixLength::OnMouseMove(UINT flags, CPoint pt) {
     SetCursorId(kCursorCurveFixLength);
-    SetPrompt(kIdlePromptId);
+    SetPrompt(m_nStep == 1 ? kPromptPutPointDown : m_pWorkLine ? kPromptPickPointToMove : ID_TOOL_CURVE_FIX_LENGTH);
     CGStyle* style = GetStyle();
     CPickState& state = m_PickState;
     int found = 0;

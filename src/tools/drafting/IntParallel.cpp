@@ -17,6 +17,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "platform/ResourceStrings.h"
+#include "settings/CommandIds.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 
@@ -80,7 +81,7 @@ int CTIntParallel::OnMouseMove(UINT flags, CPoint pt) {
     if (m_nStep == 0) {
         const int result = CTParallel::OnMouseMove(flags, pt);
         SetCursorId(kCursorIntParallel);
-        SetPrompt(kIdlePromptId);
+        SetPrompt(ID_TOOL_INT_PARALLEL);
         return result;
     }
     SetCursorId(kCursorIntParallel);
@@ -113,7 +114,7 @@ int CTIntParallel::OnMouseMove(UINT flags, CPoint pt) {
         BuildIntPreview(PickReference(), !m_bDistanceFixed);
         AddDistanceText(pt);
     }
-    SetPrompt(kIdlePromptId);
+    SetPrompt(ID_TOOL_INT_PARALLEL);
     RedrawToolGraphics();
     return result;
 }

@@ -13,6 +13,7 @@
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "settings/CommandIds.h"
 #include "settings/ViewSettings.h"
 #include "tools/select/GradeBarLink.h"
 
@@ -225,7 +226,7 @@ int CTSelect::OnMouseMove(UINT flags, CPoint pt) {
     } else {
         SearchAtCursor(flags, pt);
     }
-    SetPrompt(kIdlePromptId);
+    SetPrompt(ID_TOOL_SELECT);
     // The candidates and the box are the tool's own marks.
     RedrawToolGraphics();
     return m_Candidates.empty() ? 0 : 1;

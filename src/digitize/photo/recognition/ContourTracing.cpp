@@ -335,10 +335,16 @@ void TraceOpenLines(COPRMask& mask, CPointListArray& contours) {
         }
 }
 
+std::size_t CameraContourLeastPoints(int width, int height) { return (width <= 2000 || height <= 2000) ? 10 : 20; }
+
 void TraceContoursCamera(COPRMask& mask, CPointListArray& contours) {
+    TraceContoursCamera(mask, contours, CameraContourLeastPoints(mask.GetWidth(), mask.GetHeight()));
+}
+
+void TraceContoursCamera(COPRMask& mask, CPointListArray& contours, std::size_t leastPoints) {
     contours.RemoveAll();
     const int w = mask.GetWidth(), h = mask.GetHeight();
-    const std::size_t M = (w <= 2000 || h <= 2000) ? 10 : 20;
+    const std::size_t M = leastPoints;
     const auto closedEnough = [&](const COPRTrace& t) { return t.size() > M && EndsWithin(t, 6); };
     for (int y = 1; y < h - 1; ++y)
         for (int x = 1; x < w - 1; ++x) {

@@ -31,5 +31,10 @@ void TraceContourCamera(COPRMask& mask, int x, int y, COPRTrace& trace);
 void TraceClosedContours(COPRMask& mask, CPointListArray& contours);
 void TraceOpenLines(COPRMask& mask, CPointListArray& contours);
 void TraceContoursCamera(COPRMask& mask, CPointListArray& contours);
+// A camera picture's traced border is kept when it holds more points than
+// this: 10 in a picture up to 2000 pixels wide or tall, else 20.
+std::size_t CameraContourLeastPoints(int width, int height);
+// As above with that number given: a mask cut from a larger picture.
+void TraceContoursCamera(COPRMask& mask, CPointListArray& contours, std::size_t leastPoints);
 
 CPointList TraceToList(const COPRTrace& trace);

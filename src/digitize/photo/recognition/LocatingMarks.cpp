@@ -5,6 +5,7 @@
 #include "geometry/RectMapping.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -232,11 +233,45 @@ int AssignLocatingMarks(COPRRecognition& run) {
     return ok;
 }
 
+namespace {
+
+long long LargestMark(int width, int height, const COPRFrameSettings& fs) {
+    return std::min(width / std::max(1, fs.nAB + 1), height / std::max(1, fs.nBC + 1)) / 2;
+}
+
+// The smallest disc whose border, kept and traced as a picture's marks are,
+// holds enough points.
+int LeastTracedDisc(std::size_t leastPoints) {
+    constexpr int kMargin = 10, kLargest = 64;  // the borders kept lie 7 cells inside the mask
+    for (int d = 1; d < kLargest; ++d) {
+        COPRMask mask;
+        const int side = d + 2 * kMargin;
+        mask.Allocate(side, side);
+        const double centre = side / 2.0, r = d / 2.0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                if (std::hypot(x + 0.5 - centre, y + 0.5 - centre) <= r) mask.Set(x, y, 1);
+        KeepRegionBorders(mask, 1);
+        CPointListArray contours;
+        TraceContoursCamera(mask, contours, leastPoints);
+        if (contours.GetSize() == 1) return d;
+    }
+    return kLargest;
+}
+
+}  // namespace
+
+COPRMarkSizes LocatingMarkSizes(int width, int height, const COPRFrameSettings& settings) {
+    // The tracer asks one of two numbers of points: each disc found once.
+    static const int least10 = LeastTracedDisc(10), least20 = LeastTracedDisc(20);
+    COPRMarkSizes sizes;
+    sizes.least = CameraContourLeastPoints(width, height) <= 10 ? least10 : least20;
+    sizes.most = static_cast<int>(LargestMark(width, height, settings));
+    return sizes;
+}
+
 void DropContoursLargerThanMarks(COPRRecognition& run) {
-    const COPRFrameSettings& fs = run.frameSettings;
-    const long long limit =
-        std::min(run.picture.GetWidth() / std::max(1, fs.nAB + 1), run.picture.GetHeight() / std::max(1, fs.nBC + 1)) /
-        2;
+    const long long limit = LargestMark(run.picture.GetWidth(), run.picture.GetHeight(), run.frameSettings);
     for (int i = run.contours.GetSize() - 1; i >= 0; --i) {
         const CRect box = BoundingRectOfPoints(run.contours[i]);
         if (box.Width() > limit || box.Height() > limit) run.contours.RemoveAt(i);

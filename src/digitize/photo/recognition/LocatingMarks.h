@@ -23,6 +23,14 @@ int FindLocatingMarks(COPRRecognition& run);
 // wider or taller than half a cell of the picture's (divisions + 1) cells
 // is a dark piece, not a mark, and would take a mark's place in the walk.
 void DropContoursLargerThanMarks(COPRRecognition& run);
+// How large, in pixels across, a dark mark may be in a picture of this size
+// to be found as a mark: a smaller disc traces too short a border (its
+// least, found by tracing discs as the recognition traces the picture); a
+// larger one is taken for a piece. least above most: no mark can be found.
+struct COPRMarkSizes {
+    int least = 0, most = 0;
+};
+COPRMarkSizes LocatingMarkSizes(int width, int height, const COPRFrameSettings& settings);
 int AssignLocatingMarks(COPRRecognition& run);
 // Walks the frame from the top-left band; consumes centres.
 int AssignMarksAlongFrame(COPRRecognition& run, CPointList& centres);

@@ -126,11 +126,18 @@ int COPRLocatingPointTool::UndoStep() {
 void COPRLocatingPointTool::Prompt() const {
     COPRHost* host = m_pWnd->GetHost();
     if (!host) return;
-    const long long wanted = static_cast<long long>(PhotoDivisionsAB() + 1) * (PhotoDivisionsBC() + 1);
+    const long long g = PhotoDivisionsAB(), h = PhotoDivisionsBC();
+    const long long wanted = (g + 1) * (h + 1);
+    // The grid's points inside the frame carry no mark: the prompt names
+    // them, or a user clicks the marks alone and waits for more to appear.
+    const long long marks = 2 * (g + h), inner = wanted - marks;
     const long long placed = m_Points.GetCount();
-    host->ShowStatus(placed == wanted
-                         ? FormatResString(kPromptLocatingPointsPlaced, {std::to_string(wanted)})
-                         : FormatResString(kPromptLocatingPoints, {std::to_string(placed), std::to_string(wanted)}));
+    const std::string counts[] = {std::to_string(placed), std::to_string(wanted)};
+    host->ShowStatus(placed == wanted ? FormatResString(kPromptLocatingPointsPlaced, {counts[1]})
+                     : inner > 0
+                         ? FormatResString(kPromptLocatingGridPoints,
+                                           {counts[0], counts[1], std::to_string(marks), std::to_string(inner)})
+                         : FormatResString(kPromptLocatingPoints, {counts[0], counts[1]}));
     host->EnableButton(ID_PHOTO_UNDO, placed > 0 || !m_pWnd->m_UndoList.IsEmpty());
 }
 

@@ -613,30 +613,50 @@ void CPhotoRecognizeDlg::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+namespace {
+
+// The frame A (175, 165), B (275, 165), C (275, 250), D (175, 250).
+constexpr int kFrameLeft = 175, kFrameTop = 165, kFrameWidth = 100, kFrameHeight = 85;
+
+// The division points of a side of the picture, from its start: the pixels
+// an integer step leaves over go to the first parts, so the last point of a
+// side falls on its corner.
+std::vector<int> DivisionPoints(int start, int length, int divisions) {
+    std::vector<int> at;
+    if (divisions <= 0) return at;
+    const int step = length / divisions, rest = std::max(0, length - step * divisions);
+    for (int i = 1; i <= divisions; ++i) at.push_back(start + step * i + std::min(i, rest));
+    return at;
+}
+
+}  // namespace
+
 std::vector<CPoint> LocatingFrameCrosses(int divisionsAB, int divisionsBC) {
-    // The frame A (175, 165), B (275, 165), C (275, 250), D (175, 250); the
-    // pixels an integer step leaves over go to the first parts, so the last
-    // cross of a side falls on its corner.
-    constexpr int kLeft = 175, kTop = 165, kWidth = 100, kHeight = 85;
-    std::vector<CPoint> crosses = {{kLeft, kTop}, {kLeft + kWidth, kTop}, {kLeft + kWidth, kTop + kHeight},
-                                   {kLeft, kTop + kHeight}};
-    if (divisionsAB > 0) {
-        const int step = kWidth / divisionsAB, rest = std::max(0, kWidth - step * divisionsAB);
-        for (int i = 1; i <= divisionsAB; ++i) {
-            const int x = kLeft + step * i + std::min(i, rest);
-            crosses.push_back({x, kTop});
-            crosses.push_back({x, kTop + kHeight});
-        }
+    std::vector<CPoint> crosses = {{kFrameLeft, kFrameTop},
+                                   {kFrameLeft + kFrameWidth, kFrameTop},
+                                   {kFrameLeft + kFrameWidth, kFrameTop + kFrameHeight},
+                                   {kFrameLeft, kFrameTop + kFrameHeight}};
+    for (const int x : DivisionPoints(kFrameLeft, kFrameWidth, divisionsAB)) {
+        crosses.push_back({x, kFrameTop});
+        crosses.push_back({x, kFrameTop + kFrameHeight});
     }
-    if (divisionsBC > 0) {
-        const int step = kHeight / divisionsBC, rest = std::max(0, kHeight - step * divisionsBC);
-        for (int j = 1; j <= divisionsBC; ++j) {
-            const int y = kTop + step * j + std::min(j, rest);
-            crosses.push_back({kLeft, y});
-            crosses.push_back({kLeft + kWidth, y});
-        }
+    for (const int y : DivisionPoints(kFrameTop, kFrameHeight, divisionsBC)) {
+        crosses.push_back({kFrameLeft, y});
+        crosses.push_back({kFrameLeft + kFrameWidth, y});
     }
     return crosses;
+}
+
+std::vector<CPoint> LocatingFrameInnerPoints(int divisionsAB, int divisionsBC) {
+    std::vector<int> xs = DivisionPoints(kFrameLeft, kFrameWidth, divisionsAB);
+    std::vector<int> ys = DivisionPoints(kFrameTop, kFrameHeight, divisionsBC);
+    std::vector<CPoint> inner;
+    if (xs.size() < 2 || ys.size() < 2) return inner;
+    xs.pop_back();  // the right side's
+    ys.pop_back();  // the bottom side's
+    for (const int y : ys)
+        for (const int x : xs) inner.push_back({x, y});
+    return inner;
 }
 
 namespace {
@@ -661,6 +681,10 @@ protected:
             p.drawLine(at + QPoint(0, -5), at + QPoint(0, 5));
             p.drawLine(at + QPoint(-5, 0), at + QPoint(5, 0));
         }
+        // The points inside, where no mark is printed: setting the locating
+        // points by hand asks for them too, row by row with the marks.
+        for (const CPoint& c : LocatingFrameInnerPoints(m_ab->value(), m_bc->value()))
+            p.drawEllipse(QPoint(c.x, c.y) - origin, 3, 3);
         p.setPen(palette().color(QPalette::WindowText));
         const QRect frame(kMargin, kMargin, 100, 85);
         const int w = kMargin - 7;
@@ -748,6 +772,10 @@ bool RunRecognitionSetupDlg(QWidget* parent, bool* placeByHand) {
     byHand->setChecked(placeByHand && *placeByHand);
     cameraGrid->addWidget(byHand, 4, 0, 1, 2);
     cameraGrid->addWidget(new CLocatingFramePicture(cameraBox, divAB, divBC), 0, 2, 5, 1, Qt::AlignCenter);
+    auto* legend = new QLabel(LoadResQString(kLocatingFrameLegend), cameraBox);
+    legend->setObjectName("locatingFrameLegend");
+    legend->setWordWrap(true);
+    cameraGrid->addWidget(legend, 5, 0, 1, 3);
     cameraGrid->setColumnStretch(2, 1);
     auto* scannerBox = new QGroupBox(LoadResQString(kScannerResolution), pages);
     scannerBox->setObjectName("scannerGroup");

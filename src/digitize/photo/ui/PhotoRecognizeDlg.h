@@ -104,3 +104,7 @@ bool RunRecognitionSetupDlg(QWidget* parent, bool* placeByHand = nullptr);
 // pixels: the four corners, then each division point of AB (top, bottom)
 // and of BC (left, right).
 std::vector<CPoint> LocatingFrameCrosses(int divisionsAB, int divisionsBC);
+// The circles of that picture: where the division lines cross inside the
+// frame, row by row from the top, each row from the left. No mark stands
+// there, but the locating points placed by hand include them.
+std::vector<CPoint> LocatingFrameInnerPoints(int divisionsAB, int divisionsBC);
