@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -792,4 +793,56 @@ TEST_F(PrintSheets, AGrainLineAlikeInAllSizesIsPrintedOnce) {
     grain->SetModified(-1);
     EXPECT_EQ(drawingCalls() - bare, 3 * once);
     EXPECT_EQ(g_LabelSize, -1) << "the design view's single grain-line size is put back";
+}
+
+// The one grain line is the base size's when that is printed, else the
+// nearest printed size above it, else below: told by the colour of the size
+// its strokes are drawn in.
+TEST_F(PrintSheets, TheGrainLinePrintedOnceIsThatOfTheBaseOrTheNearestSize) {
+    CPrintStyle s;
+    for (CGPattern* p : {s.back, s.sleeve}) p->SetShownInWorkArea(0);
+    g_ShowPieces = 1;
+    g_ShowDrafting = 0;
+    const COLORREF colours[3] = {RGB(200, 0, 0), RGB(0, 200, 0), RGB(0, 0, 200)};
+    for (int size = 0; size < 3; ++size) s.style->GetSize(size)->SetColor(colours[size]);
+    const auto calls = [&](const std::vector<int>& chosen) {
+        CPrintPatternView view;
+        view.SetDocument(s.style.get(), "");
+        view.SetSizeSelection(chosen);
+        CPiecesPrintSettings settings;
+        settings.frame = false;
+        view.SetSettings(settings);
+        CRecordingDC dc = A4Page();
+        const int pages = view.BeginPrinting(&dc);
+        for (int p = 1; p <= pages; ++p) view.PrintPage(&dc, p);
+        std::multiset<std::string> out;
+        for (const SDCCall& c : dc.GetCalls()) out.insert(c.ToString());
+        return out;
+    };
+    struct Case {
+        std::vector<int> chosen;
+        int drawnIn;
+    } cases[] = {{{1, 1, 1}, 1}, {{1, 0, 1}, 2}, {{1, 0, 0}, 0}};
+    std::vector<std::multiset<std::string>> bare;
+    for (const Case& c : cases) bare.push_back(calls(c.chosen));
+    AddGrainLine(s.front, CPoint(5000, 2000), CPoint(5000, 18000));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        std::multiset<std::string> added = calls(cases[i].chosen);
+        for (const std::string& call : bare[i])
+            if (const auto at = added.find(call); at != added.end()) added.erase(at);
+        ASSERT_FALSE(added.empty());
+        std::set<COLORREF> pens;
+        int strokes = 0;
+        for (const std::string& call : added) {
+            strokes += call.rfind("Polyline", 0) == 0 || call.rfind("LineTo", 0) == 0;
+            for (COLORREF c : colours) {
+                const std::string rgb = "RGB(" + std::to_string(GetRValue(c)) + "," + std::to_string(GetGValue(c)) +
+                                        "," + std::to_string(GetBValue(c)) + ")";
+                if (call.find(rgb) != std::string::npos) pens.insert(c);
+            }
+        }
+        EXPECT_GT(strokes, 0);
+        EXPECT_EQ(pens, std::set<COLORREF>{colours[cases[i].drawnIn]});
+    }
 }

@@ -9,6 +9,7 @@
 #include "tooldialogs/transform/RotateDlg.h"
 #include "tools/transform/RotatePaste.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -298,6 +299,42 @@ TEST_F(RotatePasteTest, AnglesOrChordsAreEqualInEverySizeOfAPiece) {
         line = curve->GetLine();
         start = NodePoints(line)[0];
     }
+}
+
+// A box takes what the prompt offers and no more: drafting elements before
+// piece contents, the contents of the first caught piece only; in step 1 a
+// box only adds, while a click on a selected element takes it out.
+TEST_F(RotatePasteTest, BoxesTakeDraftingFirstOnePieceOnlyAndNeverRemove) {
+    const auto same = [](CPoint p, int, int) { return p; };
+    CGPattern* near = Piece({{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}}, {-20000, 0});
+    CGPattern* far = Piece({{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}}, {-50000, 0});
+    CGAssistantCurve* a = PieceLine(near, {{5000, 5000}, {15000, 5000}}, same);
+    CGAssistantCurve* b = PieceLine(far, {{5000, 5000}, {15000, 5000}}, same);
+    for (CGAssistantCurve* c : {a, b})
+        for (int s = 0; s < 3; ++s) c->Rebuild(s);
+    const auto box = [&](CPoint from, CPoint to) { DragPx(m_tool, Px(from), Px(to)); };
+
+    // Over the drafting line and a's curve: the drafting elements alone.
+    box({2000, -2000}, PieceAt(near, {17000, 8000}));
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    EXPECT_NE(std::find(m_tool.m_selElements.begin(), m_tool.m_selElements.end(), m_line), m_tool.m_selElements.end());
+    EXPECT_TRUE(m_tool.m_selPrimitives.empty());
+    m_tool.Cancel();
+
+    // Over the curves of both pieces: the first caught piece's alone.
+    box(PieceAt(near, {3000, 3000}), PieceAt(far, {17000, 8000}));
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    EXPECT_TRUE(m_tool.m_selElements.empty());
+    EXPECT_EQ(m_tool.m_selPrimitives, (std::vector<CGPPrimitive*>{a}));
+    // Step 1: the same box again adds nothing and takes nothing out.
+    box(PieceAt(near, {3000, 3000}), PieceAt(far, {17000, 8000}));
+    EXPECT_EQ(m_tool.m_selPrimitives, (std::vector<CGPPrimitive*>{a}));
+    // A click on the selected curve takes it out, a box brings it back.
+    Click(m_tool, PieceAt(near, {10000, 5000}));
+    EXPECT_TRUE(m_tool.m_selPrimitives.empty());
+    box(PieceAt(near, {3000, 3000}), PieceAt(near, {17000, 8000}));
+    EXPECT_EQ(m_tool.m_selPrimitives, (std::vector<CGPPrimitive*>{a}));
+    EXPECT_TRUE(m_bytes.m_entries.empty());
 }
 
 // A tool switch from every step drops the gesture without an entry; the mode stays.
