@@ -75,7 +75,7 @@ bool IsInStyle(const CGStyle* style, const CGDPPrimitive* e) { return e && style
 
 }  // namespace
 
-void CMatchSide::Reset() {
+void CMoveRotateSide::Reset() {
     line = lineCopy = nullptr;
     point1 = point2 = point1Copy = point2Copy = nullptr;
     path.RemoveAll();
@@ -83,12 +83,12 @@ void CMatchSide::Reset() {
     pos1 = pos2 = movedPos1 = movedPos2 = CPoint(0, 0);
 }
 
-bool CMatchSide::IsComplete() const {
+bool CMoveRotateSide::IsComplete() const {
     if (pos1 == pos2) return false;
     return !line || path.GetCount() >= 2;
 }
 
-void CMoveGroup::Reset() {
+void CMoveRotatePair::Reset() {
     hasSide1 = hasSide2 = 0;
     side1.Reset();
     side2.Reset();
@@ -104,7 +104,7 @@ void CMoveGroup::Reset() {
 
 // ---------------------------------------------------------------- copies
 
-CGDPPoint* CTMoveRotateModify::GetPointCopy(CMoveGroup& group, CGDPPoint* source) {
+CGDPPoint* CTMoveRotateModify::GetPointCopy(CMoveRotatePair& group, CGDPPoint* source) {
     CGStyle* style = GetStyle();
     if (!source || !style) return nullptr;
     if (int i = IndexIn(group.copiedPoints, source); i >= 0) return group.pointCopyList[static_cast<std::size_t>(i)];
@@ -118,7 +118,7 @@ CGDPPoint* CTMoveRotateModify::GetPointCopy(CMoveGroup& group, CGDPPoint* source
     return copy;
 }
 
-CGDPLine* CTMoveRotateModify::GetLineCopy(CMoveGroup& group, CGDPLine* source) {
+CGDPLine* CTMoveRotateModify::GetLineCopy(CMoveRotatePair& group, CGDPLine* source) {
     CGStyle* style = GetStyle();
     if (!source || !style) return nullptr;
     if (int i = IndexIn(group.copiedLines, source); i >= 0) return group.lineCopyList[static_cast<std::size_t>(i)];
@@ -161,7 +161,7 @@ void CTMoveRotateModify::CopyLineAttributes(const CGDPLine* source, CGDPLine* ta
 
 // ---------------------------------------------------------------- placement
 
-void CTMoveRotateModify::TransformGroupCopies(CMoveGroup& group, int dx, int dy, int px, int py, double cosA,
+void CTMoveRotateModify::TransformGroupCopies(CMoveRotatePair& group, int dx, int dy, int px, int py, double cosA,
                                               double sinA) {
     CGStyle* style = GetStyle();
     if (!style) return;
@@ -179,8 +179,8 @@ void CTMoveRotateModify::TransformGroupCopies(CMoveGroup& group, int dx, int dy,
 
 void CTMoveRotateModify::ChainGroups(CMoveGroupList& groups) {
     if (groups.size() < 2) return;
-    CMoveGroup* previous = nullptr;
-    for (CMoveGroup& g : groups) {
+    CMoveRotatePair* previous = nullptr;
+    for (CMoveRotatePair& g : groups) {
         for (int side = 0; side < 2; ++side) {
             const int has = side == 0 ? g.hasSide1 : g.hasSide2;
             const CGDPLine* line = side == 0 ? g.side1.line : g.side2.line;
@@ -211,9 +211,9 @@ void CTMoveRotateModify::ChainGroups(CMoveGroupList& groups) {
     }
 }
 
-void CTMoveRotateModify::RestoreGroup(CMoveGroup& group) {
+void CTMoveRotateModify::RestoreGroup(CMoveRotatePair& group) {
     if (!group.hasSide1) return;
-    CMatchSide& s1 = group.side1;
+    CMoveRotateSide& s1 = group.side1;
     const CRigidMove m = MoveOnto(s1.movedPos1, s1.movedPos2, s1.pos1, s1.pos2);
     TransformGroupCopies(group, m.dx, m.dy, m.pivot.x, m.pivot.y, m.cosA, m.sinA);
     // The forward and inverse moves leave a unit or two of drift: copies
@@ -243,20 +243,20 @@ void CTMoveRotateModify::RestoreGroup(CMoveGroup& group) {
 
 // ---------------------------------------------------------------- pairs and members
 
-void CTMoveRotateModify::AddGroupPair(CMoveGroupList& groups, const CMatchSide& a, const CMatchSide& b) {
+void CTMoveRotateModify::AddGroupPair(CMoveGroupList& groups, const CMoveRotateSide& a, const CMoveRotateSide& b) {
     if (!a.IsComplete() || !b.IsComplete()) return;
     for (CGDPLine* line : {a.line, b.line != a.line ? b.line : nullptr}) {
         if (!line) continue;
-        for (CMoveGroup& g : groups)
+        for (CMoveRotatePair& g : groups)
             if (int i = IndexIn(g.lines, line); i >= 0) {
                 g.lines.erase(g.lines.begin() + i);
                 g.lineCopies.erase(g.lineCopies.begin() + i);
             }
     }
-    for (CMoveGroup& g : groups) RestoreGroup(g);
+    for (CMoveRotatePair& g : groups) RestoreGroup(g);
     const bool first = groups.empty();
     if (first) groups.emplace_back();
-    auto fill = [this](CMoveGroup& g, CMatchSide& side, const CMatchSide& from) {
+    auto fill = [this](CMoveRotatePair& g, CMoveRotateSide& side, const CMoveRotateSide& from) {
         side = from;
         side.lineCopy = GetLineCopy(g, side.line);
         side.point1Copy = GetPointCopy(g, side.point1);
@@ -283,9 +283,9 @@ void CTMoveRotateModify::AddGroupPair(CMoveGroupList& groups, const CMatchSide& 
 
 void CTMoveRotateModify::AddLineToGroup(CMoveGroupList& groups, CGDPLine* line, int toggle, int toPrevious) {
     if (groups.size() < 2 || !line) return;
-    for (const CMoveGroup& g : groups)
+    for (const CMoveRotatePair& g : groups)
         if ((g.hasSide1 && g.side1.line == line) || (g.hasSide2 && g.side2.line == line)) return;
-    for (CMoveGroup& g : groups)
+    for (CMoveRotatePair& g : groups)
         if (int i = IndexIn(g.lines, line); i >= 0) {
             // The copy stays hidden in the style; the write-back's leftover pass takes it.
             if (toggle) {
@@ -294,7 +294,7 @@ void CTMoveRotateModify::AddLineToGroup(CMoveGroupList& groups, CGDPLine* line, 
             }
             return;
         }
-    CMoveGroup& target = toPrevious ? groups[groups.size() - 2] : groups.back();
+    CMoveRotatePair& target = toPrevious ? groups[groups.size() - 2] : groups.back();
     const CPoint moved1 = target.side1.movedPos1, moved2 = target.side1.movedPos2;
     if (target.hasSide1) RestoreGroup(target);
     CGDPLine* copy = GetLineCopy(target, line);
@@ -310,7 +310,7 @@ void CTMoveRotateModify::AddLineToGroup(CMoveGroupList& groups, CGDPLine* line, 
 
 void CTMoveRotateModify::AddPointToGroup(CMoveGroupList& groups, CGDPPoint* point, int toggle, int toPrevious) {
     if (groups.size() < 2 || !point) return;
-    for (CMoveGroup& g : groups)
+    for (CMoveRotatePair& g : groups)
         if (int i = IndexIn(g.points, point); i >= 0) {
             if (toggle) {
                 g.points.erase(g.points.begin() + i);
@@ -318,7 +318,7 @@ void CTMoveRotateModify::AddPointToGroup(CMoveGroupList& groups, CGDPPoint* poin
             }
             return;
         }
-    CMoveGroup& target = toPrevious ? groups[groups.size() - 2] : groups.back();
+    CMoveRotatePair& target = toPrevious ? groups[groups.size() - 2] : groups.back();
     const bool isNew = IndexIn(target.copiedPoints, point) < 0;
     CGDPPoint* copy = GetPointCopy(target, point);
     target.points.push_back(point);
@@ -336,7 +336,7 @@ void CTMoveRotateModify::AddPointToGroup(CMoveGroupList& groups, CGDPPoint* poin
 
 // ---------------------------------------------------------------- seams
 
-void CTMoveRotateModify::ReMatchSide(CMatchSide& side, int fromStart, int length) {
+void CTMoveRotateModify::ReMatchSide(CMoveRotateSide& side, int fromStart, int length) {
     const int base = Base();
     const double len = std::abs(static_cast<double>(length));
     CPointList seam;
@@ -365,7 +365,7 @@ void CTMoveRotateModify::ReMatchAtSeam(CGDPLine* seamCopy, int fromStart, int le
     for (std::size_t i = 1; i < m_Groups.size(); ++i) RestoreGroup(m_Groups[i]);
     int c = -1;
     for (std::size_t i = 0; i < m_Groups.size(); ++i) {
-        const CMoveGroup& g = m_Groups[i];
+        const CMoveRotatePair& g = m_Groups[i];
         if (g.hasSide1 && g.side1.lineCopy == seamCopy) c = static_cast<int>(i) - 1;
         else if (g.hasSide2 && g.side2.lineCopy == seamCopy) c = static_cast<int>(i);
         if (c >= 0 || (g.hasSide1 && g.side1.lineCopy == seamCopy)) break;
@@ -377,7 +377,7 @@ void CTMoveRotateModify::ReMatchAtSeam(CGDPLine* seamCopy, int fromStart, int le
     ChainGroups(m_Groups);
 }
 
-CGDPPoint* CTMoveRotateModify::DetachNodePoint(CMoveGroup& group, CGDPLine* lineCopy, CGDCtrlPoint* node) {
+CGDPPoint* CTMoveRotateModify::DetachNodePoint(CMoveRotatePair& group, CGDPLine* lineCopy, CGDCtrlPoint* node) {
     CGStyle* style = GetStyle();
     if (!style || !lineCopy || !node || !node->m_pPoint) return nullptr;
     CGDPPoint* old = node->m_pPoint;
@@ -409,14 +409,14 @@ void CTMoveRotateModify::WriteBack() {
     CGStyle* style = GetStyle();
     if (!style || m_Groups.empty()) return;
     SaveUndoOnce();
-    for (CMoveGroup& g : m_Groups) RestoreGroup(g);
-    auto takeOver = [](CMoveGroup& g, CGDPLine* copy) {
+    for (CMoveRotatePair& g : m_Groups) RestoreGroup(g);
+    auto takeOver = [](CMoveRotatePair& g, CGDPLine* copy) {
         if (!copy) return;
         const int i = IndexIn(g.lineCopyList, copy);
         if (i >= 0) CopyLineAttributes(g.copiedLines[static_cast<std::size_t>(i)], copy);
         else copy->SetVisible(1);
     };
-    for (CMoveGroup& g : m_Groups) {
+    for (CMoveRotatePair& g : m_Groups) {
         for (CGDPLine* copy : g.lineCopies) takeOver(g, copy);
         if (g.hasSide1) takeOver(g, g.side1.lineCopy);
         if (g.hasSide2) takeOver(g, g.side2.lineCopy);
@@ -447,7 +447,7 @@ void CTMoveRotateModify::WriteBack() {
         line->SetVisible(0);
         doom(line);
     };
-    for (CMoveGroup& g : m_Groups) {
+    for (CMoveRotatePair& g : m_Groups) {
         if (g.hasSide1) doomLine(g.side1.line);
         if (g.hasSide2) doomLine(g.side2.line);
         for (CGDPLine* line : g.lines) doomLine(line);
@@ -470,7 +470,7 @@ void CTMoveRotateModify::WriteBack() {
         if (listed.count(p)) continue;
         if (p->IsVisible()) {
             if (usedOutside(p)) continue;
-            for (CMoveGroup& g : m_Groups)
+            for (CMoveRotatePair& g : m_Groups)
                 if (const int i = IndexIn(g.copiedPoints, p); i >= 0) {
                     CGDPPoint* copy = g.pointCopyList[static_cast<std::size_t>(i)];
                     copy->SetColor(p->GetColor());
@@ -483,7 +483,7 @@ void CTMoveRotateModify::WriteBack() {
     }
     // This run's copies that were not taken over: members clicked off again,
     // and points no line stands on any more.
-    for (CMoveGroup& g : m_Groups) {
+    for (CMoveRotatePair& g : m_Groups) {
         for (CGDPLine* copy : g.lineCopyList)
             if (!copy->IsVisible()) doom(copy);
         for (CGDPPoint* copy : g.pointCopyList)
@@ -497,7 +497,7 @@ void CTMoveRotateModify::DeleteAllCopies() {
     if (!style) return;
     CGDPPrimitiveList doomed;
     std::set<const CGDPPrimitive*> listed;
-    for (CMoveGroup& g : m_Groups) {
+    for (CMoveRotatePair& g : m_Groups) {
         for (CGDPLine* copy : g.lineCopyList)
             if (IsInStyle(style, copy) && listed.insert(copy).second) {
                 copy->SetVisible(0);

@@ -150,14 +150,14 @@ void CTMoveRotateModify::ClearDrag() {
 }
 
 bool CTMoveRotateModify::IsSideLine(const CGDPLine* line) const {
-    for (const CMoveGroup& g : m_Groups)
+    for (const CMoveRotatePair& g : m_Groups)
         if ((g.hasSide1 && g.side1.line == line) || (g.hasSide2 && g.side2.line == line)) return true;
     return false;
 }
 
 bool CTMoveRotateModify::IsGroupLine(const CGDPLine* line) const {
     if (IsSideLine(line)) return true;
-    for (const CMoveGroup& g : m_Groups)
+    for (const CMoveRotatePair& g : m_Groups)
         if (Holds(g.lines, line)) return true;
     return false;
 }
@@ -254,7 +254,7 @@ bool CTMoveRotateModify::PickDraftCrossing(CPoint m) {
     return true;
 }
 
-void CTMoveRotateModify::PickAlongSide(UINT flags, CPoint m, const CMatchSide& side) {
+void CTMoveRotateModify::PickAlongSide(UINT flags, CPoint m, const CMoveRotateSide& side) {
     CPickInfo& pick = m_PickState.m_Pick;
     pick.Clear();
     CGStyle* style = GetStyle();
@@ -338,7 +338,7 @@ void CTMoveRotateModify::PickMember(CPoint m) {
     pick.m_pt = m;
 }
 
-void CTMoveRotateModify::FillSeamPart(const CMatchSide& side, CPoint hit) {
+void CTMoveRotateModify::FillSeamPart(const CMoveRotateSide& side, CPoint hit) {
     CPickInfo& pick = m_PickState.m_Pick;
     const int base = Base();
     const int u = StyleUnitsPerMM();
@@ -377,7 +377,7 @@ bool CTMoveRotateModify::PickSeamPoints(CPoint m) {
     CPickInfo& pick = m_PickState.m_Pick;
     const int base = Base();
     const double r = Radius();
-    auto seamPick = [&](std::size_t group, const CMatchSide& side, CPoint at) {
+    auto seamPick = [&](std::size_t group, const CMoveRotateSide& side, CPoint at) {
         pick.Clear();
         pick.m_nKind = PICK_ON_LINE;
         pick.m_pt = at;
@@ -389,7 +389,7 @@ bool CTMoveRotateModify::PickSeamPoints(CPoint m) {
     };
     // A node of a seam.
     for (std::size_t i = 0; i < m_Groups.size(); ++i)
-        for (const CMatchSide* side : {&m_Groups[i].side1, &m_Groups[i].side2}) {
+        for (const CMoveRotateSide* side : {&m_Groups[i].side1, &m_Groups[i].side2}) {
             CGDCtrlPoint* node = nullptr;
             double d = 0.0;
             if (side->lineCopy && side->lineCopy->FindNearestNode(m.x, m.y, r, base, &node, &d) && node->m_pPoint)
@@ -397,9 +397,9 @@ bool CTMoveRotateModify::PickSeamPoints(CPoint m) {
         }
     // Where a seam crosses a member line.
     std::vector<CGDPLine*> members;
-    for (const CMoveGroup& g : m_Groups) members.insert(members.end(), g.lineCopies.begin(), g.lineCopies.end());
+    for (const CMoveRotatePair& g : m_Groups) members.insert(members.end(), g.lineCopies.begin(), g.lineCopies.end());
     for (std::size_t i = 0; i < m_Groups.size(); ++i)
-        for (const CMatchSide* side : {&m_Groups[i].side1, &m_Groups[i].side2}) {
+        for (const CMoveRotateSide* side : {&m_Groups[i].side1, &m_Groups[i].side2}) {
             CPoint at;
             CGDPLine *a = nullptr, *b = nullptr;
             if (side->lineCopy && NearestCrossing({side->lineCopy}, members, m, r, base, &at, &a, &b))
@@ -412,7 +412,7 @@ bool CTMoveRotateModify::PickSeamPoints(CPoint m) {
         if (!member->FindNearestNode(m.x, m.y, r, base, &node, &d) || !node->m_pPoint) continue;
         const CPoint at = node->m_pPoint->GetPos(base);
         for (std::size_t i = 0; i < m_Groups.size(); ++i)
-            for (const CMatchSide* side : {&m_Groups[i].side1, &m_Groups[i].side2}) {
+            for (const CMoveRotateSide* side : {&m_Groups[i].side1, &m_Groups[i].side2}) {
                 CPoint hit;
                 double on = 0.0;
                 if (side->lineCopy && side->lineCopy->HitTest(at.x, at.y, 0.1 * StyleUnitsPerMM(), base, &hit, &on))
@@ -442,7 +442,7 @@ bool CTMoveRotateModify::PickNodesAndPoints(CPoint m) {
     CGDCtrlPoint* bestNode = nullptr;
     int bestGroup = -1;
     for (std::size_t i = 0; i < m_Groups.size(); ++i) {
-        const CMoveGroup& g = m_Groups[i];
+        const CMoveRotatePair& g = m_Groups[i];
         std::vector<CGDPLine*> lines = g.lineCopies;
         if (g.side1.lineCopy) lines.push_back(g.side1.lineCopy);
         if (g.side2.lineCopy) lines.push_back(g.side2.lineCopy);
@@ -475,7 +475,7 @@ bool CTMoveRotateModify::PickOnLines(CPoint m) {
     const double r = Radius();
     const int u = StyleUnitsPerMM();
     for (std::size_t i = 0; i < m_Groups.size(); ++i)
-        for (const CMatchSide* side : {&m_Groups[i].side1, &m_Groups[i].side2}) {
+        for (const CMoveRotateSide* side : {&m_Groups[i].side1, &m_Groups[i].side2}) {
             CPoint hit;
             double d = 0.0;
             if (!side->lineCopy || !side->lineCopy->HitTest(m.x, m.y, r, base, &hit, &d)) continue;
@@ -575,7 +575,7 @@ void CTMoveRotateModify::ShowPromptAndCursor(UINT flags) {
     if (m_nStep == 5) {
         cursor = mode;
     } else if (m_nStep == 0 && m_HotGroup >= 0) {
-        const CMoveGroup& g = m_Groups[static_cast<std::size_t>(m_HotGroup)];
+        const CMoveRotatePair& g = m_Groups[static_cast<std::size_t>(m_HotGroup)];
         const bool onSeam = pick.m_Line1.m_pLine &&
                             (pick.m_Line1.m_pLine == g.side1.lineCopy || pick.m_Line1.m_pLine == g.side2.lineCopy);
         if (pick.m_nKind == PICK_CTRL_POINT || pick.m_nKind == PICK_POINT || pick.m_nKind == PICK_ELEMENT ||
@@ -595,7 +595,7 @@ void CTMoveRotateModify::ShowPromptAndCursor(UINT flags) {
     else if (m_nStep <= 3) SetPrompt(kPromptMoveRotateStart);
 }
 
-void CTMoveRotateModify::ClickSide(CMatchSide& side, bool second) {
+void CTMoveRotateModify::ClickSide(CMoveRotateSide& side, bool second) {
     CPickInfo& pick = m_PickState.m_Pick;
     const int base = Base();
     if (pick.m_nKind == PICK_POINT && pick.m_pPoint) {
@@ -618,7 +618,7 @@ void CTMoveRotateModify::ClickSide(CMatchSide& side, bool second) {
             ReverseDesignLine(line);
             line->MarkChanged(-1);
             if (second && !m_Groups.empty()) {
-                const CMoveGroup& last = m_Groups.back();
+                const CMoveRotatePair& last = m_Groups.back();
                 for (std::size_t i = 0; i < last.copiedLines.size(); ++i)
                     if (last.copiedLines[i] == line) {
                         ReverseDesignLine(last.lineCopyList[i]);
@@ -648,7 +648,7 @@ void CTMoveRotateModify::ClickSide(CMatchSide& side, bool second) {
     }
 }
 
-void CTMoveRotateModify::ClickSideEnd(CMatchSide& side, bool second) {
+void CTMoveRotateModify::ClickSideEnd(CMoveRotateSide& side, bool second) {
     CPickInfo& pick = m_PickState.m_Pick;
     const int base = Base();
     const int u = StyleUnitsPerMM();
@@ -788,7 +788,7 @@ void CTMoveRotateModify::CollectPointsNear(CPoint at, double mm) {
     auto take = [&](CGDPPoint* p) {
         if (p && ExactDistance(p->GetPos(base), at) <= tol && !Holds(m_DragPoints, p)) m_DragPoints.push_back(p);
     };
-    for (const CMoveGroup& g : m_Groups) {
+    for (const CMoveRotatePair& g : m_Groups) {
         std::vector<CGDPLine*> lines = g.lineCopies;
         if (g.side1.lineCopy) lines.push_back(g.side1.lineCopy);
         if (g.side2.lineCopy) lines.push_back(g.side2.lineCopy);
@@ -800,12 +800,12 @@ void CTMoveRotateModify::CollectPointsNear(CPoint at, double mm) {
 
 void CTMoveRotateModify::CollectNodeDragPoints(CGDPLine* line, CGDCtrlPoint* node) {
     if (m_HotGroup < 0 || !line || !node) return;
-    CMoveGroup& g = m_Groups[static_cast<std::size_t>(m_HotGroup)];
+    CMoveRotatePair& g = m_Groups[static_cast<std::size_t>(m_HotGroup)];
     CGDPPoint* own = DetachNodePoint(g, line, node);
     if (!own) return;
     m_DragPoints.push_back(own);
     const int base = Base();
-    const CMatchSide* matching = nullptr;
+    const CMoveRotateSide* matching = nullptr;
     if (g.hasSide1 && line == g.side1.lineCopy && m_HotGroup > 0)
         matching = &m_Groups[static_cast<std::size_t>(m_HotGroup) - 1].side2;
     else if (g.hasSide2 && line == g.side2.lineCopy && m_HotGroup + 1 < static_cast<int>(m_Groups.size()))
@@ -818,7 +818,7 @@ void CTMoveRotateModify::CollectNodeDragPoints(CGDPLine* line, CGDCtrlPoint* nod
 
 bool CTMoveRotateModify::StartDrag(UINT flags) {
     CPickInfo& pick = m_PickState.m_Pick;
-    CMoveGroup& hot = m_Groups[static_cast<std::size_t>(m_HotGroup)];
+    CMoveRotatePair& hot = m_Groups[static_cast<std::size_t>(m_HotGroup)];
     ClearDrag();
     CGDPLine* line = pick.m_Line1.m_pLine;
     const bool onSeam = line && (line == hot.side1.lineCopy || line == hot.side2.lineCopy);
@@ -835,15 +835,15 @@ bool CTMoveRotateModify::StartDrag(UINT flags) {
         m_DragPoints.push_back(pick.m_pPoint);
     } else if (pick.m_nKind == PICK_CTRL_POINT && line && pick.m_Elem.m_pNode) {
         CGDCtrlPoint* node = pick.m_Elem.m_pNode;
-        const CMatchSide* seams[] = {&hot.side1, &hot.side2};
-        for (const CMatchSide* side : seams)
+        const CMoveRotateSide* seams[] = {&hot.side1, &hot.side2};
+        for (const CMoveRotateSide* side : seams)
             if (side->lineCopy == line && FirstNode(line) == node) m_SlidePath = Polyline(line, base);
         if (m_MoveCoincident) CollectPointsNear(node->m_pPoint->GetPos(base), 0.1);
         else CollectNodeDragPoints(line, node);
         if (m_SlidePath.GetCount() >= 2)
             for (std::size_t i = 0; i < m_Groups.size(); ++i) {
                 if (static_cast<int>(i) == m_HotGroup) continue;
-                for (const CMatchSide* side : {&m_Groups[i].side1, &m_Groups[i].side2}) {
+                for (const CMoveRotateSide* side : {&m_Groups[i].side1, &m_Groups[i].side2}) {
                     CGDCtrlPoint* first = FirstNode(side->lineCopy);
                     if (first && Holds(m_DragPoints, first->m_pPoint)) m_SlidePath = Polyline(side->lineCopy, base);
                 }
@@ -853,7 +853,7 @@ bool CTMoveRotateModify::StartDrag(UINT flags) {
         ClearDrag();
         return false;
     }
-    for (const CMoveGroup& g : m_Groups) {
+    for (const CMoveRotatePair& g : m_Groups) {
         std::vector<CGDPLine*> lines = g.lineCopyList;
         for (CGDPLine* copy : lines)
             for (CGDPPoint* p : m_DragPoints)
@@ -899,7 +899,7 @@ CPoint CTMoveRotateModify::SnapDragTarget(UINT flags, CPoint m) {
     const double r = Radius();
     std::vector<CGDPLine*> lines;
     std::vector<CGDPPoint*> points;
-    for (const CMoveGroup& g : m_Groups) {
+    for (const CMoveRotatePair& g : m_Groups) {
         std::vector<CGDPLine*> all = g.lineCopies;
         if (g.side1.lineCopy) all.push_back(g.side1.lineCopy);
         if (g.side2.lineCopy) all.push_back(g.side2.lineCopy);
@@ -961,8 +961,8 @@ void CTMoveRotateModify::DragTo(UINT flags, CPoint m) {
 
 int CTMoveRotateModify::DeleteCopyNode(CGDPLine* line, CGDCtrlPoint* node) {
     if (!line || !node || node == FirstNode(line) || node == LastNode(line)) return 0;
-    for (const CMoveGroup& g : m_Groups)
-        for (const CMatchSide* side : {&g.side1, &g.side2})
+    for (const CMoveRotatePair& g : m_Groups)
+        for (const CMoveRotateSide* side : {&g.side1, &g.side2})
             if (side->lineCopy == line && side->point1Copy && side->point1Copy == node->m_pPoint) return 0;
     return DeleteLinePoint(node->m_pPoint, line);
 }
@@ -1014,7 +1014,7 @@ int CTMoveRotateModify::OnShiftDown() {
     OnMouseMove(MK_SHIFT, m_ptLastMouse);
     if (m_Groups.size() >= 2 && m_HotGroup >= 0 && m_nStep == 0) {
         const CPickInfo& pick = m_PickState.m_Pick;
-        const CMoveGroup& g = m_Groups[static_cast<std::size_t>(m_HotGroup)];
+        const CMoveRotatePair& g = m_Groups[static_cast<std::size_t>(m_HotGroup)];
         const auto* line = dynamic_cast<const CGDPLine*>(pick.m_pElement);
         const bool seamHit = IsOnLinePick(pick.m_nKind) &&
                              (!line || line == g.side1.lineCopy || line == g.side2.lineCopy);
@@ -1089,7 +1089,7 @@ void CTMoveRotateModify::DrawGroups(CDC* dc) const {
     if (!style) return;
     const int base = Base();
     for (std::size_t i = 0; i < m_Groups.size(); ++i) {
-        const CMoveGroup& g = m_Groups[i];
+        const CMoveRotatePair& g = m_Groups[i];
         const COLORREF colour = i % 2 == 0 ? g_MarkColor2 : g_MarkColor3;
         std::vector<CGDPLine*> lines = g.lineCopies;
         if (g.side1.lineCopy) lines.push_back(g.side1.lineCopy);
@@ -1105,7 +1105,7 @@ void CTMoveRotateModify::DrawGroups(CDC* dc) const {
     }
 }
 
-void CTMoveRotateModify::DrawSide(CDC* dc, const CMatchSide& side) const {
+void CTMoveRotateModify::DrawSide(CDC* dc, const CMoveRotateSide& side) const {
     const float width = 1.0f + g_LineThickness;
     if (side.line && side.path.GetCount() >= 2) {
         DrawPointList(nullptr, dc, side.path, 0, width, g_MarkColor1);
@@ -1141,7 +1141,7 @@ void CTMoveRotateModify::Draw(CDC* dc) {
     if (m_Groups.empty())
         for (CGDPPrimitive* e : m_Selection) HighlightDraftElement(dc, e, g_MarkColor1);
     if (m_nStep == 1 || m_nStep == 3) {
-        const CMatchSide& side = m_nStep == 1 ? m_SideA : m_SideB;
+        const CMoveRotateSide& side = m_nStep == 1 ? m_SideA : m_SideB;
         if (m_nStep == 3) DrawSide(dc, m_SideA);
         const CPickInfo& pick = m_PickState.m_Pick;
         if (!IsOnLinePick(pick.m_nKind)) {

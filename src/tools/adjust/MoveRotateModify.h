@@ -21,9 +21,9 @@
 // (a line from its first matching position on), in the drawn placement and
 // in the joined one. The direction of a side runs from pos1 to pos2; for an
 // edge pos2 lies 1 mm along it.
-class CMatchSide : public CObject {
+class CMoveRotateSide : public CObject {
 public:
-    CMatchSide() { Reset(); }
+    CMoveRotateSide() { Reset(); }
     void Reset();
     // Both positions given and apart, an edge with at least two points.
     bool IsComplete() const;
@@ -46,16 +46,16 @@ public:
 // before it (side1), its side onto which the next one is laid (side2), its
 // member lines and points and the copies the group made, each copy at the
 // index of its source.
-class CMoveGroup : public CObject {
+class CMoveRotatePair : public CObject {
 public:
-    CMoveGroup() { Reset(); }
+    CMoveRotatePair() { Reset(); }
     // Nothing is deleted: the copies belong to the style.
     void Reset();
 
     int hasSide1 = 0;
-    CMatchSide side1;
+    CMoveRotateSide side1;
     int hasSide2 = 0;
-    CMatchSide side2;
+    CMoveRotateSide side2;
     std::vector<CGDPLine*> lines;
     std::vector<CGDPLine*> lineCopies;
     std::vector<CGDPPoint*> points;
@@ -66,7 +66,7 @@ public:
     std::vector<CGDPLine*> lineCopyList;
 };
 
-using CMoveGroupList = std::vector<CMoveGroup>;
+using CMoveGroupList = std::vector<CMoveRotatePair>;
 
 class CTMoveRotateModify : public CTKSTool {
 public:
@@ -90,20 +90,20 @@ public:
     int HasWorkingCopies() const override { return m_bUndoPushed || !m_Groups.empty(); }
 
     // ---- the groups (MoveGroups.cpp); every position is a base-size one.
-    CGDPPoint* GetPointCopy(CMoveGroup& group, CGDPPoint* source);
-    CGDPLine* GetLineCopy(CMoveGroup& group, CGDPLine* source);
-    void AddGroupPair(CMoveGroupList& groups, const CMatchSide& a, const CMatchSide& b);
+    CGDPPoint* GetPointCopy(CMoveRotatePair& group, CGDPPoint* source);
+    CGDPLine* GetLineCopy(CMoveRotatePair& group, CGDPLine* source);
+    void AddGroupPair(CMoveGroupList& groups, const CMoveRotateSide& a, const CMoveRotateSide& b);
     void AddLineToGroup(CMoveGroupList& groups, CGDPLine* line, int toggle, int toPrevious);
     void AddPointToGroup(CMoveGroupList& groups, CGDPPoint* point, int toggle, int toPrevious);
     void ChainGroups(CMoveGroupList& groups);
     // Moves every copy of the group by (dx, dy), then turns it about the pivot.
-    void TransformGroupCopies(CMoveGroup& group, int dx, int dy, int px, int py, double cosA, double sinA);
-    void RestoreGroup(CMoveGroup& group);
-    void ReMatchSide(CMatchSide& side, int fromStart, int length);
+    void TransformGroupCopies(CMoveRotatePair& group, int dx, int dy, int px, int py, double cosA, double sinA);
+    void RestoreGroup(CMoveRotatePair& group);
+    void ReMatchSide(CMoveRotateSide& side, int fromStart, int length);
     // Lays the two groups that share the seam copy on each other again from
     // the point `length` along it (after the matching start when fromStart).
     void ReMatchAtSeam(CGDPLine* seamCopy, int fromStart, int length);
-    CGDPPoint* DetachNodePoint(CMoveGroup& group, CGDPLine* lineCopy, CGDCtrlPoint* node);
+    CGDPPoint* DetachNodePoint(CMoveRotatePair& group, CGDPLine* lineCopy, CGDCtrlPoint* node);
     static void CopyLineAttributes(const CGDPLine* source, CGDPLine* target);
     // The copies become the real elements in the drawn placement and the
     // sources go; this run's copies that stayed unused are deleted.
@@ -116,8 +116,8 @@ public:
     int m_MoveCoincident = 1;
     int m_ShiftDown = 0;
     int m_ShiftUp = 1;
-    CMatchSide m_SideA;
-    CMatchSide m_SideB;
+    CMoveRotateSide m_SideA;
+    CMoveRotateSide m_SideB;
     CMoveGroupList m_Groups;
     // The index of the group holding the last joined-view pick; -1 for none
     // (an index: the group list may grow under a pointer).
@@ -143,15 +143,15 @@ private:
     std::vector<CGDPLine*> SideCandidates() const;
     void PickDrafting(UINT flags, CPoint m);
     bool PickDraftCrossing(CPoint m);
-    void PickAlongSide(UINT flags, CPoint m, const CMatchSide& side);
+    void PickAlongSide(UINT flags, CPoint m, const CMoveRotateSide& side);
     void PickMember(CPoint m);
     bool PickInGroups(UINT flags, CPoint m);
     bool PickSeamPoints(CPoint m);
     bool PickNodesAndPoints(CPoint m);
     bool PickOnLines(CPoint m);
-    void FillSeamPart(const CMatchSide& side, CPoint hit);
-    void ClickSide(CMatchSide& side, bool second);
-    void ClickSideEnd(CMatchSide& side, bool second);
+    void FillSeamPart(const CMoveRotateSide& side, CPoint hit);
+    void ClickSide(CMoveRotateSide& side, bool second);
+    void ClickSideEnd(CMoveRotateSide& side, bool second);
     bool StartDrag(UINT flags);
     void CollectPointsNear(CPoint at, double mm);
     void CollectNodeDragPoints(CGDPLine* line, CGDCtrlPoint* node);
@@ -162,7 +162,7 @@ private:
     void EndBox(UINT flags);
     void ShowPromptAndCursor(UINT flags);
     void DrawGroups(CDC* dc) const;
-    void DrawSide(CDC* dc, const CMatchSide& side) const;
+    void DrawSide(CDC* dc, const CMoveRotateSide& side) const;
     void DrawPick(CDC* dc) const;
     void ClearDrag();
 };

@@ -116,7 +116,7 @@ protected:
 // copies are drawn by the tool only, the sources stay as they were.
 TEST_F(MoveRotateModifyTest, TheMovingPartIsLaidOnTheFixedOneAtTheSeam) {
     JoinShoulders();
-    const CMoveGroup& back = m_tool.m_Groups[1];
+    const CMoveRotatePair& back = m_tool.m_Groups[1];
     ASSERT_EQ(back.lineCopies.size(), 2u);
     const CGDPLine* armhole = back.lineCopies[0];
     EXPECT_FALSE(armhole->IsVisible());
@@ -277,7 +277,7 @@ TEST_F(MoveRotateModifyTest, PointSidesJoinEdgesAndAThirdPartFollowsTheSecond) {
     ASSERT_EQ(m_tool.m_nStep, 4);
     ASSERT_EQ(m_tool.m_Groups.size(), 3u);
     Click(m_tool, {91500, 2500});
-    const CMoveGroup& third = m_tool.m_Groups[2];
+    const CMoveRotatePair& third = m_tool.m_Groups[2];
     ASSERT_EQ(third.side1.lineCopy != nullptr, true);
     // E lands on the copy of Q (on B) and runs along the armhole's copy,
     // (0.6, -0.8) from there.
@@ -315,7 +315,7 @@ TEST_F(MoveRotateModifyTest, MembersToggleAndTheWriteBackKeepsTheUsersHiddenLine
     EXPECT_EQ(m_tool.m_Groups[1].lines, (std::vector<CGDPLine*>{m_backNeck, m_backArmhole}));
     RightClick(m_tool, {70000, 70000});
     ASSERT_EQ(m_tool.m_nStep, 0);
-    CMoveGroup& back = m_tool.m_Groups[1];
+    CMoveRotatePair& back = m_tool.m_Groups[1];
     const std::size_t members = back.lines.size();
     m_tool.AddLineToGroup(m_tool.m_Groups, m_backShoulder, 1, 0);
     m_tool.AddLineToGroup(m_tool.m_Groups, m_frontShoulder, 1, 0);
@@ -344,9 +344,9 @@ TEST_F(MoveRotateModifyTest, SharedNodesDetachWhenOnlyTheNodeMoves) {
     // The back armhole's copy is picked (the node lies on three copies;
     // the member lines come first).
     DragNode({9000, 12000}, {9000, 13000});
-    CMoveGroup& back = m_tool.m_Groups[1];
+    CMoveRotatePair& back = m_tool.m_Groups[1];
     int movedLines = 0;
-    for (const CMoveGroup& g : m_tool.m_Groups) {
+    for (const CMoveRotatePair& g : m_tool.m_Groups) {
         std::vector<CGDPLine*> all = g.lineCopies;
         all.push_back(g.hasSide1 ? g.side1.lineCopy : g.side2.lineCopy);
         for (CGDPLine* line : all) {
@@ -419,7 +419,7 @@ TEST_F(MoveRotateModifyTest, ShiftSwitchesTheModeOffSeamsAndSeamStartsSlide) {
 // further away keeps its edit.
 TEST_F(MoveRotateModifyTest, RestoredCopiesNearTheirSourcesSitOnThem) {
     JoinShoulders();
-    CMoveGroup& back = m_tool.m_Groups[1];
+    CMoveRotatePair& back = m_tool.m_Groups[1];
     auto copyOf = [&back](const CGDPPoint* source) {
         return back.pointCopyList[static_cast<std::size_t>(
             std::find(back.copiedPoints.begin(), back.copiedPoints.end(), source) - back.copiedPoints.begin())];
