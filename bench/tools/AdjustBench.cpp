@@ -282,8 +282,8 @@ std::vector<CGDPLine*> BenchPart(CGStyle* style, int x0) {
 }
 
 // The edge side of a whole line from its first node.
-CMatchSide BenchEdge(CGDPLine* line, int base) {
-    CMatchSide side;
+CMoveRotateSide BenchEdge(CGDPLine* line, int base) {
+    CMoveRotateSide side;
     side.line = line;
     CGDCtrlPointList nodes;
     line->GetNodes(&nodes);
@@ -325,7 +325,7 @@ void BM_MoveRotateDragMove(benchmark::State& state) {
         benchmark::DoNotOptimize(tool.m_PickState.m_Pick.m_pt);
     }
     std::size_t copies = 0;
-    for (const CMoveGroup& g : tool.m_Groups) copies += g.lineCopyList.size();
+    for (const CMoveRotatePair& g : tool.m_Groups) copies += g.lineCopyList.size();
     state.counters["copy_lines"] = static_cast<double>(copies);
     state.counters["dragged"] = static_cast<double>(tool.m_DragPoints.size());
     state.counters["step"] = tool.m_nStep;
