@@ -514,6 +514,27 @@ void DrawVertexMarks(CDC& dc, const COPRVertexList& vertices, double zoom, int w
     dc.SelectObject(oldPen);
 }
 
+// The grain line a to b with an arrow head at each end: two strokes a sixth
+// of the line long, turned 45 degrees either way off the line, so the reader
+// sees which way the grain runs before the piece is converted.
+void DrawGrainArrow(CDC& dc, const CPoint& a, const CPoint& b, double zoom, int sx, int sy) {
+    DrawLine(dc, CPointList{a, b}, false, zoom, sx, sy);
+    if (a == b) return;
+    const auto head = [&](const CPoint& end, const CPoint& other) {
+        // The point a sixth of the way towards the other end, turned about this end.
+        const double dx = (other.x - end.x) / 6.0, dy = (other.y - end.y) / 6.0;
+        const auto turned = [&](double angle) {
+            const double c = std::cos(angle), s = std::sin(angle);
+            return CPoint(static_cast<LONG>(std::lround(end.x + dx * c - dy * s)),
+                          static_cast<LONG>(std::lround(end.y + dx * s + dy * c)));
+        };
+        constexpr double kQuarter = 0.7853981633975;
+        DrawLine(dc, CPointList{turned(kQuarter), end, turned(-kQuarter)}, false, zoom, sx, sy);
+    };
+    head(a, b);
+    head(b, a);
+}
+
 }  // namespace
 
 void COPRWnd::Draw(CDC& dc, CSize client, int sx, int sy) {
@@ -547,7 +568,11 @@ void COPRWnd::Draw(CDC& dc, CSize client, int sx, int sy) {
     }
     for (int i = 0; i < m_InnerContours.GetSize(); ++i)
         for (int k = 0; k < m_InnerContours[i].GetSize(); ++k)
-            if (!edited(OPR_PICK_CONTOUR, i, k)) DrawLine(dc, m_InnerContours[i][k], true, m_Zoom, sx, sy);
+            if (!edited(OPR_PICK_CONTOUR, i, k)) {
+                DrawLine(dc, m_InnerContours[i][k], true, m_Zoom, sx, sy);
+                if (i < m_InnerContourVertices.GetSize() && k < m_InnerContourVertices[i].GetSize())
+                    DrawVertexMarks(dc, m_InnerContourVertices[i][k], m_Zoom, m_LineWidth, sx, sy);
+            }
     for (int i = 0; i < m_InnerLines.GetSize(); ++i)
         for (int k = 0; k < m_InnerLines[i].GetSize(); ++k)
             if (!edited(OPR_PICK_LINE, i, k)) {
@@ -575,7 +600,7 @@ void COPRWnd::Draw(CDC& dc, CSize client, int sx, int sy) {
     }
     for (int i = 0; i < m_GrainLines.GetSize(); ++i)
         if (m_GrainLines[i].GetCount() == 2 && !(m_bEditing && m_EditedItem.kind == OPR_PICK_GRAIN && m_EditedItem.piece == i))
-            DrawLine(dc, m_GrainLines[i], false, m_Zoom, sx, sy);
+            DrawGrainArrow(dc, m_GrainLines[i].GetHead(), m_GrainLines[i].GetTail(), m_Zoom, sx, sy);
     dc.SelectObject(oldBrush);
     dc.SelectObject(oldPen);
     if (m_bZoomRect) {
