@@ -514,25 +514,14 @@ void DrawVertexMarks(CDC& dc, const COPRVertexList& vertices, double zoom, int w
     dc.SelectObject(oldPen);
 }
 
-// The grain line a to b with an arrow head at each end: two strokes a sixth
-// of the line long, turned 45 degrees either way off the line, so the reader
-// sees which way the grain runs before the piece is converted.
+// The grain line a to b with an arrow head at each end, so the reader sees
+// which way the grain runs before the piece is converted.
 void DrawGrainArrow(CDC& dc, const CPoint& a, const CPoint& b, double zoom, int sx, int sy) {
     DrawLine(dc, CPointList{a, b}, false, zoom, sx, sy);
-    if (a == b) return;
-    const auto head = [&](const CPoint& end, const CPoint& other) {
-        // The point a sixth of the way towards the other end, turned about this end.
-        const double dx = (other.x - end.x) / 6.0, dy = (other.y - end.y) / 6.0;
-        const auto turned = [&](double angle) {
-            const double c = std::cos(angle), s = std::sin(angle);
-            return CPoint(static_cast<LONG>(std::lround(end.x + dx * c - dy * s)),
-                          static_cast<LONG>(std::lround(end.y + dx * s + dy * c)));
-        };
-        constexpr double kQuarter = 0.7853981633975;
-        DrawLine(dc, CPointList{turned(kQuarter), end, turned(-kQuarter)}, false, zoom, sx, sy);
-    };
-    head(a, b);
-    head(b, a);
+    CPointList atA, atB;
+    BuildGrainArrowHeads(a, b, atA, atB);
+    DrawLine(dc, atA, false, zoom, sx, sy);
+    DrawLine(dc, atB, false, zoom, sx, sy);
 }
 
 }  // namespace
