@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QApplication>
@@ -149,6 +150,27 @@ TEST_F(PhotoDialog, LocatingPointsPlacedByHandStartTheLocatingToolAndAreHandedOv
     QCoreApplication::processEvents();
     EXPECT_TRUE(dlg.IsButtonEnabled(ID_PHOTO_AUTO_RECOGNISE));
     EXPECT_TRUE(dlg.IsButtonChecked(ID_PHOTO_AUTO_RECOGNISE));
+    // The first piece drawn by hand keeps the locating points as they are:
+    // the check box stays checked and can no longer be changed.
+    QCheckBox* useLocating = nullptr;
+    for (QCheckBox* box : dlg.findChildren<QCheckBox*>())
+        if (box->text() == LoadResQString(58706)) useLocating = box;
+    ASSERT_NE(useLocating, nullptr);
+    EXPECT_TRUE(useLocating->isEnabled());
+    EXPECT_TRUE(useLocating->isChecked());
+    dlg.RunCommand(ID_PHOTO_BORDER);
+    ASSERT_EQ(wnd.m_pCurrentTool, wnd.GetTool(OPR_TOOL_BORDER));
+    tool = wnd.m_pCurrentTool;
+    for (const CPoint& p : {CPoint(100, 100), CPoint(250, 100), CPoint(250, 200), CPoint(100, 200)}) {
+        tool->OnMouseMove(kOprShift, p.x, p.y);
+        tool->OnLButtonDown(kOprShift, p.x, p.y);
+    }
+    tool->OnRButtonDown(0, 100, 200);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(wnd.m_OutlineVertices.GetSize(), 1);
+    EXPECT_FALSE(useLocating->isEnabled());
+    EXPECT_TRUE(useLocating->isChecked());
+    EXPECT_EQ(g_PhotoOption7, 1);
 }
 
 TEST_F(PhotoDialog, TracedBorderBecomesOnePieceUnderOneUndoEntry) {
