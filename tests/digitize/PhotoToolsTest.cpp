@@ -521,6 +521,17 @@ TEST_F(PhotoTools, LinesAreCutWhereClickedTwiceAndJoinedAtTheirNearestEnds) {
         AddFixedLine({CPoint(200 + j.gap, 300), CPoint(400, 300)}, 0, wnd.m_LineVertices, wnd.m_Lines);
         wnd.OnCommand(ID_PHOTO_CUT_JOIN_LINE);
         Click(150, 300);
+        // Over the line to join the first to, the cursor's cross marks the pick.
+        wnd.m_pCurrentTool->OnMouseMove(0, 350, 300);
+        wnd.m_Zoom = 1.0;
+        CRecordingDC dc;
+        wnd.m_pCurrentTool->Draw(dc, 0, 0);
+        bool up = false, down = false;
+        for (const SDCCall& c : dc.GetCalls()) {
+            if (c.kind == SDCCall::EKind::MoveTo && c.points[0].x == 350 && c.points[0].y < 300) up = true;
+            if (c.kind == SDCCall::EKind::LineTo && c.points[0].x == 350 && c.points[0].y > 300) down = true;
+        }
+        EXPECT_TRUE(up && down) << dc.DumpDrawing();
         Click(350, 300);
         EXPECT_EQ(counts(), j.lines) << j.gap;
         if (j.lines.size() == 1) {
