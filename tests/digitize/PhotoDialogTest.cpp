@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -169,6 +170,27 @@ TEST_F(PhotoDialog, LocatingPointsPlacedByHandStartTheLocatingToolAndAreHandedOv
     QCoreApplication::processEvents();
     EXPECT_TRUE(dlg.IsButtonEnabled(ID_PHOTO_AUTO_RECOGNISE));
     EXPECT_TRUE(dlg.IsButtonChecked(ID_PHOTO_AUTO_RECOGNISE));
+    // The first piece drawn by hand keeps the locating points as they are:
+    // the check box stays checked and can no longer be changed.
+    QCheckBox* useLocating = nullptr;
+    for (QCheckBox* box : dlg.findChildren<QCheckBox*>())
+        if (box->text() == LoadResQString(58706)) useLocating = box;
+    ASSERT_NE(useLocating, nullptr);
+    EXPECT_TRUE(useLocating->isEnabled());
+    EXPECT_TRUE(useLocating->isChecked());
+    dlg.RunCommand(ID_PHOTO_BORDER);
+    ASSERT_EQ(wnd.m_pCurrentTool, wnd.GetTool(OPR_TOOL_BORDER));
+    tool = wnd.m_pCurrentTool;
+    for (const CPoint& p : {CPoint(100, 100), CPoint(250, 100), CPoint(250, 200), CPoint(100, 200)}) {
+        tool->OnMouseMove(kOprShift, p.x, p.y);
+        tool->OnLButtonDown(kOprShift, p.x, p.y);
+    }
+    tool->OnRButtonDown(0, 100, 200);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(wnd.m_OutlineVertices.GetSize(), 1);
+    EXPECT_FALSE(useLocating->isEnabled());
+    EXPECT_TRUE(useLocating->isChecked());
+    EXPECT_EQ(g_PhotoOption7, 1);
 }
 
 TEST_F(PhotoDialog, TracedBorderBecomesOnePieceUnderOneUndoEntry) {
@@ -678,4 +700,69 @@ TEST_F(PhotoDialog, AFrameWithMarksTooSmallToFindSaysHowLargeAMarkMustBe) {
         }
         dlg.done(QDialog::Rejected);
     }
+}
+
+namespace {
+
+// Whether a pixel within one of (x, y) of the view shows the colour.
+bool ShowsColourNear(const QImage& image, int x, int y, COLORREF colour) {
+    const QColor want(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (image.pixelColor(x + dx, y + dy).rgb() == want.rgb()) return true;
+    return false;
+}
+
+}  // namespace
+
+// A recognised piece as the view paints it: its grain line with an arrow head
+// at each end (a sixth of the line, 45 degrees off it) and its inner contours
+// with a mark on every vertex, as its outline has.
+TEST_F(PhotoDialog, TheViewShowsTheGrainLinesArrowsAndTheInnerContoursVertices) {
+    g_PhotoOption1 = 0;
+    g_PhotoOption2 = 1;
+    CPhotoRecognizeDlg dlg(nullptr, nullptr);
+    dlg.SetManualRecognition(true);
+    QAbstractScrollArea* view = ShowPicture(dlg, "scan.png");
+    ASSERT_NE(view, nullptr);
+    COPRWnd& wnd = dlg.Window();
+    ASSERT_DOUBLE_EQ(wnd.m_Zoom, 1.0);
+    {
+        std::lock_guard<std::recursive_mutex> lock(wnd.m_DataLock);
+        wnd.m_bShowPicture = 0;
+        COPRVertexList outline;
+        for (const CPoint& p : {CPoint(50, 50), CPoint(550, 50), CPoint(550, 350), CPoint(50, 350)}) {
+            COPRVertex v;
+            v.x = p.x, v.y = p.y, v.fixed = 1;
+            outline.AddTail(v);
+        }
+        wnd.m_OutlineVertices.Add(outline);
+        CPointList polyline;
+        BuildPolyline(outline, true, polyline);
+        wnd.m_Outlines.Add(polyline);
+        wnd.m_GrainLines.Add(CPointList{CPoint(100, 200), CPoint(400, 200)});
+        COPRVertexList contour;
+        for (const CPoint& p : {CPoint(300, 100), CPoint(350, 100), CPoint(350, 150), CPoint(300, 150)}) {
+            COPRVertex v;
+            v.x = p.x, v.y = p.y, v.fixed = 0;
+            contour.AddTail(v);
+        }
+        BuildPolyline(contour, true, polyline);
+        wnd.m_InnerContourVertices.SetSize(1);
+        wnd.m_InnerContourVertices[0].Add(contour);
+        wnd.m_InnerContours.SetSize(1);
+        wnd.m_InnerContours[0].Add(polyline);
+    }
+    const int sx = view->horizontalScrollBar()->value(), sy = view->verticalScrollBar()->value();
+    const QImage image = view->viewport()->grab().toImage();
+    // The heads' strokes end 50 pixels from each end, turned 45 degrees: a
+    // point halfway along each of the four strokes.
+    for (const QPoint& p : {QPoint(118, 182), QPoint(118, 218), QPoint(382, 182), QPoint(382, 218)})
+        EXPECT_TRUE(ShowsColourNear(image, p.x() - sx, p.y() - sy, g_MarkColor4)) << p.x() << "," << p.y();
+    // The contour's corner mark reaches beyond the corner, where its lines do not.
+    EXPECT_TRUE(ShowsColourNear(image, 297 - sx, 97 - sy, g_MarkColor4));
+    EXPECT_TRUE(ShowsColourNear(image, 353 - sx, 153 - sy, g_MarkColor4));
+    // Off the line and its heads the view stays white.
+    EXPECT_FALSE(ShowsColourNear(image, 250 - sx, 180 - sy, g_MarkColor4));
+    dlg.done(QDialog::Rejected);
 }

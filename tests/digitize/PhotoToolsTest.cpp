@@ -9,6 +9,7 @@
 #include "common/QtTestApp.h"
 #include "geometry/Distances.h"
 #include "platform/QtPainterDC.h"
+#include "platform/RecordingDC.h"
 #include "platform/RecordingReporter.h"
 #include "settings/CommandIds.h"
 #include "settings/Settings.h"
@@ -18,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+
+#include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -222,6 +226,24 @@ TEST_F(PhotoTools, GrainLinesAreDrawnInsideOnePieceMovedAndDeletedEachUnderAnUnd
     EXPECT_EQ(wnd.m_UndoList.GetCount(), 1u);
     // Picked on the line (snapped onto it) and put down 30 pixels to the right.
     Click(151, 200);
+    // While it moves it shows as the window draws it, with a head at each
+    // end: three points about the end, a sixth of the line long.
+    wnd.m_pCurrentTool->OnMouseMove(0, 180, 200);
+    wnd.m_Zoom = 1.0;
+    CRecordingDC dc;
+    wnd.m_pCurrentTool->Draw(dc, 0, 0);
+    std::vector<std::vector<CPoint>> heads;
+    for (const SDCCall& c : dc.GetCalls())
+        if (c.kind == SDCCall::EKind::Polyline && c.points.size() == 3) heads.push_back(c.points);
+    ASSERT_EQ(heads.size(), 2u);
+    for (const auto& [h, end, toward] : {std::tuple{heads[0], CPoint(180, 150), 1}, std::tuple{heads[1], CPoint(180, 250), -1}}) {
+        EXPECT_EQ(h[1], end);
+        for (const CPoint& q : {h[0], h[2]}) {
+            EXPECT_NEAR(std::abs(q.x - end.x), 12, 1);
+            EXPECT_NEAR((q.y - end.y) * toward, 12, 1);
+        }
+        EXPECT_NE(h[0].x, h[2].x);
+    }
     Click(180, 200);
     EXPECT_EQ(grain(0), (std::vector<CPoint>{{180, 150}, {180, 250}}));
     EXPECT_EQ(wnd.m_UndoList.GetCount(), 2u);
@@ -499,6 +521,17 @@ TEST_F(PhotoTools, LinesAreCutWhereClickedTwiceAndJoinedAtTheirNearestEnds) {
         AddFixedLine({CPoint(200 + j.gap, 300), CPoint(400, 300)}, 0, wnd.m_LineVertices, wnd.m_Lines);
         wnd.OnCommand(ID_PHOTO_CUT_JOIN_LINE);
         Click(150, 300);
+        // Over the line to join the first to, the cursor's cross marks the pick.
+        wnd.m_pCurrentTool->OnMouseMove(0, 350, 300);
+        wnd.m_Zoom = 1.0;
+        CRecordingDC dc;
+        wnd.m_pCurrentTool->Draw(dc, 0, 0);
+        bool up = false, down = false;
+        for (const SDCCall& c : dc.GetCalls()) {
+            if (c.kind == SDCCall::EKind::MoveTo && c.points[0].x == 350 && c.points[0].y < 300) up = true;
+            if (c.kind == SDCCall::EKind::LineTo && c.points[0].x == 350 && c.points[0].y > 300) down = true;
+        }
+        EXPECT_TRUE(up && down) << dc.DumpDrawing();
         Click(350, 300);
         EXPECT_EQ(counts(), j.lines) << j.gap;
         if (j.lines.size() == 1) {

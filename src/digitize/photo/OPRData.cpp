@@ -105,6 +105,25 @@ void BuildNotchMark(const CPoint& d, const CPoint& p, CPointList& out) {
     out.AddTail(p);
 }
 
+void BuildGrainArrowHeads(const CPoint& a, const CPoint& b, CPointList& atA, CPointList& atB) {
+    double len = 0;
+    PointDistanceEx(a, b, len);
+    const auto head = [len](const CPoint& end, const CPoint& other, CPointList& out) {
+        out.RemoveAll();
+        if (len <= 0) return;
+        const CPoint m = PointTowards(end, other, len / 6.0);
+        constexpr double kQuarter = 0.7853981633975;
+        int x1 = m.x, y1 = m.y, x2 = m.x, y2 = m.y;
+        RotatePoint(m.x, m.y, end.x, end.y, std::sin(kQuarter), std::cos(kQuarter), x1, y1);
+        RotatePoint(m.x, m.y, end.x, end.y, std::sin(-kQuarter), std::cos(-kQuarter), x2, y2);
+        out.AddTail(CPoint(x1, y1));
+        out.AddTail(end);
+        out.AddTail(CPoint(x2, y2));
+    };
+    head(a, b, atA);
+    head(b, a, atB);
+}
+
 void PointListsToVertexLists(const CPointListArray& in, COPRVertexListArray& out) {
     out.RemoveAll();
     for (int i = 0; i < in.GetSize(); ++i) {

@@ -78,6 +78,10 @@ CPoint NotchNormalPoint(const CPointList& outline, const CPoint& position, CPoin
 double NotchAngleTowards(const CPointList& outline, const CPoint& position, const CPoint& cursor);
 // The four points of a drawn notch: the cross stroke q1-q2, then d and p.
 void BuildNotchMark(const CPoint& direction, const CPoint& position, CPointList& out);
+// The arrow heads of a grain line a-b: at each end the point a sixth of the
+// line towards the other end turned 45 degrees either way about that end, as
+// three points (turned one way, the end, turned the other way).
+void BuildGrainArrowHeads(const CPoint& a, const CPoint& b, CPointList& atA, CPointList& atB);
 // One vertex per point (the first and last of each list fixed) and back.
 void PointListsToVertexLists(const CPointListArray& in, COPRVertexListArray& out);
 void VertexListsToPointLists(const COPRVertexListArray& in, CPointListArray& out);

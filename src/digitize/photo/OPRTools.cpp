@@ -447,7 +447,13 @@ int COPRBorderTool::OnRButtonDown(UINT flags, int, int) {
             for (UINT id : {ID_PHOTO_BORDER, ID_PHOTO_NOTCH, ID_PHOTO_GRAIN_LINE, ID_PHOTO_POINT, ID_PHOTO_ASSIST_LINE,
                             ID_PHOTO_CUT_JOIN_LINE, ID_PHOTO_DELETE, ID_PHOTO_MODIFY_LINE})
                 w.m_pHost->EnableButton(id, true);
-            if (!PhotoUseCamera()) w.m_pHost->EnableManualCheck(false);
+            // Once a piece stands, the picture's frame settings stay as they
+            // were when it was drawn: the scan's manual check, the camera's
+            // locating points.
+            if (!PhotoUseCamera())
+                w.m_pHost->EnableManualCheck(false);
+            else
+                w.m_pHost->EnableLocatingCheck(false);
         }
         Reset();
         return 0;

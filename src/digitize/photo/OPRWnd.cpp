@@ -514,6 +514,16 @@ void DrawVertexMarks(CDC& dc, const COPRVertexList& vertices, double zoom, int w
     dc.SelectObject(oldPen);
 }
 
+// The grain line a to b with an arrow head at each end, so the reader sees
+// which way the grain runs before the piece is converted.
+void DrawGrainArrow(CDC& dc, const CPoint& a, const CPoint& b, double zoom, int sx, int sy) {
+    DrawLine(dc, CPointList{a, b}, false, zoom, sx, sy);
+    CPointList atA, atB;
+    BuildGrainArrowHeads(a, b, atA, atB);
+    DrawLine(dc, atA, false, zoom, sx, sy);
+    DrawLine(dc, atB, false, zoom, sx, sy);
+}
+
 }  // namespace
 
 void COPRWnd::Draw(CDC& dc, CSize client, int sx, int sy) {
@@ -547,7 +557,11 @@ void COPRWnd::Draw(CDC& dc, CSize client, int sx, int sy) {
     }
     for (int i = 0; i < m_InnerContours.GetSize(); ++i)
         for (int k = 0; k < m_InnerContours[i].GetSize(); ++k)
-            if (!edited(OPR_PICK_CONTOUR, i, k)) DrawLine(dc, m_InnerContours[i][k], true, m_Zoom, sx, sy);
+            if (!edited(OPR_PICK_CONTOUR, i, k)) {
+                DrawLine(dc, m_InnerContours[i][k], true, m_Zoom, sx, sy);
+                if (i < m_InnerContourVertices.GetSize() && k < m_InnerContourVertices[i].GetSize())
+                    DrawVertexMarks(dc, m_InnerContourVertices[i][k], m_Zoom, m_LineWidth, sx, sy);
+            }
     for (int i = 0; i < m_InnerLines.GetSize(); ++i)
         for (int k = 0; k < m_InnerLines[i].GetSize(); ++k)
             if (!edited(OPR_PICK_LINE, i, k)) {
@@ -575,7 +589,7 @@ void COPRWnd::Draw(CDC& dc, CSize client, int sx, int sy) {
     }
     for (int i = 0; i < m_GrainLines.GetSize(); ++i)
         if (m_GrainLines[i].GetCount() == 2 && !(m_bEditing && m_EditedItem.kind == OPR_PICK_GRAIN && m_EditedItem.piece == i))
-            DrawLine(dc, m_GrainLines[i], false, m_Zoom, sx, sy);
+            DrawGrainArrow(dc, m_GrainLines[i].GetHead(), m_GrainLines[i].GetTail(), m_Zoom, sx, sy);
     dc.SelectObject(oldBrush);
     dc.SelectObject(oldPen);
     if (m_bZoomRect) {

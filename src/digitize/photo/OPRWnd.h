@@ -50,6 +50,8 @@ public:
     virtual void RecognitionEnded() {}
     // The "使用定位点" check box: enabled, and its value.
     virtual void SetLocatingCheck(bool, bool) {}
+    // The same check box enabled or not, its value kept.
+    virtual void EnableLocatingCheck(bool) {}
     virtual void WorkerEnded() {}
 };
 

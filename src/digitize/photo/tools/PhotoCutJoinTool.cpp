@@ -213,7 +213,14 @@ void COPRCutJoinTool::Draw(CDC& dc, int sx, int sy) {
             dc.Ellipse(at.x - 3, at.y - 3, at.x + 4, at.y + 4);
         }
         dc.SelectObject(old);
-        if (m_Pick.kind == OPR_PICK_LINE && m_Pick.item == m_FirstPick.item) COPRTool::Draw(dc, sx, sy);
+        // On the first line the pick is marked as usual; on the line it
+        // would be joined to, only where the cursor is.
+        if (m_Pick.kind == OPR_PICK_LINE) {
+            if (m_Pick.item == m_FirstPick.item && m_Pick.piece == m_FirstPick.piece)
+                COPRTool::Draw(dc, sx, sy);
+            else
+                DrawCrossMark(dc, ToScreen(m_Pick.point, sx, sy), g_MarkColor1, g_PointMarkSize2);
+        }
         return;
     }
     COPRTool::Draw(dc, sx, sy);

@@ -191,12 +191,20 @@ void COPRGrainLineTool::Draw(CDC& dc, int sx, int sy) {
         l.AddTail(b);
         DrawPicturePolyline(dc, l, g_MarkColor1, sx, sy);
     };
+    // A grain line picked or moved shows as the window draws one: with its heads.
+    const auto grain = [&](CPoint a, CPoint b) {
+        line(a, b);
+        CPointList atA, atB;
+        BuildGrainArrowHeads(a, b, atA, atB);
+        DrawPicturePolyline(dc, atA, g_MarkColor1, sx, sy);
+        DrawPicturePolyline(dc, atB, g_MarkColor1, sx, sy);
+    };
     if (m_nState == 1) line(m_Start, m_Pick.point);
     const int piece = m_bMoving ? m_nPiece : m_Pick.kind == OPR_PICK_GRAIN ? m_Pick.piece : -1;
     if (piece >= 0 && piece < w.m_GrainLines.GetSize() && w.m_GrainLines[piece].GetCount() == 2) {
         const CPoint d = m_bMoving ? CPoint(m_Pick.point.x - m_Start.x, m_Pick.point.y - m_Start.y) : CPoint(0, 0);
         const CPoint a = w.m_GrainLines[piece].GetHead(), b = w.m_GrainLines[piece].GetTail();
-        line(CPoint(a.x + d.x, a.y + d.y), CPoint(b.x + d.x, b.y + d.y));
+        grain(CPoint(a.x + d.x, a.y + d.y), CPoint(b.x + d.x, b.y + d.y));
     }
 }
 

@@ -431,6 +431,10 @@ void CPhotoRecognizeDlg::SetLocatingCheck(bool enabled, bool checked) {
     });
 }
 
+void CPhotoRecognizeDlg::EnableLocatingCheck(bool on) {
+    OnUiThread([this, on] { m_pUseLocating->setEnabled(on); });
+}
+
 void CPhotoRecognizeDlg::SetupTools() {
     const bool picture = !m_wnd.m_pWorkPicture->IsEmpty();
     const bool pattern = PhotoPatternDrawing();

@@ -43,6 +43,7 @@ public:
     void RecognitionEnded() override;
     void WorkerEnded() override;
     void SetLocatingCheck(bool enabled, bool checked) override;
+    void EnableLocatingCheck(bool on) override;
 
     // A tool bar command as a click would run it.
     void RunCommand(UINT id);
