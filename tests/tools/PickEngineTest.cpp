@@ -130,6 +130,17 @@ TEST_F(PickEngine, ReferenceCrossingSnapsInsideTheRadiusOnly) {
     EXPECT_EQ(Move(crossing + CPoint(5, 0), MK_CONTROL).m_pt, CPoint(6050, 3000));
 }
 
+// Of two crossings within the radius the nearer is taken; at the same
+// distance the one of the earlier pair of lines.
+TEST_F(PickEngine, ReferenceCrossingNearerOrEarlier) {
+    RefLine(CGDPRefLine::REF_VERTICAL, {6000, 0});
+    RefLine(CGDPRefLine::REF_HORIZONTAL, {0, 3000});
+    RefLine(CGDPRefLine::REF_VERTICAL, {6140, 0});
+    const CPoint crossing = Px({6000, 3000});
+    EXPECT_EQ(Move(crossing + CPoint(8, 0)).m_pt, CPoint(6140, 3000));
+    EXPECT_EQ(Move(crossing + CPoint(7, 0)).m_pt, CPoint(6000, 3000));
+}
+
 // With the drafting lines hidden nothing of the drafting area is picked, but
 // a shown reference line still is, as an element.
 TEST_F(PickEngine, AReferenceLineIsPickedWithTheDraftingHidden) {
