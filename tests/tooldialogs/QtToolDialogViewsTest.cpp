@@ -1541,6 +1541,65 @@ TEST_F(QtToolDialogViews, LineAdjustRangeInputSetsEverySize) {
     SetModelDocument(nullptr);
 }
 
+// The calculator over a cell being edited in the line adjust dialog's grid:
+// it opens on the cell's length, its result lands in that cell as if typed
+// (the change beside it follows) and the cell's editor shows it again.
+// Cancelled, the cell keeps its text.
+TEST_F(QtToolDialogViews, CalculatorWritesItsLengthIntoTheEditedGridCell) {
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 3; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 200, 0), 1, "", 0);
+    style.SetBaseSize(1);
+    auto* piece = new CGPattern(&style);
+    style.AddPattern(piece);
+    CViewAdjustOwner owner;
+    owner.m_pPiece = piece;
+    owner.m_fnLength = [](int) { return 10000; };
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    CLineAdjustDlg dlg(&owner);
+    QString opened, cell, change, editor, kept;
+    WhenModal([&](QWidget* view) {
+        CGridWidget* widget = DialogControl<CGridWidget>(view, IDC_ADJUST_GRID);
+        CGridWnd* grid = widget->GetGrid();
+        ASSERT_EQ(grid->SetCurrentCell(1, 2, 0), 1);
+        widget->SyncWithModel();
+        QApplication::processEvents();
+        ASSERT_TRUE(widget->GetEdit()->isVisible());
+        widget->GetEdit()->setFocus();
+        QApplication::processEvents();
+        auto* calculate = DialogControl<QPushButton>(view, 24521);
+        WhenModal([&](QWidget* calculator) {
+            QLineEdit* expression = Edit(calculator, IDC_CALC_EXPRESSION);
+            opened = expression->text();
+            Type(expression, QStringLiteral("12*10"));
+            DialogControl<QPushButton>(calculator, IDOK)->click();
+        });
+        calculate->click();
+        QApplication::processEvents();
+        cell = QString::fromStdString(grid->GetCellText(1, 2, 0));
+        change = QString::fromStdString(grid->GetCellText(1, 3, 0));
+        editor = widget->GetEdit()->isVisible() ? widget->GetEdit()->text() : QString();
+        WhenModal([&](QWidget* calculator) {
+            Type(Edit(calculator, IDC_CALC_EXPRESSION), QStringLiteral("7"));
+            qobject_cast<QDialog*>(calculator)->reject();  // Esc
+        });
+        calculate->click();
+        QApplication::processEvents();
+        kept = QString::fromStdString(grid->GetCellText(1, 2, 0));
+        DialogControl<QPushButton>(view, IDOK)->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(opened.toStdString(), LengthToTextCurrent(10000));
+    EXPECT_EQ(cell.toStdString(), LengthToTextCurrent(12000));
+    EXPECT_EQ(change.toStdString(), LengthToTextCurrent(2000));
+    EXPECT_EQ(editor.toStdString(), LengthToTextCurrent(12000));
+    EXPECT_EQ(kept.toStdString(), LengthToTextCurrent(12000));
+    ASSERT_FALSE(owner.m_target.empty());
+    EXPECT_EQ(owner.m_target[0], 12000);
+    SetModelDocument(nullptr);
+}
+
 // The arc corner cut dialog's view: the radius edit opens at 0 and every
 // typed radius reaches the tool's preview; the kept corner is its check box.
 TEST_F(QtToolDialogViews, ArcCutRadiusReachesThePreview) {
