@@ -198,6 +198,34 @@ TEST_F(QtToolDialogViews, ErrorInformationShowsItsMessage) {
     }
 }
 
+// The name box as a user types into it: a character taken back with
+// Backspace while the list is open stays gone when the list closes.
+TEST_F(QtToolDialogViews, ADeletedCharacterStaysGoneWhenTheNameListCloses) {
+    QWidget window;
+    auto* box = new CQtDictComboBox(&window);
+    box->addItems({QStringLiteral("Front"), QStringLiteral("Front yoke"), QStringLiteral("Back")});
+    box->setEditText(QString());
+    window.show();
+    QApplication::processEvents();
+    box->lineEdit()->setFocus();
+    for (QChar c : QStringLiteral("fro")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box->lineEdit(), &press);
+    }
+    ASSERT_TRUE(box->IsListShown());
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(box->lineEdit(), &back);
+    EXPECT_EQ(box->currentText(), QStringLiteral("fr"));
+    ASSERT_TRUE(box->IsListShown());
+    // The list closes as a click away from it closes it.
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    popup->hide();
+    QApplication::processEvents();
+    EXPECT_FALSE(box->IsListShown());
+    EXPECT_EQ(box->currentText(), QStringLiteral("fr"));
+}
+
 TEST_F(QtToolDialogViews, MoveAmountTypingReachesTheOwner) {
     CMoveAmountDlg dlg(&m_owner);
     dlg.m_nX = 3000;
