@@ -4,6 +4,7 @@
 #include "model/CurrentUnits.h"
 #include "platform/PlaceBeside.h"
 #include "tooldialogs/CalculatorDlg.h"
+#include "widgets/grid/GridWnd.h"
 
 CPoint CCursorDlg::PlaceBesideCursor(const CSize& size, const CPoint& cursor, const CRect& view) const {
     return PlaceWindowBeside(size, cursor, view, m_nCursorOffset);
@@ -19,5 +20,17 @@ bool CCalcCursorDlg::RunCalculator(int editId) {
     if (!onEdit) return false;
     site->SetText(editId, LengthToTextCurrent(calculator.m_nValue));
     if (m_bCloseAfterCalc) OnOK();
+    return true;
+}
+
+bool CCalcCursorDlg::RunCalculatorOnGrid(CGridWnd& grid) {
+    int row = -1, col = -1, line = -1;
+    if (!grid.IsEditing() || !grid.GetCurrentCell(&row, &col, &line)) return false;
+    CCalculatorDlg calculator;
+    calculator.m_nValue = TextToLengthCurrent(grid.GetInPlace().text);
+    if (calculator.DoModal() != IDOK) return false;
+    m_nCalcValue = calculator.m_nValue;
+    grid.OnInPlaceText(LengthToTextCurrent(m_nCalcValue));
+    grid.SetCurrentCell(row, col, line);
     return true;
 }

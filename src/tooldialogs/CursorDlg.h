@@ -8,6 +8,8 @@
 #include "platform/Dialog.h"
 #include "platform/Types.h"
 
+class CGridWnd;
+
 // What the point-entry dialogs ask of their tool.
 class CPointEntryOwner {
 public:
@@ -43,6 +45,11 @@ public:
     // opens on the last value and its result is discarded. With
     // m_bCloseAfterCalc the dialog's own OK follows.
     virtual bool RunCalculator(int editId);
+    // The same on the open in-place edit of one of the dialog's grids: it
+    // opens on the editor's length and, after OK, the current cell takes the
+    // result as if typed (the grid's owner hears of it) and its editor opens
+    // again on the new text. False without an open editor or on Cancel.
+    bool RunCalculatorOnGrid(CGridWnd& grid);
     static bool IsCalculatorAvailable() { return true; }
 
     int m_nCalcValue = 0;

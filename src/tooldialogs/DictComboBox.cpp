@@ -41,7 +41,10 @@ void CDictComboBox::OnEditUpdate() {
         return;
     }
     if (m_nComplete == 0) {
+        // Backspace and "." open nothing, but what they left is what was
+        // typed: closing the list must not bring a deleted character back.
         m_nComplete = 1;
+        m_strTyped = text;
         return;
     }
     const std::vector<std::string>& entries = m_pWindow->Entries();

@@ -217,6 +217,50 @@ TEST_F(FrameCommandsTest, SketchOfPiecesGoesToTheDraftingAreaAndLeavesThePiece) 
     EXPECT_TRUE(m_runner.Problems().empty());
 }
 
+// The sketch is drawn in the current line colour: its lines shown, its points
+// hidden, each point one place in every size. Border copies take the plain
+// line; an assistant line keeps its closing, width, type and decoration.
+TEST_F(FrameCommandsTest, SketchLinesTakeTheCurrentColourAndAssistantLinesKeepTheirLook) {
+    g_LineColor = RGB(10, 120, 30);
+    CGDPLine* styled = nullptr;
+    for (POSITION pos = m_pieces[1]->GetFirstPrimitivePosition(); pos && !styled;)
+        if (auto* curve = dynamic_cast<CGAssistantCurve*>(m_pieces[1]->GetNextPrimitive(pos))) styled = curve->GetLine();
+    ASSERT_NE(styled, nullptr);
+    styled->SetLineType(2);
+    styled->SetLineWidth(3);
+    styled->SetDecoration(4, 2, 300, 700);
+    g_PatternSelection.Add(m_pieces[1]);
+    AnswerScope(kScopeSelected);
+    m_frame->OnCommand(ID_PIECES_TO_DRAFTING);
+    struct CLook {
+        int type, width, deco[4];
+        bool operator==(const CLook&) const = default;
+    };
+    std::vector<CLook> looks;
+    for (POSITION pos = m_style->GetFirstCtrlPointPosition(); pos;) {
+        CGDPPrimitive* element = m_style->GetNextCtrlPoint(pos);
+        EXPECT_EQ(element->GetColor(), RGB(10, 120, 30));
+        auto* line = dynamic_cast<CGDPLine*>(element);
+        if (!line) {
+            auto* point = dynamic_cast<CGDPPoint*>(element);
+            ASSERT_NE(point, nullptr);
+            EXPECT_FALSE(point->IsVisible());
+            EXPECT_EQ(point->GetPos(0), point->GetPos(2));
+            continue;
+        }
+        EXPECT_TRUE(line->IsVisible());
+        CLook look{line->GetLineType(), line->GetLineWidth(), {}};
+        line->GetDecoration(&look.deco[0], &look.deco[1], &look.deco[2], &look.deco[3]);
+        looks.push_back(look);
+    }
+    ASSERT_EQ(looks.size(), 6u);
+    CLook plain{0, 1, {}};
+    CGDPLine fresh(m_style, 0, 1);
+    fresh.GetDecoration(&plain.deco[0], &plain.deco[1], &plain.deco[2], &plain.deco[3]);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(looks[i], plain) << i;
+    EXPECT_EQ(looks[4], (CLook{2, 3, {4, 2, 300, 700}}));
+}
+
 // A piece turned a quarter about a centre of its own in the work area: the
 // sketch's lines are turned the same way, then moved by the placement's
 // offset to the view's origin. The piece's horizontal assistant lines come

@@ -1,8 +1,13 @@
 // The global data dialog: fabrics listed once each and sorted, the pieces of a
 // fabric with their areas and perimeters times the first size's copies (or
-// once each), the totals in 64 bits, the outline pictures; and the size and
-// find combo boxes it uses.
+// once each), the totals in 64 bits, the outline pictures, the lists' one top
+// row; and the size and find combo boxes it uses.
 #include "data/ui/GlobalDataDlg.h"
+
+#include "common/QtModal.h"
+#include "common/QtTestApp.h"
+#include "data/ui/DataDialogViews.h"
+#include "platform/QtDialogRunner.h"
 
 #include "data/PieceListStyle.h"
 #include "geometry/LengthUnits.h"
@@ -11,6 +16,12 @@
 #include "platform/ScriptDialogRunner.h"
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -194,4 +205,46 @@ TEST_F(GlobalDataTest, SizeComboDrawsSwatchAndName) {
             white = white || (call.kind == SDCCall::EKind::SetTextColor && call.colour == RGB(255, 255, 255));
         EXPECT_EQ(white, c.state == ODS_SELECTED);
     }
+}
+
+// The real dialog: the piece, area and perimeter lists keep one top row,
+// whether the perimeter list's scroll bar moved or the area list's current
+// row went down by the keyboard.
+TEST_F(GlobalDataTest, TheThreeListsKeepOneTopRow) {
+    EnsureQtApplication();
+    RegisterDataDialogViews();
+    CQtDialogRunner qt;
+    CDialogRunner* previous = SetDialogRunner(&qt);
+    for (int i = 0; i < 30; ++i) m_style.Add(1000, 1000)->GetFabrics().RemoveAll();
+    for (CGPattern* piece : m_style.pieces) AddFabric(piece, "Shell", {1, 1});
+    std::vector<std::vector<int>> tops;
+    WhenModal([&](QWidget* view) {
+        QListWidget* lists[] = {DialogControl<QListWidget>(view, IDC_GLOBAL_PIECES),
+                                DialogControl<QListWidget>(view, IDC_GLOBAL_AREAS),
+                                DialogControl<QListWidget>(view, IDC_GLOBAL_PERIMETERS)};
+        const auto top = [&] {
+            std::vector<int> out;
+            for (QListWidget* list : lists) out.push_back(list->verticalScrollBar()->value());
+            return out;
+        };
+        ASSERT_EQ(lists[2]->count(), 33);
+        lists[2]->verticalScrollBar()->setValue(5);
+        tops.push_back(top());
+        lists[1]->setCurrentRow(0);
+        QApplication::processEvents();
+        for (int i = 0; i < 20; ++i) {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(lists[1], &down);
+        }
+        QApplication::processEvents();
+        tops.push_back(top());
+        DialogControl<QPushButton>(view, IDOK)->click();
+    });
+    CGlobalDataDlg dlg(m_style.style.get());
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    SetDialogRunner(previous);
+    ASSERT_EQ(tops.size(), 2u);
+    EXPECT_EQ(tops[0], (std::vector<int>{5, 5, 5}));
+    EXPECT_GT(tops[1][1], 5);
+    EXPECT_EQ(tops[1], (std::vector<int>(3, tops[1][1])));
 }

@@ -14,6 +14,8 @@
 #include "platform/ScriptDialogRunner.h"
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
+#include "sizes/Dictionary.h"
+#include "sizes/SizeColors.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +154,39 @@ TEST_F(PieceDataWindowTest, ApplyStoresWithOneUndoEntryAndGoesThroughAllPieces) 
     EXPECT_TRUE(m_host.m_bFocusOnHover);
     EXPECT_EQ(m_runner.ModelessSite(dlg), nullptr);
     EXPECT_TRUE(m_reporter.Messages().empty());
+}
+
+// A fabric name the style has not met joins the fabric dictionary and the
+// style's materials, in the colour the material colour file knows or white;
+// a line without copies loses its name. The side and the pair box make one
+// positioning code, and a stored code shows as side and pair again.
+TEST_F(PieceDataWindowTest, ANewFabricJoinsTheDictionaryAndTheMaterials) {
+    CMaterialList known;
+    known.AddTail(CMaterialColor{"Lining", RGB(0, 0, 255)});
+    CMaterialList file;
+    ASSERT_TRUE(SaveMaterialColors(known, &file));
+    Piece(0)->GetFabrics().RemoveAll();
+    Piece(1)->m_nPositioning = 5;
+    CPatternDataDlg dlg(&m_host);
+    dlg.Open();
+    dlg.m_Fields.m_nPositioning = 2;  // right
+    dlg.m_Fields.m_bPair = 1;
+    TypeFabricLines(dlg, {{"Mesh", "2"}, {"Lining", "1"}, {"Felt", "0"}, {"", ""}});
+    dlg.OnApply();
+    EXPECT_EQ(Piece(0)->m_nPositioning, 6);
+    const std::vector<std::string> dictionary = EntriesOfCurrent(".d04");
+    EXPECT_EQ(dictionary, (std::vector<std::string>{"Mesh", "Lining"}));
+    std::vector<std::pair<std::string, COLORREF>> materials;
+    CMaterialList styleMaterials;
+    m_style.style->GetMaterials(&styleMaterials);
+    for (const CMaterialColor& m : styleMaterials) materials.emplace_back(m.m_strName, m.m_crColor);
+    EXPECT_EQ(materials, (std::vector<std::pair<std::string, COLORREF>>{{"Mesh", RGB(255, 255, 255)},
+                                                                          {"Lining", RGB(0, 0, 255)}}));
+    // On to the piece stored as left and pair.
+    ASSERT_EQ(dlg.GetPiece(), Piece(1));
+    EXPECT_EQ(dlg.m_Fields.m_nPositioning, 1);
+    EXPECT_EQ(dlg.m_Fields.m_bPair, 1);
+    dlg.OnCancel();
 }
 
 TEST_F(PieceDataWindowTest, FabricNamedTwiceKeepsTheWindowOnTheLaterLine) {

@@ -1,7 +1,8 @@
 // The dictionary combo box's typing help driven by scripted keys: the list
 // opens while an entry begins with the text (case ignored), Backspace and "."
 // open nothing, clearing closes it, Enter is consumed and keeps the text, and
-// closing the list writes back what was typed (nothing before the first key).
+// closing the list writes back what was typed (nothing before the first key),
+// also what Backspace and "." left.
 #include "tooldialogs/DictComboBox.h"
 
 #include <gtest/gtest.h>
@@ -98,4 +99,12 @@ TEST(DictComboBoxTest, ClosingTheListKeepsTheTypedOrTheFilledText) {
     w.CloseList();
     EXPECT_EQ(w.m_text, "fr");
     EXPECT_EQ(w.m_caret, 2);
+    // What Backspace and "." leave counts as typed too.
+    w.Type('o');
+    w.Type(CDictComboBox::kBackspace);
+    w.CloseList();
+    EXPECT_EQ(w.m_text, "fr");
+    w.Type('.');
+    w.CloseList();
+    EXPECT_EQ(w.m_text, "fr.");
 }

@@ -200,6 +200,34 @@ TEST_F(QtToolDialogViews, ErrorInformationShowsItsMessage) {
     }
 }
 
+// The name box as a user types into it: a character taken back with
+// Backspace while the list is open stays gone when the list closes.
+TEST_F(QtToolDialogViews, ADeletedCharacterStaysGoneWhenTheNameListCloses) {
+    QWidget window;
+    auto* box = new CQtDictComboBox(&window);
+    box->addItems({QStringLiteral("Front"), QStringLiteral("Front yoke"), QStringLiteral("Back")});
+    box->setEditText(QString());
+    window.show();
+    QApplication::processEvents();
+    box->lineEdit()->setFocus();
+    for (QChar c : QStringLiteral("fro")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box->lineEdit(), &press);
+    }
+    ASSERT_TRUE(box->IsListShown());
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(box->lineEdit(), &back);
+    EXPECT_EQ(box->currentText(), QStringLiteral("fr"));
+    ASSERT_TRUE(box->IsListShown());
+    // The list closes as a click away from it closes it.
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    popup->hide();
+    QApplication::processEvents();
+    EXPECT_FALSE(box->IsListShown());
+    EXPECT_EQ(box->currentText(), QStringLiteral("fr"));
+}
+
 TEST_F(QtToolDialogViews, MoveAmountTypingReachesTheOwner) {
     CMoveAmountDlg dlg(&m_owner);
     dlg.m_nX = 3000;
@@ -1565,6 +1593,65 @@ TEST_F(QtToolDialogViews, LineAdjustRangeInputSetsEverySize) {
     EXPECT_EQ(steps, (std::vector<std::string>{"0", "0", "0", "5", "5"}));
     EXPECT_EQ(owner.m_target, (std::vector<int>{12000, 12000, 12000, 12500, 13000}));
     EXPECT_EQ(owner.m_change, (std::vector<int>{2000, 1800, 1600, 1900, 2200}));
+    SetModelDocument(nullptr);
+}
+
+// The calculator over a cell being edited in the line adjust dialog's grid:
+// it opens on the cell's length, its result lands in that cell as if typed
+// (the change beside it follows) and the cell's editor shows it again.
+// Cancelled, the cell keeps its text.
+TEST_F(QtToolDialogViews, CalculatorWritesItsLengthIntoTheEditedGridCell) {
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 3; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 200, 0), 1, "", 0);
+    style.SetBaseSize(1);
+    auto* piece = new CGPattern(&style);
+    style.AddPattern(piece);
+    CViewAdjustOwner owner;
+    owner.m_pPiece = piece;
+    owner.m_fnLength = [](int) { return 10000; };
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    CLineAdjustDlg dlg(&owner);
+    QString opened, cell, change, editor, kept;
+    WhenModal([&](QWidget* view) {
+        CGridWidget* widget = DialogControl<CGridWidget>(view, IDC_ADJUST_GRID);
+        CGridWnd* grid = widget->GetGrid();
+        ASSERT_EQ(grid->SetCurrentCell(1, 2, 0), 1);
+        widget->SyncWithModel();
+        QApplication::processEvents();
+        ASSERT_TRUE(widget->GetEdit()->isVisible());
+        widget->GetEdit()->setFocus();
+        QApplication::processEvents();
+        auto* calculate = DialogControl<QPushButton>(view, 24521);
+        WhenModal([&](QWidget* calculator) {
+            QLineEdit* expression = Edit(calculator, IDC_CALC_EXPRESSION);
+            opened = expression->text();
+            Type(expression, QStringLiteral("12*10"));
+            DialogControl<QPushButton>(calculator, IDOK)->click();
+        });
+        calculate->click();
+        QApplication::processEvents();
+        cell = QString::fromStdString(grid->GetCellText(1, 2, 0));
+        change = QString::fromStdString(grid->GetCellText(1, 3, 0));
+        editor = widget->GetEdit()->isVisible() ? widget->GetEdit()->text() : QString();
+        WhenModal([&](QWidget* calculator) {
+            Type(Edit(calculator, IDC_CALC_EXPRESSION), QStringLiteral("7"));
+            qobject_cast<QDialog*>(calculator)->reject();  // Esc
+        });
+        calculate->click();
+        QApplication::processEvents();
+        kept = QString::fromStdString(grid->GetCellText(1, 2, 0));
+        DialogControl<QPushButton>(view, IDOK)->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(opened.toStdString(), LengthToTextCurrent(10000));
+    EXPECT_EQ(cell.toStdString(), LengthToTextCurrent(12000));
+    EXPECT_EQ(change.toStdString(), LengthToTextCurrent(2000));
+    EXPECT_EQ(editor.toStdString(), LengthToTextCurrent(12000));
+    EXPECT_EQ(kept.toStdString(), LengthToTextCurrent(12000));
+    ASSERT_FALSE(owner.m_target.empty());
+    EXPECT_EQ(owner.m_target[0], 12000);
     SetModelDocument(nullptr);
 }
 

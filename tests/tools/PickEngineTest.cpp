@@ -130,6 +130,36 @@ TEST_F(PickEngine, ReferenceCrossingSnapsInsideTheRadiusOnly) {
     EXPECT_EQ(Move(crossing + CPoint(5, 0), MK_CONTROL).m_pt, CPoint(6050, 3000));
 }
 
+// Of two crossings within the radius the nearer is taken; at the same
+// distance the one of the earlier pair of lines.
+TEST_F(PickEngine, ReferenceCrossingNearerOrEarlier) {
+    RefLine(CGDPRefLine::REF_VERTICAL, {6000, 0});
+    RefLine(CGDPRefLine::REF_HORIZONTAL, {0, 3000});
+    RefLine(CGDPRefLine::REF_VERTICAL, {6140, 0});
+    const CPoint crossing = Px({6000, 3000});
+    EXPECT_EQ(Move(crossing + CPoint(8, 0)).m_pt, CPoint(6140, 3000));
+    EXPECT_EQ(Move(crossing + CPoint(7, 0)).m_pt, CPoint(6000, 3000));
+}
+
+// With the drafting lines hidden nothing of the drafting area is picked, but
+// a shown reference line still is, as an element.
+TEST_F(PickEngine, AReferenceLineIsPickedWithTheDraftingHidden) {
+    CGDPRefLine* ref = RefLine(CGDPRefLine::REF_VERTICAL, {6000, 0});
+    m_tool.m_PickState.m_nDetailMask = PD_ELEMENT;
+    m_tool.m_PickState.m_nElementKinds = DP_LINE | DP_REFLINE;
+    g_ShowDrafting = 0;
+    EXPECT_NE(Move(Px({3000, 1000})).m_nKind, PICK_ELEMENT);
+    const CPickInfo& onRef = Move(Px({6000, 2000}) + CPoint(3, 0));
+    EXPECT_EQ(onRef.m_nKind, PICK_ELEMENT);
+    EXPECT_EQ(onRef.m_pElement, ref);
+    g_ShowReferenceLines = 0;
+    EXPECT_NE(Move(Px({6000, 2000})).m_nKind, PICK_ELEMENT);
+    g_ShowDrafting = 1;
+    const CPickInfo& onLine = Move(Px({3000, 1000}));
+    EXPECT_EQ(onLine.m_nKind, PICK_ELEMENT);
+    EXPECT_EQ(onLine.m_pElement, m_line);
+}
+
 TEST_F(PickEngine, LinePointSnapsToReferenceLineFromEitherEnd) {
     RefLine(CGDPRefLine::REF_VERTICAL, {3000, 0});
     CPickInfo pick;

@@ -237,8 +237,8 @@ TEST_F(ToolBase, TypedDistancesAlongALine) {
     } cases[] = {
         {"from the start", {2000, 1000}, "5", {1500, 1000}},
         // The sign plays no part: the reference end gives the direction.
-        {"minus from the end", {4500, 1000}, "-5", {4500, 1000}},
-        {"from the end", {4000, 1000}, "10", {4000, 1000}},
+        {"minus from the end", {4800, 1000}, "-5", {4500, 1000}},
+        {"from the end", {4200, 1000}, "10", {4000, 1000}},
         // Past the end of an open line the point goes on along its last segment.
         {"past the end", {1500, 1000}, "50", {6000, 1000}},
     };

@@ -9,6 +9,7 @@
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "settings/ViewSettings.h"
 
 namespace {
 
@@ -22,13 +23,13 @@ struct CSketch {
     CGDPPoint* Copy(const CGDPPoint* from) const {
         if (!from || base >= from->GetPosCount()) return nullptr;
         const CPoint p = placement.Apply(from->GetPos(base));
-        auto* point = new CGDPPoint(style, 0, 0);
+        auto* point = new CGDPPoint(style, g_LineColor, 0);
         point->SetPos(-1, p.x + origin.x, p.y + origin.y);
         style->AddCtrlPoint(point);
         return point;
     }
     CGDPLine* AddLine(const CGDCtrlPointList& nodes) const {
-        auto* line = new CGDPLine(style, 0, 1);
+        auto* line = new CGDPLine(style, g_LineColor, 1);
         line->SetNodes(nodes);
         style->AddCtrlPoint(line);
         return line;

@@ -7,6 +7,7 @@
 #include "tooldialogs/CursorDlg.h"
 #include "tooldialogs/VDartDlg.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
+#include "widgets/GridWidget.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -72,7 +73,18 @@ void AddCalculatorButton(QHBoxLayout* row, QDialog& view, CCalcCursorDlg& dlg) {
     button->setEnabled(CCalcCursorDlg::IsCalculatorAvailable());
     QObject::connect(button, &QPushButton::clicked, &view, [&view, &dlg] {
         // The view's focus child: the edit that has the focus while the view is active.
-        auto* edit = qobject_cast<QLineEdit*>(view.focusWidget());
+        QWidget* focus = view.focusWidget();
+        // A grid's cell editor: the result goes into the cell being edited.
+        for (QWidget* w = focus ? focus->parentWidget() : nullptr; w && w != &view; w = w->parentWidget())
+            if (auto* grid = dynamic_cast<CGridWidget*>(w); grid && grid->GetEdit() == focus) {
+                if (!dlg.RunCalculatorOnGrid(*grid->GetGrid())) return;
+                grid->SyncWithModel();
+                // The same cell opened again: its editor shows the new text.
+                grid->GetEdit()->setText(QString::fromStdString(grid->GetGrid()->GetInPlace().text));
+                grid->GetEdit()->selectAll();
+                return;
+            }
+        auto* edit = qobject_cast<QLineEdit*>(focus);
         const int id = edit ? ControlId(edit) : 0;
         // The edit's own change notification passes the new length on.
         if (dlg.RunCalculator(id) && edit) emit edit->textEdited(edit->text());

@@ -6,6 +6,7 @@
 #include "model/ModelDocument.h"
 #include "model/elements/GStyle.h"
 #include "platform/ScriptDialogRunner.h"
+#include "settings/Themes.h"
 #include "settings/ui/ColorPages.h"
 #include "sizes/SizeColors.h"
 
@@ -96,6 +97,8 @@ TEST_F(SizeColorPageTest, OneUndoEntryOnlyWhenAColourChanged) {
     EXPECT_EQ(m_doc.m_style.GetSize(0)->GetColor(), RGB(0, 0, 200));
     EXPECT_EQ(m_doc.m_style.GetSize(2)->GetColor(), RGB(0, 200, 0));
     EXPECT_EQ(m_frame.m_calls, (std::vector<std::string>{"drop tool copies", "style change", "redraw"}));
+    // Size colours belong to no theme: "Custombar.dat" is not written.
+    EXPECT_FALSE(std::filesystem::exists(ThemeFilePath()));
     // Cancel changes nothing.
     Run([](CColorPageSizeDlg& page) { Choose(page, 1, 2); }, false);
     EXPECT_EQ(m_doc.m_style.GetSize(1)->GetColor(), 0u);

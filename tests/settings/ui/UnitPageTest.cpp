@@ -186,6 +186,7 @@ TEST_F(UnitTwinsTest, TheSetupCommandReloadsTheLanguageOnlyWhenItsIndexChanged) 
         {"OK without a change", false, false, true, 0},
         {"changed, Apply, then Cancel", true, true, false, 1},
         {"changed and OK", true, false, true, 1},
+        {"changed, then Cancel", true, false, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
