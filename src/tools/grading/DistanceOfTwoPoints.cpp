@@ -384,23 +384,36 @@ void CTDistanceOfTwoPoints::Draw(CDC* dc) {
     CGStyle* style = GetStyle();
     if (!style || m_nMode == MODE_NONE) return;
     const int size = m_nMode == MODE_DRAFTING ? style->GetBaseSizeIndex() : m_nSize;
-    auto drawPairs = [&](const std::vector<CGDPPoint*>& points, COLORREF colour) {
-        for (std::size_t pair = 0; pair + 1 < points.size(); pair += 2) {
+    // A point of one frame (a piece, or the drafting area for none) as the
+    // other shows it, through the work area.
+    auto carried = [](CGPattern* from, CGPattern* to, CPoint p) {
+        if (from == to) return p;
+        const CPoint work = from ? from->GetPlacement().Apply(p) : p;
+        return to ? to->GetPlacement().Invert(work) : work;
+    };
+    auto segment = [&](CGPattern* piece, CPoint a, CPoint b, COLORREF colour) {
+        CPointList points;
+        points.AddTail(a);
+        points.AddTail(b);
+        DrawPointList(piece, dc, points, 0, 1.0f + g_LineThickness, colour);
+    };
+    const CPickInfo& pick = m_PickState.m_Pick;
+    auto drawGroup = [&](const std::vector<CGDPPoint*>& points, COLORREF colour, bool pendingFollows) {
+        std::size_t pair = 0;
+        for (; pair + 1 < points.size(); pair += 2) {
             CGDPPoint* a = points[pair];
             CGDPPoint* b = points[pair + 1];
             if (size >= a->GetPosCount() || size >= b->GetPosCount()) continue;
             CGPattern* piece = a->GetOwnerPattern();
-            CPoint end = b->GetPos(size);
-            if (b->GetOwnerPattern() != piece) {
-                const CPoint work = b->GetOwnerPattern() ? b->GetOwnerPattern()->GetPlacement().Apply(end) : end;
-                end = piece ? piece->GetPlacement().Invert(work) : work;
-            }
-            CPointList segment;
-            segment.AddTail(a->GetPos(size));
-            segment.AddTail(end);
-            DrawPointList(piece, dc, segment, 0, 1.0f + g_LineThickness, colour);
+            segment(piece, a->GetPos(size), carried(b->GetOwnerPattern(), piece, b->GetPos(size)), colour);
         }
+        // The first point of a pair still to be completed follows the cursor.
+        if (!pendingFollows || pair >= points.size() || pick.m_nKind == PICK_NONE) return;
+        CGDPPoint* a = points[pair];
+        if (size >= a->GetPosCount()) return;
+        CGPattern* piece = a->GetOwnerPattern();
+        segment(piece, a->GetPos(size), carried(pick.m_pPiece, piece, pick.m_pt), colour);
     };
-    drawPairs(m_Added, g_MarkColor2);
-    drawPairs(m_Subtracted, g_MarkColor3);
+    drawGroup(m_Added, g_MarkColor2, m_nStep == 1);
+    drawGroup(m_Subtracted, g_MarkColor3, m_nStep == 2);
 }
