@@ -4,6 +4,7 @@
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/elements/GDPLine.h"
+#include "model/kinds/GButtonHole.h"
 #include "model/kinds/GDrillHole.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GPointMark.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -152,6 +154,64 @@ CGDPPoint* CTDistanceOfTwoPoints::NewTemporaryPoint(CGPattern* piece, const std:
     return point;
 }
 
+int CTDistanceOfTwoPoints::PickedItemIndex(const CPickInfo& pick) {
+    CGPPrimitive* item = pick.m_nKind == PICK_PIECE_ELEMENT ? pick.m_pHost : nullptr;
+    if (!item) return -1;
+    if (item->GetKind() == PK_NOTCH) {
+        // The last record whose bounds hold the cursor; the nearest when none does.
+        auto* notch = static_cast<CGNotchBase*>(item);
+        CGNotchGeometryList records;
+        notch->GetGeometry(pick.m_nSize, &records);
+        int index = -1, i = 0;
+        for (POSITION pos = records.GetHeadPosition(); pos; ++i)
+            if (records.GetNext(pos).GetExtent().PtInRect(pick.m_pt)) index = i;
+        return index >= 0 ? index : NearestIndex(NotchRecordPoints(notch, pick.m_nSize), pick.m_pt);
+    }
+    if (item->GetKind() != PK_DRILL_HOLE && item->GetKind() != PK_BUTTONHOLE) return -1;
+    // Only a row along a line has holes to choose from.
+    CGDPPrimitive* anchor = static_cast<CGHoleRow*>(item)->GetAnchor();
+    if (!anchor || anchor->GetKind() != 2) return -1;
+    return NearestIndex(HoleRowPositions(item, pick.m_nSize), pick.m_pt);
+}
+
+bool CTDistanceOfTwoPoints::DrawPickedItem(CDC* dc, const CPickInfo& pick, int index) {
+    CGStyle* style = GetStyle();
+    CGPPrimitive* item = pick.m_pHost;
+    CGPattern* piece = item ? item->GetPattern() : nullptr;
+    if (!style || !piece || index < 0) return false;
+    const CPlacement placement = piece->GetPlacement();
+    const CViewTransform view = piece->GetPlacedView(style->GetViewScale());
+    const int size = pick.m_nSize;
+    std::function<void(COLORREF)> draw;
+    if (item->GetKind() == PK_NOTCH) {
+        CGNotchGeometryList records;
+        static_cast<CGNotchBase*>(item)->GetGeometry(size, &records);
+        POSITION at = records.FindIndex(index);
+        if (!at) return false;
+        const CGNotchGeometry record = records.GetAt(at);
+        draw = [=](COLORREF colour) {
+            static_cast<CGNotchBase*>(item)->DrawShapePlaced(dc, placement, 0, colour, record, view);
+        };
+    } else if (item->GetKind() == PK_DRILL_HOLE) {
+        CPoint centre;
+        CGDrillAttr attributes;
+        if (!static_cast<CGDrillHole*>(item)->GetHole(size, index, &centre, &attributes)) return false;
+        const int upm = style->GetUnitsPerMM();
+        draw = [=](COLORREF colour) {
+            CGDrillHole::DrawSymbolAt(dc, placement, colour, centre, attributes, view, upm);
+        };
+    } else {
+        CGButtonHoleAttr hole;
+        if (!static_cast<CGButtonHole*>(item)->GetHoleAttributes(size, index, &hole)) return false;
+        draw = [=](COLORREF colour) { hole.DrawSymbol(dc, colour, placement, view, 0, 0.0, 0.0, 0.0); };
+    }
+    // Under OpenGL the highlight stands out over the background drawn first.
+    if (!dc) draw(g_ViewBackColor);
+    draw(g_MarkColor1);
+    if (!dc) draw(g_MarkColor1);
+    return true;
+}
+
 CGDPPoint* CTDistanceOfTwoPoints::MakeItemPoint(const CPickInfo& pick) {
     CGStyle* style = GetStyle();
     CGPPrimitive* item = pick.m_pHost;
@@ -160,13 +220,8 @@ CGDPPoint* CTDistanceOfTwoPoints::MakeItemPoint(const CPickInfo& pick) {
         // The record under the cursor (the last whose bounds hold it; the
         // nearest when none does), followed in every size that has it.
         auto* notch = static_cast<CGNotchBase*>(item);
-        CGNotchGeometryList records;
-        notch->GetGeometry(pick.m_nSize, &records);
         const CPointList firsts = NotchRecordPoints(notch, pick.m_nSize);
-        int index = -1, i = 0;
-        for (POSITION pos = records.GetHeadPosition(); pos; ++i)
-            if (records.GetNext(pos).GetExtent().PtInRect(pick.m_pt)) index = i;
-        if (index < 0) index = NearestIndex(firsts, pick.m_pt);
+        const int index = PickedItemIndex(pick);
         POSITION at = index >= 0 ? firsts.FindIndex(index) : nullptr;
         if (!at) return nullptr;
         const CPoint here = firsts.GetAt(at);
@@ -179,7 +234,7 @@ CGDPPoint* CTDistanceOfTwoPoints::MakeItemPoint(const CPickInfo& pick) {
     // The hole nearest the cursor: graded along the line from the pick's
     // size, then on the hole of that number in every size that has one.
     const CPointList holes = HoleRowPositions(row, pick.m_nSize);
-    const int index = NearestIndex(holes, pick.m_pt);
+    const int index = PickedItemIndex(pick);
     if (index < 0) return nullptr;
     const CPoint here = holes.GetAt(holes.FindIndex(index));
     CGDPPoint* point = NewTemporaryPoint(pick.m_pPiece, std::vector<CPoint>(static_cast<std::size_t>(sizes), here));
@@ -380,7 +435,19 @@ void CTDistanceOfTwoPoints::RecordMeasurement() {
 }
 
 void CTDistanceOfTwoPoints::Draw(CDC* dc) {
-    CTKSTool::Draw(dc);
+    // A row of holes along a line shows the hole under the cursor, a notch
+    // the record under it: the point a click takes, not the whole item.
+    CPickInfo& picked = m_PickState.m_Pick;
+    const int item = PickedItemIndex(picked);
+    if (item >= 0) {
+        const int kind = picked.m_nKind;
+        picked.m_nKind = PICK_NONE;
+        CTKSTool::Draw(dc);
+        picked.m_nKind = kind;
+        if (!DrawPickedItem(dc, picked, item)) HighlightPrimitive(dc, picked.m_pHost, picked.m_nSize, true);
+    } else {
+        CTKSTool::Draw(dc);
+    }
     CGStyle* style = GetStyle();
     if (!style || m_nMode == MODE_NONE) return;
     const int size = m_nMode == MODE_DRAFTING ? style->GetBaseSizeIndex() : m_nSize;
