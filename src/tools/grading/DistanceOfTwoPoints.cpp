@@ -4,7 +4,6 @@
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/elements/GDPLine.h"
-#include "model/kinds/GButtonHole.h"
 #include "model/kinds/GDrillHole.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GPointMark.h"
@@ -15,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 
 namespace {
 
@@ -172,44 +170,6 @@ int CTDistanceOfTwoPoints::PickedItemIndex(const CPickInfo& pick) {
     CGDPPrimitive* anchor = static_cast<CGHoleRow*>(item)->GetAnchor();
     if (!anchor || anchor->GetKind() != 2) return -1;
     return NearestIndex(HoleRowPositions(item, pick.m_nSize), pick.m_pt);
-}
-
-bool CTDistanceOfTwoPoints::DrawPickedItem(CDC* dc, const CPickInfo& pick, int index) {
-    CGStyle* style = GetStyle();
-    CGPPrimitive* item = pick.m_pHost;
-    CGPattern* piece = item ? item->GetPattern() : nullptr;
-    if (!style || !piece || index < 0) return false;
-    const CPlacement placement = piece->GetPlacement();
-    const CViewTransform view = piece->GetPlacedView(style->GetViewScale());
-    const int size = pick.m_nSize;
-    std::function<void(COLORREF)> draw;
-    if (item->GetKind() == PK_NOTCH) {
-        CGNotchGeometryList records;
-        static_cast<CGNotchBase*>(item)->GetGeometry(size, &records);
-        POSITION at = records.FindIndex(index);
-        if (!at) return false;
-        const CGNotchGeometry record = records.GetAt(at);
-        draw = [=](COLORREF colour) {
-            static_cast<CGNotchBase*>(item)->DrawShapePlaced(dc, placement, 0, colour, record, view);
-        };
-    } else if (item->GetKind() == PK_DRILL_HOLE) {
-        CPoint centre;
-        CGDrillAttr attributes;
-        if (!static_cast<CGDrillHole*>(item)->GetHole(size, index, &centre, &attributes)) return false;
-        const int upm = style->GetUnitsPerMM();
-        draw = [=](COLORREF colour) {
-            CGDrillHole::DrawSymbolAt(dc, placement, colour, centre, attributes, view, upm);
-        };
-    } else {
-        CGButtonHoleAttr hole;
-        if (!static_cast<CGButtonHole*>(item)->GetHoleAttributes(size, index, &hole)) return false;
-        draw = [=](COLORREF colour) { hole.DrawSymbol(dc, colour, placement, view, 0, 0.0, 0.0, 0.0); };
-    }
-    // Under OpenGL the highlight stands out over the background drawn first.
-    if (!dc) draw(g_ViewBackColor);
-    draw(g_MarkColor1);
-    if (!dc) draw(g_MarkColor1);
-    return true;
 }
 
 CGDPPoint* CTDistanceOfTwoPoints::MakeItemPoint(const CPickInfo& pick) {
@@ -444,7 +404,8 @@ void CTDistanceOfTwoPoints::Draw(CDC* dc) {
         picked.m_nKind = PICK_NONE;
         CTKSTool::Draw(dc);
         picked.m_nKind = kind;
-        if (!DrawPickedItem(dc, picked, item)) HighlightPrimitive(dc, picked.m_pHost, picked.m_nSize, true);
+        if (!HighlightItemAt(dc, GetStyle(), picked.m_pHost, picked.m_nSize, item, g_MarkColor1, g_ViewBackColor))
+            HighlightPrimitive(dc, picked.m_pHost, picked.m_nSize, true);
     } else {
         CTKSTool::Draw(dc);
     }

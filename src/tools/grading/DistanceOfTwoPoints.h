@@ -87,8 +87,6 @@ private:
     // The notch record or the hole of a row along a line that a piece
     // element pick stands for; -1 for any other pick.
     static int PickedItemIndex(const CPickInfo& pick);
-    // That record or hole alone, highlighted; false when it has none.
-    bool DrawPickedItem(CDC* dc, const CPickInfo& pick, int index);
     // A point no owner lists, on the temporary list.
     CGDPPoint* NewTemporaryPoint(CGPattern* piece, const std::vector<CPoint>& positions);
     void DeleteTemporaryPoints();
