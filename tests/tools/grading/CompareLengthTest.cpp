@@ -667,4 +667,22 @@ TEST_F(CompareLength, ThePendingPartIsDrawnFromTheFirstEndToTheCursor) {
     EXPECT_TRUE(hasPart({3000, 1000}, {7000, 1000}));
 }
 
+// Over a row of holes along a line only the hole that would mark the end is
+// lit, not the whole row.
+TEST_F(CompareLength, OverARowOnlyTheHoleUnderTheCursorIsHighlighted) {
+    CGPattern* piece = Rect(CPoint(0, 0), 0.0);
+    CGDrillHole* row = AddRowOnHiddenLine(piece);
+    const std::vector<CPoint> holes = {Px(PieceAt(piece, {1000, 1000})), Px(PieceAt(piece, {2000, 1000})),
+                                       Px(PieceAt(piece, {3000, 1000}))};
+    m_tool.OnMouseMove(0, holes[2] + CSize(1, 1));
+    ASSERT_EQ(m_tool.m_PickState.m_Pick.m_nKind, PICK_PIECE_ELEMENT);
+    ASSERT_EQ(m_tool.m_PickState.m_Pick.m_pHost, row);
+    CRecordingDC dc;
+    m_tool.Draw(&dc);
+    const std::vector<int> near = CallsNear(dc, g_MarkColor1, holes);
+    EXPECT_GT(near[2], 0);
+    EXPECT_EQ(near[0], 0);
+    EXPECT_EQ(near[1], 0);
+}
+
 }  // namespace

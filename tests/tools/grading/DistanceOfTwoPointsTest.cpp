@@ -375,40 +375,15 @@ TEST_F(DistanceTool, NotchesAndHolesGivePoints) {
 // up, the one a click takes; the rest of the row stays as it is.
 TEST_F(DistanceTool, OverARowOnlyTheHoleUnderTheCursorIsHighlighted) {
     CGPattern* piece = Rect(CPoint(0, 0), 0.0);
-    // The row's line, hidden: the piece shows no curve of it to pick.
-    auto* line = new CGDPLine(piece, 0, 0);
-    CGDCtrlPointList nodes;
-    for (int x : {500, 3500}) {
-        auto* point = new CGDPPoint(piece, 0, 0);
-        point->SetPos(-1, x, 1000);
-        piece->AddCtrlPoint(point);
-        auto* node = new CGDCtrlPoint();
-        node->m_pPoint = point;
-        node->m_nType = NODE_CORNER;
-        nodes.AddTail(node);
-    }
-    line->SetNodes(nodes);
-    piece->AddCtrlPoint(line);
-    auto* row = new CGDrillHole(piece, line, {3, 3, 3}, NodePoints(line)[0], 1, {500, 500, 500},
-                                {{1000, 1000}, {1000, 1000}, {1000, 1000}}, CGDrillAttr());
-    piece->AddPrimitive(row);
-    piece->AddToSize(-1, row);
-    const CPoint holes[3] = {Px(PieceAt(piece, {1000, 1000})), Px(PieceAt(piece, {2000, 1000})),
-                             Px(PieceAt(piece, {3000, 1000}))};
+    CGDrillHole* row = AddRowOnHiddenLine(piece);
+    const std::vector<CPoint> holes = {Px(PieceAt(piece, {1000, 1000})), Px(PieceAt(piece, {2000, 1000})),
+                                       Px(PieceAt(piece, {3000, 1000}))};
     m_tool.OnMouseMove(0, holes[1] + CSize(1, 1));
     ASSERT_EQ(m_tool.m_PickState.m_Pick.m_nKind, PICK_PIECE_ELEMENT);
     ASSERT_EQ(m_tool.m_PickState.m_Pick.m_pHost, row);
     CRecordingDC dc;
     m_tool.Draw(&dc);
-    // The highlight's drawing calls, by the hole they lie at.
-    int near[3] = {};
-    COLORREF pen = 0;
-    for (const SDCCall& c : dc.GetCalls()) {
-        if (c.kind == SDCCall::EKind::SelectPen) pen = c.colour;
-        if (pen != g_MarkColor1 || c.points.empty() || c.kind == SDCCall::EKind::SelectPen) continue;
-        for (int h = 0; h < 3; ++h)
-            if (std::abs(c.points.front().x - holes[h].x) < 40 && std::abs(c.points.front().y - holes[h].y) < 40) ++near[h];
-    }
+    const std::vector<int> near = CallsNear(dc, g_MarkColor1, holes);
     EXPECT_GT(near[1], 0);
     EXPECT_EQ(near[0], 0);
     EXPECT_EQ(near[2], 0);
