@@ -771,7 +771,7 @@ void CTCurveAdjust::FinishMoveEnd() {
 
 void CTCurveAdjust::Draw(CDC* dc) {
     CTKSTool::Draw(dc);
-    const float width = 2.0f + g_LineThickness;
+    const float width = 1.0f + g_LineThickness;
     CGPattern* owner = m_Points.empty() ? m_pPiece : m_Points.front()->GetOwnerPattern();
     if (m_nStep == 1 && m_bMoveEnd && !m_Outline.IsEmpty()) {
         CPointList moved;

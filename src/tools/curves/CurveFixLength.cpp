@@ -232,14 +232,20 @@ int CTCurveFixLength::OnRButtonDown(UINT flags, CPoint pt) {
 }
 
 void CTCurveFixLength::Draw(CDC* dc) {
-    const float width = 2.0f + g_LineThickness;
+    const float width = 1.0f + g_LineThickness;
     CPointList polyline;
     if (m_pWorkLine) {
         m_pWorkLine->BuildSizePolyline(m_nSize, &polyline);
         DrawPointList(m_pPiece, dc, polyline, 0, width, g_MarkColor1);
     }
     if (m_nStep == 0) {
-        CTKSTool::Draw(dc);
+        // Over a border the stretch a click takes is lit, not the whole outline.
+        const CPickInfo& pick = m_PickState.m_Pick;
+        if (!m_pWorkLine && pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost &&
+            (pick.m_pHost->GetKind() & PK_MASK_BORDERS) && pick.m_Line1.m_Polyline.GetCount() > 1)
+            DrawPointList(pick.m_pPiece, dc, pick.m_Line1.m_Polyline, 0, width, g_MarkColor1);
+        else
+            CTKSTool::Draw(dc);
         return;
     }
     if (m_pMovePoint) {

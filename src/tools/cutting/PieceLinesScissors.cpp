@@ -348,6 +348,14 @@ void CTScissors_I::Draw(CDC* dc) {
     if (m_bBoxPick) {
         DrawPointList(nullptr, dc, cutting::BoxOutline(style->GetViewport(), m_ptBoxStart, m_ptAux), 0, width,
                       g_MarkColor1);
+        // What the release would take: the assistant lines and border parts in the band.
+        for (CGPPrimitive* primitive : m_BoxPrimitives)
+            if (auto* curve = dynamic_cast<CGAssistantCurve*>(primitive); curve && curve->GetLine())
+                DrawPointList(curve->GetPattern(), dc, cutting::ClosedSizePolyline(curve->GetLine(), b), 0, width,
+                              g_MarkColor1);
+        for (const CLineRef& part : m_BoxSegments)
+            DrawPointList(part.m_pCurve ? part.m_pCurve->GetPattern() : nullptr, dc, part.m_Polyline, 0, width,
+                          g_MarkColor1);
         return;
     }
     const CPickInfo& pick = m_PickState.m_Pick;

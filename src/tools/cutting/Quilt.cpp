@@ -477,17 +477,30 @@ void CTQuilt::Draw(CDC* dc) {
     const CPickInfo& pick = m_PickState.m_Pick;
     CGDPPoint* point = PickedPoint(pick);
     auto markAt = [&](CPoint at) { DrawPointMark(pick.m_pPiece, dc, at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2); };
-    auto lineTo = [&](CGDPPoint* from, CPoint to) {
-        if (!from || !m_pPiece) return;
+    auto lineBetween = [&](CPoint from, CPoint to) {
         CPointList line;
-        line.AddTail(PosOf(from));
+        line.AddTail(from);
         line.AddTail(to);
         DrawPointList(m_pPiece, dc, line, 0, width, g_MarkColor1);
+    };
+    auto lineTo = [&](CGDPPoint* from, CPoint to) {
+        if (from && m_pPiece) lineBetween(PosOf(from), to);
+    };
+    // The cursor in the tool's piece: where the pick put it there, else the
+    // mouse position carried into the piece.
+    CPoint cursor;
+    const bool inPiece = pick.m_nKind != PICK_NONE && pick.m_pPiece == m_pPiece;
+    if (inPiece) cursor = pick.m_pt;
+    else if (m_pPiece) cursor = m_pPiece->ScreenToPattern(m_ptCursor.x, m_ptCursor.y);
+    const bool hasCursor = inPiece || m_pPiece;
+    auto crossAtCursor = [&] {
+        if (hasCursor) DrawXMark(m_pPiece, dc, cursor.x, cursor.y, g_MarkColor1, g_PointMarkSize2);
     };
     switch (m_nStep) {
     case 0:
         if (point) markAt(point->GetPos(pick.m_nSize));
         else if (pick.m_nKind == PICK_PIECE_ELEMENT) CTKSTool::Draw(dc);
+        else if (pick.m_nKind == PICK_FREE) DrawXMark(pick.m_pPiece, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, g_PointMarkSize2);
         break;
     case 1:
         if (point) {
@@ -495,14 +508,24 @@ void CTQuilt::Draw(CDC* dc) {
             markAt(point->GetPos(m_nSize));
         } else if (m_Preview.GetCount() >= 2) {
             DrawPointList(m_pPiece, dc, m_Preview, 0, width, g_MarkColor1);
+        } else if (hasCursor) {
+            // Off every point and line: straight on from the start to the cursor.
+            lineTo(m_pStart, cursor);
+            crossAtCursor();
         }
         break;
     case 2:
-        if (point) markAt(point->GetPos(m_nSize));
-        if (m_Preview.GetCount() >= 2) DrawPointList(m_pPiece, dc, m_Preview, 0, width, g_MarkColor1);
+        if (point) {
+            markAt(point->GetPos(m_nSize));
+            if (m_Preview.GetCount() >= 2) DrawPointList(m_pPiece, dc, m_Preview, 0, width, g_MarkColor1);
+        } else if (hasCursor && !m_Outlines.empty() && !m_Outlines.back().IsEmpty()) {
+            // Where the line runs on to is still open: the end so far to the cursor.
+            lineBetween(m_Outlines.back().GetTail(), cursor);
+        }
         break;
     case 3:
         if (point) markAt(point->GetPos(m_nSize));
+        else crossAtCursor();
         break;
     case 4:
         if (point) {

@@ -179,10 +179,27 @@ void CTCompareLength::Bind() {
 
 void CTCompareLength::UpdateWindow() { Window().Update(GetStyle()); }
 
-CPointList CTCompareLength::ChosenPolyline() const {
-    const CLineRef& ref = m_LinePick.m_Line1;
-    if (CGDPLine* line = DesignLineOf(ref)) return SizePolyline(line, m_LinePick.m_nSize);
-    return MeasuredPolyline(ref.m_pCurve, m_LinePick.m_nSize);
+CPointList CTCompareLength::ChosenPolyline() const { return LinePolylineOf(m_LinePick); }
+
+CPointList CTCompareLength::LinePolylineOf(const CPickInfo& pick) {
+    const CLineRef& ref = pick.m_Line1;
+    if (CGDPLine* line = DesignLineOf(ref)) return SizePolyline(line, pick.m_nSize);
+    return MeasuredPolyline(ref.m_pCurve, pick.m_nSize);
+}
+
+CPointList CTCompareLength::PartSoFar(const CPickInfo& linePick, CPoint to) const {
+    CPointList out;
+    const CPointList polyline = LinePolylineOf(linePick);
+    if (polyline.GetCount() < 2) return out;
+    const int scale = StyleUnitsPerMM();
+    const CPoint a = m_FirstEnd.m_pt;
+    // Along a border the way runs forwards round it, along a closed drafting
+    // line counter-clockwise, along any other line between the two points.
+    if (IsBorder(linePick.m_Line1.m_pCurve)) ExtractClosedPartForward(scale, polyline, a.x, a.y, to.x, to.y, out);
+    else if (DesignLineOf(linePick.m_Line1) && polyline.GetHead() == polyline.GetTail())
+        ExtractClosedPartCCW(scale, polyline, a.x, a.y, to.x, to.y, out);
+    else ExtractOpenPart(scale, polyline, a.x, a.y, to.x, to.y, out);
+    return out;
 }
 
 void CTCompareLength::SetPickFilter() {
@@ -591,7 +608,23 @@ int CTCompareLength::UndoStep() {
 }
 
 void CTCompareLength::Draw(CDC* dc) {
-    CTKSTool::Draw(dc);
+    // An item shows the hole or notch record that marks the end, not the
+    // whole item; while a part is pending its way so far stands for the line
+    // under the cursor.
+    CPickInfo& picked = m_PickState.m_Pick;
+    int item = -1;
+    CPoint itemAt;
+    const bool single = IsItem(picked) && ItemPoint(picked, &item, &itemAt);
+    if (single || (m_bPartPending && IsOnLinePick(picked.m_nKind))) {
+        const int kind = picked.m_nKind;
+        picked.m_nKind = PICK_NONE;
+        CTKSTool::Draw(dc);
+        picked.m_nKind = kind;
+        if (single && !HighlightItemAt(dc, GetStyle(), picked.m_pHost, picked.m_nSize, item, g_MarkColor1, g_ViewBackColor))
+            HighlightPrimitive(dc, picked.m_pHost, picked.m_nSize, true);
+    } else {
+        CTKSTool::Draw(dc);
+    }
     CGStyle* style = GetStyle();
     if (!style) return;
     const float width = 1.0f + g_LineThickness;
@@ -614,5 +647,22 @@ void CTCompareLength::Draw(CDC* dc) {
         line.AddTail(m_ptDragEnd);
         DrawPointList(m_FirstEnd.m_pPiece, dc, line, 0, width, g_MarkColor1);
     }
-    if (m_bPartPending) DrawPointMark(m_FirstEnd.m_pPiece, dc, m_FirstEnd.m_pt.x, m_FirstEnd.m_pt.y, g_MarkColor1, 3, 4);
+    if (!m_bPartPending) return;
+    DrawPointMark(m_FirstEnd.m_pPiece, dc, m_FirstEnd.m_pt.x, m_FirstEnd.m_pt.y, g_MarkColor1, 3, 4);
+    // The part so far: along the line under the cursor (straight to the
+    // cursor off any line) until a line is chosen, then along that line to
+    // the cursor's nearest point on it.
+    CPointList part;
+    if (m_nPartStep == 1 && IsOnLinePick(picked.m_nKind)) {
+        part = PartSoFar(picked, picked.m_pt);
+    } else if (m_nPartStep == 1 && picked.m_nKind != PICK_NONE) {
+        part.AddTail(m_FirstEnd.m_pt);
+        part.AddTail(picked.m_pt);
+    } else if (m_nPartStep == 2 && picked.m_nKind != PICK_NONE) {
+        CPoint foot = picked.m_pt;
+        double distance = 0.0;
+        NearestPointOnPolyline(ChosenPolyline(), picked.m_pt, foot, distance);
+        part = PartSoFar(m_LinePick, foot);
+    }
+    if (part.GetCount() > 1) DrawPointList(m_FirstEnd.m_pPiece, dc, part, 0, width, g_MarkColor1);
 }

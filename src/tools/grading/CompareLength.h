@@ -84,6 +84,10 @@ private:
     bool AddDraggedSection(const CPickInfo& end);
     // The chosen line's polyline in the size of its pick.
     CPointList ChosenPolyline() const;
+    // The measured polyline of a pick's line in the pick's size.
+    static CPointList LinePolylineOf(const CPickInfo& pick);
+    // The way along the pick's line from the first end to the point.
+    CPointList PartSoFar(const CPickInfo& linePick, CPoint to) const;
 
     int m_nMode = MODE_NONE;
     int m_nPartStep = 0;

@@ -152,6 +152,26 @@ CGDPPoint* CTDistanceOfTwoPoints::NewTemporaryPoint(CGPattern* piece, const std:
     return point;
 }
 
+int CTDistanceOfTwoPoints::PickedItemIndex(const CPickInfo& pick) {
+    CGPPrimitive* item = pick.m_nKind == PICK_PIECE_ELEMENT ? pick.m_pHost : nullptr;
+    if (!item) return -1;
+    if (item->GetKind() == PK_NOTCH) {
+        // The last record whose bounds hold the cursor; the nearest when none does.
+        auto* notch = static_cast<CGNotchBase*>(item);
+        CGNotchGeometryList records;
+        notch->GetGeometry(pick.m_nSize, &records);
+        int index = -1, i = 0;
+        for (POSITION pos = records.GetHeadPosition(); pos; ++i)
+            if (records.GetNext(pos).GetExtent().PtInRect(pick.m_pt)) index = i;
+        return index >= 0 ? index : NearestIndex(NotchRecordPoints(notch, pick.m_nSize), pick.m_pt);
+    }
+    if (item->GetKind() != PK_DRILL_HOLE && item->GetKind() != PK_BUTTONHOLE) return -1;
+    // Only a row along a line has holes to choose from.
+    CGDPPrimitive* anchor = static_cast<CGHoleRow*>(item)->GetAnchor();
+    if (!anchor || anchor->GetKind() != 2) return -1;
+    return NearestIndex(HoleRowPositions(item, pick.m_nSize), pick.m_pt);
+}
+
 CGDPPoint* CTDistanceOfTwoPoints::MakeItemPoint(const CPickInfo& pick) {
     CGStyle* style = GetStyle();
     CGPPrimitive* item = pick.m_pHost;
@@ -160,13 +180,8 @@ CGDPPoint* CTDistanceOfTwoPoints::MakeItemPoint(const CPickInfo& pick) {
         // The record under the cursor (the last whose bounds hold it; the
         // nearest when none does), followed in every size that has it.
         auto* notch = static_cast<CGNotchBase*>(item);
-        CGNotchGeometryList records;
-        notch->GetGeometry(pick.m_nSize, &records);
         const CPointList firsts = NotchRecordPoints(notch, pick.m_nSize);
-        int index = -1, i = 0;
-        for (POSITION pos = records.GetHeadPosition(); pos; ++i)
-            if (records.GetNext(pos).GetExtent().PtInRect(pick.m_pt)) index = i;
-        if (index < 0) index = NearestIndex(firsts, pick.m_pt);
+        const int index = PickedItemIndex(pick);
         POSITION at = index >= 0 ? firsts.FindIndex(index) : nullptr;
         if (!at) return nullptr;
         const CPoint here = firsts.GetAt(at);
@@ -179,7 +194,7 @@ CGDPPoint* CTDistanceOfTwoPoints::MakeItemPoint(const CPickInfo& pick) {
     // The hole nearest the cursor: graded along the line from the pick's
     // size, then on the hole of that number in every size that has one.
     const CPointList holes = HoleRowPositions(row, pick.m_nSize);
-    const int index = NearestIndex(holes, pick.m_pt);
+    const int index = PickedItemIndex(pick);
     if (index < 0) return nullptr;
     const CPoint here = holes.GetAt(holes.FindIndex(index));
     CGDPPoint* point = NewTemporaryPoint(pick.m_pPiece, std::vector<CPoint>(static_cast<std::size_t>(sizes), here));
@@ -380,27 +395,53 @@ void CTDistanceOfTwoPoints::RecordMeasurement() {
 }
 
 void CTDistanceOfTwoPoints::Draw(CDC* dc) {
-    CTKSTool::Draw(dc);
+    // A row of holes along a line shows the hole under the cursor, a notch
+    // the record under it: the point a click takes, not the whole item.
+    CPickInfo& picked = m_PickState.m_Pick;
+    const int item = PickedItemIndex(picked);
+    if (item >= 0) {
+        const int kind = picked.m_nKind;
+        picked.m_nKind = PICK_NONE;
+        CTKSTool::Draw(dc);
+        picked.m_nKind = kind;
+        if (!HighlightItemAt(dc, GetStyle(), picked.m_pHost, picked.m_nSize, item, g_MarkColor1, g_ViewBackColor))
+            HighlightPrimitive(dc, picked.m_pHost, picked.m_nSize, true);
+    } else {
+        CTKSTool::Draw(dc);
+    }
     CGStyle* style = GetStyle();
     if (!style || m_nMode == MODE_NONE) return;
     const int size = m_nMode == MODE_DRAFTING ? style->GetBaseSizeIndex() : m_nSize;
-    auto drawPairs = [&](const std::vector<CGDPPoint*>& points, COLORREF colour) {
-        for (std::size_t pair = 0; pair + 1 < points.size(); pair += 2) {
+    // A point of one frame (a piece, or the drafting area for none) as the
+    // other shows it, through the work area.
+    auto carried = [](CGPattern* from, CGPattern* to, CPoint p) {
+        if (from == to) return p;
+        const CPoint work = from ? from->GetPlacement().Apply(p) : p;
+        return to ? to->GetPlacement().Invert(work) : work;
+    };
+    auto segment = [&](CGPattern* piece, CPoint a, CPoint b, COLORREF colour) {
+        CPointList points;
+        points.AddTail(a);
+        points.AddTail(b);
+        DrawPointList(piece, dc, points, 0, 1.0f + g_LineThickness, colour);
+    };
+    const CPickInfo& pick = m_PickState.m_Pick;
+    auto drawGroup = [&](const std::vector<CGDPPoint*>& points, COLORREF colour, bool pendingFollows) {
+        std::size_t pair = 0;
+        for (; pair + 1 < points.size(); pair += 2) {
             CGDPPoint* a = points[pair];
             CGDPPoint* b = points[pair + 1];
             if (size >= a->GetPosCount() || size >= b->GetPosCount()) continue;
             CGPattern* piece = a->GetOwnerPattern();
-            CPoint end = b->GetPos(size);
-            if (b->GetOwnerPattern() != piece) {
-                const CPoint work = b->GetOwnerPattern() ? b->GetOwnerPattern()->GetPlacement().Apply(end) : end;
-                end = piece ? piece->GetPlacement().Invert(work) : work;
-            }
-            CPointList segment;
-            segment.AddTail(a->GetPos(size));
-            segment.AddTail(end);
-            DrawPointList(piece, dc, segment, 0, 1.0f + g_LineThickness, colour);
+            segment(piece, a->GetPos(size), carried(b->GetOwnerPattern(), piece, b->GetPos(size)), colour);
         }
+        // The first point of a pair still to be completed follows the cursor.
+        if (!pendingFollows || pair >= points.size() || pick.m_nKind == PICK_NONE) return;
+        CGDPPoint* a = points[pair];
+        if (size >= a->GetPosCount()) return;
+        CGPattern* piece = a->GetOwnerPattern();
+        segment(piece, a->GetPos(size), carried(pick.m_pPiece, piece, pick.m_pt), colour);
     };
-    drawPairs(m_Added, g_MarkColor2);
-    drawPairs(m_Subtracted, g_MarkColor3);
+    drawGroup(m_Added, g_MarkColor2, m_nStep == 1);
+    drawGroup(m_Subtracted, g_MarkColor3, m_nStep == 2);
 }

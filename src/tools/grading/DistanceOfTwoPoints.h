@@ -84,6 +84,9 @@ private:
     // A notch record's first point, or a hole of a row (its anchor point
     // when it sits on one), followed in every size.
     CGDPPoint* MakeItemPoint(const CPickInfo& pick);
+    // The notch record or the hole of a row along a line that a piece
+    // element pick stands for; -1 for any other pick.
+    static int PickedItemIndex(const CPickInfo& pick);
     // A point no owner lists, on the temporary list.
     CGDPPoint* NewTemporaryPoint(CGPattern* piece, const std::vector<CPoint>& positions);
     void DeleteTemporaryPoints();

@@ -4,7 +4,9 @@
 #include "model/kinds/GButtonHole.h"
 #include "model/kinds/GDrillHole.h"
 #include "model/kinds/GNotchBase.h"
+#include "model/elements/GStyle.h"
 #include "model/piece/GPPrimitive.h"
+#include "model/piece/GPattern.h"
 
 CPointList HoleRowPositions(CGPPrimitive* row, int size) {
     CPointList out;
@@ -59,4 +61,38 @@ std::vector<CPoint> IndexedPositions(int sizes, int index, const std::function<C
         out.push_back(at ? list.GetAt(at) : fallback(s));
     }
     return out;
+}
+
+bool HighlightItemAt(CDC* dc, const CGStyle* style, CGPPrimitive* item, int size, int index, COLORREF colour,
+                     COLORREF background) {
+    CGPattern* piece = item ? item->GetPattern() : nullptr;
+    if (!style || !piece || index < 0) return false;
+    const CPlacement placement = piece->GetPlacement();
+    const CViewTransform view = piece->GetPlacedView(style->GetViewScale());
+    std::function<void(COLORREF)> draw;
+    if (item->GetKind() == PK_NOTCH) {
+        CGNotchGeometryList records;
+        static_cast<CGNotchBase*>(item)->GetGeometry(size, &records);
+        POSITION at = records.FindIndex(index);
+        if (!at) return false;
+        const CGNotchGeometry record = records.GetAt(at);
+        draw = [=](COLORREF c) { static_cast<CGNotchBase*>(item)->DrawShapePlaced(dc, placement, 0, c, record, view); };
+    } else if (item->GetKind() == PK_DRILL_HOLE) {
+        CPoint centre;
+        CGDrillAttr attributes;
+        if (!static_cast<CGDrillHole*>(item)->GetHole(size, index, &centre, &attributes)) return false;
+        const int upm = style->GetUnitsPerMM();
+        draw = [=](COLORREF c) { CGDrillHole::DrawSymbolAt(dc, placement, c, centre, attributes, view, upm); };
+    } else if (item->GetKind() == PK_BUTTONHOLE) {
+        CGButtonHoleAttr hole;
+        if (!static_cast<CGButtonHole*>(item)->GetHoleAttributes(size, index, &hole)) return false;
+        draw = [=](COLORREF c) { hole.DrawSymbol(dc, c, placement, view, 0, 0.0, 0.0, 0.0); };
+    } else {
+        return false;
+    }
+    // Under OpenGL the highlight stands out over the background drawn first.
+    if (!dc) draw(background);
+    draw(colour);
+    if (!dc) draw(colour);
+    return true;
 }

@@ -9,8 +9,10 @@
 #include <functional>
 #include <vector>
 
+class CDC;
 class CGNotchBase;
 class CGPPrimitive;
+class CGStyle;
 
 // The hole positions of a drill-hole or buttonhole row in a size, in order.
 CPointList HoleRowPositions(CGPPrimitive* row, int size);
@@ -22,3 +24,8 @@ int NearestIndex(const CPointList& points, CPoint p);
 // where that size has fewer.
 std::vector<CPoint> IndexedPositions(int sizes, int index, const std::function<CPointList(int)>& points,
                                      const std::function<CPoint(int)>& fallback);
+// The index-th notch record, drill hole or buttonhole of the item alone, in
+// its piece as the view shows it (without a device context, under OpenGL,
+// over the background colour first); false when the item has no such one.
+bool HighlightItemAt(CDC* dc, const CGStyle* style, CGPPrimitive* item, int size, int index, COLORREF colour,
+                     COLORREF background);

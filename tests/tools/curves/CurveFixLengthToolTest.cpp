@@ -217,4 +217,26 @@ TEST_F(CurveFixLengthTool, AdjustsABorderStretchInOneSize) {
     CheckModelInEverySize();
 }
 
+// Hovering a border lights the stretch between its corners that a click
+// takes, not the whole closed outline.
+TEST_F(CurveFixLengthTool, OverABorderOnlyTheStretchAClickTakesIsLit) {
+    const CGradedEdgePiece edge = AddGradedEdgePiece(m_style, {40000, 0});
+    m_tool.OnMouseMove(0, Px(PieceAt(edge.m_pPiece, {8000, 1500})));
+    const CPickInfo& pick = m_tool.m_PickState.m_Pick;
+    ASSERT_EQ(pick.m_nKind, PICK_PIECE_ELEMENT);
+    CPointList outline;
+    edge.m_pBorder->GetPolyline(pick.m_nSize, &outline);
+    ASSERT_LT(pick.m_Line1.m_Polyline.GetCount(), outline.GetCount());
+    CRecordingDC dc;
+    m_tool.Draw(&dc);
+    std::vector<std::size_t> lit;
+    COLORREF pen = 0;
+    for (const SDCCall& c : dc.GetCalls()) {
+        if (c.kind == SDCCall::EKind::SelectPen) pen = c.colour;
+        if (c.kind == SDCCall::EKind::Polyline && pen == g_MarkColor1) lit.push_back(c.points.size());
+    }
+    ASSERT_EQ(lit.size(), 1u);
+    EXPECT_LT(lit[0], static_cast<std::size_t>(outline.GetCount()));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "DraftFixture.h"
 
 #include "model/edit/PatternGeometry.h"
+#include "model/kinds/GDrillHole.h"
 #include "settings/ToolSettings.h"
 #include "tooldialogs/DialogText.h"
 #include "tooldialogs/LengthDlg.h"
@@ -246,6 +247,34 @@ TEST_F(CurveTool, UndoStepsBackToNothing) {
     m_pen.UndoStep();
     EXPECT_EQ(m_pen.GetHelper(), nullptr);
     EXPECT_EQ(m_curve.GetOwner(), nullptr);
+}
+
+// On a piece a click on a drill hole anchored at a design point starts the
+// line at that point, graded as it is; a hole along a line gives a free
+// point where the click was.
+TEST_F(CurveTool, AClickOnADrillHoleTakesItsAnchorPoint) {
+    CGPattern* piece = Piece({{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}});
+    auto* anchor = new CGDPPoint(piece, 0, 1);
+    for (int s = 0; s < 3; ++s) anchor->SetPos(s, 5000 + 300 * (s - 1), 5000);
+    piece->AddCtrlPoint(anchor);
+    auto* hole = new CGDrillHole(piece, anchor, CGDrillAttr());
+    piece->AddPrimitive(hole);
+    piece->AddToSize(-1, hole);
+    Click(m_curve, {5000, 5000});
+    ASSERT_EQ(m_curve.m_nStep, 1);
+    EXPECT_EQ(m_curve.m_Picks[0].m_nKind, PICK_POINT);
+    EXPECT_EQ(m_curve.m_Picks[0].m_pPoint, anchor);
+    Click(m_curve, {15000, 15000});
+    Click(m_curve, {15000, 5000});
+    RightClick(m_curve, {15000, 5000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    std::vector<CGAssistantCurve*> curves = Primitives<CGAssistantCurve>(piece);
+    ASSERT_EQ(curves.size(), 1u);
+    const std::vector<CGDPPoint*> points = NodePoints(curves[0]->GetLine());
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[0], anchor);
+    EXPECT_EQ(points[0]->GetPos(0), CPoint(4700, 5000));
+    CheckModelInEverySize();
 }
 
 }  // namespace

@@ -224,4 +224,30 @@ TEST_F(PieceLinesScissors, BandHandsOverAndTakesTheParts) {
     EXPECT_TRUE(m_bytes.m_entries.empty());
 }
 
+// While a band is drawn, the assistant line it catches (crossing it here) is
+// lit whole, as the release would take it.
+TEST_F(PieceLinesScissors, TheBandLightsWhatItCatches) {
+    Click(m_scissors, PieceAt(m_piece, {1000, 0}));
+    const CPoint from = Px(PieceAt(m_piece, {1500, 500})), to = Px(PieceAt(m_piece, {2500, 1500}));
+    m_scissors.OnMouseMove(0, from);
+    m_scissors.OnLButtonDown(MK_LBUTTON, from);
+    m_scissors.OnMouseMove(MK_LBUTTON, to);
+    ASSERT_EQ(m_lines.m_BoxPrimitives.size(), 1u);
+    CRecordingDC dc;
+    m_scissors.Draw(&dc);
+    const CPoint a = Px(PieceAt(m_piece, {2000, 0})), b = Px(PieceAt(m_piece, {2000, 2000}));
+    auto near = [](CPoint p, CPoint q) { return std::abs(p.x - q.x) <= 1 && std::abs(p.y - q.y) <= 1; };
+    bool lit = false;
+    COLORREF pen = 0;
+    for (const SDCCall& c : dc.GetCalls()) {
+        if (c.kind == SDCCall::EKind::SelectPen) pen = c.colour;
+        if (c.kind != SDCCall::EKind::Polyline || pen != g_MarkColor1 || c.points.size() < 2) continue;
+        const CPoint head = c.points.front(), tail = c.points.back();
+        lit |= (near(head, a) && near(tail, b)) || (near(head, b) && near(tail, a));
+    }
+    EXPECT_TRUE(lit);
+    m_scissors.OnLButtonUp(0, to);
+    m_scissors.Cancel();
+}
+
 }  // namespace

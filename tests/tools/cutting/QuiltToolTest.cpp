@@ -229,4 +229,38 @@ TEST_F(QuiltTool, EditAndRemoveByRightClick) {
     EXPECT_TRUE(m_runner.Problems().empty());
 }
 
+// The way on is drawn to the cursor: after a range's start straight to it
+// when no point or line lies under it; once the boundary is closed a cross
+// marks the cursor until a point lies under it.
+TEST_F(QuiltTool, TheWayOnIsDrawnToTheCursor) {
+    auto drawn = [&] {
+        CRecordingDC dc;
+        m_tool.Draw(&dc);
+        std::vector<std::vector<CPoint>> out;
+        COLORREF pen = 0;
+        for (const SDCCall& c : dc.GetCalls()) {
+            if (c.kind == SDCCall::EKind::SelectPen) pen = c.colour;
+            if (pen == g_MarkColor1 && !c.points.empty() && c.kind != SDCCall::EKind::SelectPen) out.push_back(c.points);
+        }
+        return out;
+    };
+    auto near = [](CPoint a, CPoint b, int tol) { return std::abs(a.x - b.x) <= tol && std::abs(a.y - b.y) <= tol; };
+    const CPoint inside(3000, 2500);
+    Click(m_tool, kCorner[0]);
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    Move(m_tool, inside);
+    bool rubber = false;
+    for (const std::vector<CPoint>& points : drawn())
+        rubber |= points.size() >= 2 && near(points.front(), Px(kCorner[0]), 1) && near(points.back(), Px(inside), 1);
+    EXPECT_TRUE(rubber) << "a straight line from the start to the cursor";
+    Click(m_tool, kCorner[1]);
+    Click(m_tool, kCorner[2]);
+    Click(m_tool, kCorner[0]);
+    ASSERT_EQ(m_tool.m_nStep, 3);
+    Move(m_tool, inside);
+    int atCursor = 0;
+    for (const std::vector<CPoint>& points : drawn()) atCursor += near(points.front(), Px(inside), 20) ? 1 : 0;
+    EXPECT_GT(atCursor, 0) << "a cross at the cursor";
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 // The traced contour on the tool harness, reached from the scissors by a
 // press on a drafting point: clicks from corner to corner closing within
 // 0.5 mm, stretches along lines and over crossings, the automatic
-// continuation closed by a right click (only counter-clockwise), hidden
+// continuation closed by a right click (in either sense), hidden
 // drafting, and steps back.
 #include "DraftFixture.h"
 

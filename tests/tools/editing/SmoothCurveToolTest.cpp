@@ -145,4 +145,19 @@ TEST_F(SmoothCurveTest, AnAssistantCurvesLineKeepsItsKeyNodes) {
     CheckModelInEverySize();
 }
 
+// The old course and the preview are drawn as wide as every tool's temporary
+// lines: the screen line width setting plus one pixel.
+TEST_F(SmoothCurveTest, TheCoursesAreDrawnAsWideAsEveryToolsLines) {
+    ClickAt({11000, 1800});
+    ASSERT_EQ(m_smooth.m_nStep, 2);
+    CRecordingDC dc;
+    m_smooth.Draw(&dc);
+    std::vector<int> widths;
+    for (const SDCCall& c : dc.GetCalls())
+        if (c.kind == SDCCall::EKind::SelectPen && (c.colour == g_MarkColor1 || c.colour == g_MarkColor2))
+            widths.push_back(c.width);
+    ASSERT_FALSE(widths.empty());
+    for (int w : widths) EXPECT_EQ(w, GdiPenWidth(1.0f + g_LineThickness));
+}
+
 }  // namespace

@@ -630,4 +630,59 @@ TEST_F(CompareLength, FindNodeAtTakesTheLastMatchInThatSize) {
     nodes.RemoveAll();
 }
 
+// While a part is pending its way so far is drawn: along the line under the
+// cursor from the first end, then, once the line is chosen, along it to the
+// cursor's nearest point on it; the whole line is not lit over it.
+TEST_F(CompareLength, ThePendingPartIsDrawnFromTheFirstEndToTheCursor) {
+    CGDPPoint* p = Point(CPoint(3000, 1000));
+    Line({Point(CPoint(1000, 1000)), p, Point(CPoint(9000, 1000))});
+    auto lit = [&] {
+        CRecordingDC dc;
+        m_tool.Draw(&dc);
+        std::vector<std::vector<CPoint>> out;
+        COLORREF pen = 0;
+        for (const SDCCall& c : dc.GetCalls()) {
+            if (c.kind == SDCCall::EKind::SelectPen) pen = c.colour;
+            if (c.kind == SDCCall::EKind::Polyline && pen == g_MarkColor1 && c.points.size() >= 2) out.push_back(c.points);
+        }
+        return out;
+    };
+    // A pixel either way: the cursor's model point is rounded.
+    auto Near = [](CPoint a, CPoint b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; };
+    auto hasPart = [&](CPoint from, CPoint to) {
+        for (const std::vector<CPoint>& points : lit())
+            if (Near(points.front(), Px(from)) && Near(points.back(), Px(to))) return true;
+        return false;
+    };
+    Click(m_tool, CPoint(3000, 1000));
+    ASSERT_EQ(m_tool.GetPartStep(), 1);
+    Move(m_tool, CPoint(6000, 1000));
+    EXPECT_TRUE(hasPart({3000, 1000}, {6000, 1000}));
+    EXPECT_FALSE(hasPart({1000, 1000}, {9000, 1000})) << "the whole line is not lit";
+    Move(m_tool, CPoint(20000, 20000));
+    EXPECT_TRUE(hasPart({3000, 1000}, {20000, 20000})) << "straight to the cursor off the line";
+    Click(m_tool, CPoint(6000, 1000));
+    ASSERT_EQ(m_tool.GetPartStep(), 2);
+    Move(m_tool, CPoint(7000, 1400));
+    EXPECT_TRUE(hasPart({3000, 1000}, {7000, 1000}));
+}
+
+// Over a row of holes along a line only the hole that would mark the end is
+// lit, not the whole row.
+TEST_F(CompareLength, OverARowOnlyTheHoleUnderTheCursorIsHighlighted) {
+    CGPattern* piece = Rect(CPoint(0, 0), 0.0);
+    CGDrillHole* row = AddRowOnHiddenLine(piece);
+    const std::vector<CPoint> holes = {Px(PieceAt(piece, {1000, 1000})), Px(PieceAt(piece, {2000, 1000})),
+                                       Px(PieceAt(piece, {3000, 1000}))};
+    m_tool.OnMouseMove(0, holes[2] + CSize(1, 1));
+    ASSERT_EQ(m_tool.m_PickState.m_Pick.m_nKind, PICK_PIECE_ELEMENT);
+    ASSERT_EQ(m_tool.m_PickState.m_Pick.m_pHost, row);
+    CRecordingDC dc;
+    m_tool.Draw(&dc);
+    const std::vector<int> near = CallsNear(dc, g_MarkColor1, holes);
+    EXPECT_GT(near[2], 0);
+    EXPECT_EQ(near[0], 0);
+    EXPECT_EQ(near[1], 0);
+}
+
 }  // namespace

@@ -188,6 +188,49 @@ TEST_F(DistanceTool, SubtractedPairsAndTheSteps) {
     EXPECT_EQ(m_tool.GetValues().m_Distance[1], 4000) << "the window keeps the last measurement";
 }
 
+// Whole pairs are drawn in their group's colour, and the first point of the
+// pair being picked is joined to the cursor: green while adding, blue while
+// subtracting; a finished pair no longer follows the cursor.
+TEST_F(DistanceTool, ThePendingPointIsJoinedToTheCursor) {
+    CGPattern* piece = Rect(CPoint(0, 0), 0.0);
+    using EKind = SDCCall::EKind;
+    auto segments = [&](COLORREF colour) {
+        CRecordingDC dc;
+        m_tool.Draw(&dc);
+        std::vector<std::pair<CPoint, CPoint>> out;
+        COLORREF pen = 0;
+        for (const SDCCall& c : dc.GetCalls()) {
+            if (c.kind == EKind::SelectPen) pen = c.colour;
+            if (c.kind == EKind::Polyline && pen == colour && c.points.size() >= 2)
+                out.emplace_back(c.points.front(), c.points.back());
+        }
+        return out;
+    };
+    auto near = [](CPoint a, CPoint b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; };
+    const CPoint c0 = Px(PieceAt(piece, Corner(piece, 0)->GetPos(1))), c1 = Px(PieceAt(piece, Corner(piece, 1)->GetPos(1)));
+    ClickPoint(Corner(piece, 0));
+    const CPoint cursor = Px(PieceAt(piece, CPoint(3000, 1500)));
+    m_tool.OnMouseMove(0, cursor);
+    auto green = segments(g_MarkColor2);
+    ASSERT_EQ(green.size(), 1u);
+    EXPECT_TRUE(near(green[0].first, c0) && near(green[0].second, cursor));
+    ClickPoint(Corner(piece, 1));
+    m_tool.OnMouseMove(0, cursor);
+    green = segments(g_MarkColor2);
+    ASSERT_EQ(green.size(), 1u);
+    EXPECT_TRUE(near(green[0].first, c0) && near(green[0].second, c1));
+    EXPECT_TRUE(segments(g_MarkColor3).empty());
+    RightClick(m_tool, PieceAt(piece, CPoint(3000, 1500)));
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    ClickPoint(Corner(piece, 1));
+    const CPoint other = Px(PieceAt(piece, CPoint(1000, 1500)));
+    m_tool.OnMouseMove(0, other);
+    EXPECT_EQ(segments(g_MarkColor2).size(), 1u);
+    const auto blue = segments(g_MarkColor3);
+    ASSERT_EQ(blue.size(), 1u);
+    EXPECT_TRUE(near(blue[0].first, c1) && near(blue[0].second, other));
+}
+
 // Esc and the in-tool undo drop the whole measurement and show zeros; the
 // bytes never change.
 TEST_F(DistanceTool, EscapeAndStepUndoEmptyTheMeasurement) {
@@ -326,6 +369,24 @@ TEST_F(DistanceTool, NotchesAndHolesGivePoints) {
     EXPECT_EQ(m_tool.GetAddedPoints()[1], anchor);
     m_tool.Cancel();
     EXPECT_EQ(CountPoints(), points + 1) << "no point is left behind (the anchor was added)";
+}
+
+// Over a row of holes along a line only the hole under the cursor lights
+// up, the one a click takes; the rest of the row stays as it is.
+TEST_F(DistanceTool, OverARowOnlyTheHoleUnderTheCursorIsHighlighted) {
+    CGPattern* piece = Rect(CPoint(0, 0), 0.0);
+    CGDrillHole* row = AddRowOnHiddenLine(piece);
+    const std::vector<CPoint> holes = {Px(PieceAt(piece, {1000, 1000})), Px(PieceAt(piece, {2000, 1000})),
+                                       Px(PieceAt(piece, {3000, 1000}))};
+    m_tool.OnMouseMove(0, holes[1] + CSize(1, 1));
+    ASSERT_EQ(m_tool.m_PickState.m_Pick.m_nKind, PICK_PIECE_ELEMENT);
+    ASSERT_EQ(m_tool.m_PickState.m_Pick.m_pHost, row);
+    CRecordingDC dc;
+    m_tool.Draw(&dc);
+    const std::vector<int> near = CallsNear(dc, g_MarkColor1, holes);
+    EXPECT_GT(near[1], 0);
+    EXPECT_EQ(near[0], 0);
+    EXPECT_EQ(near[2], 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "DraftFixture.h"
 
+#include "model/kinds/GDrillHole.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GPCurve.h"
 
@@ -22,6 +23,43 @@ protected:
     // the offset and turned by the angle about P1.
     CGPattern* Rect(CPoint offset, double angle) {
         return Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, offset, angle);
+    }
+    // Three drill holes 10 mm apart, at (1000, 1000), (2000, 1000) and
+    // (3000, 1000), along a line of the piece that the piece shows no curve
+    // of: only the row is picked there.
+    static CGDrillHole* AddRowOnHiddenLine(CGPattern* piece) {
+        auto* line = new CGDPLine(piece, 0, 0);
+        CGDCtrlPointList nodes;
+        for (int x : {500, 3500}) {
+            auto* point = new CGDPPoint(piece, 0, 0);
+            point->SetPos(-1, x, 1000);
+            piece->AddCtrlPoint(point);
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = point;
+            node->m_nType = NODE_CORNER;
+            nodes.AddTail(node);
+        }
+        line->SetNodes(nodes);
+        piece->AddCtrlPoint(line);
+        auto* row = new CGDrillHole(piece, line, {3, 3, 3}, NodePoints(line)[0], 1, {500, 500, 500},
+                                    {{1000, 1000}, {1000, 1000}, {1000, 1000}}, CGDrillAttr());
+        piece->AddPrimitive(row);
+        piece->AddToSize(-1, row);
+        return row;
+    }
+    // How many of the drawing calls in the pen colour start within 40 pixels
+    // of each of the points.
+    static std::vector<int> CallsNear(const CRecordingDC& dc, COLORREF colour, const std::vector<CPoint>& points) {
+        std::vector<int> near(points.size(), 0);
+        COLORREF pen = 0;
+        for (const SDCCall& c : dc.GetCalls()) {
+            if (c.kind == SDCCall::EKind::SelectPen) pen = c.colour;
+            if (pen != colour || c.points.empty() || c.kind == SDCCall::EKind::SelectPen) continue;
+            for (std::size_t i = 0; i < points.size(); ++i)
+                if (std::abs(c.points.front().x - points[i].x) < 40 && std::abs(c.points.front().y - points[i].y) < 40)
+                    ++near[i];
+        }
+        return near;
     }
     // The point's positions in sizes 0, 1 and 2.
     static void SetSizes(CGDPPoint* point, CPoint s0, CPoint s1, CPoint s2) {
