@@ -36,7 +36,8 @@ TEST_F(EarlyDrawTest, DerivedFlagGatesDrawButNotTheAlternative) {
     cut.BuildCache();
     CRecordingDC dc;
     line.Draw(dc, view, nullptr);
-    EXPECT_EQ(Count(dc, SDCCall::EKind::LineTo), 2);  // one line per shown size
+    // One line per shown size, from the last size back to the first.
+    EXPECT_EQ(dc.DumpDrawing(), "MoveTo 0,1\nLineTo 100,1\nMoveTo 0,0\nLineTo 100,0\n");
     g_EarlyShowDerived = 0;
     dc.Clear();
     line.Draw(dc, view, nullptr);
@@ -60,7 +61,10 @@ TEST_F(EarlyDrawTest, DerivedFlagGatesDrawButNotTheAlternative) {
     g_EarlyShowDerived = 0;
     dc.Clear();
     line.DrawAlt(dc, view, nullptr);
-    EXPECT_EQ(Count(dc, SDCCall::EKind::LineTo), 2 + 2 * 4);  // the line and its end square, per size
+    // The line and, per size, the square two pixels about its second point.
+    EXPECT_EQ(dc.DumpDrawing(),
+              "MoveTo 0,1\nLineTo 100,1\nMoveTo 98,-1\nLineTo 102,-1\nLineTo 102,3\nLineTo 98,3\nLineTo 98,-1\n"
+              "MoveTo 0,0\nLineTo 100,0\nMoveTo 98,-2\nLineTo 102,-2\nLineTo 102,2\nLineTo 98,2\nLineTo 98,-2\n");
     // Three points: nothing.
     COldEarlyCurve5 three;
     AddRuns(three, {{0, {{0, 0}}}, {0, {{1, 1}}}, {0, {{2, 2}}}});
@@ -85,7 +89,10 @@ TEST_F(EarlyDrawTest, CoincidentPairSkipsTheOpenLineOnly) {
     // Base marks: a cross per point.
     dc.Clear();
     closed.DrawBaseSelected(dc, 10.0);
-    EXPECT_EQ(Count(dc, SDCCall::EKind::LineTo), 2 + 2 * 2);
+    // The closed run back to its head, then a cross at each point.
+    EXPECT_EQ(dc.DumpDrawing(), "MoveTo 5,5\nLineTo 5,5\nLineTo 5,5\n"
+                                "MoveTo 4,5\nLineTo 7,5\nMoveTo 5,4\nLineTo 5,7\n"
+                                "MoveTo 4,5\nLineTo 7,5\nMoveTo 5,4\nLineTo 5,7\n");
 }
 
 TEST_F(EarlyDrawTest, PlotPensByLineStyle) {
@@ -125,14 +132,22 @@ TEST_F(EarlyDrawTest, TMarksAtBothEndsOrTheFirstOnly) {
     MakeSizes(1);
     COldEarlyCurve7 pleats;
     AddRuns(pleats, {{0, {{0, 0}}}, {0, {{2000, 0}}}});
+    // At a unit a pixel: 5 mm stems and 3.5 mm bars at 100 units a millimetre.
+    g_EarlyMarkLength = 50;
+    g_EarlyMarkWidth = 35;
+    const CViewTransform unit{1.0, CPoint(0, 0)};
     CRecordingDC dc;
-    pleats.Draw(dc, view, nullptr);
-    const int both = Count(dc, SDCCall::EKind::LineTo);
-    EXPECT_EQ(both, 1 + 2 * 3);  // the segment, and per mark a stem, a bar and its extra pixel
+    pleats.Draw(dc, unit, nullptr);
+    // The segment, and at each end a stem along it, a bar across the stem's
+    // end and one more pixel down from the bar's end.
+    const std::string segment = "MoveTo 0,0\nLineTo 2000,0\n";
+    const std::string atStart = "MoveTo 0,0\nLineTo 500,0\nMoveTo 500,-175\nLineTo 500,175\nLineTo 500,176\n";
+    const std::string atEnd = "MoveTo 2000,0\nLineTo 1500,0\nMoveTo 1500,175\nLineTo 1500,-175\nLineTo 1500,-174\n";
+    EXPECT_EQ(dc.DumpDrawing(), segment + atStart + atEnd);
     pleats.baseFlag = 1;
     dc.Clear();
-    pleats.Draw(dc, view, nullptr);
-    EXPECT_EQ(Count(dc, SDCCall::EKind::LineTo), 1 + 3);
+    pleats.Draw(dc, unit, nullptr);
+    EXPECT_EQ(dc.DumpDrawing(), segment + atStart);
 }
 
 TEST_F(EarlyDrawTest, TaperedDartPlotsItsQuadrilateralAndDrillCircles) {
