@@ -416,6 +416,38 @@ TEST_F(EarlyMarksTest, ButtonholeStylesPlotTheirStrokes) {
         EXPECT_EQ(CountLines(job, "LineTo"), 3 * c.lines) << c.style;
         EXPECT_EQ(CountLines(job, "Arc"), 3 * c.arcs) << c.style;
     }
+    // The strokes themselves, for one buttonhole from (0, 0) to (400, 0) in
+    // the job's units: u = (1, 0), n = (0, 1), bar 60, tack 80, width 30,
+    // inner 10, eye 25.
+    const std::pair<int, std::vector<std::string>> drawn[] = {
+        {0, {"MoveTo 0 0", "LineTo 400 0", "MoveTo 0 -120", "LineTo 0 120", "MoveTo 400 -120", "LineTo 400 120"}},
+        {1, {"MoveTo 0 0", "LineTo 400 0", "MoveTo 0 -30", "LineTo 0 30", "MoveTo 400 -30", "LineTo 400 30"}},
+        // The tack's rectangle from B to C = (320, 0), the line from the eye
+        // to C, the inner circle, the eye's arc and the sides from the
+        // rectangle's corners to the arc's ends (the upper one a unit short).
+        {4, {"MoveTo 400 15", "LineTo 320 15", "LineTo 320 -15", "LineTo 400 -15", "LineTo 400 15", "MoveTo 10 0",
+             "LineTo 320 0", "Arc -10 -10 10 10 -10 -10 -10 -10", "Arc -25 -25 25 25 0 -25 0 25", "MoveTo 320 15",
+             "LineTo 0 24", "MoveTo 320 -15", "LineTo 0 -25"}},
+        {128, {"MoveTo 0 30", "LineTo 400 30", "LineTo 400 -30", "LineTo 0 -30", "LineTo 0 30", "MoveTo 0 0",
+               "LineTo 400 0"}},
+    };
+    for (const auto& [style, strokes] : drawn) {
+        SCOPED_TRACE(style);
+        COldEarlyCurve3 one;
+        one.style = style;
+        one.barLength = 600;
+        one.tackLength = 800;
+        one.width = 300;
+        one.innerRadius = 100;
+        one.eyeRadius = 250;
+        AddRuns(one, {{0, {{0, 0}, {0, 0}}}, {0, {{4000, 0}, {4000, 0}}}});
+        CRecordingPlotJob job;
+        one.Plot(job, view, nullptr);
+        std::vector<std::string> got;
+        for (const std::string& call : job.m_calls)
+            if (call.rfind("SetPen", 0) != 0) got.push_back(call);
+        EXPECT_EQ(got, strokes);
+    }
     // Style 0 shorter than 120 job units: a bare line.
     COldEarlyCurve3 small;
     AddRuns(small, {{0, {{0, 0}}}, {0, {{1000, 0}}}});
@@ -523,5 +555,6 @@ TEST_F(EarlyMarksTest, MeasurementByType) {
         EXPECT_NEAR(m.Measure(c.size, piece), c.value, 1e-9) << c.type;
     }
 }
+
 
 }  // namespace
