@@ -392,6 +392,15 @@ TEST_F(EarlyMarksTest, GrainLineHoleStaysOutOfHoleBoundsAndHitsOnly) {
 
 TEST_F(EarlyMarksTest, ButtonholeStylesPlotTheirStrokes) {
     MakeSizes(2, 1);
+    // Bar 600, tack 800, width 300, inner radius 100 and eye radius 250.
+    const auto sized = [](COldEarlyCurve3& buttons, int style) {
+        buttons.style = style;
+        buttons.barLength = 600;
+        buttons.tackLength = 800;
+        buttons.width = 300;
+        buttons.innerRadius = 100;
+        buttons.eyeRadius = 250;
+    };
     struct {
         int style;
         int lines;
@@ -403,12 +412,7 @@ TEST_F(EarlyMarksTest, ButtonholeStylesPlotTheirStrokes) {
     };
     for (const auto& c : cases) {
         COldEarlyCurve3 buttons;
-        buttons.style = c.style;
-        buttons.barLength = 600;
-        buttons.tackLength = 800;
-        buttons.width = 300;
-        buttons.innerRadius = 100;
-        buttons.eyeRadius = 250;
+        sized(buttons, c.style);
         // Three buttonholes of 4000 units, plotted at 10 units per job unit.
         for (int k = 0; k < 3; ++k) AddRuns(buttons, {{0, {{0, 1000 * k}}}, {0, {{4000, 1000 * k}}}});
         CRecordingPlotJob job;
@@ -434,12 +438,7 @@ TEST_F(EarlyMarksTest, ButtonholeStylesPlotTheirStrokes) {
     for (const auto& [style, strokes] : drawn) {
         SCOPED_TRACE(style);
         COldEarlyCurve3 one;
-        one.style = style;
-        one.barLength = 600;
-        one.tackLength = 800;
-        one.width = 300;
-        one.innerRadius = 100;
-        one.eyeRadius = 250;
+        sized(one, style);
         AddRuns(one, {{0, {{0, 0}, {0, 0}}}, {0, {{4000, 0}, {4000, 0}}}});
         CRecordingPlotJob job;
         one.Plot(job, view, nullptr);
