@@ -157,8 +157,24 @@ TEST_F(EarlyDrawTest, TaperedDartPlotsItsQuadrilateralAndDrillCircles) {
                    {0x100, {{10, 20}}}, {0, {{10, 20}}}});
     CRecordingPlotJob job;
     dart.Plot(job, view, nullptr);
-    EXPECT_EQ(CountLines(job, "LineTo"), 4);
-    EXPECT_EQ(CountLines(job, "Circle"), 2);
+    // The quadrilateral, and drill circles of radius 20 at 10 along the
+    // diagonal from each end of 0 to 2: (7, 7) and (92, 92) truncated.
+    const std::vector<std::string> outline = {"SetPen 1 1 0.35 3", "SetPenColor 1 0x000000", "MoveTo 0 0", "LineTo 10 0",
+                                              "LineTo 10 10", "LineTo 0 10", "LineTo 0 0"};
+    std::vector<std::string> want = outline;
+    want.insert(want.end(), {"Circle 1 1 2", "Circle 9 9 2"});
+    EXPECT_EQ(job.m_calls, want);
+    // Point 6 marked too: radius 10 at 30 along the diagonal from 1 to 3,
+    // (78, 21) and (21, 78) truncated.
+    COldCurveNode* sixth = dart.GetHead();
+    for (int k = 0; k < 6; ++k) sixth = sixth->next;
+    sixth->kindWord = 0x100;
+    sixth->x = 30;
+    sixth->y = 10;
+    CRecordingPlotJob both;
+    dart.Plot(both, view, nullptr);
+    want.insert(want.end(), {"Circle 8 2 1", "Circle 2 8 1"});
+    EXPECT_EQ(both.m_calls, want);
 }
 
 // ---- The outline, grain line, holes, buttonholes, text, smooth curve, measurement ----------------
