@@ -256,38 +256,54 @@ TEST_F(EarlyMarksTest, GrainLineHeadsByLengthAndStyle) {
     MakeSizes(1);
     g_EarlyBlock.SetUnitsPerMM(100);
     // Below 120 mm the head is a sixth of the line; from 120 mm on, 20 mm.
+    // A wing from V towards W turns W - V by +30 and -30 degrees; C and D lie
+    // a head's length in from A = (0, 0) and B.
     struct {
         int length;
         int style;
-        int strokes;
-        const char* firstWing;  // the second stroke
+        std::vector<CPoint> ends;  // the line's, then each wing's
+        std::vector<CPoint> from;  // where each wing starts
     } cases[] = {
-        {6000, 1, 3, "LineTo 5134,-500"},    // 60 mm: 10 mm head at the end, outwards
-        {12000, 1, 3, "LineTo 10268,-1000"},  // 120 mm: 20 mm
-        {24000, 1, 3, "LineTo 22268,-1000"},
-        {6000, 0, 5, "LineTo 134,-500"},     // inwards at both ends: from C towards A
-        {6000, 2, 5, "LineTo 866,500"},      // outwards at both ends: from A towards C
-        {6000, 3, 9, "LineTo 866,500"},
-        {6000, 4, 1, nullptr},               // no heads
-        {6000, -1, 1, nullptr},
+        {6000, 1, {{6000, 0}, {5134, -500}, {5134, 500}}, {{6000, 0}, {6000, 0}}},  // 10 mm head at B, outwards
+        {12000, 1, {{12000, 0}, {10268, -1000}, {10268, 1000}}, {{12000, 0}, {12000, 0}}},  // 120 mm: 20 mm
+        {24000, 1, {{24000, 0}, {22268, -1000}, {22268, 1000}}, {{24000, 0}, {24000, 0}}},
+        // Inwards at both ends: from C towards A, from D towards B.
+        {6000, 0, {{6000, 0}, {134, -500}, {134, 500}, {5866, 500}, {5866, -500}},
+         {{1000, 0}, {1000, 0}, {5000, 0}, {5000, 0}}},
+        // Outwards at both ends: from A towards C, from B towards D.
+        {6000, 2, {{6000, 0}, {866, 500}, {866, -500}, {5134, -500}, {5134, 500}},
+         {{0, 0}, {0, 0}, {6000, 0}, {6000, 0}}},
+        // And a second head at C and at D, parallel to those at A and B.
+        {6000, 3,
+         {{6000, 0}, {866, 500}, {866, -500}, {5134, -500}, {5134, 500}, {1866, 500}, {1866, -500}, {4134, -500},
+          {4134, 500}},
+         {{0, 0}, {0, 0}, {6000, 0}, {6000, 0}, {1000, 0}, {1000, 0}, {5000, 0}, {5000, 0}}},
+        {6000, 4, {{6000, 0}}, {}},  // no heads
+        {6000, -1, {{6000, 0}}, {}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " " << c.style);
         COldEarlyCurve1 grain;
         AddRuns(grain, {{0, {{0, 0}}}, {0, {{c.length, 0}}}});
         COldEarlyPiece piece;
         piece.grainArrowStyle = c.style;
         CRecordingDC dc;
         grain.Draw(dc, unit, &piece);
-        const auto strokes = Strokes(dc);
-        ASSERT_EQ(static_cast<int>(strokes.size()), c.strokes) << c.length << " " << c.style;
-        EXPECT_EQ(strokes[0], "LineTo " + std::to_string(c.length) + ",0");
-        if (c.firstWing) {
-            EXPECT_EQ(strokes[1], c.firstWing) << c.length << " " << c.style;
+        std::vector<std::string> drawn, plotted = {"MoveTo 0 0"};
+        for (std::size_t k = 0; k < c.ends.size(); ++k) {
+            drawn.push_back("LineTo " + std::to_string(c.ends[k].x) + "," + std::to_string(c.ends[k].y));
+            if (k > 0)
+                plotted.push_back("MoveTo " + std::to_string(c.from[k - 1].x) + " " + std::to_string(c.from[k - 1].y));
+            plotted.push_back("LineTo " + std::to_string(c.ends[k].x) + " " + std::to_string(c.ends[k].y));
         }
+        EXPECT_EQ(Strokes(dc), drawn);
         // The plot draws the same strokes.
         CRecordingPlotJob job;
         grain.Plot(job, unit, &piece);
-        EXPECT_EQ(CountLines(job, "LineTo"), c.strokes);
+        std::vector<std::string> strokes;
+        for (const std::string& call : job.m_calls)
+            if (call.rfind("Set", 0) != 0) strokes.push_back(call);
+        EXPECT_EQ(strokes, plotted);
     }
 }
 
@@ -330,20 +346,25 @@ TEST_F(EarlyMarksTest, HoleShapesPlotByBits) {
         int kind;
         int word;
         int radius;
-        const char* first;  // the first drawing call after the pen
-        int lines;          // LineTo count
+        std::vector<std::string> drawn;  // after the pen
     } cases[] = {
-        {2, 0x000, 200, "Ellipse 80 30 121 71", 0},
-        {4, 0x000, 200, "Circle 100 50 20", 0},
-        {2, 0x000, 10, "Ellipse 97 47 104 54", 0},  // radius at least 3
-        {2, 0x100, 200, "MoveTo 80 50", 3},
-        {2, 0x200, 200, "Ellipse 80 30 121 71", 3},
-        {4, 0x300, 200, "Circle 100 50 20", 2},
-        {2, 0x400, 200, "MoveTo 85 40", 4},  // 300 x 200: half 15 by 10
-        {2, 0x800, 200, nullptr, 0},
-        {4, 0x800, 200, nullptr, 0},
+        // The centre at (100, 50), radius 20: a circle, a cross of three
+        // strokes, both, or a 30 x 20 rectangle.
+        {2, 0x000, 200, {"Ellipse 80 30 121 71"}},
+        {4, 0x000, 200, {"Circle 100 50 20"}},
+        {2, 0x000, 10, {"Ellipse 97 47 104 54"}},  // radius at least 3
+        {2, 0x100, 200, {"MoveTo 80 50", "LineTo 80 51", "MoveTo 80 50", "LineTo 121 50", "MoveTo 100 30", "LineTo 100 71"}},
+        {2, 0x200, 200,
+         {"Ellipse 80 30 121 71", "MoveTo 80 50", "LineTo 80 51", "MoveTo 80 50", "LineTo 121 50", "MoveTo 100 30",
+          "LineTo 100 71"}},
+        // The long cross reaches 2 mm (20) past the circle.
+        {4, 0x300, 200, {"Circle 100 50 20", "MoveTo 60 50", "LineTo 140 50", "MoveTo 100 10", "LineTo 100 90"}},
+        {2, 0x400, 200, {"MoveTo 85 40", "LineTo 115 40", "LineTo 115 60", "LineTo 85 60", "LineTo 85 40"}},
+        {2, 0x800, 200, {}},
+        {4, 0x800, 200, {}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.word);
         std::unique_ptr<COldEarlyCurve> holes(NewEarlyCurve(c.kind));
         AddRun(*holes, {c.word, {{1000, 500}}});
         holes->NewTail(c.radius, 0, kOldFixedPaired, 0);
@@ -353,13 +374,7 @@ TEST_F(EarlyMarksTest, HoleShapesPlotByBits) {
         std::vector<std::string> drawn;
         for (const auto& s : job.m_calls)
             if (s.rfind("Set", 0) != 0) drawn.push_back(s);
-        if (!c.first) {
-            EXPECT_TRUE(drawn.empty()) << c.kind << " " << c.word;
-            continue;
-        }
-        ASSERT_FALSE(drawn.empty());
-        EXPECT_EQ(drawn[0], c.first) << c.kind << " " << c.word;
-        EXPECT_EQ(CountLines(job, "LineTo"), c.lines) << c.kind << " " << c.word;
+        EXPECT_EQ(drawn, c.drawn);
     }
     // The long cross reaches 2 mm past the circle.
     COldEarlyCurve4 drill;
