@@ -222,7 +222,11 @@ TEST_F(EarlyMarksTest, OutlineDrawsEveryShownSizeAndTheFirstSizeInThreeFills) {
     EXPECT_TRUE(job.m_calls.empty());
     dc.Clear();
     outline.DrawBaseSelected(dc, 10.0);
-    EXPECT_EQ(Count(dc, SDCCall::EKind::LineTo), 3 + 3 * 2);
+    // The closed line through the first size's points, then a 3-pixel cross at each.
+    EXPECT_EQ(dc.DumpDrawing(), "MoveTo 0,0\nLineTo 100,0\nLineTo 100,100\nLineTo 0,0\n"
+                                "MoveTo -1,0\nLineTo 2,0\nMoveTo 0,-1\nLineTo 0,2\n"
+                                "MoveTo 99,0\nLineTo 102,0\nMoveTo 100,-1\nLineTo 100,2\n"
+                                "MoveTo 99,100\nLineTo 102,100\nMoveTo 100,99\nLineTo 100,102\n");
     const auto pen = std::find_if(dc.GetCalls().begin(), dc.GetCalls().end(),
                                   [](const SDCCall& c) { return c.kind == SDCCall::EKind::SelectPen; });
     ASSERT_NE(pen, dc.GetCalls().end());
@@ -483,14 +487,17 @@ TEST_F(EarlyMarksTest, ButtonholeStylesPlotTheirStrokes) {
     AddRuns(small, {{0, {{0, 0}}}, {0, {{1000, 0}}}});
     CRecordingPlotJob job;
     small.Plot(job, view, nullptr);
-    EXPECT_EQ(CountLines(job, "LineTo"), 1);
-    // Base marks: the line, and bars only from 10 pixels on.
+    EXPECT_EQ(job.m_calls, (std::vector<std::string>{"SetPen 1 0 0.35 3", "SetPenColor 1 0x000000", "MoveTo 0 0",
+                                                     "LineTo 100 0"}));
+    // Base marks: the line, and bars only from 10 pixels on, of half length
+    // a fifth of the line but at most 6 pixels, each with its closing pixel.
     CRecordingDC dc;
     small.DrawBaseSelected(dc, 10.0);
-    EXPECT_EQ(Count(dc, SDCCall::EKind::LineTo), 1 + 2 * 2);
+    EXPECT_EQ(dc.DumpDrawing(), "MoveTo 0,0\nLineTo 100,0\nMoveTo 0,-6\nLineTo 0,6\nLineTo 0,7\n"
+                                "MoveTo 100,-6\nLineTo 100,6\nLineTo 100,7\n");
     dc.Clear();
     small.DrawBaseSelected(dc, 200.0);
-    EXPECT_EQ(Count(dc, SDCCall::EKind::LineTo), 1);
+    EXPECT_EQ(dc.DumpDrawing(), "MoveTo 0,0\nLineTo 5,0\n");
 }
 
 TEST_F(EarlyMarksTest, TextMarkHeightsAndColours) {
