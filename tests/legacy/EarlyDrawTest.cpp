@@ -36,7 +36,8 @@ TEST_F(EarlyDrawTest, DerivedFlagGatesDrawButNotTheAlternative) {
     cut.BuildCache();
     CRecordingDC dc;
     line.Draw(dc, view, nullptr);
-    EXPECT_EQ(Count(dc, SDCCall::EKind::LineTo), 2);  // one line per shown size
+    // One line per shown size, from the last size back to the first.
+    EXPECT_EQ(dc.DumpDrawing(), "MoveTo 0,1\nLineTo 100,1\nMoveTo 0,0\nLineTo 100,0\n");
     g_EarlyShowDerived = 0;
     dc.Clear();
     line.Draw(dc, view, nullptr);
@@ -60,7 +61,10 @@ TEST_F(EarlyDrawTest, DerivedFlagGatesDrawButNotTheAlternative) {
     g_EarlyShowDerived = 0;
     dc.Clear();
     line.DrawAlt(dc, view, nullptr);
-    EXPECT_EQ(Count(dc, SDCCall::EKind::LineTo), 2 + 2 * 4);  // the line and its end square, per size
+    // The line and, per size, the square two pixels about its second point.
+    EXPECT_EQ(dc.DumpDrawing(),
+              "MoveTo 0,1\nLineTo 100,1\nMoveTo 98,-1\nLineTo 102,-1\nLineTo 102,3\nLineTo 98,3\nLineTo 98,-1\n"
+              "MoveTo 0,0\nLineTo 100,0\nMoveTo 98,-2\nLineTo 102,-2\nLineTo 102,2\nLineTo 98,2\nLineTo 98,-2\n");
     // Three points: nothing.
     COldEarlyCurve5 three;
     AddRuns(three, {{0, {{0, 0}}}, {0, {{1, 1}}}, {0, {{2, 2}}}});
@@ -85,7 +89,10 @@ TEST_F(EarlyDrawTest, CoincidentPairSkipsTheOpenLineOnly) {
     // Base marks: a cross per point.
     dc.Clear();
     closed.DrawBaseSelected(dc, 10.0);
-    EXPECT_EQ(Count(dc, SDCCall::EKind::LineTo), 2 + 2 * 2);
+    // The closed run back to its head, then a cross at each point.
+    EXPECT_EQ(dc.DumpDrawing(), "MoveTo 5,5\nLineTo 5,5\nLineTo 5,5\n"
+                                "MoveTo 4,5\nLineTo 7,5\nMoveTo 5,4\nLineTo 5,7\n"
+                                "MoveTo 4,5\nLineTo 7,5\nMoveTo 5,4\nLineTo 5,7\n");
 }
 
 TEST_F(EarlyDrawTest, PlotPensByLineStyle) {
@@ -125,14 +132,22 @@ TEST_F(EarlyDrawTest, TMarksAtBothEndsOrTheFirstOnly) {
     MakeSizes(1);
     COldEarlyCurve7 pleats;
     AddRuns(pleats, {{0, {{0, 0}}}, {0, {{2000, 0}}}});
+    // At a unit a pixel: 5 mm stems and 3.5 mm bars at 100 units a millimetre.
+    g_EarlyMarkLength = 50;
+    g_EarlyMarkWidth = 35;
+    const CViewTransform unit{1.0, CPoint(0, 0)};
     CRecordingDC dc;
-    pleats.Draw(dc, view, nullptr);
-    const int both = Count(dc, SDCCall::EKind::LineTo);
-    EXPECT_EQ(both, 1 + 2 * 3);  // the segment, and per mark a stem, a bar and its extra pixel
+    pleats.Draw(dc, unit, nullptr);
+    // The segment, and at each end a stem along it, a bar across the stem's
+    // end and one more pixel down from the bar's end.
+    const std::string segment = "MoveTo 0,0\nLineTo 2000,0\n";
+    const std::string atStart = "MoveTo 0,0\nLineTo 500,0\nMoveTo 500,-175\nLineTo 500,175\nLineTo 500,176\n";
+    const std::string atEnd = "MoveTo 2000,0\nLineTo 1500,0\nMoveTo 1500,175\nLineTo 1500,-175\nLineTo 1500,-174\n";
+    EXPECT_EQ(dc.DumpDrawing(), segment + atStart + atEnd);
     pleats.baseFlag = 1;
     dc.Clear();
-    pleats.Draw(dc, view, nullptr);
-    EXPECT_EQ(Count(dc, SDCCall::EKind::LineTo), 1 + 3);
+    pleats.Draw(dc, unit, nullptr);
+    EXPECT_EQ(dc.DumpDrawing(), segment + atStart);
 }
 
 TEST_F(EarlyDrawTest, TaperedDartPlotsItsQuadrilateralAndDrillCircles) {
@@ -142,8 +157,24 @@ TEST_F(EarlyDrawTest, TaperedDartPlotsItsQuadrilateralAndDrillCircles) {
                    {0x100, {{10, 20}}}, {0, {{10, 20}}}});
     CRecordingPlotJob job;
     dart.Plot(job, view, nullptr);
-    EXPECT_EQ(CountLines(job, "LineTo"), 4);
-    EXPECT_EQ(CountLines(job, "Circle"), 2);
+    // The quadrilateral, and drill circles of radius 20 at 10 along the
+    // diagonal from each end of 0 to 2: (7, 7) and (92, 92) truncated.
+    const std::vector<std::string> outline = {"SetPen 1 1 0.35 3", "SetPenColor 1 0x000000", "MoveTo 0 0", "LineTo 10 0",
+                                              "LineTo 10 10", "LineTo 0 10", "LineTo 0 0"};
+    std::vector<std::string> want = outline;
+    want.insert(want.end(), {"Circle 1 1 2", "Circle 9 9 2"});
+    EXPECT_EQ(job.m_calls, want);
+    // Point 6 marked too: radius 10 at 30 along the diagonal from 1 to 3,
+    // (78, 21) and (21, 78) truncated.
+    COldCurveNode* sixth = dart.GetHead();
+    for (int k = 0; k < 6; ++k) sixth = sixth->next;
+    sixth->kindWord = 0x100;
+    sixth->x = 30;
+    sixth->y = 10;
+    CRecordingPlotJob both;
+    dart.Plot(both, view, nullptr);
+    want.insert(want.end(), {"Circle 8 2 1", "Circle 2 8 1"});
+    EXPECT_EQ(both.m_calls, want);
 }
 
 // ---- The outline, grain line, holes, buttonholes, text, smooth curve, measurement ----------------
@@ -191,7 +222,11 @@ TEST_F(EarlyMarksTest, OutlineDrawsEveryShownSizeAndTheFirstSizeInThreeFills) {
     EXPECT_TRUE(job.m_calls.empty());
     dc.Clear();
     outline.DrawBaseSelected(dc, 10.0);
-    EXPECT_EQ(Count(dc, SDCCall::EKind::LineTo), 3 + 3 * 2);
+    // The closed line through the first size's points, then a 3-pixel cross at each.
+    EXPECT_EQ(dc.DumpDrawing(), "MoveTo 0,0\nLineTo 100,0\nLineTo 100,100\nLineTo 0,0\n"
+                                "MoveTo -1,0\nLineTo 2,0\nMoveTo 0,-1\nLineTo 0,2\n"
+                                "MoveTo 99,0\nLineTo 102,0\nMoveTo 100,-1\nLineTo 100,2\n"
+                                "MoveTo 99,100\nLineTo 102,100\nMoveTo 100,99\nLineTo 100,102\n");
     const auto pen = std::find_if(dc.GetCalls().begin(), dc.GetCalls().end(),
                                   [](const SDCCall& c) { return c.kind == SDCCall::EKind::SelectPen; });
     ASSERT_NE(pen, dc.GetCalls().end());
@@ -225,38 +260,54 @@ TEST_F(EarlyMarksTest, GrainLineHeadsByLengthAndStyle) {
     MakeSizes(1);
     g_EarlyBlock.SetUnitsPerMM(100);
     // Below 120 mm the head is a sixth of the line; from 120 mm on, 20 mm.
+    // A wing from V towards W turns W - V by +30 and -30 degrees; C and D lie
+    // a head's length in from A = (0, 0) and B.
     struct {
         int length;
         int style;
-        int strokes;
-        const char* firstWing;  // the second stroke
+        std::vector<CPoint> ends;  // the line's, then each wing's
+        std::vector<CPoint> from;  // where each wing starts
     } cases[] = {
-        {6000, 1, 3, "LineTo 5134,-500"},    // 60 mm: 10 mm head at the end, outwards
-        {12000, 1, 3, "LineTo 10268,-1000"},  // 120 mm: 20 mm
-        {24000, 1, 3, "LineTo 22268,-1000"},
-        {6000, 0, 5, "LineTo 134,-500"},     // inwards at both ends: from C towards A
-        {6000, 2, 5, "LineTo 866,500"},      // outwards at both ends: from A towards C
-        {6000, 3, 9, "LineTo 866,500"},
-        {6000, 4, 1, nullptr},               // no heads
-        {6000, -1, 1, nullptr},
+        {6000, 1, {{6000, 0}, {5134, -500}, {5134, 500}}, {{6000, 0}, {6000, 0}}},  // 10 mm head at B, outwards
+        {12000, 1, {{12000, 0}, {10268, -1000}, {10268, 1000}}, {{12000, 0}, {12000, 0}}},  // 120 mm: 20 mm
+        {24000, 1, {{24000, 0}, {22268, -1000}, {22268, 1000}}, {{24000, 0}, {24000, 0}}},
+        // Inwards at both ends: from C towards A, from D towards B.
+        {6000, 0, {{6000, 0}, {134, -500}, {134, 500}, {5866, 500}, {5866, -500}},
+         {{1000, 0}, {1000, 0}, {5000, 0}, {5000, 0}}},
+        // Outwards at both ends: from A towards C, from B towards D.
+        {6000, 2, {{6000, 0}, {866, 500}, {866, -500}, {5134, -500}, {5134, 500}},
+         {{0, 0}, {0, 0}, {6000, 0}, {6000, 0}}},
+        // And a second head at C and at D, parallel to those at A and B.
+        {6000, 3,
+         {{6000, 0}, {866, 500}, {866, -500}, {5134, -500}, {5134, 500}, {1866, 500}, {1866, -500}, {4134, -500},
+          {4134, 500}},
+         {{0, 0}, {0, 0}, {6000, 0}, {6000, 0}, {1000, 0}, {1000, 0}, {5000, 0}, {5000, 0}}},
+        {6000, 4, {{6000, 0}}, {}},  // no heads
+        {6000, -1, {{6000, 0}}, {}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " " << c.style);
         COldEarlyCurve1 grain;
         AddRuns(grain, {{0, {{0, 0}}}, {0, {{c.length, 0}}}});
         COldEarlyPiece piece;
         piece.grainArrowStyle = c.style;
         CRecordingDC dc;
         grain.Draw(dc, unit, &piece);
-        const auto strokes = Strokes(dc);
-        ASSERT_EQ(static_cast<int>(strokes.size()), c.strokes) << c.length << " " << c.style;
-        EXPECT_EQ(strokes[0], "LineTo " + std::to_string(c.length) + ",0");
-        if (c.firstWing) {
-            EXPECT_EQ(strokes[1], c.firstWing) << c.length << " " << c.style;
+        std::vector<std::string> drawn, plotted = {"MoveTo 0 0"};
+        for (std::size_t k = 0; k < c.ends.size(); ++k) {
+            drawn.push_back("LineTo " + std::to_string(c.ends[k].x) + "," + std::to_string(c.ends[k].y));
+            if (k > 0)
+                plotted.push_back("MoveTo " + std::to_string(c.from[k - 1].x) + " " + std::to_string(c.from[k - 1].y));
+            plotted.push_back("LineTo " + std::to_string(c.ends[k].x) + " " + std::to_string(c.ends[k].y));
         }
+        EXPECT_EQ(Strokes(dc), drawn);
         // The plot draws the same strokes.
         CRecordingPlotJob job;
         grain.Plot(job, unit, &piece);
-        EXPECT_EQ(CountLines(job, "LineTo"), c.strokes);
+        std::vector<std::string> strokes;
+        for (const std::string& call : job.m_calls)
+            if (call.rfind("Set", 0) != 0) strokes.push_back(call);
+        EXPECT_EQ(strokes, plotted);
     }
 }
 
@@ -299,20 +350,25 @@ TEST_F(EarlyMarksTest, HoleShapesPlotByBits) {
         int kind;
         int word;
         int radius;
-        const char* first;  // the first drawing call after the pen
-        int lines;          // LineTo count
+        std::vector<std::string> drawn;  // after the pen
     } cases[] = {
-        {2, 0x000, 200, "Ellipse 80 30 121 71", 0},
-        {4, 0x000, 200, "Circle 100 50 20", 0},
-        {2, 0x000, 10, "Ellipse 97 47 104 54", 0},  // radius at least 3
-        {2, 0x100, 200, "MoveTo 80 50", 3},
-        {2, 0x200, 200, "Ellipse 80 30 121 71", 3},
-        {4, 0x300, 200, "Circle 100 50 20", 2},
-        {2, 0x400, 200, "MoveTo 85 40", 4},  // 300 x 200: half 15 by 10
-        {2, 0x800, 200, nullptr, 0},
-        {4, 0x800, 200, nullptr, 0},
+        // The centre at (100, 50), radius 20: a circle, a cross of three
+        // strokes, both, or a 30 x 20 rectangle.
+        {2, 0x000, 200, {"Ellipse 80 30 121 71"}},
+        {4, 0x000, 200, {"Circle 100 50 20"}},
+        {2, 0x000, 10, {"Ellipse 97 47 104 54"}},  // radius at least 3
+        {2, 0x100, 200, {"MoveTo 80 50", "LineTo 80 51", "MoveTo 80 50", "LineTo 121 50", "MoveTo 100 30", "LineTo 100 71"}},
+        {2, 0x200, 200,
+         {"Ellipse 80 30 121 71", "MoveTo 80 50", "LineTo 80 51", "MoveTo 80 50", "LineTo 121 50", "MoveTo 100 30",
+          "LineTo 100 71"}},
+        // The long cross reaches 2 mm (20) past the circle.
+        {4, 0x300, 200, {"Circle 100 50 20", "MoveTo 60 50", "LineTo 140 50", "MoveTo 100 10", "LineTo 100 90"}},
+        {2, 0x400, 200, {"MoveTo 85 40", "LineTo 115 40", "LineTo 115 60", "LineTo 85 60", "LineTo 85 40"}},
+        {2, 0x800, 200, {}},
+        {4, 0x800, 200, {}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.word);
         std::unique_ptr<COldEarlyCurve> holes(NewEarlyCurve(c.kind));
         AddRun(*holes, {c.word, {{1000, 500}}});
         holes->NewTail(c.radius, 0, kOldFixedPaired, 0);
@@ -322,13 +378,7 @@ TEST_F(EarlyMarksTest, HoleShapesPlotByBits) {
         std::vector<std::string> drawn;
         for (const auto& s : job.m_calls)
             if (s.rfind("Set", 0) != 0) drawn.push_back(s);
-        if (!c.first) {
-            EXPECT_TRUE(drawn.empty()) << c.kind << " " << c.word;
-            continue;
-        }
-        ASSERT_FALSE(drawn.empty());
-        EXPECT_EQ(drawn[0], c.first) << c.kind << " " << c.word;
-        EXPECT_EQ(CountLines(job, "LineTo"), c.lines) << c.kind << " " << c.word;
+        EXPECT_EQ(drawn, c.drawn);
     }
     // The long cross reaches 2 mm past the circle.
     COldEarlyCurve4 drill;
@@ -377,6 +427,15 @@ TEST_F(EarlyMarksTest, GrainLineHoleStaysOutOfHoleBoundsAndHitsOnly) {
 
 TEST_F(EarlyMarksTest, ButtonholeStylesPlotTheirStrokes) {
     MakeSizes(2, 1);
+    // Bar 600, tack 800, width 300, inner radius 100 and eye radius 250.
+    const auto sized = [](COldEarlyCurve3& buttons, int style) {
+        buttons.style = style;
+        buttons.barLength = 600;
+        buttons.tackLength = 800;
+        buttons.width = 300;
+        buttons.innerRadius = 100;
+        buttons.eyeRadius = 250;
+    };
     struct {
         int style;
         int lines;
@@ -388,12 +447,7 @@ TEST_F(EarlyMarksTest, ButtonholeStylesPlotTheirStrokes) {
     };
     for (const auto& c : cases) {
         COldEarlyCurve3 buttons;
-        buttons.style = c.style;
-        buttons.barLength = 600;
-        buttons.tackLength = 800;
-        buttons.width = 300;
-        buttons.innerRadius = 100;
-        buttons.eyeRadius = 250;
+        sized(buttons, c.style);
         // Three buttonholes of 4000 units, plotted at 10 units per job unit.
         for (int k = 0; k < 3; ++k) AddRuns(buttons, {{0, {{0, 1000 * k}}}, {0, {{4000, 1000 * k}}}});
         CRecordingPlotJob job;
@@ -401,19 +455,49 @@ TEST_F(EarlyMarksTest, ButtonholeStylesPlotTheirStrokes) {
         EXPECT_EQ(CountLines(job, "LineTo"), 3 * c.lines) << c.style;
         EXPECT_EQ(CountLines(job, "Arc"), 3 * c.arcs) << c.style;
     }
+    // The strokes themselves, for one buttonhole from (0, 0) to (400, 0) in
+    // the job's units: u = (1, 0), n = (0, 1), bar 60, tack 80, width 30,
+    // inner 10, eye 25.
+    const std::pair<int, std::vector<std::string>> drawn[] = {
+        {0, {"MoveTo 0 0", "LineTo 400 0", "MoveTo 0 -120", "LineTo 0 120", "MoveTo 400 -120", "LineTo 400 120"}},
+        {1, {"MoveTo 0 0", "LineTo 400 0", "MoveTo 0 -30", "LineTo 0 30", "MoveTo 400 -30", "LineTo 400 30"}},
+        // The tack's rectangle from B to C = (320, 0), the line from the eye
+        // to C, the inner circle, the eye's arc and the sides from the
+        // rectangle's corners to the arc's ends (the upper one a unit short).
+        {4, {"MoveTo 400 15", "LineTo 320 15", "LineTo 320 -15", "LineTo 400 -15", "LineTo 400 15", "MoveTo 10 0",
+             "LineTo 320 0", "Arc -10 -10 10 10 -10 -10 -10 -10", "Arc -25 -25 25 25 0 -25 0 25", "MoveTo 320 15",
+             "LineTo 0 24", "MoveTo 320 -15", "LineTo 0 -25"}},
+        {128, {"MoveTo 0 30", "LineTo 400 30", "LineTo 400 -30", "LineTo 0 -30", "LineTo 0 30", "MoveTo 0 0",
+               "LineTo 400 0"}},
+    };
+    for (const auto& [style, strokes] : drawn) {
+        SCOPED_TRACE(style);
+        COldEarlyCurve3 one;
+        sized(one, style);
+        AddRuns(one, {{0, {{0, 0}, {0, 0}}}, {0, {{4000, 0}, {4000, 0}}}});
+        CRecordingPlotJob job;
+        one.Plot(job, view, nullptr);
+        std::vector<std::string> got;
+        for (const std::string& call : job.m_calls)
+            if (call.rfind("SetPen", 0) != 0) got.push_back(call);
+        EXPECT_EQ(got, strokes);
+    }
     // Style 0 shorter than 120 job units: a bare line.
     COldEarlyCurve3 small;
     AddRuns(small, {{0, {{0, 0}}}, {0, {{1000, 0}}}});
     CRecordingPlotJob job;
     small.Plot(job, view, nullptr);
-    EXPECT_EQ(CountLines(job, "LineTo"), 1);
-    // Base marks: the line, and bars only from 10 pixels on.
+    EXPECT_EQ(job.m_calls, (std::vector<std::string>{"SetPen 1 0 0.35 3", "SetPenColor 1 0x000000", "MoveTo 0 0",
+                                                     "LineTo 100 0"}));
+    // Base marks: the line, and bars only from 10 pixels on, of half length
+    // a fifth of the line but at most 6 pixels, each with its closing pixel.
     CRecordingDC dc;
     small.DrawBaseSelected(dc, 10.0);
-    EXPECT_EQ(Count(dc, SDCCall::EKind::LineTo), 1 + 2 * 2);
+    EXPECT_EQ(dc.DumpDrawing(), "MoveTo 0,0\nLineTo 100,0\nMoveTo 0,-6\nLineTo 0,6\nLineTo 0,7\n"
+                                "MoveTo 100,-6\nLineTo 100,6\nLineTo 100,7\n");
     dc.Clear();
     small.DrawBaseSelected(dc, 200.0);
-    EXPECT_EQ(Count(dc, SDCCall::EKind::LineTo), 1);
+    EXPECT_EQ(dc.DumpDrawing(), "MoveTo 0,0\nLineTo 5,0\n");
 }
 
 TEST_F(EarlyMarksTest, TextMarkHeightsAndColours) {
@@ -508,5 +592,6 @@ TEST_F(EarlyMarksTest, MeasurementByType) {
         EXPECT_NEAR(m.Measure(c.size, piece), c.value, 1e-9) << c.type;
     }
 }
+
 
 }  // namespace

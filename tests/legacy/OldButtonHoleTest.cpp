@@ -85,9 +85,11 @@ TEST(OldButtonHoleTest, BoundsStrokesAndHits) {
     EXPECT_EQ(keyhole->GetRotatedBounds(1, CPoint(1000, 1000), 1.0, 0.0), CRect(900, 900, 1101, 1201));
     CRecordingDC dc;
     keyhole->Draw(1, &dc, CViewTransform(10.0, CPoint(0, 0)));
-    // Three strokes of a move and a line, the eye's arc, the inner circle.
-    ASSERT_EQ(dc.GetCalls().size(), 8u);
-    EXPECT_EQ(dc.GetCalls()[6].kind, SDCCall::EKind::Arc);
+    // F-Q, Tb-Q and Ta-Q, the eye's arc about P from Tb to Ta, the inner
+    // circle about P: at 10 units a pixel F (103, 100), Q (120, 100), Tb
+    // (105, 91), Ta (105, 109), radii 10 and 3.
+    EXPECT_EQ(dc.DumpDrawing(), "MoveTo 103,100\nLineTo 120,100\nMoveTo 105,91\nLineTo 120,100\nMoveTo 105,109\n"
+                                "LineTo 120,100\nArc 90,90,110,110 105,91 105,109\nArc 97,97,103,103 103,100 103,100\n");
     CRecordingPlotJob job;
     keyhole->Plot(1, &job, CViewTransform(10.0, CPoint(0, 0)));
     EXPECT_EQ(job.m_calls.front(), "MoveTo 103 100");
@@ -95,7 +97,8 @@ TEST(OldButtonHoleTest, BoundsStrokesAndHits) {
     // is then nothing at all.
     CRecordingDC coarse;
     keyhole->Draw(1, &coarse, CViewTransform(100.0, CPoint(0, 0)));
-    EXPECT_EQ(coarse.GetCalls().size(), 7u);
+    EXPECT_EQ(coarse.DumpDrawing(), "MoveTo 10,10\nLineTo 12,10\nMoveTo 11,9\nLineTo 12,10\nMoveTo 11,11\n"
+                                    "LineTo 12,10\nArc 9,9,11,11 11,9 11,11\n");
     auto eyelet = fx.Hole(256, 1, {30, 40}, 0.0);
     CRecordingDC none;
     eyelet->Draw(1, &none, CViewTransform(100.0, CPoint(0, 0)));

@@ -261,9 +261,11 @@ TEST(OldDimensionTest, AlongACurveFollowsItsPart) {
     }
     CRecordingDC dc;
     d.Draw(&dc, CViewTransform(10.0, CPoint(0, 0)));
-    EXPECT_EQ(std::count_if(dc.GetCalls().begin(), dc.GetCalls().end(),
-                            [](const SDCCall& c) { return c.kind == SDCCall::EKind::Polyline; }),
-              1);
+    // The curve's part through its middle point, 200 off on the side picked last.
+    std::vector<std::string> lines;
+    for (const SDCCall& c : dc.GetCalls())
+        if (c.kind == SDCCall::EKind::Polyline) lines.push_back(c.ToString());
+    EXPECT_EQ(lines, std::vector<std::string>({"Polyline 0,20 100,20 200,20"}));
     // B off the curve: no part, nothing drawn but the label.
     auto* off = new CTestPoint(f.style.get(), 5000, 5000);
     f.style->AddElement(off);

@@ -268,12 +268,16 @@ TEST(OldPieceTest, DrillsByVersionBoundsAndFigures) {
     struct Row {
         COldDrillValues v;
         CRect bounds;
-        std::size_t calls;  // drawn at 10 units a pixel
+        const char* drawn;  // at 10 units a pixel: at (10, 10), the radius raised to 3
     } rows[] = {
-        {{3, 0, 0, 0, 0, 10}, {85, 85, 116, 116}, 1 + 6 + 8},
-        {{5, 0, 0, 0, 0, 10}, {0, 0, 1, 1}, 0},
-        {{8, 0, 0, 0, 0, 10}, {90, 90, 111, 111}, 0},
-        {{0, 0, 0, 0, 0, 10}, {90, 90, 111, 111}, 1},
+        // The circle, the cross inside it and the four arms beyond it.
+        {{3, 0, 0, 0, 0, 10}, {85, 85, 116, 116},
+         "Arc 7,7,14,14 14,10 14,10\nMoveTo 8,10\nLineTo 12,10\nMoveTo 10,9\nLineTo 10,7\nMoveTo 10,11\n"
+         "LineTo 10,13\nMoveTo 5,10\nLineTo 7,10\nMoveTo 14,10\nLineTo 16,10\nMoveTo 10,5\nLineTo 10,7\n"
+         "MoveTo 10,14\nLineTo 10,16\n"},
+        {{5, 0, 0, 0, 0, 10}, {0, 0, 1, 1}, ""},
+        {{8, 0, 0, 0, 0, 10}, {90, 90, 111, 111}, ""},
+        {{0, 0, 0, 0, 0, 10}, {90, 90, 111, 111}, "Arc 7,7,14,14 14,10 14,10\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.v.type);
@@ -281,7 +285,7 @@ TEST(OldPieceTest, DrillsByVersionBoundsAndFigures) {
         EXPECT_EQ(drill.GetBounds(1), row.bounds);
         CRecordingDC dc;
         drill.Draw(1, &dc, CViewTransform(10.0, CPoint(0, 0)));
-        EXPECT_EQ(dc.GetCalls().size(), row.calls);
+        EXPECT_EQ(dc.DumpDrawing(), row.drawn);
         if (row.v.type == 0) {
             // A radius of one pixel is drawn with three.
             ASSERT_EQ(dc.GetCalls()[0].points.size(), 4u);

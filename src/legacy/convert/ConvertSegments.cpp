@@ -104,8 +104,12 @@ void CStyleConverter::ConvertSegment(CGPCurve* border, double scale, const CSegm
         d->SetPos(size, placed.x, placed.y);
     };
     // The defining points that are vertices of the base-size part, completed
-    // by A and B where they are not its ends.
-    auto keyPoints = [&](bool byVertices) {
+    // by A and B where they are not its ends: where they lie elsewhere than
+    // the part's first and last vertex, or than the first and last point
+    // found, or (an assistant curve's polyline, which keeps the points its
+    // item names) where they are other points than those found.
+    enum class EEnds { kVertices, kFoundPlaces, kFoundPoints };
+    auto keyPoints = [&](EEnds ends) {
         std::vector<const CSegmentPoint*> q;
         for (const CSegmentPoint& p : in.points) {
             if (!p.id) continue;
@@ -115,10 +119,16 @@ void CStyleConverter::ConvertSegment(CGPCurve* border, double scale, const CSegm
             q = {&in.a, &in.b};
             return q;
         }
-        const CPoint firstRef = byVertices ? base.GetHead() : at(*q.front());
-        const CPoint lastRef = byVertices ? base.GetTail() : at(*q.back());
-        if (at(in.a) != firstRef) q.insert(q.begin(), &in.a);
-        if (at(in.b) != lastRef) q.push_back(&in.b);
+        const CSegmentPoint* first = q.front();
+        const CSegmentPoint* last = q.back();
+        if (ends == EEnds::kFoundPoints) {
+            if (in.a.id != first->id) q.insert(q.begin(), &in.a);
+            if (in.b.id != last->id) q.push_back(&in.b);
+            return q;
+        }
+        const bool vertices = ends == EEnds::kVertices;
+        if (at(in.a) != (vertices ? base.GetHead() : at(*first))) q.insert(q.begin(), &in.a);
+        if (at(in.b) != (vertices ? base.GetTail() : at(*last))) q.push_back(&in.b);
         return q;
     };
     // The three-point form: A, the part's middle in every size, B.
@@ -159,7 +169,7 @@ void CStyleConverter::ConvertSegment(CGPCurve* border, double scale, const CSegm
         } else if (whole) {
             for (const CSegmentPoint& p : in.points) add(CPT_CURVE, 0, convert(p));
         } else {
-            const std::vector<const CSegmentPoint*> q = keyPoints(in.assist != 0);
+            const std::vector<const CSegmentPoint*> q = keyPoints(in.assist ? EEnds::kVertices : EEnds::kFoundPlaces);
             const int partType = in.oldSpline && in.subKind == kOpenSpline ? CPT_FREE_CURVE : CPT_CURVE;
             CPointList keys;
             for (const CSegmentPoint* p : q) keys.AddTail(at(*p));
@@ -198,7 +208,9 @@ void CStyleConverter::ConvertSegment(CGPCurve* border, double scale, const CSegm
         if (whole) {
             for (const CSegmentPoint& p : in.points) add(CPT_STRAIGHT, 0, convert(p));
         } else {
-            for (const CSegmentPoint* p : keyPoints(in.subKind == kPolygon && !in.assist)) add(CPT_STRAIGHT, 0, convert(*p));
+            const EEnds ends = in.assist ? EEnds::kFoundPoints
+                                         : in.subKind == kPolygon ? EEnds::kVertices : EEnds::kFoundPlaces;
+            for (const CSegmentPoint* p : keyPoints(ends)) add(CPT_STRAIGHT, 0, convert(*p));
         }
         headFix();
         break;

@@ -595,6 +595,7 @@ TEST(ConvertTemplateAssistCurve, WholeCurvesAndPartsGiveTheirNodes) {
         int type;
         CPoint at;  // base size, template units (offset by (4000, 5000))
         int marker;
+        int step = 200;  // the point's move a size
     };
     struct Case {
         const char* what;
@@ -603,6 +604,7 @@ TEST(ConvertTemplateAssistCurve, WholeCurvesAndPartsGiveTheirNodes) {
         std::vector<CNode> nodes;
         int closed;
         bool tangents = false;  // the first node's start and the last node's end tangent on 12 and 14
+        bool twin = false;      // point 19 on 9 at the base size, moving 400 a size
     };
     // Points: 8 (2000, 5000), 9 (5000, 3000), 10 (8000, 5000) free; 11 (3500,
     // 4000) half way from 8 to 9, an offset point (square marker); 12 (1000,
@@ -625,6 +627,8 @@ TEST(ConvertTemplateAssistCurve, WholeCurvesAndPartsGiveTheirNodes) {
          {{1, {3500, 4000}, 1}, {1, {5000, 3000}, 0}, {1, {8000, 5000}, 0}}, 0},
         {"a polyline whose start is its first found point", kPolyline, 9, 10,
          {{1, {5000, 3000}, 0}, {1, {8000, 5000}, 0}}, 0},
+        {"a polyline from another point on its first found point keeps both", kPolyline, 19, 10,
+         {{1, {5000, 3000}, 0, 400}, {1, {5000, 3000}, 0}, {1, {8000, 5000}, 0}}, 0, false, true},
         {"a part of a spline with no point of its own", kLine, 15, 16, {{1, {2000, 7000}, 1}, {1, {4000, 7000}, 1}}, 0},
         {"a part of a spline over one of its points", kLine, 15, 17,
          {{1, {2000, 7000}, 1}, {2, {5000, 7000}, 1}, {1, {8000, 7000}, 1}}, 0},
@@ -632,6 +636,7 @@ TEST(ConvertTemplateAssistCurve, WholeCurvesAndPartsGiveTheirNodes) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         CTksFile f = SquareWithCurvePoints();
+        if (k.twin) f.FreePoint(5000, 3000, 1, 5, {{5000, 2600}, {5000, 3000}, {5000, 3400}});
         int curve = 0;
         switch (k.curve) {
         case kSpline: curve = f.Spline({8, 9, 10}); break;
@@ -671,7 +676,7 @@ TEST(ConvertTemplateAssistCurve, WholeCurvesAndPartsGiveTheirNodes) {
                 EXPECT_FALSE(tangent);
             }
             for (int size = 0; size < 3; ++size)
-                EXPECT_EQ(node->m_pPoint->GetPos(size), expected.at + CPoint(4000, 5000 + 200 * (size - 1)))
+                EXPECT_EQ(node->m_pPoint->GetPos(size), expected.at + CPoint(4000, 5000 + expected.step * (size - 1)))
                     << "size " << size;
         }
     }

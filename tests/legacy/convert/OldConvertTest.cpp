@@ -20,6 +20,7 @@
 #include "legacy/items/OldPieceInnerVDarts.h"
 #include "legacy/items/OldPieceTaperedDarts.h"
 #include "legacy/pieces/OldPiece.h"
+#include "legacy/pieces/OldPieceAssist.h"
 #include "legacy/pieces/OldPieceBorder.h"
 #include "legacy/pieces/OldPieceMarks.h"
 #include "legacy/pieces/OldPieceNotch.h"
@@ -307,6 +308,40 @@ TEST(OldConvertTest, PlacementPieceValuesAndItems) {
              ASSERT_TRUE(line);
              EXPECT_EQ(NodeTypes(*line), (std::vector<int>{NODE_CORNER, NODE_CURVE_NATURAL, NODE_CORNER}));
              EXPECT_EQ(line->IsClosed(), 0);
+         }},
+        {"an assistant curve over part of an old spline: plain spline nodes between corner ends, as the whole "
+         "spline's are not",
+         [] {
+             for (const bool whole : {false, true}) {
+                 SCOPED_TRACE(whole ? "whole" : "part");
+                 COldModel m(100);
+                 COldElementList points;
+                 COldPoint* p[5] = {};
+                 for (int i = 0; i < 5; ++i) {
+                     p[i] = m.Point(500 * i, i % 2 ? 300 : 0);
+                     points.AddTail(p[i]);
+                 }
+                 auto* spline = new COldCurveSpline(m.old.get(), 4);
+                 spline->SetControlPoints(points);
+                 m.old->AddElement(spline);
+                 COldPiece* piece = m.Piece();
+                 piece->AddItem(new COldPieceAssistCurve(piece, 4, 0, spline, whole ? p[0] : p[1], whole ? p[4] : p[3]));
+                 auto style = NewStyle();
+                 CStyleConverter c(style.get(), nullptr);
+                 ASSERT_EQ(c.ConvertOldStyle(m.old.get(), 1, 0, 0, 0), 1);
+                 const auto curves = Primitives(*Pieces(*style)[0], PK_ASSISTANT_CURVE);
+                 ASSERT_EQ(curves.size(), 1u);
+                 const CGDPLine* line = static_cast<CGAssistantCurve*>(curves[0])->GetLine();
+                 const std::vector<int> types = NodeTypes(*line);
+                 ASSERT_GE(types.size(), 3u);
+                 EXPECT_EQ(types.front(), NODE_CORNER);
+                 EXPECT_EQ(types.back(), NODE_CORNER);
+                 for (std::size_t k = 1; k + 1 < types.size(); ++k)
+                     EXPECT_EQ(types[k], whole ? NODE_CURVE_NATURAL : NODE_CURVE) << k;
+                 // The part runs from the second point to the fourth, through the third.
+                 POSITION pos = line->GetFirstNodePosition();
+                 EXPECT_EQ(line->GetNextNode(pos)->m_pPoint->GetPos(1), whole ? CPoint(0, 0) : CPoint(500, 300));
+             }
          }},
         {"mode 0 converts no drafting; mode 2 converts it but not the old pieces",
          [] {
