@@ -280,6 +280,21 @@ TEST_F(SelectTest, TheHoleNearestTheCursorPicksTheNodeAtItsEndOfARowOnALine) {
         Click(At(piece, c.at));
         EXPECT_EQ(PointsOf(m_tool.GetSelection()), Points{c.want->m_pPoint});
     }
+    // The line's first node now stands on another point of the same place:
+    // the row's references snap onto the line's nodes and the pick finds it.
+    auto* moved = new CGDPPoint(piece, 0, 0);
+    for (int s = 0; s < 3; ++s) moved->SetPos(s, 200, 500);
+    piece->AddCtrlPoint(moved);
+    first->m_pPoint = moved;
+    m_tool.Reset();
+    m_tool.OnMouseMove(0, At(piece, holes[0] + CPoint(30, 20)));
+    ASSERT_EQ(m_tool.GetCandidates().size(), 1u);
+    EXPECT_EQ(m_tool.GetCandidates()[0].m_pPoint, moved);
+    EXPECT_EQ(m_tool.GetCandidates()[0].m_pNode, first);
+    CGDPPoint *a = nullptr, *b = nullptr;
+    row->GetRefs(&a, &b);
+    EXPECT_EQ(a, moved);
+    EXPECT_EQ(b, last->m_pPoint);
 }
 
 TEST_F(SelectTest, PatternToolBoxListsEachPointOnceWithTheBaseSizeFirst) {
