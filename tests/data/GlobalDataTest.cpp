@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -247,4 +248,36 @@ TEST_F(GlobalDataTest, TheThreeListsKeepOneTopRow) {
     EXPECT_EQ(tops[0], (std::vector<int>{5, 5, 5}));
     EXPECT_GT(tops[1][1], 5);
     EXPECT_EQ(tops[1], (std::vector<int>(3, tops[1][1])));
+}
+
+// The real dialog: the unit labels beside "面积:" and "周长:" show the current
+// length unit's short text, the area one squared; the cun among them.
+TEST_F(GlobalDataTest, TheUnitLabelsShowTheLengthUnit) {
+    EnsureQtApplication();
+    RegisterDataDialogViews();
+    CQtDialogRunner qt;
+    CDialogRunner* previous = SetDialogRunner(&qt);
+    AddFabric(m_style.pieces[0], "Shell", {1, 1});
+    const struct {
+        int unit;
+        const char *length, *area;
+    } cases[] = {
+        {kUnitInchFraction, "in.", "in.2"}, {kUnitInchDecimal, "in.", "in.2"}, {kUnitCm, "cm", "cm2"},
+        {kUnitMm, "mm", "mm2"},             {kUnitCun, "寸", "寸2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        g_LengthUnit = c.unit;
+        QString length, area;
+        WhenModal([&](QWidget* view) {
+            length = DialogControl<QLabel>(view, IDC_GLOBAL_LENGTH_UNIT)->text();
+            area = DialogControl<QLabel>(view, IDC_GLOBAL_AREA_UNIT)->text();
+            DialogControl<QPushButton>(view, IDOK)->click();
+        });
+        CGlobalDataDlg dlg(m_style.style.get());
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(length.toStdString(), c.length);
+        EXPECT_EQ(area.toStdString(), c.area);
+    }
+    SetDialogRunner(previous);
 }

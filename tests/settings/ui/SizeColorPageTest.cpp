@@ -139,8 +139,25 @@ TEST_F(SizeColorPageTest, TheFileGetsTheStylesSizesFirst) {
         Run([](CColorPageSizeDlg&) {});
         EXPECT_EQ(FileNames(), c.after);
     }
-    // Two sizes of one name: a lookup finds the first.
     EXPECT_EQ(m_doc.m_nPushes, 0);
+}
+
+// Two sizes of one name both go to the file; File New and the size makers
+// then take the colour of the first, letter case ignored.
+TEST_F(SizeColorPageTest, ALookupOfATwiceWrittenNameFindsTheFirst) {
+    ASSERT_TRUE(WriteColorFile(kSizeColorFile, {{"XL", RGB(9, 9, 9)}}));
+    AddSizes({"XL", "XL"});
+    g_LineColorPalette[2] = RGB(0, 0, 200);
+    g_LineColorPalette[3] = RGB(0, 200, 0);
+    Run([](CColorPageSizeDlg& page) {
+        Choose(page, 1, 3);
+        Choose(page, 0, 2);
+    });
+    EXPECT_EQ(ReadColorFile(kSizeColorFile),
+              (CSizeColorList{{"XL", RGB(0, 0, 200)}, {"XL", RGB(0, 200, 0)}}));
+    EXPECT_EQ(ReadSizeColor("XL"), RGB(0, 0, 200));
+    EXPECT_EQ(ReadSizeColor("xl"), RGB(0, 0, 200));
+    EXPECT_EQ(NewSizeColor(ReadColorFile(kSizeColorFile), "Xl", {RGB(0, 0, 200)}), RGB(0, 0, 200));
 }
 
 TEST_F(SizeColorPageTest, AStyleWithoutSizesLeavesTheFile) {

@@ -3,6 +3,7 @@
 #include "SelectFixture.h"
 
 #include "model/edit/NodeEditing.h"
+#include "model/kinds/GDrillHole.h"
 #include "model/piece/GGrainLine.h"
 #include "platform/RecordingDC.h"
 #include "tools/select/GradeBarLink.h"
@@ -230,6 +231,70 @@ TEST_F(SelectTest, BoxTakesGradingPointsOnlyAndGrainLineEndsOnlyAlone) {
     // Corners that coincide collect nothing.
     CSelItemList list;
     EXPECT_EQ(m_tool.CollectBoxItems(topLeft, topLeft, &list, 0), 0);
+}
+
+// A drill-hole row along an assistant line: the hole nearest the cursor
+// decides, the first standing for the line's node at the row's first
+// reference point, the last for the one at its second, a middle one for none.
+TEST_F(SelectTest, TheHoleNearestTheCursorPicksTheNodeAtItsEndOfARowOnALine) {
+    CGPattern* piece = Hexagon();
+    CGAssistantCurve* curve = Assistant(piece, {{200, 500}, {1800, 500}});
+    CGDCtrlPoint* first = Node(curve, 1);
+    CGDCtrlPoint* last = Node(curve, 2);
+    const std::vector<int> three = {3, 3, 3}, inset = {300, 300, 300}, none = {0, 0, 0};
+    auto* row = new CGDrillHole(piece, curve->GetLine(), three, first->m_pPoint, inset, last->m_pPoint, inset, 1, 1,
+                                1, none, CGDrillAttr());
+    piece->AddPrimitive(row);
+    piece->AddToSize(-1, row);
+    const int base = m_style->GetBaseSizeIndex();
+    std::vector<CPoint> holes;
+    for (CPoint at; row->GetHole(base, static_cast<int>(holes.size()), &at, nullptr);) holes.push_back(at);
+    ASSERT_EQ(holes, (std::vector<CPoint>{{500, 500}, {1000, 500}, {1500, 500}}));
+    struct Case {
+        const char* name;
+        CPoint at;  // model units
+        CGDCtrlPoint* want;
+    };
+    // Each cursor lies off its hole, towards the middle one, yet nearer its own.
+    const Case cases[] = {
+        {"near the first hole", holes[0] + CPoint(30, 20), first},
+        {"near the last hole", holes[2] + CPoint(-30, 20), last},
+        {"near the middle hole", holes[1] + CPoint(-30, 20), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_tool.Reset();
+        m_tool.OnMouseMove(0, At(piece, c.at));
+        if (!c.want) {
+            EXPECT_TRUE(m_tool.GetCandidates().empty());
+            continue;
+        }
+        ASSERT_EQ(m_tool.GetCandidates().size(), 1u);
+        const CSelItem& item = m_tool.GetCandidates()[0];
+        EXPECT_EQ(item.m_pPoint, c.want->m_pPoint);
+        EXPECT_EQ(item.m_pNode, c.want);
+        EXPECT_EQ(item.m_pElement, row);
+        EXPECT_EQ(item.m_pLine, curve->GetLine());
+        EXPECT_EQ(item.m_nSize, base);
+        // A click there selects that node.
+        Click(At(piece, c.at));
+        EXPECT_EQ(PointsOf(m_tool.GetSelection()), Points{c.want->m_pPoint});
+    }
+    // The line's first node now stands on another point of the same place:
+    // the row's references snap onto the line's nodes and the pick finds it.
+    auto* moved = new CGDPPoint(piece, 0, 0);
+    for (int s = 0; s < 3; ++s) moved->SetPos(s, 200, 500);
+    piece->AddCtrlPoint(moved);
+    first->m_pPoint = moved;
+    m_tool.Reset();
+    m_tool.OnMouseMove(0, At(piece, holes[0] + CPoint(30, 20)));
+    ASSERT_EQ(m_tool.GetCandidates().size(), 1u);
+    EXPECT_EQ(m_tool.GetCandidates()[0].m_pPoint, moved);
+    EXPECT_EQ(m_tool.GetCandidates()[0].m_pNode, first);
+    CGDPPoint *a = nullptr, *b = nullptr;
+    row->GetRefs(&a, &b);
+    EXPECT_EQ(a, moved);
+    EXPECT_EQ(b, last->m_pPoint);
 }
 
 TEST_F(SelectTest, PatternToolBoxListsEachPointOnceWithTheBaseSizeFirst) {
