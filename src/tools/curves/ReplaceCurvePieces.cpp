@@ -25,6 +25,7 @@
 #include "settings/Settings.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
+#include "tools/DartAttributes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -357,15 +358,8 @@ void CopyDart(CGDart* dart, CGPCurve* target, const std::vector<CPoint>& row) {
         made = copy;
     }
     AddItem(piece, made);
-    auto* old = dynamic_cast<CGBorderDart*>(dart);
-    made->SetParam(dart->GetParam());
-    if (old) {
-        int command = 0, radius = 0;
-        old->GetPunch(&command, &radius);
-        made->SetPunch(command, radius);
-        const CLegNotch& n = old->GetNotch();
-        made->SetNotches(n.command, n.type, n.depth, n.width);
-    }
+    if (auto* old = dynamic_cast<CGBorderDart*>(dart)) CopyBorderDartAttributes(*old, made);
+    else made->SetParam(dart->GetParam());
 }
 
 void CopyPleat(CGPleat* pleat, CGPCurve* target, const std::vector<CPoint>& row) {

@@ -457,7 +457,9 @@ void CTSeamToBorder::RemoveDuplicatePoints(CCtrlPointList* points, int size) {
     if (points->GetCount() >= 2) {
         CGPCtrlPoint* tail = points->GetTail();
         CGPCtrlPoint* head = points->GetHead();
-        if (same(tail, head)) drop(firstGoes(tail, head) ? tail : head);
+        // The head stands first in this pair: of two equal corners that are
+        // both grading points the tail goes, so the curve keeps its start.
+        if (same(tail, head)) drop(firstGoes(head, tail) ? head : tail);
     }
 }
 

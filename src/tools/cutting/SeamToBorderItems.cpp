@@ -15,6 +15,7 @@
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
+#include "tools/DartAttributes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,16 +63,6 @@ CGPPrimitive* SourceOf(const CGPPrimitive* p) {
     return nullptr;
 }
 
-void CopyDartAttributes(const CGBorderDart& from, CGBorderDart* to) {
-    to->SetParam(from.GetParam());
-    to->SetFoldDirection(from.GetFoldDirection());
-    int command = 0, radius = 0;
-    from.GetPunch(&command, &radius);
-    to->SetPunch(command, radius);
-    const CLegNotch& n = from.GetNotch();
-    to->SetNotches(n.command, n.type, n.depth, n.width);
-}
-
 // A dart of the given class on the curve with the source's points, lines and values.
 template <class Dart, class Base, class Params>
 CGBorderDart* DartLike(CGPattern* piece, const CGPPrimitive* source, CGPCurve* curve) {
@@ -80,7 +71,7 @@ CGBorderDart* DartLike(CGPattern* piece, const CGPPrimitive* source, CGPCurve* c
     params.border = curve;
     auto* dart = new Dart(piece);
     dart->SetParams(params);
-    CopyDartAttributes(*static_cast<const CGBorderDart*>(source), dart);
+    CopyBorderDartAttributes(*static_cast<const CGBorderDart*>(source), dart);
     CTSeamToBorder::AddItemToPiece(piece, dart);
     return dart;
 }
@@ -354,7 +345,7 @@ void CTSeamToBorder::FitDart(CGPCurve* cut, const COldDart& old, CGSeamLineBase*
         made->SetParams(t);
         copy = made;
     }
-    CopyDartAttributes(*old.dart, copy);
+    CopyBorderDartAttributes(*old.dart, copy);
     AddItemToPiece(piece, copy);
     m_OldItems.push_back(old.dart);
     m_NewItems.push_back(copy);

@@ -101,13 +101,25 @@ bool ItemOnCurve(const CPickInfo& pick, const CGPPrimitive* curve) {
            static_cast<const CGAssistantCurve*>(curve)->GetLine() == static_cast<CGHoleRow*>(item)->GetAnchor();
 }
 
-// A pick on the chosen line over one of the line's notches stands for the
-// notch: the engine prefers the line it lies on.
-void PreferNotchOnLine(CPickInfo* pick, const CGPPrimitive* line) {
+// A pick on the chosen line over one of the line's notches, or over a hole
+// of a row along it, stands for that item: the engine prefers the line it
+// lies on.
+void PreferItemOnLine(CPickInfo* pick, const CGPPrimitive* line, double radius) {
     if (!IsOnLinePick(pick->m_nKind) || !pick->m_pPiece || !line) return;
     for (POSITION pos = pick->m_pPiece->GetFirstPrimitivePosition(); pos;) {
         CGPPrimitive* item = pick->m_pPiece->GetNextPrimitive(pos);
-        if (item->GetKind() != PK_NOTCH || static_cast<CGNotchBase*>(item)->GetCurve() != line) continue;
+        const int kind = item->GetKind();
+        if ((kind == PK_DRILL_HOLE || kind == PK_BUTTONHOLE) && IsAssistant(line) &&
+            static_cast<const CGAssistantCurve*>(line)->GetLine() == static_cast<CGHoleRow*>(item)->GetAnchor()) {
+            for (const CPoint& hole : HoleRowPositions(item, pick->m_nSize))
+                if (PointDistance(hole, pick->m_pt) <= radius) {
+                    pick->m_nKind = PICK_PIECE_ELEMENT;
+                    pick->m_pHost = item;
+                    return;
+                }
+            continue;
+        }
+        if (kind != PK_NOTCH || static_cast<CGNotchBase*>(item)->GetCurve() != line) continue;
         CGNotchGeometryList records;
         static_cast<CGNotchBase*>(item)->GetGeometry(pick->m_nSize, &records);
         for (POSITION r = records.GetHeadPosition(); r;)
@@ -464,7 +476,9 @@ int CTCompareLength::OnLButtonDown(UINT flags, CPoint pt) {
     }
     OnMouseMove(flags, pt);
     CPickInfo pick = m_PickState.m_Pick;
-    if (m_bPartPending && m_nPartStep == 2) PreferNotchOnLine(&pick, m_LinePick.m_Line1.m_pCurve);
+    if (m_bPartPending && m_nPartStep == 2)
+        if (CGStyle* style = GetStyle())
+            PreferItemOnLine(&pick, m_LinePick.m_Line1.m_pCurve, g_PickRadius * style->GetViewScale());
     const int kind = pick.m_nKind;
     if (!m_bBound && kind != PICK_FREE && kind != PICK_NONE) Bind();
     const int pickMode = pick.m_pPiece ? MODE_PIECES : MODE_DRAFTING;

@@ -164,6 +164,45 @@ TEST_F(CurveAdjustTest, StraightnessAndOffsetInTheDraftingArea) {
     for (int s = 0; s < 3; ++s) EXPECT_EQ(m_c->GetPos(s), CPoint(before.x + 1000, before.y - 2000));
 }
 
+// Straightness keeping the head's y (or x): the head lands the wanted
+// distance from the tail on its own side, or on the tail's vertical (or
+// horizontal) when the distance is shorter than the gap across.
+TEST_F(CurveAdjustTest, StraightnessAlongAnAxisStopsAtTheTailsLine) {
+    const std::vector<BYTE> before = Bytes();
+    const struct {
+        const char* what;
+        int direction;
+        const char* length;  // mm
+        CPoint head;
+    } cases[] = {
+        {"horizontally, reachable", 0, "250", {24495, 5000}},
+        {"horizontally, shorter than the gap in y", 0, "30", {0, 5000}},
+        {"vertically, shorter than the gap in x", 1, "30", {20000, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AdjustLine({19000, 4500}, [&](CLineAdjustDlg& dlg) {
+            dlg.m_nMode = 1;
+            dlg.OnMode();
+            dlg.m_nDirection = c.direction;
+            dlg.OnCellEdited(1, 2, c.length);
+            dlg.OnOK();
+        });
+        for (int s = 0; s < 3; ++s) {
+            EXPECT_NEAR(m_c->GetPos(s).x, c.head.x, 1) << "size " << s;
+            EXPECT_NEAR(m_c->GetPos(s).y, c.head.y, 1) << "size " << s;
+            EXPECT_EQ(m_a->GetPos(s), CPoint(0, 0));
+        }
+        ASSERT_EQ(m_bytes.RollBack(), 1);
+        EXPECT_EQ(Bytes(), before);
+        m_a = StyleElements<CGDPPoint>()[0];
+        m_b = StyleElements<CGDPPoint>()[1];
+        m_c = StyleElements<CGDPPoint>()[2];
+        m_line = StyleElements<CGDPLine>()[0];
+        m_adjust.Reset();
+    }
+}
+
 TEST_F(CurveAdjustTest, CancelEscAndASwitchLeaveTheStyleAlone) {
     const std::vector<BYTE> before = Bytes();
     AdjustLine({19000, 4500}, [&](CLineAdjustDlg& dlg) {

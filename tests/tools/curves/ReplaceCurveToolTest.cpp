@@ -854,7 +854,10 @@ TEST_F(ReplaceStretch, CarriesDartsAndNotchesOver) {
         UsePiece(Piece({{0, 0}, {5000, 0}, {10000, 0}, {10000, 4000}, {10000, 6000}, {10000, 10000}, {0, 10000}}));
         CGPattern* source = LeggedSource();
         const std::vector<CGPCtrlPoint*> src = CtrlPointsOf(source);
-        AddDart(source, src[1], src[2], {4000, 3000});
+        CGVDart* carried = AddDart(source, src[1], src[2], {4000, 3000});
+        carried->SetFoldDirection(1);
+        carried->SetPunch(2, 150);
+        carried->SetNotches(1, 2, 300, 100);
         const std::vector<CGPCtrlPoint*> dst = CtrlPointsOf(m_piece);
         CGVDart* doomed = AddDart(m_piece, dst[2], dst[3], {7000, 2000});
         CGPCurve* border = dst[0]->GetCurve();
@@ -877,6 +880,14 @@ TEST_F(ReplaceStretch, CarriesDartsAndNotchesOver) {
         EXPECT_EQ(made.legEnd->GetPos(1), c.secondLeg);
         EXPECT_EQ(made.apex->GetPos(1), c.apex);
         EXPECT_EQ(made.drillDistance, 1000);
+        // Its fold direction, drill and notches come along.
+        EXPECT_EQ(darts[0]->GetFoldDirection(), 1);
+        int command = 0, radius = 0;
+        darts[0]->GetPunch(&command, &radius);
+        EXPECT_EQ(command, 2);
+        EXPECT_EQ(radius, 150);
+        EXPECT_EQ(darts[0]->GetNotch().depth, 300);
+        EXPECT_EQ(darts[0]->GetNotch().width, 100);
         for (CGPCtrlPoint* cp : CtrlPointsOf(m_piece)) {
             const CPoint at = cp->m_pPoint->GetPos(1);
             const int want = at == c.firstLeg ? CPT_OPENING_FIRST : at == c.secondLeg ? CPT_OPENING_SECOND : CPT_CORNER;

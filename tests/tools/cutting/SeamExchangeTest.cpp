@@ -22,6 +22,7 @@
 #include "tools/select/SelectTool.h"
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -512,6 +513,22 @@ TEST_F(SeamExchange, DoubledNeighboursKeepTheStrongerPoint) {
     CTSeamToBorder::RemoveDuplicatePoints(&list, 1);
     EXPECT_EQ(list.GetCount(), 3);
     EXPECT_EQ(list.Find(points[3]), nullptr);
+    // Of two equal grading corners at the ends the tail goes; of two curve
+    // points the head goes.
+    for (const auto& [type, grading, survivor] : {std::tuple{CPT_CORNER, 1, 0}, std::tuple{CPT_CURVE, 0, 3}}) {
+        SCOPED_TRACE(type);
+        CGPattern* ends = Piece({{1000, 1000}, {5000, 1000}, {5000, 4000}, {1000, 1000}});
+        std::vector<CGPCtrlPoint*> cps = CurveCtrlPoints(BorderOf(ends));
+        for (std::size_t k : {std::size_t{0}, std::size_t{3}}) {
+            cps[k]->m_nType = type;
+            cps[k]->m_bGrading = grading;
+        }
+        CCtrlPointList both;
+        BorderOf(ends)->CopyCtrlPoints(&both);
+        CTSeamToBorder::RemoveDuplicatePoints(&both, 1);
+        ASSERT_EQ(both.GetCount(), 3);
+        EXPECT_NE(both.Find(cps[static_cast<std::size_t>(survivor)]), nullptr);
+    }
     CCtrlPointList three;
     for (int k : {0, 1, 3}) three.AddTail(points[static_cast<std::size_t>(k)]);
     CTSeamToBorder::RemoveDuplicatePoints(&three, 1);

@@ -667,6 +667,31 @@ TEST_F(CompareLength, ThePendingPartIsDrawnFromTheFirstEndToTheCursor) {
     EXPECT_TRUE(hasPart({3000, 1000}, {7000, 1000}));
 }
 
+// A part of an assistant curve from its first node to a drill hole of the
+// row along it: the end names the row and the hole nearest the click, and
+// the part is measured to that hole's foot on the line.
+TEST_F(CompareLength, AHoleOnTheAssistantCurveEndsAPart) {
+    CGPattern* piece = Rect(CPoint(0, 0), 0.0);
+    CGDrillHole* row = AddRowOnHiddenLine(piece);
+    auto* curve = new CGAssistantCurve(piece, static_cast<CGDPLine*>(row->GetAnchor()));
+    piece->AddPrimitive(curve);
+    piece->AddToSize(-1, curve);
+    Click(m_tool, PieceAt(piece, {500, 1000}));
+    ASSERT_EQ(m_tool.GetPartStep(), 1);
+    Click(m_tool, PieceAt(piece, {1500, 1000}));
+    ASSERT_EQ(m_tool.GetPartStep(), 2);
+    m_tool.OnMouseMove(0, Px(PieceAt(piece, {3000, 1000})) + CSize(1, 1));
+    m_tool.OnLButtonDown(MK_LBUTTON, Px(PieceAt(piece, {3000, 1000})) + CSize(1, 1));
+    m_tool.OnLButtonUp(0, Px(PieceAt(piece, {3000, 1000})) + CSize(1, 1));
+    ASSERT_EQ(Comparison().Plus().Count(), 1);
+    const CLengthEndRef& end = Comparison().Plus().m_Ends[0][1];
+    EXPECT_EQ(end.m_nType, CLengthEndRef::END_ELEMENT);
+    EXPECT_EQ(end.m_pElement, row);
+    EXPECT_EQ(end.m_nIndex, 2);
+    const std::vector<CLengthSizeValues> table = Table();
+    for (int s = 0; s < 3; ++s) EXPECT_NEAR(table[static_cast<std::size_t>(s)].m_Items[0], 2500, 2) << "size " << s;
+}
+
 // Over a row of holes along a line only the hole that would mark the end is
 // lit, not the whole row.
 TEST_F(CompareLength, OverARowOnlyTheHoleUnderTheCursorIsHighlighted) {

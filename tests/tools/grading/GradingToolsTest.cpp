@@ -110,6 +110,22 @@ TEST_F(CopyGradeValueTool, BorderSectionWrapsPastTheStart) {
     EXPECT_TRUE(m_bytes.m_entries.empty());
 }
 
+// A drag between grading nodes of an open assistant line takes the nodes
+// between them from the press to the release; a right click while the
+// targets are chosen changes nothing.
+TEST_F(CopyGradeValueTool, AssistantLineSectionRunsFromTheFirstClick) {
+    CGPattern* piece = Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}});
+    CGAssistantCurve* curve =
+        PieceLine(piece, {{1000, 1000}, {2000, 1000}, {3000, 1000}}, [](CPoint p, int, int) { return p; });
+    const std::vector<CGDPPoint*> nodes = NodePoints(curve->GetLine());
+    DragPx(m_tool, Px(PieceAt(piece, nodes[2]->GetPos(1))), Px(PieceAt(piece, nodes[0]->GetPos(1))));
+    EXPECT_EQ(Points(m_tool.GetSources()), (std::vector<CGDPPoint*>{nodes[2], nodes[1], nodes[0]}));
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    RightClick(m_tool, PieceAt(piece, {2000, 500}));
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    EXPECT_EQ(m_tool.GetSources().size(), 3u);
+}
+
 // A click inside a piece without moving takes its border's grading points;
 // with Ctrl the same sources paste target after target, an entry each.
 TEST_F(CopyGradeValueTool, PieceClickAndCtrlRepeat) {
@@ -618,6 +634,34 @@ TEST_F(AutoGradeTool, FollowPlacesEndsOnTheirBorders) {
     }
 }
 
+// A band dragged from outside the piece: ends inside it are taken alone; a
+// band that only crosses the middle third of a line takes both its ends.
+TEST_F(AutoGradeTool, ABandTakesTheEndsItHoldsOrTheThirdsItCrosses) {
+    const struct {
+        const char* what;
+        CPoint from, to;  // the band's corners on the piece
+        bool first, last;
+    } cases[] = {
+        {"around the first end", {-1000, -300}, {2300, 300}, true, false},
+        {"across the middle third", {-1000, 900}, {3000, 1100}, true, true},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGPattern* piece = Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, CPoint(0, 30000 * row++), 0.0, 200);
+        CGAssistantCurve* curve = LineFrom(piece, NewPoint(piece, {2000, 0}), {{2000, 2000}});
+        m_bytes.m_entries.clear();
+        DragPx(m_tool, Px(PieceAt(piece, c.from)), Px(PieceAt(piece, c.to)));
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        EXPECT_EQ(End(curve, 0).m_nType, c.first ? TIE_FOLLOWS : TIE_FREE);
+        EXPECT_EQ(End(curve, 1).m_nType, c.last ? TIE_FOLLOWS : TIE_FREE);
+        const std::vector<CGDPPoint*> ends = NodePoints(curve->GetLine());
+        EXPECT_NEAR(ends.front()->GetPos(2).x, 2100, 2);
+        EXPECT_NEAR(ends.back()->GetPos(2).x, c.last ? 2200 : 2000, 2);
+        EXPECT_EQ(m_tool.m_bBoxPick, 0);
+    }
+}
+
 // Two lines ending at one point change together; a line through the point
 // as an unmarked node keeps its shape with its own copy of the point.
 TEST_F(AutoGradeTool, SharedEndAndUnsharing) {
@@ -730,6 +774,35 @@ TEST_F(ParallelGradeTool, NearEndLandsOnTheReferenceFarEndStays) {
                 EXPECT_NEAR(nearEnd->GetPos(s).y, want[s].y, 2) << s;
             }
         }
+    }
+}
+
+// A band begun inside a piece: lines of two pieces reset the tool; a band
+// over one piece's line chooses it, and a click on the edge grades it.
+TEST_F(ParallelGradeTool, ABandChoosesTheLinesOfOnePiece) {
+    CGPattern* a = Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, CPoint(0, 0), 0.0, 200);
+    CGPattern* b = Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, CPoint(8000, 0), 0.0, 200);
+    CGAssistantCurve* line = PieceLine(a, {{1000, 1000}, {3500, 1000}}, [](CPoint p, int, int) { return p; });
+    PieceLine(b, {{1000, 1000}, {3500, 1000}}, [](CPoint p, int, int) { return p; });
+    m_bytes.m_entries.clear();
+    const std::vector<BYTE> before = Bytes();
+    DragPx(m_tool, Px(PieceAt(a, {3000, 1900})), Px(PieceAt(b, {1500, 900})));
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_TRUE(m_tool.m_Lines.empty());
+    EXPECT_EQ(m_tool.m_bBoxPick, 0);
+    DragPx(m_tool, Px(PieceAt(a, {200, 1900})), Px(PieceAt(a, {3000, 900})));
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    ASSERT_EQ(m_tool.m_Lines.size(), 1u);
+    EXPECT_EQ(m_tool.m_Lines.front(), line);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    Click(m_tool, PieceAt(a, {4000, 700}));
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_EQ(m_bytes.m_entries.back(), before);
+    CGDPPoint* nearEnd = NodePoints(line->GetLine()).back();
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_NEAR(nearEnd->GetPos(s).x, 3800 + 200 * s, 2) << s;
+        EXPECT_NEAR(nearEnd->GetPos(s).y, 1000, 2) << s;
     }
 }
 
