@@ -612,6 +612,23 @@ void CTNotch::Draw(CDC* dc) {
         DrawPointMark(nullptr, dc, m_SnapPick.m_pt.x, m_SnapPick.m_pt.y, g_MarkColor2, g_PointDotSize,
                       g_PointMarkSize2);
     }
+    // A segment a click would notch: the segment, and a mark at the end the
+    // notch will be measured from.
+    const CPickInfo& pick = m_PickState.m_Pick;
+    auto* hovered = pick.m_nKind == PICK_PIECE_ELEMENT ? dynamic_cast<CGPCurve*>(pick.m_Line1.m_pCurve) : nullptr;
+    if (m_nStep == 0 && hovered && !m_bCornerMode && !m_bBoxPick && m_PickedSegments.empty()) {
+        bool forward = true;
+        CPointList before, after, polyline;
+        const CPoint click = m_SnapPick.m_nKind != PICK_NONE ? SnappedClick(pick) : pick.m_pt;
+        if (CGPCtrlPoint* from = MeasuredEnd(click, pick.m_Line1, &forward, &before, &after)) {
+            hovered->BuildSegmentPolyline(pick.m_Line1.m_nSegmentKind, b, SegmentCtrlPoints(pick.m_Line1), &polyline);
+            DrawPointList(hovered->GetPattern(), dc, polyline, 0, width, g_MarkColor1);
+            const CPoint at = from->m_pPoint->GetPos(b);
+            DrawPointMark(hovered->GetPattern(), dc, at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+            DrawCursorTexts(dc);
+            return;
+        }
+    }
     CTKSTool::Draw(dc);
 }
 
