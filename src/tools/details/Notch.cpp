@@ -582,19 +582,47 @@ void CTNotch::Draw(CDC* dc) {
         DrawPointList(piece, dc, rubber, 0, width, g_MarkColor1);
     }
     if (m_bBoxPick) DrawBoxOutline(dc, width, g_MarkColor1);
-    // The assistant-line ends a press would notch, and the chosen ones.
+    // The assistant-line ends a press would notch, and the chosen ones: the
+    // line and its end; where the line ends on the border, the border
+    // segment there and the crossing.
     const auto drawEnds = [&](const std::vector<CNotchLineEnd>& ends, COLORREF colour) {
         for (const CNotchLineEnd& e : ends) {
             CGDPLine* line = e.curve ? e.curve->GetLine() : nullptr;
             CGDCtrlPointList nodes;
             if (line) line->GetNodes(&nodes);
             if (nodes.IsEmpty()) continue;
+            CGPattern* piece = e.curve->GetPattern();
+            CPointList polyline;
+            line->BuildSizePolyline(b, &polyline);
+            DrawPointList(piece, dc, polyline, 0, width, colour);
+            if (e.crossed) {
+                CGPCtrlPoint *first = nullptr, *last = nullptr;
+                CPoint hit;
+                double d = 0.0;
+                int type = 0;
+                CCtrlPointList segment;
+                if (e.crossed->PickSegment(b, e.point.x, e.point.y, style->GetViewScale() * g_PickRadius, &first, &last,
+                                           &hit, &d, &type, &segment)) {
+                    CPointList part;
+                    e.crossed->BuildSegmentPolyline(type, b, segment, &part);
+                    DrawPointList(piece, dc, part, 0, width, colour);
+                }
+                DrawPointMark(piece, dc, e.point.x, e.point.y, colour, g_PointDotSize, g_PointMarkSize2);
+                continue;
+            }
             const CGDCtrlPoint* node = e.end == 0 ? nodes.GetHead() : nodes.GetTail();
             if (!node->m_pPoint) continue;
             const CPoint at = node->m_pPoint->GetPos(b);
-            DrawPointMark(e.curve->GetPattern(), dc, at.x, at.y, colour, g_PointDotSize, g_PointMarkSize2);
+            DrawPointMark(piece, dc, at.x, at.y, colour, g_PointDotSize, g_PointMarkSize2);
         }
     };
+    // The end notch of an assistant line under the cursor: Enter and Delete act on it.
+    if (auto* curve = dynamic_cast<CGAssistantCurve*>(m_HoverNotch.m_pCurve)) {
+        const CAssistantNotchParams n = curve->GetNotchParams();
+        std::vector<CPointList> polylines;
+        NotchShapePolylines(n.type, n.width, m_HoverNotch.m_Notch, style->GetViewScale(), &polylines);
+        for (const CPointList& polyline : polylines) DrawPointList(curve->GetPattern(), dc, polyline, 0, width, g_MarkColor1);
+    }
     drawEnds(m_EndCandidates, g_MarkColor2);
     drawEnds(m_EndSelection, g_MarkColor1);
     // The corner points a release would notch.

@@ -488,6 +488,39 @@ TEST_F(NotchToolTest, PressingNotchedEndsChoosesThemForEnterAndDelete) {
     ExpectUndoGives(before);
 }
 
+// Hovering along an assistant line off the outline shows the line whose ends
+// a press would notch; hovering over an end notch, once made, shows that
+// notch, the one Enter and Delete would act on.
+TEST_F(NotchToolTest, HoverShowsTheLineWhoseEndsANotchGoesToAndTheEndNotchUnderTheCursor) {
+    CMarkProbe<CTNotch> probe;
+    const int b = m_style->GetBaseSizeIndex();
+    const float width = g_LineThickness + 1.0f;
+    const auto polylineIn = [&](const CPointList& polyline, COLORREF colour) {
+        auto dc = std::make_unique<CRecordingDC>();
+        probe.DrawPointList(PieceNow(), dc.get(), polyline, 0, width, colour);
+        return dc;
+    };
+    const auto hoverDrawing = [&](CPoint model) {
+        Rest(m_tool, model);
+        auto dc = std::make_unique<CRecordingDC>();
+        m_tool.Draw(dc.get());
+        return dc;
+    };
+    CPointList line;
+    m_pAssist->GetLine()->BuildSizePolyline(b, &line);
+    const CPoint middle = At({12500, 10000});
+    EXPECT_TRUE(DrawsWithin(*hoverDrawing(middle), *polylineIn(line, g_MarkColor2)));
+    Click(m_tool, middle);
+    ASSERT_EQ(m_pAssist->GetNotchParams().atStart, 1);
+    const CGNotchGeometry shape = m_pAssist->GetStartNotchGeometry(b);
+    const auto drawn = hoverDrawing(At(shape.m_Tip));
+    std::vector<CPointList> polylines;
+    NotchShapePolylines(m_pAssist->GetNotchParams().type, m_pAssist->GetNotchParams().width, shape,
+                        m_style->GetViewScale(), &polylines);
+    ASSERT_FALSE(polylines.empty());
+    for (const CPointList& p : polylines) EXPECT_TRUE(DrawsWithin(*drawn, *polylineIn(p, g_MarkColor1)));
+}
+
 // "生成控制点": a notch on a control point in every size is placed on it by
 // distance 0, one that matches a point in some sizes only is left alone, one
 // that matches none gets a point inserted under it in every size. The right
