@@ -1,7 +1,7 @@
 // What a tool drew, through a recording device context: the calls of one
 // drawing as text, whether another drawing's calls stand among them in one
-// run, and a tool whose own point mark and polyline a test can draw where it
-// expects them.
+// run, and a tool whose own marks, polylines and highlights a test can draw
+// where it expects them.
 #pragma once
 
 #include "platform/RecordingDC.h"
@@ -24,6 +24,8 @@ inline bool DrawsWithin(const CRecordingDC& whole, const CRecordingDC& part) {
 
 template <class Tool>
 struct CMarkProbe : Tool {
+    using CTKSTool::DrawDotMark;
     using CTKSTool::DrawPointList;
+    using CTKSTool::HighlightPrimitive;
     using CTKSTool::DrawPointMark;
 };

@@ -368,7 +368,9 @@ void CTNotch::PresentNewNotches() {
         dlg.m_bApplyMode = 0;
         dlg.m_bUndoTaken = undoTaken;
         dlg.m_Notches = notches;
+        m_pModalPositionDlg = &dlg;
         const int result = dlg.DoModal();
+        m_pModalPositionDlg = nullptr;
         const int taken = dlg.m_bUndoTaken;
         Reset();
         // Only an entry of this placement or of the dialog goes back.
@@ -639,6 +641,26 @@ void CTNotch::Draw(CDC* dc) {
         }
         DrawPointMark(nullptr, dc, m_SnapPick.m_pt.x, m_SnapPick.m_pt.y, g_MarkColor2, g_PointDotSize,
                       g_PointMarkSize2);
+    }
+    // The notches the position dialog places while it is open: one with its
+    // two reference control points and a mark at the point it is measured
+    // from, several each highlighted.
+    const CNotchPositionDlg* open = m_pModalPositionDlg;
+    if (!open && m_pPositionDlg && m_pPositionDlg->IsModelessOpen()) open = m_pPositionDlg.get();
+    if (open) {
+        for (CGNotchBase* notch : open->m_Notches) HighlightPrimitive(dc, notch, b, false);
+        if (open->m_Notches.size() == 1) {
+            CGPattern* piece = open->m_Notches.front()->GetPattern();
+            for (const CGPCtrlPoint* cp : {open->m_pFront, open->m_pBack}) {
+                if (!cp || !cp->m_pPoint) continue;
+                const CPoint at = cp->m_pPoint->GetPos(b);
+                DrawDotMark(piece, dc, at.x, at.y, g_MarkColor1, g_PointMarkSize2);
+            }
+            if (open->m_pCurrent && open->m_pCurrent->m_pPoint) {
+                const CPoint at = open->m_pCurrent->m_pPoint->GetPos(b);
+                DrawPointMark(piece, dc, at.x, at.y, g_MarkColor2, g_PointDotSize, g_PointMarkSize2);
+            }
+        }
     }
     // A segment a click would notch: the segment, and a mark at the end the
     // notch will be measured from.

@@ -246,4 +246,6 @@ private:
     // moves to (work-area coordinates), and its line.
     CPickInfo m_SnapPick;
     std::unique_ptr<CNotchPositionDlg> m_pPositionDlg;
+    // The position dialog for several notches while it runs modally.
+    CNotchPositionDlg* m_pModalPositionDlg = nullptr;
 };
