@@ -28,4 +28,5 @@ struct CMarkProbe : Tool {
     using CTKSTool::DrawPointList;
     using CTKSTool::HighlightPrimitive;
     using CTKSTool::DrawPointMark;
+    using CTKSTool::DrawXMark;
 };
