@@ -108,6 +108,12 @@ constexpr UINT IDS_HOLE_HIDE_FIRST = 44519;
 constexpr UINT IDS_HOLE_HIDE_LAST = 44520;
 constexpr UINT IDS_HOLE_EVENLY = 44521;
 constexpr UINT IDS_HOLE_FIXED_ANGLE = 44522;
+// The buttonhole forms name their count, end boxes and group distance
+// after buttonholes ("扣眼数", "隐藏首点扣眼", "隐藏尾点扣眼", "组间距离").
+constexpr UINT IDS_HOLE_BUTTONHOLE_COUNT = 64300;
+constexpr UINT IDS_HOLE_BUTTONHOLE_HIDE_FIRST = 64301;
+constexpr UINT IDS_HOLE_BUTTONHOLE_HIDE_LAST = 64302;
+constexpr UINT IDS_HOLE_BUTTONHOLE_GROUP_SPACING = 64303;
 
 // The views edit one value for every size: the base size's is shown, and
 // what is typed is taken by every size; values that differ between sizes are

@@ -114,7 +114,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -2026,6 +2028,74 @@ TEST_F(QtToolDialogViews, HoleRowGroupSectionOpensUnderItsButton) {
         if (shownFirst) EXPECT_LT(heightShown, heightAtFirst);
         else EXPECT_GT(heightShown, heightAtFirst);
         EXPECT_EQ(heightAfterSecond, heightAtFirst);
+    }
+}
+
+// The four placement forms name their count, end boxes and group distance
+// after what they place: the buttonhole forms say buttonholes ("扣眼数",
+// "隐藏首点扣眼", "隐藏尾点扣眼", "组间距离" on the form at a point), the
+// drill forms drill holes. Every text here stands for its id.
+TEST_F(QtToolDialogViews, HolePlacementFormsNameWhatTheyPlace) {
+    struct CIdTexts : CStringSource {
+        const std::string* FindString(UINT id) const override {
+            auto [it, added] = texts.try_emplace(id, "#" + std::to_string(id));
+            return &it->second;
+        }
+        mutable std::map<UINT, std::string> texts;
+    } texts;
+    CStringSourceScope scope(&texts);
+    const auto idText = [](UINT id) { return "#" + std::to_string(id); };
+    const auto fieldLabel = [](QWidget* view, QWidget* field) {
+        for (QFormLayout* form : view->findChildren<QFormLayout*>())
+            if (auto* label = qobject_cast<QLabel*>(form->labelForField(field))) return label->text().toStdString();
+        return std::string();
+    };
+    CHoleLineDlg buttonholeLine(IDD_BUTTONHOLE_LINE), drillLine(IDD_DRILL_LINE);
+    CHolePointDlg buttonholePoint(IDD_BUTTONHOLE_POINT), drillPoint(IDD_DRILL_POINT);
+    const struct {
+        const char* name;
+        CHoleLineDlg& dlg;
+        UINT count, hideFirst, hideLast;
+    } lines[] = {{"174", buttonholeLine, IDS_HOLE_BUTTONHOLE_COUNT, IDS_HOLE_BUTTONHOLE_HIDE_FIRST,
+                  IDS_HOLE_BUTTONHOLE_HIDE_LAST},
+                 {"122", drillLine, IDS_HOLE_COUNT, IDS_HOLE_HIDE_FIRST, IDS_HOLE_HIDE_LAST}};
+    for (const auto& c : lines) {
+        SCOPED_TRACE(c.name);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        c.dlg.m_Lengths = {10000};
+        c.dlg.m_Values.Fresh(1);
+        std::string count, first, last, groupSpacing;
+        WhenModal([&](QWidget* view) {
+            count = fieldLabel(view, Edit(view, c.dlg.m_idCount));
+            first = DialogControl<QCheckBox>(view, c.dlg.m_idHideFirst)->text().toStdString();
+            last = DialogControl<QCheckBox>(view, IDC_HOLE_HIDE_LAST)->text().toStdString();
+            groupSpacing = fieldLabel(view, Edit(view, IDC_HOLE_GROUP_SPACING_LINE));
+            view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+        });
+        EXPECT_EQ(c.dlg.DoModal(), IDCANCEL);
+        EXPECT_EQ(count, idText(c.count));
+        EXPECT_EQ(first, idText(c.hideFirst));
+        EXPECT_EQ(last, idText(c.hideLast));
+        EXPECT_EQ(groupSpacing, idText(IDS_HOLE_GROUP_SPACING)) << "both on-line forms say 组内距离";
+    }
+    const struct {
+        const char* name;
+        CHolePointDlg& dlg;
+        UINT groupSpacing;
+    } points[] = {{"173", buttonholePoint, IDS_HOLE_BUTTONHOLE_GROUP_SPACING}, {"116", drillPoint, IDS_HOLE_GROUP_SPACING}};
+    for (const auto& c : points) {
+        SCOPED_TRACE(c.name);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        c.dlg.m_Values.Fresh(1);
+        std::string count, groupSpacing;
+        WhenModal([&](QWidget* view) {
+            count = fieldLabel(view, Edit(view, c.dlg.m_idCount));
+            groupSpacing = fieldLabel(view, Edit(view, c.dlg.m_idGroupSpacing));
+            view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+        });
+        EXPECT_EQ(c.dlg.DoModal(), IDCANCEL);
+        EXPECT_EQ(count, idText(IDS_HOLE_COUNT)) << "both point forms say 个数";
+        EXPECT_EQ(groupSpacing, idText(c.groupSpacing));
     }
 }
 

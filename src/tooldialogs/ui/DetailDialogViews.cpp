@@ -133,11 +133,11 @@ void AddButtonHoleShapeFields(CForm& f, CButtonHoleShape& shape) {
 }
 
 // The count of a hole placement counts groups while the holes are grouped.
-void LabelHoleCount(QDialog& view, QFormLayout* form, QLineEdit* count, QCheckBox* grouped) {
+void LabelHoleCount(QDialog& view, QFormLayout* form, QLineEdit* count, QCheckBox* grouped, UINT ungrouped) {
     auto* text = qobject_cast<QLabel*>(form->labelForField(count));
     if (!text) return;
-    const auto relabel = [text, grouped] {
-        text->setText(ResText(grouped->isChecked() ? IDS_HOLE_COUNT_GROUPS : IDS_HOLE_COUNT));
+    const auto relabel = [text, grouped, ungrouped] {
+        text->setText(ResText(grouped->isChecked() ? IDS_HOLE_COUNT_GROUPS : ungrouped));
     };
     relabel();
     QObject::connect(grouped, &QCheckBox::toggled, &view, relabel);
@@ -162,9 +162,9 @@ void BuildHolePointView(QDialog& view, CDialog& dialog) {
     f.Edit(IDC_HOLE_OFFSET_Y, IDS_HOLE_OFFSET_Y);
     QCheckBox* grouped = f.Check(dlg.m_idGrouped, drill ? IDS_HOLE_DRILL_GROUP : IDS_HOLE_BUTTONHOLE_GROUP);
     QObject::connect(grouped, &QCheckBox::clicked, &view, [&dlg] { dlg.OnCountChanged(); });
-    LabelHoleCount(view, f.form, count, grouped);
+    LabelHoleCount(view, f.form, count, grouped, IDS_HOLE_COUNT);
     onCount(f.Edit(dlg.m_idPerGroup, IDS_HOLE_PER_GROUP));
-    f.Edit(dlg.m_idGroupSpacing, IDS_HOLE_GROUP_SPACING);
+    f.Edit(dlg.m_idGroupSpacing, drill ? IDS_HOLE_GROUP_SPACING : IDS_HOLE_BUTTONHOLE_GROUP_SPACING);
     f.Check(IDC_HOLE_LINKED, IDS_HOLE_LINKED);
     AddButton<CHolePointDlg>(view, f.layout, IDC_HOLE_PER_SIZE_POINT, ResText(IDS_HOLE_PER_SIZE), dlg,
                              &CHolePointDlg::OnPerSizeValues);
@@ -220,21 +220,22 @@ void BuildHoleLineView(QDialog& view, CDialog& dialog) {
     const auto onClick = [&](QCheckBox* box) {
         QObject::connect(box, &QCheckBox::clicked, &view, [&dlg] { dlg.OnValuesChanged(); });
     };
-    QLineEdit* count = f.Edit(dlg.m_idCount, IDS_HOLE_COUNT);
+    const UINT countText = drill ? IDS_HOLE_COUNT : IDS_HOLE_BUTTONHOLE_COUNT;
+    QLineEdit* count = f.Edit(dlg.m_idCount, countText);
     onEdit(count);
     onEdit(f.Edit(dlg.m_idFirst, IDS_HOLE_FIRST_DISTANCE));
     onEdit(f.Edit(dlg.m_idLast, IDS_HOLE_LAST_DISTANCE));
     onEdit(f.Edit(IDC_HOLE_SPACING, IDS_HOLE_SPACING));
     onClick(f.Check(IDC_HOLE_EVENLY, IDS_HOLE_EVENLY));
-    onClick(f.Check(dlg.m_idHideFirst, IDS_HOLE_HIDE_FIRST));
-    onClick(f.Check(IDC_HOLE_HIDE_LAST, IDS_HOLE_HIDE_LAST));
+    onClick(f.Check(dlg.m_idHideFirst, drill ? IDS_HOLE_HIDE_FIRST : IDS_HOLE_BUTTONHOLE_HIDE_FIRST));
+    onClick(f.Check(IDC_HOLE_HIDE_LAST, drill ? IDS_HOLE_HIDE_LAST : IDS_HOLE_BUTTONHOLE_HIDE_LAST));
     auto* more = new QPushButton(QStringLiteral("..."), &view);
     more->setObjectName(DialogControlName(IDC_HOLE_GROUP_SECTION_LINE));
     more->setAutoDefault(false);
     f.form->addRow(more);
     QCheckBox* grouped = f.Check(IDC_HOLE_GROUPED_LINE, drill ? IDS_HOLE_DRILL_GROUP : IDS_HOLE_BUTTONHOLE_GROUP);
     onClick(grouped);
-    LabelHoleCount(view, f.form, count, grouped);
+    LabelHoleCount(view, f.form, count, grouped, countText);
     QLineEdit* perGroup = f.Edit(IDC_HOLE_GROUP_COUNT_LINE, IDS_HOLE_PER_GROUP);
     onEdit(perGroup);
     QLineEdit* groupSpacing = f.Edit(IDC_HOLE_GROUP_SPACING_LINE, IDS_HOLE_GROUP_SPACING);

@@ -5,6 +5,7 @@
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"
+#include "geometry/RectMapping.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
@@ -631,18 +632,20 @@ void CTRotateDart::Draw(CDC* dc) {
         CTKSTool::Draw(dc);
         return;
     }
+    CPointList line;
+    if (CGDPLine* assistant = Line()) assistant->BuildSizePolyline(m_nWorkSize, &line);
     for (const rotdart::CSideList* side : {&m_Turn.m_SideA, &m_Turn.m_SideB}) {
         for (const CLineRef& e : *side) {
             CPointList poly;
             if (e.m_pLine) e.m_pLine->BuildSizePolyline(m_nWorkSize, &poly);
             DrawPointList(piece, dc, poly, 0, width, g_MarkColor1);
         }
-        // Both legs from the apex to the mouths.
-        if (const CGDCtrlPoint* mouth = m_Turn.MouthNode(*side)) {
-            CPointList leg;
-            leg.AddTail(m_Turn.m_F);
-            leg.AddTail(mouth->m_pPoint->GetPos(m_nWorkSize));
-            DrawPointList(piece, dc, leg, 0, width + 1.0f, g_MarkColor1);
-        }
+        // Both legs from the apex: the assistant line turned and scaled about
+        // the apex onto each side's mouth, so a curved line shows curved legs.
+        const CGDCtrlPoint* mouth = m_Turn.MouthNode(*side);
+        if (!mouth || !mouth->m_pPoint || line.GetCount() < 2) continue;
+        CPointList leg;
+        MapPolylineSimilar(m_Turn.m_F, m_Turn.m_M, mouth->m_pPoint->GetPos(m_nWorkSize), line, leg);
+        DrawPointList(piece, dc, leg, 0, width, g_MarkColor1);
     }
 }

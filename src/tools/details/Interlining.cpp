@@ -231,5 +231,9 @@ void CTInterlining::Draw(CDC* dc) {
     }
     const CPickInfo& pick = m_PickState.m_Pick;
     if (pick.m_nKind == PICK_PIECE_ELEMENT && IsBorderSegment(pick.m_Line1)) drawRef(pick.m_Line1);
-    else if (pick.m_nKind == PICK_FREE) DrawPickMarker(dc, m_ptCursor.x, m_ptCursor.y, 0);
+    else if (pick.m_nKind == PICK_FREE && GetStyle()) {
+        // Nothing under the cursor: an X where a click starts a band or takes the whole piece.
+        const CPoint at = GetStyle()->ScreenToModel(m_ptCursor);
+        DrawXMark(nullptr, dc, at.x, at.y, g_MarkColor1, g_PointMarkSize2);
+    }
 }

@@ -368,7 +368,9 @@ void CTNotch::PresentNewNotches() {
         dlg.m_bApplyMode = 0;
         dlg.m_bUndoTaken = undoTaken;
         dlg.m_Notches = notches;
+        m_pModalPositionDlg = &dlg;
         const int result = dlg.DoModal();
+        m_pModalPositionDlg = nullptr;
         const int taken = dlg.m_bUndoTaken;
         Reset();
         // Only an entry of this placement or of the dialog goes back.
@@ -582,19 +584,47 @@ void CTNotch::Draw(CDC* dc) {
         DrawPointList(piece, dc, rubber, 0, width, g_MarkColor1);
     }
     if (m_bBoxPick) DrawBoxOutline(dc, width, g_MarkColor1);
-    // The assistant-line ends a press would notch, and the chosen ones.
+    // The assistant-line ends a press would notch, and the chosen ones: the
+    // line and its end; where the line ends on the border, the border
+    // segment there and the crossing.
     const auto drawEnds = [&](const std::vector<CNotchLineEnd>& ends, COLORREF colour) {
         for (const CNotchLineEnd& e : ends) {
             CGDPLine* line = e.curve ? e.curve->GetLine() : nullptr;
             CGDCtrlPointList nodes;
             if (line) line->GetNodes(&nodes);
             if (nodes.IsEmpty()) continue;
+            CGPattern* piece = e.curve->GetPattern();
+            CPointList polyline;
+            line->BuildSizePolyline(b, &polyline);
+            DrawPointList(piece, dc, polyline, 0, width, colour);
+            if (e.crossed) {
+                CGPCtrlPoint *first = nullptr, *last = nullptr;
+                CPoint hit;
+                double d = 0.0;
+                int type = 0;
+                CCtrlPointList segment;
+                if (e.crossed->PickSegment(b, e.point.x, e.point.y, style->GetViewScale() * g_PickRadius, &first, &last,
+                                           &hit, &d, &type, &segment)) {
+                    CPointList part;
+                    e.crossed->BuildSegmentPolyline(type, b, segment, &part);
+                    DrawPointList(piece, dc, part, 0, width, colour);
+                }
+                DrawPointMark(piece, dc, e.point.x, e.point.y, colour, g_PointDotSize, g_PointMarkSize2);
+                continue;
+            }
             const CGDCtrlPoint* node = e.end == 0 ? nodes.GetHead() : nodes.GetTail();
             if (!node->m_pPoint) continue;
             const CPoint at = node->m_pPoint->GetPos(b);
-            DrawPointMark(e.curve->GetPattern(), dc, at.x, at.y, colour, g_PointDotSize, g_PointMarkSize2);
+            DrawPointMark(piece, dc, at.x, at.y, colour, g_PointDotSize, g_PointMarkSize2);
         }
     };
+    // The end notch of an assistant line under the cursor: Enter and Delete act on it.
+    if (auto* curve = dynamic_cast<CGAssistantCurve*>(m_HoverNotch.m_pCurve)) {
+        const CAssistantNotchParams n = curve->GetNotchParams();
+        std::vector<CPointList> polylines;
+        NotchShapePolylines(n.type, n.width, m_HoverNotch.m_Notch, style->GetViewScale(), &polylines);
+        for (const CPointList& polyline : polylines) DrawPointList(curve->GetPattern(), dc, polyline, 0, width, g_MarkColor1);
+    }
     drawEnds(m_EndCandidates, g_MarkColor2);
     drawEnds(m_EndSelection, g_MarkColor1);
     // The corner points a release would notch.
@@ -611,6 +641,43 @@ void CTNotch::Draw(CDC* dc) {
         }
         DrawPointMark(nullptr, dc, m_SnapPick.m_pt.x, m_SnapPick.m_pt.y, g_MarkColor2, g_PointDotSize,
                       g_PointMarkSize2);
+    }
+    // The notches the position dialog places while it is open: one with its
+    // two reference control points and a mark at the point it is measured
+    // from, several each highlighted.
+    const CNotchPositionDlg* open = m_pModalPositionDlg;
+    if (!open && m_pPositionDlg && m_pPositionDlg->IsModelessOpen()) open = m_pPositionDlg.get();
+    if (open) {
+        for (CGNotchBase* notch : open->m_Notches) HighlightPrimitive(dc, notch, b, false);
+        if (open->m_Notches.size() == 1) {
+            CGPattern* piece = open->m_Notches.front()->GetPattern();
+            for (const CGPCtrlPoint* cp : {open->m_pFront, open->m_pBack}) {
+                if (!cp || !cp->m_pPoint) continue;
+                const CPoint at = cp->m_pPoint->GetPos(b);
+                DrawDotMark(piece, dc, at.x, at.y, g_MarkColor1, g_PointMarkSize2);
+            }
+            if (open->m_pCurrent && open->m_pCurrent->m_pPoint) {
+                const CPoint at = open->m_pCurrent->m_pPoint->GetPos(b);
+                DrawPointMark(piece, dc, at.x, at.y, g_MarkColor2, g_PointDotSize, g_PointMarkSize2);
+            }
+        }
+    }
+    // A segment a click would notch: the segment, and a mark at the end the
+    // notch will be measured from.
+    const CPickInfo& pick = m_PickState.m_Pick;
+    auto* hovered = pick.m_nKind == PICK_PIECE_ELEMENT ? dynamic_cast<CGPCurve*>(pick.m_Line1.m_pCurve) : nullptr;
+    if (m_nStep == 0 && hovered && !m_bCornerMode && !m_bBoxPick && m_PickedSegments.empty()) {
+        bool forward = true;
+        CPointList before, after, polyline;
+        const CPoint click = m_SnapPick.m_nKind != PICK_NONE ? SnappedClick(pick) : pick.m_pt;
+        if (CGPCtrlPoint* from = MeasuredEnd(click, pick.m_Line1, &forward, &before, &after)) {
+            hovered->BuildSegmentPolyline(pick.m_Line1.m_nSegmentKind, b, SegmentCtrlPoints(pick.m_Line1), &polyline);
+            DrawPointList(hovered->GetPattern(), dc, polyline, 0, width, g_MarkColor1);
+            const CPoint at = from->m_pPoint->GetPos(b);
+            DrawPointMark(hovered->GetPattern(), dc, at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+            DrawCursorTexts(dc);
+            return;
+        }
     }
     CTKSTool::Draw(dc);
 }

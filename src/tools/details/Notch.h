@@ -84,6 +84,12 @@ public:
     // from the nearer end of the segment in every size (the typed length when
     // there is one); null for a segment without a curve or two points.
     CGNotch* AddNotchOnSegment(CPoint click, const CLineRef& segment);
+    // The end of the segment a notch at the click is measured from (the
+    // curve's first control point on a closed segment), with whether it is
+    // the segment's first end and the base-size polyline split at the click;
+    // null for a segment without a curve or two points.
+    CGPCtrlPoint* MeasuredEnd(CPoint click, const CLineRef& segment, bool* forward, CPointList* before,
+                              CPointList* after) const;
     // A notch at a fixed distance (the shared per-size array, filled once per
     // right press) from the end of the segment nearer to where its point
     // list crosses it.
@@ -240,4 +246,6 @@ private:
     // moves to (work-area coordinates), and its line.
     CPickInfo m_SnapPick;
     std::unique_ptr<CNotchPositionDlg> m_pPositionDlg;
+    // The position dialog for several notches while it runs modally.
+    CNotchPositionDlg* m_pModalPositionDlg = nullptr;
 };

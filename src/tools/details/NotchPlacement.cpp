@@ -126,10 +126,32 @@ CGNotch* CTNotch::AddNotchAtCtrlPoint(CGPCtrlPoint* point) {
     return notch;
 }
 
-CGNotch* CTNotch::AddNotchOnSegment(CPoint click, const CLineRef& segment) {
+CGPCtrlPoint* CTNotch::MeasuredEnd(CPoint click, const CLineRef& segment, bool* forward, CPointList* before,
+                                   CPointList* after) const {
     CGStyle* style = GetStyle();
     auto* curve = dynamic_cast<CGPCurve*>(segment.m_pCurve);
     if (!style || !curve || segment.m_CtrlPoints.size() < 2 || curve->GetCtrlPointCount() < 1) return nullptr;
+    const int b = style->GetBaseSizeIndex();
+    const int type = segment.m_nSegmentKind;
+    const bool closed = IsClosedSegmentType(type);
+    CGPCtrlPoint* curveFirst = curve->GetCtrlPointByIndex(0);
+    if (!curveFirst->m_pPoint) return nullptr;
+    CPointList polyline;
+    curve->BuildSegmentPolyline(type, b, SegmentCtrlPoints(segment), &polyline);
+    SplitAt(style->GetUnitsPerMM(), polyline, closed, curveFirst->m_pPoint->GetPos(b), click, before, after);
+    *forward = PolylineLength(*before) <= PolylineLength(*after);
+    CGPCtrlPoint* reference =
+        closed ? curveFirst : (*forward ? segment.m_CtrlPoints.front() : segment.m_CtrlPoints.back());
+    return reference->m_pPoint ? reference : nullptr;
+}
+
+CGNotch* CTNotch::AddNotchOnSegment(CPoint click, const CLineRef& segment) {
+    CGStyle* style = GetStyle();
+    bool forward = true;
+    CPointList before, after;
+    CGPCtrlPoint* reference = MeasuredEnd(click, segment, &forward, &before, &after);
+    if (!style || !reference) return nullptr;
+    auto* curve = static_cast<CGPCurve*>(segment.m_pCurve);
     CGPattern* piece = curve->GetPattern();
     const int b = style->GetBaseSizeIndex();
     const int n = style->GetSizeCount();
@@ -137,16 +159,6 @@ CGNotch* CTNotch::AddNotchOnSegment(CPoint click, const CLineRef& segment) {
     const int type = segment.m_nSegmentKind;
     const bool closed = IsClosedSegmentType(type);
     const CCtrlPointList list = SegmentCtrlPoints(segment);
-    CGPCtrlPoint* curveFirst = curve->GetCtrlPointByIndex(0);
-
-    CPointList polyline, before, after;
-    curve->BuildSegmentPolyline(type, b, list, &polyline);
-    const CPoint start = curveFirst->m_pPoint->GetPos(b);
-    SplitAt(u, polyline, closed, start, click, &before, &after);
-    const bool forward = PolylineLength(before) <= PolylineLength(after);
-    CGPCtrlPoint* reference =
-        closed ? curveFirst : (forward ? segment.m_CtrlPoints.front() : segment.m_CtrlPoints.back());
-    if (!reference->m_pPoint) return nullptr;
 
     std::vector<int> distances(static_cast<std::size_t>(n), 0);
     const int typed = TypedLength(m_strTyped);

@@ -725,6 +725,12 @@ void CTPleat::Draw(CDC* dc) {
         const CPoint a = m_Points[i].GetDesignPoint()->GetPos(m_nSize), b = m_Points[i + 1].GetDesignPoint()->GetPos(m_nSize);
         DrawPointList(m_pPattern, dc, CPointList{a, b}, 0, width, g_MarkColor1);
     }
+    // A pick waiting for its partner: a rubber line to the point under the cursor.
+    const CPickInfo& pick = m_PickState.m_Pick;
+    if (m_Points.size() % 2 == 1 && pick.m_nKind != PICK_NONE && pick.m_pPiece == m_pPattern) {
+        const CPoint a = m_Points.back().GetDesignPoint()->GetPos(m_nSize);
+        DrawPointList(m_pPattern, dc, CPointList{a, pick.m_pt}, 0, width, g_MarkColor1);
+    }
     for (const CLineRef& ref : m_LineRefs)
         DrawPointList(m_pPattern, dc, ref.m_Polyline, 0, width, m_nStep <= 1 ? g_MarkColor2 : g_MarkColor3);
     for (std::size_t i = 0; i < m_Segments.size(); ++i)

@@ -358,6 +358,9 @@ void CTCutApart::Draw(CDC* dc) {
     }
     const CPickInfo& pick = m_PickState.m_Pick;
     if (pick.m_nKind == PICK_ELEMENT && pick.m_pElement) HighlightDraftElement(dc, pick.m_pElement, g_MarkColor1);
+    else if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost && pick.m_Line1.m_Polyline.GetCount() >= 2)
+        // The piece line the pick found: a border's segment, not the whole border.
+        DrawPointList(pick.m_pHost->GetPattern(), dc, pick.m_Line1.m_Polyline, 0, ToolWidth(), g_MarkColor1);
     else if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost)
         HighlightPrimitive(dc, pick.m_pHost, StyleBaseSize(), true, g_MarkColor1);
 }

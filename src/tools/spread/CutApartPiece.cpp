@@ -267,7 +267,7 @@ void CTCutApart_P::Draw(CDC* dc) {
     const float width = 1.0f + g_LineThickness;
     for (const CLineRef& s : fixedSegments) DrawPointList(piece, dc, s.m_Polyline, 0, width, g_MarkColor2);
     for (const CLineRef& s : stretchSegments) DrawPointList(piece, dc, s.m_Polyline, 0, width, g_MarkColor3);
-    for (CGAssistantCurve* c : cutLines) HighlightPrimitive(dc, c, StyleBaseSize(), true);
+    for (CGAssistantCurve* c : cutLines) HighlightPrimitive(dc, c, StyleBaseSize(), true, g_MarkColor4);
     const COLORREF colours[] = {g_MarkColor2, g_MarkColor3, g_MarkColor4};
     const COLORREF step = colours[std::clamp(m_nStep, 0, 2)];
     if (m_bBoxPick) {
@@ -276,12 +276,16 @@ void CTCutApart_P::Draw(CDC* dc) {
         DrawPointList(nullptr, dc, box, 0, width, step);
         for (const CLineRef& s : m_BoxSegments)
             DrawPointList(s.m_pCurve ? s.m_pCurve->GetPattern() : nullptr, dc, s.m_Polyline, 0, width, step);
+        // Without segments in the box, the elements it caught.
+        if (m_BoxSegments.empty())
+            for (std::size_t i = 0; i < m_BoxPrimitives.size(); ++i)
+                HighlightPrimitive(dc, m_BoxPrimitives[i], m_BoxPrimitiveSizes[i], false, step);
     } else if (m_PickState.m_Pick.m_nKind == PICK_PIECE_ELEMENT && m_PickState.m_Pick.m_pPiece) {
         const CPickInfo& pick = m_PickState.m_Pick;
         if (pick.m_Line1.m_CtrlPoints.size() >= 2)
             DrawPointList(pick.m_pPiece, dc, pick.m_Line1.m_Polyline, 0, width, step);
         else if (pick.m_pHost)
-            HighlightPrimitive(dc, pick.m_pHost, StyleBaseSize(), true);
+            HighlightPrimitive(dc, pick.m_pHost, StyleBaseSize(), true, step);
     }
 }
 

@@ -5,7 +5,9 @@
 // turns the bottom right corner open, a click asks for the widths and OK
 // makes the dart in one entry; every way out leaves bytes and undo list.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
+#include "geometry/RectMapping.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GBorder.h"
@@ -15,6 +17,7 @@
 #include "tools/darts/RotateDart.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace rotatedarttool {
@@ -106,6 +109,38 @@ protected:
     }
     void MakeTheDart();
 };
+
+// While the dart is turned open, each leg is previewed as the assistant line
+// turned and scaled about the apex onto that side's mouth: the curved line
+// shows curved legs, not straight strokes from the apex.
+TEST_F(RotateDartTool, ThePreviewDrawsBothLegsInTheLinesShape) {
+    TearDown();
+    m_LineNodes = {{{8000, 0}}, {{14000, 3000}, {0, 0}, NODE_CURVE}, {{20000, 6000}, {500, 0}}};
+    SetUp();
+    OpenTheDart();
+    CGDPLine* line = nullptr;
+    for (POSITION pos = m_piece->GetFirstPrimitivePosition(); pos;)
+        if (auto* curve = dynamic_cast<CGAssistantCurve*>(m_piece->GetNextPrimitive(pos))) line = curve->GetLine();
+    ASSERT_NE(line, nullptr);
+    CPointList shape;
+    line->BuildSizePolyline(m_tool.m_nWorkSize, &shape);
+    ASSERT_GT(shape.GetCount(), 2) << "a curved line";
+    CRecordingDC drawn;
+    m_tool.Draw(&drawn);
+    CMarkProbe<CTRotateDart> probe;
+    int legs = 0;
+    for (const rotdart::CSideList* side : {&m_tool.m_Turn.m_SideA, &m_tool.m_Turn.m_SideB}) {
+        const CGDCtrlPoint* mouth = m_tool.m_Turn.MouthNode(*side);
+        ASSERT_NE(mouth, nullptr);
+        CPointList leg;
+        MapPolylineSimilar(m_tool.m_Turn.m_F, m_tool.m_Turn.m_M, mouth->m_pPoint->GetPos(m_tool.m_nWorkSize), shape, leg);
+        CRecordingDC expected;
+        probe.DrawPointList(m_piece, &expected, leg, 0, 1.0f + static_cast<float>(g_LineThickness), g_MarkColor1);
+        EXPECT_TRUE(DrawsWithin(drawn, expected));
+        ++legs;
+    }
+    EXPECT_EQ(legs, 2);
+}
 
 TEST_F(RotateDartTool, AClickAfterTheTurnMakesTheDartInOneEntry) {
     for (bool reversed : {false, true}) {

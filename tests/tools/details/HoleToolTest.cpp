@@ -8,7 +8,7 @@
 #include "settings/CustomBar.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
-#include "platform/RecordingDC.h"
+#include "DrawnCalls.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
 #include "tooldialogs/ButtonHoleAttrDlg.h"
@@ -417,22 +417,6 @@ TYPED_TEST(HolePlacementTest, DraftingPointsAndLinesOverThePiece) {
     }
 }
 
-// The calls of one drawing, as text, and whether another drawing's calls
-// stand among them in one run.
-std::vector<std::string> CallTexts(const CRecordingDC& dc) {
-    std::vector<std::string> out;
-    for (const SDCCall& c : dc.GetCalls()) out.push_back(c.ToString());
-    return out;
-}
-bool DrawsWithin(const CRecordingDC& whole, const CRecordingDC& part) {
-    const std::vector<std::string> w = CallTexts(whole), p = CallTexts(part);
-    return !p.empty() && std::search(w.begin(), w.end(), p.begin(), p.end()) != w.end();
-}
-// The tool's own point mark, drawn where the test says.
-template <class Tool>
-struct CMarkProbe : Tool {
-    using CTKSTool::DrawPointMark;
-};
 
 // Hovering over a line the row would run along marks the end it would start
 // from, the end nearer the cursor: on the piece's assistant curve (in the

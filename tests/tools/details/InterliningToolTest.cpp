@@ -4,6 +4,7 @@
 // seam choices, names, grain direction, fold line, label and hatching on the
 // source, each pick and confirmation under one undo entry.
 #include "DetailFixture.h"
+#include "DrawnCalls.h"
 
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PointInPolygon.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,36 @@ protected:
     }
     int m_hatch = 0;
 };
+
+// The hover: the border segment under the cursor, or, with nothing under
+// it, an X at the cursor (where a click takes the whole piece or starts a
+// band).
+TEST_F(InterliningTest, TheHoverShowsTheSegmentOrAnXAtTheCursor) {
+    CMarkProbe<CTInterlining> probe;
+    const auto hoverDrawing = [&](CPoint model) {
+        Rest(m_tool, model);
+        auto dc = std::make_unique<CRecordingDC>();
+        m_tool.Draw(dc.get());
+        return dc;
+    };
+    const auto xAt = [&](CPoint model) {
+        const CPoint at = m_style->ScreenToModel(Px(model));
+        auto dc = std::make_unique<CRecordingDC>();
+        probe.DrawXMark(nullptr, dc.get(), at.x, at.y, g_MarkColor1, g_PointMarkSize2);
+        return dc;
+    };
+    const CPoint inside = At({15000, 5000});
+    EXPECT_TRUE(DrawsWithin(*hoverDrawing(inside), *xAt(inside)));
+    const CPoint edge = At({30000, 10000});
+    const auto onEdge = hoverDrawing(edge);
+    EXPECT_FALSE(DrawsWithin(*onEdge, *xAt(edge)));
+    const CPickInfo& pick = m_tool.m_PickState.m_Pick;
+    ASSERT_EQ(pick.m_Line1.m_pCurve, m_edge.m_pBorder);
+    auto segment = std::make_unique<CRecordingDC>();
+    probe.DrawPointList(PieceNow(), segment.get(), pick.m_Line1.m_Polyline, 0, 1.0f + static_cast<float>(g_LineThickness),
+                        g_MarkColor1);
+    EXPECT_TRUE(DrawsWithin(*onEdge, *segment));
+}
 
 // Fold distance 0 copies the border point for point in every size, without
 // a fold line; the seam records follow the choice.

@@ -4,6 +4,7 @@
 // notches where they are, OK's clean-up, and the modal run for several
 // notches taken back with one undo.
 #include "DetailFixture.h"
+#include "DrawnCalls.h"
 
 #include "model/CurrentUnits.h"
 #include "model/kinds/GKnifePleat.h"
@@ -21,6 +22,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -295,14 +297,45 @@ TEST_F(NotchPositionDlgTest, LengthsAndRatiosAlongTheCurve) {
 
 // Several notches run the dialog modally: Cancel takes the placement back
 // with the dialog's changes, OK keeps them.
-using NotchToolDialogTest = DetailToolTest<CTNotch>;
+// The notch tool with what it draws while its position dialog is open: the
+// tool's drawing, and the highlight, reference dot and measuring mark drawn
+// as a test expects them.
+class NotchToolDialogTest : public DetailToolTest<CTNotch> {
+protected:
+    std::unique_ptr<CRecordingDC> ToolDrawing() {
+        auto dc = std::make_unique<CRecordingDC>();
+        m_tool.Draw(dc.get());
+        return dc;
+    }
+    std::unique_ptr<CRecordingDC> Highlight(CGNotchBase* notch) {
+        auto dc = std::make_unique<CRecordingDC>();
+        m_probe.HighlightPrimitive(dc.get(), notch, m_style->GetBaseSizeIndex(), false);
+        return dc;
+    }
+    std::unique_ptr<CRecordingDC> MeasuringMark(CGDPPoint* p) {
+        const CPoint at = p->GetPos(m_style->GetBaseSizeIndex());
+        auto dc = std::make_unique<CRecordingDC>();
+        m_probe.DrawPointMark(PieceNow(), dc.get(), at.x, at.y, g_MarkColor2, g_PointDotSize, g_PointMarkSize2);
+        return dc;
+    }
+    std::unique_ptr<CRecordingDC> ReferenceDot(CGDPPoint* p) {
+        const CPoint at = p->GetPos(m_style->GetBaseSizeIndex());
+        auto dc = std::make_unique<CRecordingDC>();
+        m_probe.DrawDotMark(PieceNow(), dc.get(), at.x, at.y, g_MarkColor1, g_PointMarkSize2);
+        return dc;
+    }
+    CMarkProbe<CTNotch> m_probe;
+};
 
 TEST_F(NotchToolDialogTest, SeveralNotchesCancelledGiveTheBytesOfBefore) {
     const std::vector<BYTE> before = Bytes();
     const std::size_t entries = m_bytes.m_entries.size();
-    m_runner.ExpectDialog<CNotchPositionDlg>(IDD_NOTCH_POSITION, [](CNotchPositionDlg& d) {
+    m_runner.ExpectDialog<CNotchPositionDlg>(IDD_NOTCH_POSITION, [this](CNotchPositionDlg& d) {
         EXPECT_EQ(d.m_Notches.size(), 2u);
         EXPECT_EQ(d.m_bUndoTaken, 1);
+        // The view shows every notch the running dialog places.
+        const auto drawn = ToolDrawing();
+        for (CGNotchBase* notch : d.m_Notches) EXPECT_TRUE(DrawsWithin(*drawn, *Highlight(notch)));
         d.OnCancel();
     });
     DragPx(m_tool, Px(At({29000, 2500})), Px(At({31000, 3500})));
@@ -381,9 +414,10 @@ TEST_F(NotchPositionDlgTest, NotchAttributes) {
 }
 
 // One notch: the dialog opens beside the work with its entry taken by the
-// click; "change reference point" makes the tool ask for a point, whose pick
-// measures the notch from it; a tool reset closes the dialog and lets go of
-// the notch.
+// click, the view showing the notch, its reference point and a mark where it
+// is measured from; "change reference point" makes the tool ask for a point,
+// whose pick measures the notch from it (the mark follows); a tool reset
+// closes the dialog and lets go of the notch.
 TEST_F(NotchToolDialogTest, OneNotchDialogPicksANewReference) {
     m_runner.SetModelessAllowed(true);
     Click(m_tool, At({30000, 5000}));
@@ -394,11 +428,26 @@ TEST_F(NotchToolDialogTest, OneNotchDialogPicksANewReference) {
     EXPECT_EQ(dlg->m_bUndoTaken, 1);
     EXPECT_EQ(dlg->m_nPositioning, NPOS_FROM_FRONT);
     const std::size_t entries = m_bytes.m_entries.size();
+    // While it is open the view shows the notch, its reference points and a
+    // mark at the point it is measured from.
+    ASSERT_NE(dlg->m_pFront, nullptr);
+    {
+        const auto drawn = ToolDrawing();
+        EXPECT_TRUE(DrawsWithin(*drawn, *Highlight(dlg->m_Notches.front())));
+        EXPECT_TRUE(DrawsWithin(*drawn, *ReferenceDot(dlg->m_pFront->m_pPoint)));
+        EXPECT_TRUE(DrawsWithin(*drawn, *MeasuringMark(Corner(4))));
+        EXPECT_FALSE(DrawsWithin(*drawn, *MeasuringMark(Corner(5))));
+    }
 
     dlg->OnChangeReference();
     EXPECT_EQ(m_tool.m_nStep, 2);
     Click(m_tool, At(Corner(5)->GetPos(1)));
     EXPECT_EQ(m_tool.m_nStep, 0);
+    {
+        const auto drawn = ToolDrawing();
+        EXPECT_TRUE(DrawsWithin(*drawn, *MeasuringMark(Corner(5))));
+        EXPECT_FALSE(DrawsWithin(*drawn, *MeasuringMark(Corner(4))));
+    }
     const CNotchPlacement p = NotchPlacementOf(Items<CGNotch>()[0]);
     EXPECT_EQ(p.pointA, Corner(5));
     for (int d : p.distances) EXPECT_NEAR(d, -15000, 2);
@@ -408,6 +457,7 @@ TEST_F(NotchToolDialogTest, OneNotchDialogPicksANewReference) {
     m_tool.Reset();
     EXPECT_FALSE(dlg->IsModelessOpen());
     EXPECT_TRUE(dlg->m_Notches.empty());
+    EXPECT_FALSE(DrawsWithin(*ToolDrawing(), *Highlight(Items<CGNotch>().front())));
 }
 
 

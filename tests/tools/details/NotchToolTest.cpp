@@ -2,6 +2,7 @@
 // segments in every size, typed lengths, box-picked segments, and steps that
 // end without a change.
 #include "DetailFixture.h"
+#include "DrawnCalls.h"
 
 #include "model/CurrentUnits.h"
 #include "model/kinds/GNotchBase.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -83,6 +85,39 @@ TEST_F(NotchToolTest, ClickOnSegmentMeasuresFromNearerEnd) {
         EXPECT_EQ(p.pointA, Corner(c.reference));
         ASSERT_EQ(p.distances.size(), 3u);
         for (int d : p.distances) EXPECT_NEAR(d, c.distance, 2);
+        m_tool.Reset();
+    }
+}
+
+// Hovering over a segment marks the end the notch will be measured from, the
+// end nearer the cursor along the segment (in the turned piece's frame), and
+// not the other end; the click then measures from the end that was marked.
+TEST_F(NotchToolTest, HoverMarksTheEndTheNotchIsMeasuredFrom) {
+    CMarkProbe<CTNotch> probe;
+    const int b = m_style->GetBaseSizeIndex();
+    const auto markAt = [&](CGDPPoint* corner) {
+        auto dc = std::make_unique<CRecordingDC>();
+        const CPoint p = corner->GetPos(b);
+        probe.DrawPointMark(PieceNow(), dc.get(), p.x, p.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+        return dc;
+    };
+    const struct {
+        const char* name;
+        CPoint at;
+        int from, other;
+    } cases[] = {{"near the start", {30000, 7000}, 4, 5}, {"near the end", {30000, 13000}, 5, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rest(m_tool, At(c.at));
+        ASSERT_EQ(m_tool.m_PickState.m_Pick.m_Line1.m_pCurve, m_edge.m_pBorder);
+        CRecordingDC drawn;
+        m_tool.Draw(&drawn);
+        EXPECT_TRUE(DrawsWithin(drawn, *markAt(Corner(c.from))));
+        EXPECT_FALSE(DrawsWithin(drawn, *markAt(Corner(c.other))));
+        Click(m_tool, At(c.at));
+        const std::vector<CGNotch*> notches = Items<CGNotch>();
+        ASSERT_FALSE(notches.empty());
+        EXPECT_EQ(PlacementOf(notches.back()).pointA, Corner(c.from));
         m_tool.Reset();
     }
 }
@@ -451,6 +486,39 @@ TEST_F(NotchToolTest, PressingNotchedEndsChoosesThemForEnterAndDelete) {
     EXPECT_EQ(params.atStart + params.atEnd, 0);
     EXPECT_EQ(m_bytes.m_entries.size(), entries + 2);
     ExpectUndoGives(before);
+}
+
+// Hovering along an assistant line off the outline shows the line whose ends
+// a press would notch; hovering over an end notch, once made, shows that
+// notch, the one Enter and Delete would act on.
+TEST_F(NotchToolTest, HoverShowsTheLineWhoseEndsANotchGoesToAndTheEndNotchUnderTheCursor) {
+    CMarkProbe<CTNotch> probe;
+    const int b = m_style->GetBaseSizeIndex();
+    const float width = g_LineThickness + 1.0f;
+    const auto polylineIn = [&](const CPointList& polyline, COLORREF colour) {
+        auto dc = std::make_unique<CRecordingDC>();
+        probe.DrawPointList(PieceNow(), dc.get(), polyline, 0, width, colour);
+        return dc;
+    };
+    const auto hoverDrawing = [&](CPoint model) {
+        Rest(m_tool, model);
+        auto dc = std::make_unique<CRecordingDC>();
+        m_tool.Draw(dc.get());
+        return dc;
+    };
+    CPointList line;
+    m_pAssist->GetLine()->BuildSizePolyline(b, &line);
+    const CPoint middle = At({12500, 10000});
+    EXPECT_TRUE(DrawsWithin(*hoverDrawing(middle), *polylineIn(line, g_MarkColor2)));
+    Click(m_tool, middle);
+    ASSERT_EQ(m_pAssist->GetNotchParams().atStart, 1);
+    const CGNotchGeometry shape = m_pAssist->GetStartNotchGeometry(b);
+    const auto drawn = hoverDrawing(At(shape.m_Tip));
+    std::vector<CPointList> polylines;
+    NotchShapePolylines(m_pAssist->GetNotchParams().type, m_pAssist->GetNotchParams().width, shape,
+                        m_style->GetViewScale(), &polylines);
+    ASSERT_FALSE(polylines.empty());
+    for (const CPointList& p : polylines) EXPECT_TRUE(DrawsWithin(*drawn, *polylineIn(p, g_MarkColor1)));
 }
 
 // "生成控制点": a notch on a control point in every size is placed on it by

@@ -5,6 +5,7 @@
 // the through and one-sided constructions in every size, the live preview,
 // one undo entry per construction and the ways out that change nothing.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "geometry/Distances.h"
 #include "geometry/PointListOps.h"
@@ -874,6 +875,26 @@ TEST_F(PleatTool, CancelTakesBackTheLinesMadeOnASegment) {
     EXPECT_TRUE(m_runner.Problems().empty());
     EXPECT_EQ(Bytes(), before);
     EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
+// A drafted pleat's first border point, held while the mouse moves on over
+// the piece, shows a rubber line from it to the point under the cursor.
+TEST_F(PleatTool, AHeldFirstPointShowsARubberLineToTheCursor) {
+    const CGPCtrlPoint* first = AddBorderPoint({33000, 60000}, CPT_STRAIGHT, BorderPoints()[2]);
+    m_border->SetModified(-1);
+    MoveOn({33000, 60000});
+    m_tool.OnLButtonDown(MK_LBUTTON, PxOf({33000, 60000}));
+    MoveOn({32000, 30000});
+    ASSERT_EQ(m_tool.m_Points.size(), 1u);
+    const CPickInfo& pick = m_tool.m_PickState.m_Pick;
+    ASSERT_NE(pick.m_nKind, PICK_NONE);
+    CRecordingDC drawn;
+    m_tool.Draw(&drawn);
+    CMarkProbe<CTPleat> probe;
+    CRecordingDC rubber;
+    probe.DrawPointList(m_piece, &rubber, CPointList{first->m_pPoint->GetPos(m_tool.m_nSize), pick.m_pt}, 0,
+                        1.0f + g_LineThickness, g_MarkColor1);
+    EXPECT_TRUE(DrawsWithin(drawn, rubber));
 }
 
 // A pleat drafted between four points: pressed on one border point of the

@@ -2,6 +2,7 @@
 // the border in every size with one undo entry, and every way a run is
 // abandoned giving the bytes of before.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "geometry/Distances.h"
 #include "geometry/PolylineIntersect.h"
@@ -12,6 +13,7 @@
 #include "tools/spread/CutApart.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -265,6 +267,34 @@ TEST_F(CutApartPieceTest, TheStretchingEdgeOpensInEverySizeAndOneUndoTakesItBack
         ASSERT_EQ(m_bytes.RollBack(), 1);
         EXPECT_EQ(Bytes(), before);
     }
+}
+
+// While cut lines are picked, a cut line under the cursor shows in the
+// step's colour and the picked ones stay in theirs (the fourth marking
+// colour), apart from the edges' colours.
+TEST_F(CutApartPieceTest, CutLinesShowInTheirOwnColour) {
+    CGPattern* piece = m_piece.m_pPiece;
+    auto same = [](CPoint p, int, int) { return p; };
+    CGAssistantCurve* a = PieceLine(piece, {{20000, 19000}, {20000, 3000}}, same);
+    PickEdges();
+    ASSERT_EQ(m_variant.m_nStep, 2);
+    CMarkProbe<CTCutApart_P> probe;
+    const int b = m_style->GetBaseSizeIndex();
+    const auto highlight = [&](bool closed) {
+        auto dc = std::make_unique<CRecordingDC>();
+        probe.HighlightPrimitive(dc.get(), a, b, closed, g_MarkColor4);
+        return dc;
+    };
+    Move(m_tool, At({20000, 11000}));
+    CRecordingDC hovered;
+    m_tool.Draw(&hovered);
+    EXPECT_TRUE(DrawsWithin(hovered, *highlight(true)));
+    Click(m_tool, At({20000, 11000}));
+    ASSERT_EQ(m_variant.cutLines, std::vector<CGAssistantCurve*>{a});
+    Move(m_tool, At({5000, 15000}));
+    CRecordingDC picked;
+    m_tool.Draw(&picked);
+    EXPECT_TRUE(DrawsWithin(picked, *highlight(true)));
 }
 
 TEST_F(CutApartPieceTest, PickedCutLinesAreFittedOrderedAndOpened) {

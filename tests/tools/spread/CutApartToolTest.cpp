@@ -2,6 +2,7 @@
 // splitting lines at cut lines, finding the section of a piece or a point,
 // and the first pick that hands over to a variant.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "geometry/Distances.h"
 #include "tools/spread/CutApart.h"
@@ -243,6 +244,24 @@ TEST_F(CutApartBaseTest, ADraftingElementWinsOverAPieceBorder) {
     Click(m_tool, onBorder);
     EXPECT_EQ(m_tool.GetHelper(), &m_draftVariant);
     EXPECT_EQ(m_draftVariant.operatedElements, std::vector<CGDPPrimitive*>{p});
+}
+
+// The hover over a piece border shows the segment under the cursor, the
+// piece line a click would take, not the whole border.
+TEST_F(CutApartBaseTest, TheHoverShowsTheBorderSegmentUnderTheCursor) {
+    CGPattern* piece = Piece({{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}}, {50000, 0});
+    Move(m_tool, PieceAt(piece, {10000, 0}));
+    const CPickInfo& pick = m_tool.m_PickState.m_Pick;
+    ASSERT_EQ(pick.m_nKind, PICK_PIECE_ELEMENT);
+    ASSERT_EQ(pick.m_Line1.m_Polyline.GetCount(), 2) << "the bottom side";
+    CRecordingDC drawn;
+    m_tool.Draw(&drawn);
+    CMarkProbe<CTCutApart> probe;
+    CRecordingDC segment, whole;
+    probe.DrawPointList(piece, &segment, pick.m_Line1.m_Polyline, 0, 1.0f + g_LineThickness, g_MarkColor1);
+    probe.HighlightPrimitive(&whole, pick.m_pHost, m_style->GetBaseSizeIndex(), true, g_MarkColor1);
+    EXPECT_TRUE(DrawsWithin(drawn, segment));
+    EXPECT_FALSE(DrawsWithin(drawn, whole));
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+// What a tool drew, through a recording device context: the calls of one
+// drawing as text, whether another drawing's calls stand among them in one
+// run, and a tool whose own marks, polylines and highlights a test can draw
+// where it expects them.
+#pragma once
+
+#include "platform/RecordingDC.h"
+#include "tools/TKSTool.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+inline std::vector<std::string> DrawnCallTexts(const CRecordingDC& dc) {
+    std::vector<std::string> out;
+    for (const SDCCall& c : dc.GetCalls()) out.push_back(c.ToString());
+    return out;
+}
+
+inline bool DrawsWithin(const CRecordingDC& whole, const CRecordingDC& part) {
+    const std::vector<std::string> w = DrawnCallTexts(whole), p = DrawnCallTexts(part);
+    return !p.empty() && std::search(w.begin(), w.end(), p.begin(), p.end()) != w.end();
+}
+
+template <class Tool>
+struct CMarkProbe : Tool {
+    using CTKSTool::DrawDotMark;
+    using CTKSTool::DrawPointList;
+    using CTKSTool::HighlightPrimitive;
+    using CTKSTool::DrawPointMark;
+    using CTKSTool::DrawXMark;
+};
