@@ -169,6 +169,21 @@ TEST_F(PieceClipboardTest, ACutAndAPasteAreUndoneInTwoSteps) {
     CMainFrame* frame = app->MainFrame();
     QWidget* view = frame->View();
     m_reporter.SetDefaultAnswer(IDYES);
+    // Other programs of a test run share the display and may take the
+    // focus: each key goes to the view once its window is active again, as
+    // the user's would.
+    const auto press = [&](Qt::Key key) {
+        RunEventLoopUntil([&] {
+            if (QApplication::activeWindow() != frame || !view->hasFocus()) {
+                frame->activateWindow();
+                view->setFocus();
+                return false;
+            }
+            return true;
+        });
+        QTest::keyClick(view, key, Qt::ControlModifier);
+        QApplication::processEvents();
+    };
     for (int chosen : {1, 2}) {
         SCOPED_TRACE(chosen);
         auto style = MakePieceStyle({"S", "M", "L"}, 1);
@@ -195,19 +210,15 @@ TEST_F(PieceClipboardTest, ACutAndAPasteAreUndoneInTwoSteps) {
         std::vector<CPoint> wereAt;
         for (int i = 0; i < chosen; ++i) wereAt.push_back(doc->GetStyle()->GetPatternAt(i)->GetPlacementOffset());
         const int before = doc->GetUndoList().GetCount();
-        QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
-        QApplication::processEvents();
+        press(Qt::Key_X);
         ASSERT_EQ(doc->GetStyle()->GetPatternCount(), 3 - chosen);
         EXPECT_EQ(doc->GetUndoList().GetCount(), before + 1) << "the cut: one entry";
-        QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
-        QApplication::processEvents();
+        press(Qt::Key_V);
         ASSERT_EQ(doc->GetStyle()->GetPatternCount(), 3);
         EXPECT_EQ(doc->GetUndoList().GetCount(), before + 2) << "the paste: one entry";
-        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
-        QApplication::processEvents();
+        press(Qt::Key_Z);
         EXPECT_EQ(doc->GetStyle()->GetPatternCount(), 3 - chosen) << "the first Undo takes the paste back";
-        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
-        QApplication::processEvents();
+        press(Qt::Key_Z);
         ASSERT_EQ(doc->GetStyle()->GetPatternCount(), 3) << "the second Undo takes the cut back";
         for (int i = 0; i < chosen; ++i) EXPECT_EQ(doc->GetStyle()->GetPatternAt(i)->GetPlacementOffset(), wereAt[i]);
         EXPECT_EQ(doc->GetUndoList().GetCount(), before);
