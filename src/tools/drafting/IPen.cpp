@@ -295,7 +295,7 @@ void CTIPen::HandOverBoxedLine(CTKSTool* tool) {
 }
 
 void CTIPen::HandOverTakeIn(UINT flags, CPoint pt) {
-    // The take-in works on drafting lines only: a boxed assistant curve ends the gesture.
+    // The take-in works on drafting lines only (the caller keeps assistant curves away).
     auto* line = m_BoxElements.size() == 1 ? dynamic_cast<CGDPLine*>(m_BoxElements[0]) : nullptr;
     if (!line) {
         Reset();
@@ -725,9 +725,12 @@ int CTIPen::OnRButtonUp(UINT flags, CPoint pt) {
                                               m_BoxPrimitives[0]->GetKind() == PK_ASSISTANT_CURVE));
         if (oneLine && !(flags & MK_SHIFT)) {
             HandOverSnip(flags, pt);
-        } else if (oneLine) {
+        } else if (oneLine && !m_BoxElements.empty()) {
             HandOverTakeIn(flags, pt);
         } else {
+            // The take-in picks and builds in the drafting area only (its dart
+            // line could never be picked in a piece): a boxed assistant curve
+            // gets what any other right box gets, the floating tool panel.
             Reset();
             showPanel = true;
         }

@@ -10,6 +10,7 @@
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GPatternText.h"
 #include "model/kinds/GPointMark.h"
+#include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
@@ -274,5 +275,11 @@ void CTAlignSize::Draw(CDC* dc) {
     band.AddTail(m_pFirst->GetPos(base));
     band.AddTail(to);
     DrawPointList(piece, dc, band, 2, 1.0f + g_LineThickness, g_MarkColor1);
-    DrawPointMark(piece, dc, band.GetHead().x, band.GetHead().y, g_MarkColor1, 3, 4);
+    // The first pick keeps the look it had when picked: the control point's
+    // or node's own mark, else the item itself.
+    const CPickElemRef& first = m_FirstPick.m_Elem;
+    const CViewTransform view = piece->GetPlacedView(style->GetViewScale());
+    if (first.m_pCtrlPoint) first.m_pCtrlPoint->Draw(dc, base, piece->GetPlacement(), g_MarkColor1, view);
+    else if (first.m_pNode) first.m_pNode->Draw(dc, base, piece->GetPlacement(), g_MarkColor1, view);
+    else if (m_FirstPick.m_pHost) HighlightPrimitive(dc, m_FirstPick.m_pHost, base, false, g_MarkColor1);
 }

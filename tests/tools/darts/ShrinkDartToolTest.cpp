@@ -283,4 +283,27 @@ TEST_F(ShrinkDartTool, ThePensShiftBoxStartsTheTakeIn) {
     EXPECT_EQ(m_bytes.m_entries.size(), 1u);
 }
 
+// The take-in works in the drafting area only: the Shift right box over one
+// assistant curve of a piece hands nothing over and, as for any right box
+// that starts no tool, shows the floating tool panel; nothing is changed.
+TEST_F(ShrinkDartTool, ThePensShiftBoxOverAnAssistantCurveShowsThePanel) {
+    CGPattern* piece = Piece({{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}}, {40000, 40000});
+    PieceLine(piece, {{5000, 10000}, {15000, 10000}}, [](CPoint p, int, int) { return p; });
+    m_tool.Deactivate();
+    m_pen.Activate();
+    const std::vector<BYTE> before = Bytes();
+    const CPoint from = Px(PieceAt(piece, {9000, 9000})), to = Px(PieceAt(piece, {11000, 11000}));
+    m_pen.OnMouseMove(MK_SHIFT, from);
+    m_pen.OnRButtonDown(MK_RBUTTON | MK_SHIFT, from);
+    m_pen.OnMouseMove(MK_RBUTTON | MK_SHIFT, to);
+    EXPECT_EQ(m_pen.m_bBoxPick, 1);
+    m_pen.OnRButtonUp(MK_SHIFT, to);
+    EXPECT_EQ(m_pen.GetHelper(), nullptr);
+    EXPECT_EQ(m_draft.m_panelPoints, std::vector<CPoint>{to});
+    EXPECT_EQ(m_tool.m_pWidthLine, nullptr);
+    EXPECT_EQ(m_pen.m_bBoxPick, 0);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_EQ(m_bytes.m_nPushes, 0);
+}
+
 }  // namespace

@@ -7,11 +7,14 @@
 #include "model/edit/SizeAlign.h"
 #include "model/kinds/GButtonHole.h"
 #include "model/kinds/GNotchBase.h"
+#include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GSeamAllowance.h"
+#include "platform/RecordingDC.h"
 #include "tools/cutting/SeamToBorder.h"
 #include "tools/grading/AlignSize.h"
 #include "tools/grading/PieceItemPoints.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -235,6 +238,26 @@ TEST_F(AlignSize, ASeamPairedBorderDropsItsSeamItemsFirst) {
     EXPECT_NE(dropped, before);
     ASSERT_TRUE(m_bytes.RollBack());
     EXPECT_EQ(Bytes(), before);
+}
+
+// While the second point is awaited the first one keeps its control point's
+// own mark (the same drawing the piece gives it, in the pick colour), beside
+// the rubber band.
+TEST_F(AlignSize, TheFirstPointKeepsItsControlPointMark) {
+    Press(m_tool, At(2));
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    Move(m_tool, PieceAt(m_piece, CPoint(-5000, -5000)), MK_LBUTTON);
+    CRecordingDC drawn;
+    m_tool.Draw(&drawn);
+    CRecordingDC own;
+    const CGPCtrlPoint* corner = BorderOf(m_piece)->GetCtrlPointByIndex(2);
+    corner->Draw(&own, m_style->GetBaseSizeIndex(), m_piece->GetPlacement(), g_MarkColor1,
+                 m_piece->GetPlacedView(m_style->GetViewScale()));
+    std::vector<std::string> lines, mark;
+    for (const SDCCall& call : drawn.GetCalls()) lines.push_back(call.ToString());
+    for (const SDCCall& call : own.GetCalls()) mark.push_back(call.ToString());
+    ASSERT_FALSE(mark.empty());
+    EXPECT_NE(std::search(lines.begin(), lines.end(), mark.begin(), mark.end()), lines.end());
 }
 
 // The reference points are renewed when a line of the piece uses one.
