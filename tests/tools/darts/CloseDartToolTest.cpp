@@ -6,6 +6,7 @@
 // undo list as they were; three points make a new dart; Shift hands over to
 // the smoothing tool once.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "model/kinds/GVDart.h"
 #include "model/piece/GBorder.h"
@@ -280,6 +281,31 @@ TEST_F(CloseDartTool, ThreePointsMakeANewDart) {
     // Missing or repeated points make nothing.
     EXPECT_EQ(m_tool.CreateBorderVDart(ctrl[0], ctrl[0], ctrl[1]), 0);
     EXPECT_EQ(m_tool.CreateBorderVDart(ctrl[0], nullptr, ctrl[1]), 0);
+}
+
+// While the tip of a new dart is sought, the two legs and the cursor are
+// joined by one open polyline, one pixel wider than the tool's lines.
+TEST_F(CloseDartTool, TheNewDartsRubberPathIsOnePixelWider) {
+    ClickOn({0, 10000});
+    ClickOn({20000, 10000});
+    ASSERT_EQ(m_tool.m_nStep, 3);
+    const float saved = g_LineThickness;
+    for (float thickness : {0.0f, 1.0f}) {
+        SCOPED_TRACE(thickness);
+        g_LineThickness = thickness;
+        MoveOn({10000, 4000});
+        CRecordingDC drawn;
+        m_tool.Draw(&drawn);
+        CPointList path;
+        path.AddTail(m_tool.m_pLeg->m_pPoint->GetPos(m_tool.m_nWorkSize));
+        path.AddTail(m_tool.m_PickState.m_Pick.m_pt);
+        path.AddTail(m_tool.m_pOtherLeg->m_pPoint->GetPos(m_tool.m_nWorkSize));
+        CMarkProbe<CTCloseDart> probe;
+        CRecordingDC expected;
+        probe.DrawPointList(m_piece, &expected, path, 0, 1.0f + thickness, g_MarkColor1);
+        EXPECT_TRUE(DrawsWithin(drawn, expected));
+    }
+    g_LineThickness = saved;
 }
 
 // Shift at the first step hands over to the smoothing tool, whose Shift hands
