@@ -50,6 +50,33 @@ TEST(CommandRoadsTest, EveryToolCommandAndSwitchIsReachableInBothLanguages) {
     }
 }
 
+// The seam line and chord height switches have keys, and the View menu shows
+// them with their keys too; the point offset switch sits under Options. Each
+// has its prompt text in both languages.
+TEST(CommandRoadsTest, TheSeamChordAndOffsetSwitchesAreOnTheirMenus) {
+    const struct {
+        const char* file;
+        UINT id;
+        const char* menu;
+        const char* key;
+    } rows[] = {
+        {"GTZ_Chs.LAN", 24544, "显示 > 显示/隐藏缝份线", "F7"},
+        {"GTZ_Chs.LAN", 24546, "显示 > 显示/隐藏弦高", "Ctrl+H"},
+        {"GTZ_Chs.LAN", 24618, "选项 > 启用点偏移对话框", ""},
+        {"GTZ_En.LAN", 24544, "View > Show/hide seam lines", "F7"},
+        {"GTZ_En.LAN", 24546, "View > Show/hide chord heights", "Ctrl+H"},
+        {"GTZ_En.LAN", 24618, "Options > Use the point offset dialog", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.file) + " " + std::to_string(row.id));
+        const CLanguageLibrary library = LoadRoadsLibrary(row.file);
+        const CCommandRoads road = CCommandRoadMap(library).Of(row.id);
+        EXPECT_EQ(Joined(road.m_menus), row.menu);
+        EXPECT_EQ(Joined(road.m_keys), row.key);
+        EXPECT_NE(library.LoadString(row.id), "");
+    }
+}
+
 // A menu item counts once per place, the popup path as the menu shows it; a
 // fly-out member is told from a group's button; a menu twin takes its toolbar
 // command's roads and keeps its own.
