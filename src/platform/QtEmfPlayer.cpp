@@ -211,7 +211,7 @@ private:
     void Shape(const QPainterPath& shape, bool fill, bool joins = false);
     void FillArea(const QPainterPath& area, const QBrush& brush);
     // Counts painting of so many pixels; false once the picture has asked more than its bound.
-    bool Spend(double pixels);
+    bool Spend(double pixels) { return m_spent.Spend(pixels); }
     double Covered(const QRectF& box) const;
     bool Combine(std::uint32_t mode, const QPainterPath& region);
     bool BrushOfHandle(std::uint32_t handle, QBrush* brush) const;
@@ -238,8 +238,7 @@ private:
     // The clip last handed to the painter.
     bool m_appliedClip = false;
     QPainterPath m_applied;
-    double m_work = 0;
-    bool m_overBudget = false;
+    SDrawingWork m_spent;
 };
 
 bool SaneTransform(const QTransform& t) {
@@ -302,14 +301,6 @@ void CEmfPlayer::ApplyClip() {
     m_painter.resetTransform();
     m_painter.setClipPath(m_state.clip);
     m_painter.setTransform(t);
-}
-
-bool CEmfPlayer::Spend(double pixels) {
-    // Only what is painted counts: the call that would pass the bound is not made.
-    const double cost = std::max(1.0, std::isfinite(pixels) ? pixels : static_cast<double>(kMaxDrawingWork) + 1);
-    if (m_overBudget || m_work + cost > static_cast<double>(kMaxDrawingWork)) m_overBudget = true;
-    else m_work += cost;
-    return !m_overBudget;
 }
 
 double CEmfPlayer::Covered(const QRectF& box) const {
@@ -1120,7 +1111,6 @@ bool CEmfPlayer::Record(std::uint32_t type, const BYTE* p, std::size_t n) {
 
 }  // namespace
 
-
 bool IsEmfData(const BYTE* data, std::size_t size) {
     return size >= kEmfHeaderBytes && U32(data) == EMR_HEADER && U32(data + 40) == kEmfSignature;
 }
@@ -1145,7 +1135,7 @@ PictureRead CEmfPlayer::Play(CPixelImage* out, int* skipped, long long* work) {
     m_frame = QRectF(0, 0, static_cast<double>(width), static_cast<double>(height));
     Apply();
     bool ended = false, whole = true;
-    for (std::size_t at = headerSize; !ended && !m_overBudget;) {
+    for (std::size_t at = headerSize; !ended && !m_spent.over;) {
         if (m_size - at < 8) {
             whole = false;  // cut before its end-of-file record
             break;
@@ -1164,9 +1154,9 @@ PictureRead CEmfPlayer::Play(CPixelImage* out, int* skipped, long long* work) {
         at += recordSize;
     }
     m_painter.end();
-    *work = static_cast<long long>(std::min(m_work, 9e18));
+    *work = static_cast<long long>(std::min(m_spent.work, 9e18));
     if (!whole) return PictureRead::kDamaged;
-    if (m_overBudget) return PictureRead::kTooMuchDrawing;
+    if (m_spent.over) return PictureRead::kTooMuchDrawing;
     CPixelImage pixels(image.width(), image.height());
     COLORREF* bits = pixels.Bits();
     for (int y = 0; y < image.height(); ++y) {

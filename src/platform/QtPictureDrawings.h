@@ -9,7 +9,23 @@
 #include "platform/Dc.h"
 #include "platform/Picture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+
+// The painting both players have done against kMaxDrawingWork. Only what is
+// painted counts: the call that would pass the bound is not made, and once
+// past it nothing more is.
+struct SDrawingWork {
+    double work = 0;
+    bool over = false;
+    bool Spend(double pixels) {
+        const double cost = std::max(1.0, std::isfinite(pixels) ? pixels : static_cast<double>(kMaxDrawingWork) + 1);
+        if (over || work + cost > static_cast<double>(kMaxDrawingWork)) over = true;
+        else work += cost;
+        return !over;
+    }
+};
 
 // Whether the bytes start as an enhanced metafile (its header record).
 bool IsEmfData(const BYTE* data, std::size_t size);

@@ -147,20 +147,12 @@ struct SWmfBudget {
     wmfD_Rect box{};
     double scale = 1;  // pixels a point
     double widest = 1;  // twice the picture's diagonal, in points
-    double work = 0;
-    bool over = false;
+    SDrawingWork spent;
 };
 
 SWmfBudget& BudgetOf(wmfAPI* api) { return *static_cast<SWmfBudget*>(api->user_data); }
 
-bool Spend(wmfAPI* api, double pixels) {
-    SWmfBudget& b = BudgetOf(api);
-    // Only what is painted counts: the call that would pass the bound is not made.
-    const double cost = std::max(1.0, std::isfinite(pixels) ? pixels : static_cast<double>(kMaxDrawingWork) + 1);
-    if (b.over || b.work + cost > static_cast<double>(kMaxDrawingWork)) b.over = true;
-    else b.work += cost;
-    return !b.over;
-}
+bool Spend(wmfAPI* api, double pixels) { return BudgetOf(api).spent.Spend(pixels); }
 
 // The pixels the box (points) covers on the picture.
 double Covered(wmfAPI* api, wmfD_Coord a, wmfD_Coord c) {
@@ -297,7 +289,7 @@ void BudgetRegionPaint(wmfAPI* api, wmfPolyRectangle_t* d) {
     if (gd && Spend(api, Rectangles(api, d))) gd(api, d);
 }
 // libwmf asks after each record whether to go on: not once past the bound.
-int GoOn(void* context, float) { return static_cast<SWmfBudget*>(context)->over ? 1 : 0; }
+int GoOn(void* context, float) { return static_cast<SWmfBudget*>(context)->spent.over ? 1 : 0; }
 
 void InstallBudget(wmfAPI* api, SWmfBudget* budget) {
     auto* table = static_cast<wmfFunctionReference*>(api->function_reference);
@@ -373,8 +365,8 @@ PictureRead PlayWmf(const BYTE* data, std::size_t size, CPixelImage* out, long l
     budget.widest = 2 * std::hypot(boxWidth, boxHeight);
     InstallBudget(api, &budget);
     const wmf_error_t played = wmf_play(api, 0, &bbox);
-    *work = static_cast<long long>(std::min(budget.work, 9e18));
-    if (budget.over) return PictureRead::kTooMuchDrawing;
+    *work = static_cast<long long>(std::min(budget.spent.work, 9e18));
+    if (budget.spent.over) return PictureRead::kTooMuchDrawing;
     if (played != wmf_E_None || !device->gd_image) return PictureRead::kDamaged;
     const int* pixels = wmf_gd_image_pixels(device->gd_image);
     if (!pixels) return PictureRead::kDamaged;
