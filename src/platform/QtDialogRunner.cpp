@@ -281,7 +281,7 @@ protected:
 class CQtSheetPages : public CPropertyPageHost {
 public:
     CQtSheetPages(CQtDialogView& view, CPropertySheet& sheet) : m_sheet(sheet) {
-        view.setWindowTitle(Q(ShownMenuText(LoadResString(sheet.GetCaptionId()))));
+        view.setWindowTitle(LoadResQString(sheet.GetCaptionId()));
         auto* layout = new QVBoxLayout(&view);
         m_pTabs = new QTabBar(&view);
         m_pTabs->setObjectName(QStringLiteral("SheetTabs"));
@@ -353,14 +353,23 @@ std::vector<UINT> CQtDialogRunner::RegisteredViews() {
     return ids;
 }
 
+namespace {
+
+// What every built view takes, a dialog's and a sheet's alike. Titles come
+// from label and caption texts: no title shows a mnemonic's "&".
+void FinishView(QDialog& view) {
+    view.setWindowTitle(Q(ShownMenuText(U(view.windowTitle()))));
+    AttachLabelBuddies(view);
+    KeepWindowTitleWhole(view);
+}
+
+}  // namespace
+
 bool CQtDialogRunner::BuildView(QDialog& view, CDialog& dlg) {
     auto it = Registry().find(dlg.GetDialogId());
     if (it == Registry().end()) return false;
     it->second(view, dlg);
-    // Titles come from label texts too: no title shows a mnemonic's "&".
-    view.setWindowTitle(Q(ShownMenuText(U(view.windowTitle()))));
-    AttachLabelBuddies(view);
-    KeepWindowTitleWhole(view);
+    FinishView(view);
     return true;
 }
 
@@ -508,8 +517,7 @@ int CQtDialogRunner::RunModal(CDialog& dlg) {
     std::unique_ptr<CQtSheetPages> pages;
     if (sheet) {
         pages = std::make_unique<CQtSheetPages>(view, *sheet);
-        AttachLabelBuddies(view);
-        KeepWindowTitleWhole(view);
+        FinishView(view);
     } else {
         BuildView(view, dlg);
     }
