@@ -383,11 +383,8 @@ int CHeaderGridWnd::OnTab(bool back) {
 int CHeaderGridWnd::OnEnter() {
     if (MoveRight()) return 1;
     if (m_inPlace.region == REGION_NONE || !IsCell(m_nCurRow, m_nCurCol)) return 0;
-    const int row = m_nCurRow, col = m_nCurCol;
-    NotifyLeaving();
-    OpenAt(row, col);
-    PlaceInPlace();
-    NotifyEntered();
+    // The cell left and entered again: its edit is taken and reopened.
+    SetCurrentCell(m_nCurRow, m_nCurCol);
     Repaint();
     return 1;
 }

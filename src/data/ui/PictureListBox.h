@@ -28,7 +28,6 @@ public:
     const CThumb* Get(const std::string& path, int w, int h);
     // How many times a file was decoded.
     int GetDecodeCount() const { return m_nDecodes; }
-    void Clear() { m_thumbs.clear(); }
 
 private:
     struct CEntry {

@@ -51,10 +51,6 @@ CGPPrimitive* CStyleConverter::AddAssistCurve(CGPattern* piece, CSegmentInput& i
                                               const std::function<int(const void*)>& markerOf) {
     const int sub = in.subKind;
     in.assist = 1;
-    // A part of a spline is refitted into plain spline nodes from either
-    // source: the older files' natural spline nodes belong to a border's
-    // part and to a whole curve only.
-    in.oldSpline = 0;
     // Free and relative points are marked with a circle, other points with a
     // square, on the nodes that stand for the curve's own points.
     std::unordered_map<const CGDPPoint*, int> marker;

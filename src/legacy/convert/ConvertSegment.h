@@ -37,8 +37,9 @@ struct CSegmentInput {
     // part's ends, a part of a polygon where they are not its first and
     // last defining points on the part (as for a polyline).
     int assist = 0;
-    // An oldest-format open spline: a part is refitted with the spline flag
-    // and its points are natural spline points, as the whole one's are.
+    // An oldest-format open spline: a border's part is refitted with the
+    // spline flag and its points are natural spline points, as the whole
+    // one's are (an assistant curve's part takes plain spline nodes).
     int oldSpline = 0;
     // The first and last defining points (the whole-curve test of open kinds).
     const void* first = nullptr;

@@ -170,7 +170,10 @@ void CStyleConverter::ConvertSegment(CGPCurve* border, double scale, const CSegm
             for (const CSegmentPoint& p : in.points) add(CPT_CURVE, 0, convert(p));
         } else {
             const std::vector<const CSegmentPoint*> q = keyPoints(in.assist ? EEnds::kVertices : EEnds::kFoundPlaces);
-            const int partType = in.oldSpline && in.subKind == kOpenSpline ? CPT_FREE_CURVE : CPT_CURVE;
+            // The older files' natural spline nodes belong to a border's part
+            // (and a whole curve); an assistant curve's part of a spline is
+            // refitted into plain spline nodes from either source.
+            const int partType = in.oldSpline && !in.assist && in.subKind == kOpenSpline ? CPT_FREE_CURVE : CPT_CURVE;
             CPointList keys;
             for (const CSegmentPoint* p : q) keys.AddTail(at(*p));
             const double length = LengthOf(base);
