@@ -503,6 +503,10 @@ void CDesignView::DrawPieceOutsideMark(CDC* pDC, CGPattern* piece) {
     // The border in any shown size reaching over either edge of the band; a
     // piece showing its shadow is marked when the shadow reaches out too.
     const auto outside = [this, style](CGPattern* p) {
+        // The kept bounds of all its elements hold the border's: a piece
+        // inside the band by them, as most are, needs no walk of its border.
+        const CRect all = GetPieceShownSizesBounds(p);
+        if (all.top >= m_nBandTop && all.bottom <= m_nBandBottom) return false;
         for (int size = 0; size < style->GetSizeCount(); ++size) {
             if (!style->GetSize(size)->IsShown()) continue;
             const CRect border = p->GetPlacedKindBounds(size, 1);

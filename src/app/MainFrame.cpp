@@ -687,7 +687,7 @@ void CMainFrame::ShowPrompt(UINT id) {
         return;
     }
     m_nPromptId = id;
-    if (id == IDS_IDLE_PROMPT || text != current) SetStatusText(text);
+    SetStatusText(text);
 }
 
 void CMainFrame::RedrawBars() {
