@@ -19,6 +19,9 @@ extern int g_PointDotSize;
 extern int g_PointMarkSize2;
 extern int g_PointMarkSize3;
 extern float g_LineThickness;  // 0.0..1.0 added to every screen line width
+// The width of a tool's own lines on the screen (rubber lines, picks and
+// previews): one pixel and the line thickness.
+inline float ToolLineWidth() { return 1.0f + g_LineThickness; }
 extern int g_PickRadius;       // pixels
 
 // Display switches (the frame's view commands toggle them).

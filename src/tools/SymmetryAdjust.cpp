@@ -447,7 +447,7 @@ bool CTSymmetryAdjust::TakeAxisEnd(const CPickInfo& pick) {
 }
 
 void CTSymmetryAdjust::DrawAxisEnd(CDC* dc, CGPattern* piece) const {
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     const CPickInfo& pick = m_PickState.m_Pick;
     DrawPointMark(piece, dc, m_ptAxisStart.x, m_ptAxisStart.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
     CPoint p = pick.m_pt;
@@ -464,7 +464,7 @@ void CTSymmetryAdjust::DrawAxis(CDC* dc, CGPattern* piece) const {
     CPointList axis;
     axis.AddTail(m_ptAxisStart);
     axis.AddTail(m_ptAxisEnd);
-    DrawPointList(piece, dc, axis, 1, 1.0f + g_LineThickness, g_MarkColor3);
+    DrawPointList(piece, dc, axis, 1, ToolLineWidth(), g_MarkColor3);
 }
 
 int CTSymmetryAdjust::PickLineToChoose(UINT flags, CPoint pt, int detailMask, int lineKind) {
@@ -760,7 +760,7 @@ void CTSymmetryAdjust::Draw(CDC* dc) {
         sub->Draw(dc);
         return;
     }
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     const CPickInfo& pick = m_PickState.m_Pick;
     CPointList polyline;
     if (m_bBoxPick) {

@@ -26,10 +26,6 @@
 
 namespace {
 
-float HighlightWidth() {
-    return 1.0f + g_LineThickness;
-}
-
 // The view a piece's points are drawn through, or the drafting area's.
 CViewTransform FrameView(const CGStyle* style, const CGPattern* piece) {
     return piece ? piece->GetPlacedView(style->GetViewScale()) : style->GetViewport();
@@ -125,7 +121,7 @@ void CTKSTool::DrawPickMarker(CDC* dc, int x, int y, int square) const {
                         CViewTransform(1.0, CPoint(0, 0)));
         return;
     }
-    DrawCircle(dc, CDPoint(x, y), g_PointDotSize + 2, 0, HighlightWidth(), g_MarkColor1, 0);
+    DrawCircle(dc, CDPoint(x, y), g_PointDotSize + 2, 0, ToolLineWidth(), g_MarkColor1, 0);
 }
 
 // ---- the base Draw.
@@ -158,7 +154,7 @@ void CTKSTool::HighlightPrimitive(CDC* dc, CGPPrimitive* primitive, int size, bo
         CPointList polyline;
         curve->GetPolyline(size, &polyline);
         if (closeBorder && polyline.GetCount() > 1) polyline.AddTail(polyline.GetHead());
-        DrawPointList(piece, dc, polyline, 0, HighlightWidth(), colour);
+        DrawPointList(piece, dc, polyline, 0, ToolLineWidth(), colour);
         return;
     }
     const CViewTransform view = FrameView(style, piece);
@@ -177,7 +173,7 @@ void CTKSTool::DrawBoxOutline(CDC* dc, float width, COLORREF colour) const {
 void CTKSTool::Draw(CDC* dc) {
     CGStyle* style = GetStyle();
     if (!style) return;
-    const float width = HighlightWidth();
+    const float width = ToolLineWidth();
     if (m_bBoxPick) {
         for (CGDPPrimitive* e : m_BoxElements) HighlightDraftElement(dc, e);
         for (std::size_t i = 0; i < m_BoxPrimitives.size(); ++i)
@@ -288,7 +284,7 @@ void CTKSTool::DrawCursorTexts(CDC* dc) const {
         CPointList frame;
         for (CPoint q : {p, CPoint(p.x + w, p.y), CPoint(p.x + w, p.y + hh), CPoint(p.x, p.y + hh), p})
             frame.AddTail(q);
-        DrawPointList(nullptr, dc, frame, 0, HighlightWidth(), g_MarkColor1);
+        DrawPointList(nullptr, dc, frame, 0, ToolLineWidth(), g_MarkColor1);
         y0 += h + 4 * s;
     }
 }

@@ -549,7 +549,7 @@ void CTModify::Draw(CDC* dc) {
         CPointList line;
         line.AddTail(style->ScreenToModel(PickPixels(*style, m_PressPick)));
         line.AddTail(style->ScreenToModel(PickPixels(*style, pick)));
-        DrawPointList(nullptr, dc, line, 2, 1.0f + g_LineThickness, g_MarkColor1);
+        DrawPointList(nullptr, dc, line, 2, ToolLineWidth(), g_MarkColor1);
         DrawSquareMark(m_PressPick.m_pPiece, dc, m_PressPick.m_pt.x, m_PressPick.m_pt.y, g_MarkColor1, 4);
     }
     if (style && m_nSegmentMode && style->GetBaseSizeIndex() < static_cast<int>(m_SegmentPolylines.size())) {

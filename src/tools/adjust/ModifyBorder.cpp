@@ -415,7 +415,7 @@ int CTModifyBorder::OnEnterDown() {
 
 void CTModifyBorder::Draw(CDC* dc) {
     CGPattern* piece = Piece();
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     if (m_bOffsetDialog) DrawXMark(piece, dc, m_DragPos.x, m_DragPos.y, g_MarkColor1, 5);
     if (m_nState == kIdle || !piece) {
         DrawCursorTexts(dc);

@@ -389,11 +389,11 @@ void CTModify::DrawBoxSelection(CDC* dc) const {
     if (m_bOffsetDialog) {
         // The shapes as they were, under the moving ones.
         for (std::size_t i = 0; i < m_PreviewPolylines.size() && i < m_PreviewPieces.size(); ++i)
-            DrawPointList(m_PreviewPieces[i], dc, m_PreviewPolylines[i], 1, 1.0f + g_LineThickness, g_MarkColor2);
+            DrawPointList(m_PreviewPieces[i], dc, m_PreviewPolylines[i], 1, ToolLineWidth(), g_MarkColor2);
     }
     for (const CLineRef& part : m_SelCurveParts)
         DrawPointList(part.m_pCurve ? part.m_pCurve->GetPattern() : nullptr, dc, part.m_Polyline, 0,
-                      1.0f + g_LineThickness, g_MarkColor2);
+                      ToolLineWidth(), g_MarkColor2);
     for (const CGDPPoint* p : m_MovePoints) {
         if (m_nSize < 0 || m_nSize >= p->GetPosCount()) continue;
         const CPoint at = p->GetPos(m_nSize);

@@ -445,7 +445,7 @@ void CTModifyPointCurve::Draw(CDC* dc) {
         return;
     }
     CGPattern* piece = Piece();
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     CGDPLine* line = Line();
     if (line) {
         // The line as it was picked, then as it is now with its nodes and handles.

@@ -1106,7 +1106,7 @@ void CTMoveRotateModify::DrawGroups(CDC* dc) const {
 }
 
 void CTMoveRotateModify::DrawSide(CDC* dc, const CMoveRotateSide& side) const {
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     if (side.line && side.path.GetCount() >= 2) {
         DrawPointList(nullptr, dc, side.path, 0, width, g_MarkColor1);
         DrawPointMark(nullptr, dc, side.pos1.x, side.pos1.y, g_MarkColor1, 2, g_PointMarkSize2);
@@ -1118,7 +1118,7 @@ void CTMoveRotateModify::DrawSide(CDC* dc, const CMoveRotateSide& side) const {
 
 void CTMoveRotateModify::DrawPick(CDC* dc) const {
     const CPickInfo& pick = m_PickState.m_Pick;
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     CGStyle* style = GetStyle();
     if (!style) return;
     if (auto* line = dynamic_cast<CGDPLine*>(pick.m_pElement); line && pick.m_nKind != PICK_CTRL_POINT)
@@ -1136,7 +1136,7 @@ void CTMoveRotateModify::DrawPick(CDC* dc) const {
 void CTMoveRotateModify::Draw(CDC* dc) {
     CGStyle* style = GetStyle();
     if (!style) return;
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     DrawGroups(dc);
     if (m_Groups.empty())
         for (CGDPPrimitive* e : m_Selection) HighlightDraftElement(dc, e, g_MarkColor1);

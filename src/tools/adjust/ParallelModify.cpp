@@ -196,7 +196,7 @@ void CTParallelModify::DrawPolylineOf(CDC* dc, CGDPLine* line, int size) const {
     if (!line) return;
     CPointList polyline;
     line->BuildSizePolyline(size, &polyline);
-    DrawPointList(line->GetOwnerPattern(), dc, polyline, 0, 1.0f + g_LineThickness, g_MarkColor1);
+    DrawPointList(line->GetOwnerPattern(), dc, polyline, 0, ToolLineWidth(), g_MarkColor1);
 }
 
 // ---- shared operations.
@@ -655,7 +655,7 @@ void CTParallelModify_D::Draw(CDC* dc) {
                 CPointList band;
                 band.AddTail(m_pFirstEnd->GetPos(m_nPickSize));
                 band.AddTail(pick.m_pt);
-                DrawPointList(m_pPiece, dc, band, 2, 1.0f + g_LineThickness, g_MarkColor1);
+                DrawPointList(m_pPiece, dc, band, 2, ToolLineWidth(), g_MarkColor1);
             }
         } else {
             for (CGDCtrlPoint* node : m_RunNodes) dot(node->m_pPoint);
@@ -673,7 +673,7 @@ void CTParallelModify_D::Draw(CDC* dc) {
             CPointList axis;
             if (source) axis.AddTail(source->GetPos(m_nPickSize));
             axis.AddTail(at);
-            DrawPointList(m_pPiece, dc, axis, 0, 1.0f + g_LineThickness, g_MarkColor1);
+            DrawPointList(m_pPiece, dc, axis, 0, ToolLineWidth(), g_MarkColor1);
         }
     }
 }

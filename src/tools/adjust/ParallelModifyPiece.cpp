@@ -586,7 +586,7 @@ void CTParallelModify_P::Draw(CDC* dc) {
                 CPointList band;
                 band.AddTail(first->GetPos(m_nPickSize));
                 band.AddTail(pick.m_pt);
-                DrawPointList(m_pPiece, dc, band, 2, 1.0f + g_LineThickness, g_MarkColor1);
+                DrawPointList(m_pPiece, dc, band, 2, ToolLineWidth(), g_MarkColor1);
             }
         }
         CTKSTool::Draw(dc);
@@ -615,6 +615,6 @@ void CTParallelModify_P::Draw(CDC* dc) {
         CPointList axis;
         if (source) axis.AddTail(source->GetPos(m_nPickSize));
         axis.AddTail(m_pMovingPoint->GetPos(m_nPickSize));
-        DrawPointList(m_pPiece, dc, axis, 0, 1.0f + g_LineThickness, g_MarkColor1);
+        DrawPointList(m_pPiece, dc, axis, 0, ToolLineWidth(), g_MarkColor1);
     }
 }

@@ -493,7 +493,7 @@ void CTParallelMove_P::Cancel() {
 
 void CTParallelMove_P::Draw(CDC* dc) {
     CTKSTool::Draw(dc);
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     if (m_nStep == 0) {
         for (const CLineRef& part : m_Selection)
             DrawPointList(part.m_pCurve->GetPattern(), dc, part.m_Polyline, 0, width, g_MarkColor1);

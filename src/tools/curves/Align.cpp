@@ -706,7 +706,7 @@ void CTAlign::MapReferenceEnds(CGDPLine* oldLine, CGDPLine* newLine, CGDPPoint**
 void CTAlign::Draw(CDC* dc) {
     CGStyle* style = GetStyle();
     if (!style) return;
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     auto drawEdge = [&](const CPickInfo& edge, COLORREF colour) {
         if (edge.m_nKind == PICK_ELEMENT) HighlightDraftElement(dc, edge.m_pElement, colour);
         else if (edge.m_nKind == PICK_PIECE_ELEMENT) HighlightPrimitive(dc, edge.m_pHost, edge.m_nSize, true, colour);

@@ -766,7 +766,7 @@ void CTAngleLine::BuildAngleArcs(CPoint c, CPoint a, CPoint b, CPointList* arc1,
 }
 
 void CTAngleLine::DrawReferenceLines(CDC* dc) const {
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     CGPattern* piece = StartPiece();
     auto nearAxis = [&](double a, double b) {
         return std::abs(m_dAngle - a) < 2.0 || std::abs(m_dAngle - b) < 2.0;
@@ -789,7 +789,7 @@ void CTAngleLine::DrawReferenceLines(CDC* dc) const {
 
 void CTAngleLine::Draw(CDC* dc) {
     if (!GetStyle()) return;
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     CPickInfo& pick = m_PickState.m_Pick;
     CPointList picked;
     PickedLinePolyline(pick, &picked);

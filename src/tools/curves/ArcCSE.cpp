@@ -577,7 +577,7 @@ void CTArcCSE::Draw(CDC* dc) {
     if (m_bDialogOpen) ClearCursorTexts();
     CTKSTool::Draw(dc);
     const double tolerance = style->GetUnitsPerMM() * 0.05;
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     const CPoint c = Centre(), p = m_PickState.m_Pick.m_pt;
     auto mark = [&](CPoint at) { DrawPointMark(m_pPiece, dc, at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2); };
     auto circle = [&](CPoint through) {

@@ -987,7 +987,7 @@ CPointList CTArcConLine::MakeBoxOutline() const {
 void CTArcConLine::Draw(CDC* dc) {
     CGStyle* style = GetStyle();
     if (!style) return;
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     const COLORREF colour = g_MarkColor1;
     const COLORREF sizeColour =
         m_nSize >= 0 && m_nSize < style->GetSizeCount() ? style->GetSize(m_nSize)->GetColor() : colour;

@@ -998,7 +998,7 @@ void CTArcCutLine::RebuildBorderCorner(const CPointList (&trimmed)[2]) {
 void CTArcCutLine::Draw(CDC* dc) {
     CGStyle* style = GetStyle();
     if (!style) return;
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     const COLORREF colour = g_MarkColor1;
     if (m_nStep == 2) {
         DrawPointList(m_pPiece, dc, m_ptsArc, 0, width, colour);

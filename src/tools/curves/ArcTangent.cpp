@@ -331,7 +331,7 @@ void CTArcTangent::Finish() {
 }
 
 void CTArcTangent::Draw(CDC* dc) {
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     const CPickInfo& pick = m_PickState.m_Pick;
     auto dot = [&](CGPattern* piece, CPoint p) { DrawDotMark(piece, dc, p.x, p.y, kTangentRed, g_PointDotSize); };
     if (m_nStep == 0) {

@@ -663,6 +663,6 @@ void CTAssistantCurveToBorder::Draw(CDC* dc) {
     for (CGDPLine* line : m_Lines) {
         CPointList poly;
         line->BuildSizePolyline(m_nSize, &poly);
-        DrawPointList(m_pPiece, dc, poly, 0, 1.0f + g_LineThickness, g_MarkColor1);
+        DrawPointList(m_pPiece, dc, poly, 0, ToolLineWidth(), g_MarkColor1);
     }
 }

@@ -401,7 +401,7 @@ void CTCompasses::Finish() {
 }
 
 void CTCompasses::Draw(CDC* dc) {
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     const CPickInfo& pick = m_PickState.m_Pick;
     if (m_nStep == 1 && IsOnLinePick(pick.m_nKind)) {
         CPointList line;

@@ -535,7 +535,7 @@ void CTCurve::Draw(CDC* dc) {
     if (m_nStep > 0) {
         for (const CPickInfo& pick : m_Picks)
             DrawDotMark(pick.m_pPiece, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, g_PointDotSize);
-        DrawPointList(FirstPiece(), dc, m_Preview, 0, 1.0f + g_LineThickness, g_MarkColor1);
+        DrawPointList(FirstPiece(), dc, m_Preview, 0, ToolLineWidth(), g_MarkColor1);
     }
     CTKSTool::Draw(dc);
 }

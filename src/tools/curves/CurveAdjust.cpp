@@ -771,12 +771,12 @@ void CTCurveAdjust::FinishMoveEnd() {
 
 void CTCurveAdjust::Draw(CDC* dc) {
     CTKSTool::Draw(dc);
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     CGPattern* owner = m_Points.empty() ? m_pPiece : m_Points.front()->GetOwnerPattern();
     if (m_nStep == 1 && m_bMoveEnd && !m_Outline.IsEmpty()) {
         CPointList moved;
         MapPolylineSimilar(m_Outline.GetTail(), m_Outline.GetHead(), m_PickState.m_Pick.m_pt, m_Outline, moved);
-        DrawPointList(owner, dc, m_Outline, 2, 1.0f + g_LineThickness, g_MarkColor2);
+        DrawPointList(owner, dc, m_Outline, 2, ToolLineWidth(), g_MarkColor2);
         DrawPointList(owner, dc, moved, 0, width, g_MarkColor1);
         return;
     }

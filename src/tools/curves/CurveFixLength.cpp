@@ -232,7 +232,7 @@ int CTCurveFixLength::OnRButtonDown(UINT flags, CPoint pt) {
 }
 
 void CTCurveFixLength::Draw(CDC* dc) {
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     CPointList polyline;
     if (m_pWorkLine) {
         m_pWorkLine->BuildSizePolyline(m_nSize, &polyline);

@@ -710,7 +710,7 @@ void CTReplaceCurve::Draw(CDC* dc) {
         return;
     }
     CTKSTool::Draw(dc);
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     DrawPickHighlight(dc, width);
     CGPattern* stepPiece = m_nStep == 0 ? m_pSrcPiece : m_pDstPiece;
     if (m_bDragging && stepPiece) {

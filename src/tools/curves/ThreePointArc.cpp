@@ -196,7 +196,7 @@ void CT3PointArc::Draw(CDC* dc) {
     if (m_nStep < 1) return;
     CPointList preview;
     PreviewPoints(&preview);
-    DrawPointList(m_pPiece, dc, preview, 0, 1.0f + g_LineThickness, g_MarkColor1);
+    DrawPointList(m_pPiece, dc, preview, 0, ToolLineWidth(), g_MarkColor1);
     for (const CPickInfo* pick : {&m_pickFirst, &m_pickSecond}) {
         if (pick == &m_pickSecond && m_nStep < 2) break;
         const CPoint p = PickPos(*pick);

@@ -751,7 +751,7 @@ void CTScissors_A::Draw(CDC* dc) {
     CGStyle* style = GetStyle();
     if (!style) return;
     const int base = style->GetBaseSizeIndex();
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     if (m_LastPiece) {
         DrawPointList(nullptr, dc, m_ContourOutline, 0, width, g_MarkColor3);
         for (CGPPrimitive* item : m_TargetItems) {

@@ -315,5 +315,5 @@ void CTInnerScissors::DrawContourFill(CDC* dc) {
     } else {
         shown = m_ContourOutline;
     }
-    DrawFilledPointList(nullptr, dc, shown, 0, 1.0f + g_LineThickness, g_MarkColor3, g_MarkColor4);
+    DrawFilledPointList(nullptr, dc, shown, 0, ToolLineWidth(), g_MarkColor3, g_MarkColor4);
 }

@@ -342,7 +342,7 @@ void CTScissors_I::Draw(CDC* dc) {
     CGStyle* style = GetStyle();
     if (!style) return;
     const int b = style->GetBaseSizeIndex();
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     for (CGDPLine* line : m_PickedLines)
         DrawPointList(m_LastPiece, dc, cutting::ClosedSizePolyline(line, b), 0, width, g_MarkColor1);
     if (m_bBoxPick) {
@@ -365,5 +365,5 @@ void CTScissors_I::Draw(CDC* dc) {
 
 void CTScissors_I::DrawContourFill(CDC* dc) {
     if (m_ContourOutline.GetCount() < 4 || m_ContourOutline.GetHead() != m_ContourOutline.GetTail()) return;
-    DrawFilledPointList(m_LastPiece, dc, m_ContourOutline, 0, 1.0f + g_LineThickness, g_MarkColor3, g_MarkColor4);
+    DrawFilledPointList(m_LastPiece, dc, m_ContourOutline, 0, ToolLineWidth(), g_MarkColor3, g_MarkColor4);
 }

@@ -472,7 +472,7 @@ int CTQuilt::UndoStep() {
 // ---------------------------------------------------------------- drawing
 
 void CTQuilt::Draw(CDC* dc) {
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     for (const CPointList& outline : m_Outlines) DrawPointList(m_pPiece, dc, outline, 0, width, g_MarkColor1);
     const CPickInfo& pick = m_PickState.m_Pick;
     CGDPPoint* point = PickedPoint(pick);

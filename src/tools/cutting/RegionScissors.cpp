@@ -327,5 +327,5 @@ int CTScissors_P::CanUndoStep() { return m_bBoxPick || !m_PickedLines.empty() ||
 void CTScissors_P::Draw(CDC* dc) {
     CTKSTool::Draw(dc);
     for (const CLineRef& part : m_ContourParts)
-        DrawPointList(nullptr, dc, part.m_Polyline, 0, 1.0f + g_LineThickness, g_MarkColor1);
+        DrawPointList(nullptr, dc, part.m_Polyline, 0, ToolLineWidth(), g_MarkColor1);
 }

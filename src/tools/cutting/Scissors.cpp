@@ -365,7 +365,7 @@ void CTScissors_R::Draw(CDC* dc) {
     CGStyle* style = GetStyle();
     if (!style) return;
     const int base = style->GetBaseSizeIndex();
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     for (CGDPLine* line : m_PickedLines) {
         CPointList polyline;
         line->BuildSizePolyline(base, &polyline);
@@ -411,5 +411,5 @@ void CTScissors_R::DrawContourFill(CDC* dc) {
     if (IsCompletionWorker() || m_ContourOutline.GetCount() < 4 ||
         m_ContourOutline.GetHead() != m_ContourOutline.GetTail())
         return;
-    DrawFilledPointList(nullptr, dc, m_ContourOutline, 0, 1.0f + g_LineThickness, g_MarkColor3, g_MarkColor4);
+    DrawFilledPointList(nullptr, dc, m_ContourOutline, 0, ToolLineWidth(), g_MarkColor3, g_MarkColor4);
 }

@@ -684,7 +684,7 @@ int CTSeam::RunPieceDialog(CPieceSeamDlg& dlg) { return dlg.DoModal(); }
 int CTSeam::RunCornerDialog(CCornerSeamTypeDlg& dlg) { return dlg.DoModal(); }
 
 void CTSeam::Draw(CDC* dc) {
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     const CPickInfo& pick = m_PickState.m_Pick;
     const bool segment = pick.m_nKind == PICK_ON_LINE || pick.m_nKind == PICK_ON_LINE_RATIO;
     DrawEdgeLabels(dc);

@@ -570,7 +570,7 @@ CGPCtrlPoint* CTSeamSticth::FindPrevStitchPoint(CGPCtrlPoint* point) {
 // ---------------------------------------------------------------- drawing
 
 void CTSeamSticth::Draw(CDC* dc) {
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     for (const CLineRef& segment : m_Selection)
         DrawPointList(segment.m_pCurve ? segment.m_pCurve->GetPattern() : nullptr, dc, segment.m_Polyline, 0, width,
                       g_MarkColor1);

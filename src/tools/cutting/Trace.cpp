@@ -387,7 +387,7 @@ int CTScissors_M::UndoStep() {
 }
 
 void CTScissors_M::Draw(CDC* dc) {
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     for (std::size_t k = 0; k < m_Proposals.size(); ++k)
         DrawPointList(nullptr, dc, m_Proposals[k].m_Polyline, 0, width, m_ProposalColors[k]);
     const CPickInfo& pick = m_PickState.m_Pick;

@@ -616,6 +616,6 @@ void CTCloseDart::Draw(CDC* dc) {
     path.AddTail(PosOf(m_pLeg, m_nWorkSize));
     path.AddTail(m_PickState.m_Pick.m_pt);
     path.AddTail(PosOf(m_pOtherLeg, m_nWorkSize));
-    DrawPointList(m_pPiece, dc, path, 0, 1.0f + static_cast<float>(g_LineThickness), g_MarkColor1);
+    DrawPointList(m_pPiece, dc, path, 0, ToolLineWidth(), g_MarkColor1);
     if (m_PickState.m_Pick.m_nKind == PICK_CTRL_POINT) CTKSTool::Draw(dc);
 }

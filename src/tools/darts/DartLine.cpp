@@ -239,7 +239,7 @@ void CTDartLine::Draw(CDC* dc) {
         if (CGDPLine* line = pick->m_nKind != PICK_NONE ? LineOf(*pick) : nullptr) {
             CPointList polyline;
             line->BuildSizePolyline(pick->m_nSize, &polyline);
-            DrawPointList(pick->m_pPiece, dc, polyline, 0, 1.0f + g_LineThickness, g_MarkColor1);
+            DrawPointList(pick->m_pPiece, dc, polyline, 0, ToolLineWidth(), g_MarkColor1);
         }
     CTKSTool::Draw(dc);
 }

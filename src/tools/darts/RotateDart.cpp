@@ -621,7 +621,7 @@ void CTRotateDart::Draw(CDC* dc) {
         CTKSTool::Draw(dc);
         return;
     }
-    const float width = 1.0f + static_cast<float>(g_LineThickness);
+    const float width = ToolLineWidth();
     if (m_nStep < 4) {
         CPointList poly;
         if (CGDPLine* line = Line()) line->BuildSizePolyline(m_nWorkSize, &poly);

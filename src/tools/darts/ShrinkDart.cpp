@@ -935,7 +935,7 @@ int CTShrinkDart::UndoStep() {
 }
 
 void CTShrinkDart::Draw(CDC* dc) {
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     const auto lines = [&](std::initializer_list<const CPointList*> lists, COLORREF colour) {
         for (const CPointList* l : lists)
             if (l->GetCount() > 1) DrawPointList(nullptr, dc, *l, 0, width, colour);

@@ -15,7 +15,6 @@ constexpr UINT kPromptSpreadDart = 40057;
 // A smaller window is no selection rectangle yet.
 constexpr int kSdMinBoxPixels = 4;
 
-float SdLineWidth() { return 1.0f + g_LineThickness; }
 
 }  // namespace
 
@@ -159,7 +158,7 @@ void CTSpreadDart::Draw(CDC* dc) {
         Variant()->Draw(dc);
         return;
     }
-    const float width = SdLineWidth();
+    const float width = ToolLineWidth();
     if (m_bBoxPick) {
         if (PointDistance(m_ptBoxStart, m_ptBoxEnd) > kSdMinBoxPixels) DrawBoxOutline(dc, width, g_MarkColor1);
         if (!m_BoxElements.empty()) {
@@ -238,7 +237,7 @@ void CTSpreadDart::FitDesignLine(int size, CGDPLine* line, CPoint head, CPoint t
 void CTSpreadDart::FitPickedCurves(CSpreadElementList& elements) const { spread::FitPickedCurves(elements); }
 
 void CTSpreadDart::DrawElement(CGPattern* piece, CDC* dc, const CSpreadElement& e, COLORREF colour) const {
-    const float width = SdLineWidth();
+    const float width = ToolLineWidth();
     auto draw = [&](const CPointList& list) {
         if (list.GetCount() >= 2) DrawPointList(piece, dc, list, 0, width, colour);
     };

@@ -19,7 +19,6 @@ namespace {
 // A smaller window is no selection rectangle yet.
 constexpr int kDsMinBoxPixels = 5;
 
-float DsLineWidth() { return 1.0f + g_LineThickness; }
 
 }  // namespace
 
@@ -362,7 +361,7 @@ void CTDesignSpreadDart::Finish() {
 }
 
 void CTDesignSpreadDart::Draw(CDC* dc) {
-    const float width = DsLineWidth();
+    const float width = ToolLineWidth();
     const CPickInfo& pick = m_PickState.m_Pick;
     auto line = [&](const CPointList& list, COLORREF colour, int style = 0) {
         if (list.GetCount() >= 2) DrawPointList(nullptr, dc, list, style, width, colour);

@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kMinBoxPixels = 4;
 
-float PsLineWidth() { return 1.0f + g_LineThickness; }
 
 CGDPLine* AssistLine(CGPPrimitive* primitive) {
     auto* assist = dynamic_cast<CGAssistantCurve*>(primitive);
@@ -248,7 +247,7 @@ void CTPTNSpreadDart::Finish() {
 }
 
 void CTPTNSpreadDart::Draw(CDC* dc) {
-    const float width = PsLineWidth();
+    const float width = ToolLineWidth();
     CGPCurve* curve = CapCurve();
     CGPattern* piece = curve ? curve->GetPattern() : nullptr;
     const CPickInfo& pick = m_PickState.m_Pick;

@@ -27,7 +27,6 @@
 
 namespace {
 
-float TdLineWidth() { return 1.0f + g_LineThickness; }
 
 bool IsTaperedKind(const CGPPrimitive* primitive) {
     const auto* dart = dynamic_cast<const CGDart*>(primitive);
@@ -199,7 +198,7 @@ void CTFastigiateDart::DrawPickedCurve(CDC* dc) {
     if (!curve) return;
     CPointList polyline;
     curve->GetLine()->BuildSizePolyline(pick.m_nSize, &polyline);
-    DrawPointList(curve->GetPattern(), dc, polyline, 0, TdLineWidth(), g_MarkColor1);
+    DrawPointList(curve->GetPattern(), dc, polyline, 0, ToolLineWidth(), g_MarkColor1);
 }
 
 void CTFastigiateDart::Draw(CDC* dc) {
@@ -638,7 +637,7 @@ void CTFastigiateDart_P::DrawDialogPreview(CDC* dc) {
     if (s >= m_W1.size() || s >= m_W2.size() || s >= m_D1.size() || s >= m_D2.size()) return;
     const CPointList outline = TaperedDartPreview(GetPickPosition(m_Picks[0], m_nSize), GetPickPosition(m_Picks[1], m_nSize),
                                                   m_W1[s], m_W2[s], m_D1[s], m_D2[s]);
-    if (!outline.IsEmpty()) DrawPointList(m_pPattern, dc, outline, 0, TdLineWidth(), g_MarkColor1);
+    if (!outline.IsEmpty()) DrawPointList(m_pPattern, dc, outline, 0, ToolLineWidth(), g_MarkColor1);
 }
 
 void CTFastigiateDart_P::Draw(CDC* dc) {
@@ -679,6 +678,6 @@ void CTFastigiateDart_P::Draw(CDC* dc) {
     default:
         break;
     }
-    if (pick.m_nKind && !drawn.IsEmpty()) DrawPointList(m_pPattern, dc, drawn, 0, TdLineWidth(), g_MarkColor1);
+    if (pick.m_nKind && !drawn.IsEmpty()) DrawPointList(m_pPattern, dc, drawn, 0, ToolLineWidth(), g_MarkColor1);
     CTKSTool::Draw(dc);
 }

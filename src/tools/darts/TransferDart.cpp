@@ -26,10 +26,6 @@ constexpr UINT kTextEqualCount = 44131;
 constexpr int kMaxEqualCount = 100;
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
-float LineWidth() {
-    return 1.0f + g_LineThickness;
-}
-
 int IndexOf(const std::vector<CGDPLine*>& lines, const CGDPLine* line) {
     const auto it = std::find(lines.begin(), lines.end(), line);
     return it == lines.end() ? -1 : static_cast<int>(it - lines.begin());
@@ -440,7 +436,7 @@ void CTTransferDart::StartFromPen(const std::vector<CGDPLine*>& transferLines, C
 void CTTransferDart::Draw(CDC* dc) {
     CGStyle* style = GetStyle();
     if (!style) return;
-    const float width = LineWidth();
+    const float width = ToolLineWidth();
     auto drawAll = [&](const std::vector<CPointList>& polys, COLORREF colour) {
         for (const CPointList& p : polys) DrawPointList(nullptr, dc, p, 0, width, colour);
     };

@@ -12,7 +12,6 @@
 
 namespace {
 
-float VdLineWidth() { return 1.0f + g_LineThickness; }
 
 // A V-dart on a border or inside a piece.
 bool IsVDart(const CGPPrimitive* primitive) {
@@ -171,11 +170,11 @@ void CTVDart::Draw(CDC* dc) {
     if (auto* curve = dynamic_cast<CGAssistantCurve*>(pick.m_pHost); curve && curve->GetLine()) {
         CPointList polyline;
         curve->GetLine()->BuildSizePolyline(pick.m_nSize, &polyline);
-        DrawPointList(curve->GetPattern(), dc, polyline, 0, VdLineWidth(), g_MarkColor1);
+        DrawPointList(curve->GetPattern(), dc, polyline, 0, ToolLineWidth(), g_MarkColor1);
     } else if (auto* line = dynamic_cast<CGDPLine*>(pick.m_pElement)) {
         CPointList polyline;
         line->BuildSizePolyline(pick.m_nSize, &polyline);
-        DrawPointList(line->GetOwnerPattern(), dc, polyline, 0, VdLineWidth(), g_MarkColor1);
+        DrawPointList(line->GetOwnerPattern(), dc, polyline, 0, ToolLineWidth(), g_MarkColor1);
     } else {
         CTKSTool::Draw(dc);
     }

@@ -36,7 +36,6 @@ namespace {
 
 constexpr UINT kPromptVDartDirection = 40073;
 
-float VpLineWidth() { return 1.0f + g_LineThickness; }
 
 CPointList ClosedPolyline(CGPCurve* border, int size) { return ClosedBorderPolyline(border, size); }
 
@@ -887,7 +886,7 @@ void CTVDart_P::DrawDartPreview(CDC* dc) {
     b = PointTowards(p, b, w / 2);
     if (m_pDialog && m_pDialog->m_nLegMode == 1) a = p;
     if (m_pDialog && m_pDialog->m_nLegMode == 2) b = p;
-    DrawPointList(m_pPiece, dc, CPointList{a, q, b}, 0, VpLineWidth(), g_MarkColor1);
+    DrawPointList(m_pPiece, dc, CPointList{a, q, b}, 0, ToolLineWidth(), g_MarkColor1);
 }
 
 void CTVDart_P::Draw(CDC* dc) {
@@ -899,7 +898,7 @@ void CTVDart_P::Draw(CDC* dc) {
         DrawPointMark(m_pPiece, dc, m_ptDart.x, m_ptDart.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
         const CPickInfo& pick = m_PickState.m_Pick;
         if (pick.m_nKind)
-            DrawPointList(m_pPiece, dc, CPointList{m_ptDart, pick.m_pt}, 1, VpLineWidth(), g_MarkColor2);
+            DrawPointList(m_pPiece, dc, CPointList{m_ptDart, pick.m_pt}, 1, ToolLineWidth(), g_MarkColor2);
     }
     CTVDart::Draw(dc);
 }

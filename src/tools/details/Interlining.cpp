@@ -217,7 +217,7 @@ void CTInterlining::MakeInterlining(const std::vector<CLineRef>& chain) {
 }
 
 void CTInterlining::Draw(CDC* dc) {
-    const float width = 1.0f + static_cast<float>(g_LineThickness);
+    const float width = ToolLineWidth();
     auto drawRef = [&](const CLineRef& ref) {
         auto* curve = dynamic_cast<CGPCurve*>(ref.m_pCurve);
         if (!curve || ref.m_Polyline.GetCount() < 2) return;

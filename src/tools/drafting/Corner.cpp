@@ -592,7 +592,7 @@ void CTCorner::Draw(CDC* dc) {
         return;
     }
     CGPattern* piece = m_Pick1.m_pPiece;
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     if (m_Part1.GetCount() < 2) {
         if (m_nStep == 1) {
             if (auto* curve = dynamic_cast<CGPPrimitive*>(m_Pick1.m_pHost); curve && piece)

@@ -229,7 +229,7 @@ void CTEllipse::Draw(CDC* dc) {
     CTKSTool::Draw(dc);
     if (m_nStep != 1) return;
     CGPattern* piece = m_FirstPick.m_pPiece;
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     if (!m_bCornerMode && !m_bDialogOpen) {
         CPointList segment{m_FirstPick.m_pt, m_SecondPick.m_pt};
         DrawPointList(piece, dc, segment, 0, width, g_MarkColor1);

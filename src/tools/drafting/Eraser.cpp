@@ -235,7 +235,7 @@ void CTEraser::Draw(CDC* dc) {
     CTKSTool::Draw(dc);
     if (m_bSeamHit && m_pSeamPiece) {
         for (const CGPolyPart& part : m_SeamParts)
-            DrawPointList(m_pSeamPiece, dc, part.m_points, 0, 1.0f + g_LineThickness, g_MarkColor1);
+            DrawPointList(m_pSeamPiece, dc, part.m_points, 0, ToolLineWidth(), g_MarkColor1);
     }
     CGStyle* style = GetStyle();
     if (m_bNotchHit && m_pNotchCurve && m_pNotchCurve->GetPattern() && style) {

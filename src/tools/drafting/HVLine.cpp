@@ -80,7 +80,7 @@ void CTHVLine::Draw(CDC* dc) {
     CTKSTool::Draw(dc);
     if (m_nStep < 1) return;
     CPointList rubber{m_FirstPick.m_pt, Corner(), m_SecondPick.m_pt};
-    DrawPointList(Piece(), dc, rubber, 0, 1.0f + g_LineThickness, g_MarkColor1);
+    DrawPointList(Piece(), dc, rubber, 0, ToolLineWidth(), g_MarkColor1);
 }
 
 // ---- the offset point.
@@ -279,6 +279,6 @@ void CTOffsetPoint::Draw(CDC* dc) {
         p2 = piece->UnrotatePoint(p2.x, p2.y);
     }
     CPointList rubber{p1, pick.m_pt, p2};
-    DrawPointList(piece, dc, rubber, 0, 1.0f + g_LineThickness, g_MarkColor1);
+    DrawPointList(piece, dc, rubber, 0, ToolLineWidth(), g_MarkColor1);
     DrawCursorTexts(dc);
 }

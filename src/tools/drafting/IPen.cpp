@@ -828,7 +828,7 @@ void CTIPen::Draw(CDC* dc) {
     if (m_bLeftPressed && style && press.m_nKind == PICK_POINT && PointDistance(press.m_pt, pick.m_pt) >= 30) {
         // The rubber line from the pressed point, both ends where they show.
         CPointList rubber{style->ScreenToModel(PickToScreen(press)), style->ScreenToModel(PickToScreen(pick))};
-        DrawPointList(nullptr, dc, rubber, 0, 1.0f + g_LineThickness, g_MarkColor1);
+        DrawPointList(nullptr, dc, rubber, 0, ToolLineWidth(), g_MarkColor1);
     }
     CTKSTool::Draw(dc);
 }

@@ -412,7 +412,7 @@ void CTInsertPointAtCurve::Draw(CDC* dc) {
         DrawXMark(piece, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, g_PointMarkSize2);
         combined(m_ptRefEnd);
         if (m_Stretch.GetCount() >= 2) {
-            DrawPointList(piece, dc, m_Stretch, 0, 1.0f + g_LineThickness, g_MarkColor1);
+            DrawPointList(piece, dc, m_Stretch, 0, ToolLineWidth(), g_MarkColor1);
             const double length = ExactPolylineLength(m_Stretch);
             for (int i = 1; g_EqualParts > 1 && length > 0.0 && i < g_EqualParts; ++i) {
                 CPoint p;

@@ -479,7 +479,7 @@ void CTIntParallel::Draw(CDC* dc) {
         CTParallel::Draw(dc);
         return;
     }
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     const CPickInfo& pick = m_PickState.m_Pick;
     auto underCursor = [&](COLORREF colour) {
         CPointList polyline;

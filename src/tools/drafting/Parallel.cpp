@@ -708,7 +708,7 @@ void CTParallel::ApplyCopies() {
 void CTParallel::Draw(CDC* dc) {
     CGStyle* style = GetStyle();
     if (!style) return;
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     const CPickInfo& pick = m_PickState.m_Pick;
     if (m_nStep == 0) {
         CPointList polyline;

@@ -711,7 +711,7 @@ void CTProtractor::DrawMarker(CDC* dc, CGPattern* piece, CPoint v, CPoint a, CPo
 void CTProtractor::Draw(CDC* dc) {
     CGStyle* style = GetStyle();
     if (!style) return;
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     const int base = style->GetBaseSizeIndex();
     if (m_bBoxPick) {
         for (CGDPPrimitive* e : m_BoxElements)

@@ -404,7 +404,7 @@ void CTDesignSymmetryAdjust::DrawLineMarks(CDC* dc, CGDPLine* line, bool mirrore
 }
 
 void CTDesignSymmetryAdjust::DrawChosen(CDC* dc) const {
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     DrawAxis(dc, nullptr);
     const COLORREF colour = m_nStep == 2 ? g_MarkColor1 : g_MarkColor4;
     for (CGDPLine* line : m_Lines) {
@@ -417,7 +417,7 @@ void CTDesignSymmetryAdjust::DrawChosen(CDC* dc) const {
 }
 
 void CTDesignSymmetryAdjust::Draw(CDC* dc) {
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     const CPickInfo& pick = m_PickState.m_Pick;
     auto pointMark = [&](CPoint p) { DrawPointMark(nullptr, dc, p.x, p.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2); };
     auto side = [&](CPoint p, bool mirrored) { return mirrored ? Reflect(p, m_ptAxisStart, m_ptAxisEnd) : p; };

@@ -239,5 +239,5 @@ void CTRectangle::Draw(CDC* dc) {
     CPoint a, b, c, d;
     Corners(&a, &b, &c, &d);
     CPointList outline{a, b, d, c, a};
-    DrawPointList(Piece(), dc, outline, 0, 1.0f + g_LineThickness, g_MarkColor1);
+    DrawPointList(Piece(), dc, outline, 0, ToolLineWidth(), g_MarkColor1);
 }

@@ -616,7 +616,7 @@ void CTRelevant::Draw(CDC* dc) {
     CGStyle* style = GetStyle();
     if (!style) return;
     const int size = m_nSelSize >= 0 ? m_nSelSize : style->GetBaseSizeIndex();
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     for (const CChosenLine& line : m_SelLineRefs) {
         if (IsBorderRef(line.m_Ref.m_pCurve)) {
             CPointList polyline;

@@ -510,7 +510,7 @@ void CTSetsqure::GradeNewLine(CGDPPoint* base, CGDPPoint* end) {
 // ---- drawing.
 
 void CTSetsqure::Draw(CDC* dc) {
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     const CPickInfo& pick = m_PickState.m_Pick;
     CGPattern* piece = RefPiece();
     bool baseDrawn = false;

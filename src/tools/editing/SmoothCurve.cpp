@@ -271,7 +271,7 @@ void CTSmoothCurve::Finish() {
 void CTSmoothCurve::Draw(CDC* dc) {
     CTKSTool::Draw(dc);
     if (m_nStep != 2) return;
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     DrawPointList(m_pPiece, dc, m_OldCourse, 0, width, g_MarkColor2);
     DrawPointList(m_pPiece, dc, m_Preview, 0, width, g_MarkColor1);
     auto dot = [&](const CGDPPoint* point) {

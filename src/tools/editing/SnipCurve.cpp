@@ -424,7 +424,7 @@ int CTSnipCurve::JoinLines(int size, const std::vector<CGDPLine*>& lines) {
 // ---- drawing.
 
 void CTSnipCurve::Draw(CDC* dc) {
-    const float width = 1.0f + g_LineThickness + 1.0f;
+    const float width = ToolLineWidth() + 1.0f;
     for (CGDPLine* line : m_SelLines)
         DrawPointList(m_pSelPiece, dc, SizePolyline(line, m_nSelSize), 0, width, g_MarkColor1);
     CTKSTool::Draw(dc);

@@ -566,7 +566,7 @@ void CTStretchCurve::Finish() {
 }
 
 void CTStretchCurve::Draw(CDC* dc) {
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     if (m_nStep == 0) {
         const CPickInfo& pick = m_PickState.m_Pick;
         if (pick.m_pPiece && IsBorderKind(pick.m_pHost)) DrawPointList(pick.m_pPiece, dc, pick.m_Line1.m_Polyline, 0, width, g_MarkColor1);

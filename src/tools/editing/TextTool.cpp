@@ -377,6 +377,6 @@ void CTString::Draw(CDC* dc) {
         CPointList direction;
         direction.AddTail(m_PressPoint);
         direction.AddTail(PickWorkPoint(m_PickState.m_Pick));
-        DrawPointList(nullptr, dc, direction, 0, 1.0f + g_LineThickness, g_MarkColor1);
+        DrawPointList(nullptr, dc, direction, 0, ToolLineWidth(), g_MarkColor1);
     }
 }

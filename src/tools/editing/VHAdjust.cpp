@@ -496,7 +496,7 @@ void CTVHAdjust_D::Finish() {
 
 void CTVHAdjust_D::Draw(CDC* dc) {
     const int size = m_nSize >= 0 ? m_nSize : BaseSize();
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     for (CGDPLine* line : m_Lines) {
         CPointList polyline;
         line->BuildSizePolyline(size, &polyline);

@@ -329,7 +329,7 @@ void CTVHAdjust_P::Finish() {
 }
 
 void CTVHAdjust_P::Draw(CDC* dc) {
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     const int size = m_nSize >= 0 ? m_nSize : BaseSizeOf();
     for (const CLineRef& segment : m_Segments) DrawPointList(m_pPiece, dc, segment.m_Polyline, 0, width, g_MarkColor1);
     for (CGPPrimitive* curve : m_Curves) HighlightPrimitive(dc, curve, size, false);

@@ -239,7 +239,7 @@ void CTZoom::Draw(CDC* dc) {
     if (!style) return;
     CPointList outline{style->ScreenToModel(a), style->ScreenToModel(CPoint(b.x, a.y)), style->ScreenToModel(b),
                        style->ScreenToModel(CPoint(a.x, b.y)), style->ScreenToModel(a)};
-    DrawPointList(nullptr, dc, outline, 0, 1.0f + g_LineThickness, g_MarkColor1);
+    DrawPointList(nullptr, dc, outline, 0, ToolLineWidth(), g_MarkColor1);
 }
 
 // ---- the point tool.

@@ -274,7 +274,7 @@ void CTAlignSize::Draw(CDC* dc) {
     CPointList band;
     band.AddTail(m_pFirst->GetPos(base));
     band.AddTail(to);
-    DrawPointList(piece, dc, band, 2, 1.0f + g_LineThickness, g_MarkColor1);
+    DrawPointList(piece, dc, band, 2, ToolLineWidth(), g_MarkColor1);
     // The first pick keeps the look it had when picked: the control point's
     // or node's own mark, else the item itself.
     const CPickElemRef& first = m_FirstPick.m_Elem;

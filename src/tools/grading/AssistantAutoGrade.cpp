@@ -478,7 +478,7 @@ void CTAssistantCurveAutoGrade::ReleaseInPiece(CGPattern* piece, const std::vect
 void CTAssistantCurveAutoGrade::Draw(CDC* dc) {
     CGStyle* style = GetStyle();
     if (!style) return;
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     if (m_bBoxPick && m_ptAux != m_ptBoxStart) {
         CPointList box = cutting::BoxOutline(style->GetViewport(), m_ptBoxStart, m_ptAux);
         DrawPointList(nullptr, dc, box, 0, width, g_MarkColor1);

@@ -290,5 +290,5 @@ void CTAssistantCurveParallelGrade::Draw(CDC* dc) {
     CTKSTool::Draw(dc);
     if (m_nStep != 1) return;
     for (CGAssistantCurve* curve : m_Lines)
-        DrawPointList(m_pPiece, dc, BasePolyline(curve, m_nSize), 0, 1.0f + g_LineThickness, g_MarkColor1);
+        DrawPointList(m_pPiece, dc, BasePolyline(curve, m_nSize), 0, ToolLineWidth(), g_MarkColor1);
 }

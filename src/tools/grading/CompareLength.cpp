@@ -641,7 +641,7 @@ void CTCompareLength::Draw(CDC* dc) {
     }
     CGStyle* style = GetStyle();
     if (!style) return;
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     if (m_bBound) {
         CLengthComparison& comparison = Window().Comparison();
         const int base = style->GetBaseSizeIndex();

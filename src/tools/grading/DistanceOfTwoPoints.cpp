@@ -423,7 +423,7 @@ void CTDistanceOfTwoPoints::Draw(CDC* dc) {
         CPointList points;
         points.AddTail(a);
         points.AddTail(b);
-        DrawPointList(piece, dc, points, 0, 1.0f + g_LineThickness, colour);
+        DrawPointList(piece, dc, points, 0, ToolLineWidth(), colour);
     };
     const CPickInfo& pick = m_PickState.m_Pick;
     auto drawGroup = [&](const std::vector<CGDPPoint*>& points, COLORREF colour, bool pendingFollows) {

@@ -442,7 +442,7 @@ int CTGradeDataLabel::UndoStep() {
 }
 
 void CTGradeDataLabel::Draw(CDC* dc) {
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     if (m_nStep == 0 && m_bBoxPick) {
         DrawBoxOutline(dc, width, g_MarkColor1);
         for (const CSelItem& item : m_BoxPoints)

@@ -293,7 +293,7 @@ void CTParallelGrade::Highlight(CDC* dc, const CLineRef& ref) const {
     CGStyle* style = GetStyle();
     CGPattern* piece = ref.m_pCurve ? ref.m_pCurve->GetPattern() : nullptr;
     if (!style || !piece) return;
-    if (IsBorderPrimitive(ref.m_pCurve)) DrawPointList(piece, dc, ref.m_Polyline, 0, 1.0f + g_LineThickness, g_MarkColor1);
+    if (IsBorderPrimitive(ref.m_pCurve)) DrawPointList(piece, dc, ref.m_Polyline, 0, ToolLineWidth(), g_MarkColor1);
     else HighlightPrimitive(dc, ref.m_pCurve, style->GetBaseSizeIndex(), false, g_MarkColor1);
 }
 
@@ -312,11 +312,11 @@ void CTParallelGrade::Draw(CDC* dc) {
         }
     }
     if (m_bBoxPick) {
-        DrawBoxOutline(dc, 1.0f + g_LineThickness, g_MarkColor1);
+        DrawBoxOutline(dc, ToolLineWidth(), g_MarkColor1);
         for (const CLineRef& ref : m_BoxSegments) Highlight(dc, ref);
         for (CGPPrimitive* primitive : m_BoxPrimitives) Highlight(dc, WholeCurveRef(primitive));
     }
-    for (const CPointList& stroke : m_ArrowStrokes) DrawPointList(nullptr, dc, stroke, 0, 1.0f + g_LineThickness, g_MarkColor1);
+    for (const CPointList& stroke : m_ArrowStrokes) DrawPointList(nullptr, dc, stroke, 0, ToolLineWidth(), g_MarkColor1);
     const CViewTransform view = style->GetViewport();
     LOGFONT font = g_ToolHintFont;
     font.lfHeight = RoundClamp(font.lfHeight * view.Scale());

@@ -521,7 +521,7 @@ void CTUnParallel_P::Draw(CDC* dc) {
     CGStyle* style = GetStyle();
     CGPattern* piece = m_pLine ? m_pLine->GetPattern() : nullptr;
     if (!style || !piece) return;
-    DrawPointList(piece, dc, m_Preview, 0, 1.0f + g_LineThickness, g_MarkColor1);
+    DrawPointList(piece, dc, m_Preview, 0, ToolLineWidth(), g_MarkColor1);
     auto mark = [&](const CPickInfo& pick) {
         const int i = IndexOfPick(pick);
         if (i < 0) return;

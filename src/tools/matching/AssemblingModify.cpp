@@ -1047,7 +1047,7 @@ CPointList HomePolyline(const CAssemblingGroup& g, int size, const CPointList& n
 void CTAssemblingModify::DrawGroups(CDC* dc, int size) {
     CGStyle* style = GetStyle();
     if (!style) return;
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     for (int s = 0; s < style->GetSizeCount(); ++s) {
         if ((size != -1 && s != size) || !style->GetSize(s) || !style->GetSize(s)->IsShown()) continue;
         for (std::size_t k = 0; k < m_Groups.size(); ++k) {
@@ -1076,7 +1076,7 @@ void CTAssemblingModify::DrawGroups(CDC* dc, int size) {
 
 void CTAssemblingModify::DrawAdjusting(CDC* dc) {
     DrawGroups(dc, m_nWorkSize);
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     const CPickInfo& pick = m_PickState.m_Pick;
     if (m_nStep == 3) {
         if (m_bShiftHeld && m_nDragMode == 0 && !m_nFixedLength) {
@@ -1101,7 +1101,7 @@ void CTAssemblingModify::DrawHotGroup(CDC* dc) {
     // The line under the cursor stands out; not the smoothing line's groups.
     if (m_pHotGroup && m_pHotGroup->m_pLine && m_nShapeMode == 0 &&
         m_pHotGroup->m_pLine->BuildSizePolyline(pick.m_nSize, &polyline))
-        DrawPointList(nullptr, dc, polyline, 0, 1.0f + g_LineThickness, g_MarkColor1);
+        DrawPointList(nullptr, dc, polyline, 0, ToolLineWidth(), g_MarkColor1);
     if (pick.m_nKind == PICK_POINT) DrawPointMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 2, 5);
     else if (IsOnLinePick(pick.m_nKind)) DrawXMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 5);
 }

@@ -551,7 +551,7 @@ void CTAssemblingModify_D::Draw(CDC* dc) {
     CTKSTool::Draw(dc);
     CGStyle* style = GetStyle();
     if (!style) return;
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     if (m_nStep >= 2) {
         DrawAdjusting(dc);
         return;

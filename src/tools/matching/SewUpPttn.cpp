@@ -896,7 +896,7 @@ void CTSewUpPttn::Draw(CDC* dc) {
     }
     if (m_nStep == 0 && m_bBoxPick) {
         if (PointDistance(m_ptBoxStart, m_ptBoxEnd) > 4 || !m_BoxElements.empty())
-            DrawBoxOutline(dc, 1.0f + g_LineThickness, g_MarkColor1);
+            DrawBoxOutline(dc, ToolLineWidth(), g_MarkColor1);
         return;
     }
     if ((m_nStep == 4 || m_nStep == 5) && EditedLine()) {
@@ -933,7 +933,7 @@ void CTSewUpPttn::Draw(CDC* dc) {
             CPointList normal;
             normal.AddTail(CPoint(RoundClamp(w.m_ptCurrent.x - dy / len * half), RoundClamp(w.m_ptCurrent.y + dx / len * half)));
             normal.AddTail(CPoint(RoundClamp(w.m_ptCurrent.x + dy / len * half), RoundClamp(w.m_ptCurrent.y - dx / len * half)));
-            DrawPointList(w.m_pPiece, dc, normal, 0, 1.0f + g_LineThickness, g_MarkColor1);
+            DrawPointList(w.m_pPiece, dc, normal, 0, ToolLineWidth(), g_MarkColor1);
         }
         // Where the offsets of the dialog put the notches.
         if (m_pDlg && m_pDlg->m_nWalkingOffset != 0 && !SamePoint(w.m_ptCurrent, m_pDlg->m_ptWalkingMarker))

@@ -546,7 +546,7 @@ void CTFoldOutPattern::Draw(CDC* dc) {
         CTKSTool::Draw(dc);
         return;
     }
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     const CPickInfo& hover = m_PickState.m_Pick;
     if (m_nStep == 0 && hover.m_nKind == PICK_PIECE_ELEMENT && hover.m_pPiece) {
         DrawPointList(hover.m_pPiece, dc, hover.m_Line1.m_Polyline, 0, width, g_MarkColor1);

@@ -298,7 +298,7 @@ void CTJoinPattern::Join() {
 void CTJoinPattern::Draw(CDC* dc) {
     CGStyle* style = GetStyle();
     if (!style) return;
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     const auto drawPick = [&](const CPickInfo& pick) {
         if (!pick.m_pPiece) return;
         if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_Line1.m_CtrlPoints.size() >= 2) {

@@ -328,7 +328,7 @@ void CTJoinPatternEx::Draw(CDC* dc) {
     CGStyle* style = GetStyle();
     if (!style) return;
     const int base = style->GetBaseSizeIndex();
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     const CPickInfo& hover = m_PickState.m_Pick;
     if (!m_Points.empty()) {
         for (CGPCtrlPoint* c : m_Points)

@@ -233,5 +233,5 @@ void CTRotatePattern::Draw(CDC* dc) {
     CPointList line;
     line.AddTail(m_CentrePick.m_pt);
     line.AddTail(m_nStep == 1 ? pick.m_pt : m_RefPick.m_pt);
-    DrawPointList(piece, dc, line, 0, 1.0f + g_LineThickness, g_MarkColor1);
+    DrawPointList(piece, dc, line, 0, ToolLineWidth(), g_MarkColor1);
 }

@@ -419,7 +419,7 @@ void CTSymmetryPattern::Apply() {
 void CTSymmetryPattern::Draw(CDC* dc) {
     CGStyle* style = GetStyle();
     if (!style) return;
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     const int base = style->GetBaseSizeIndex();
     const auto mark = [&](const CGPCtrlPoint* c) {
         CGPattern* piece = symops::PieceOf(c);

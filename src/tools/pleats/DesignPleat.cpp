@@ -12,7 +12,6 @@
 
 namespace {
 
-float DpLineWidth() { return 1.0f + g_LineThickness; }
 
 CPoint DpNodePos(const CGDPLine* line, bool last, int size) {
     CGDCtrlPointList nodes;
@@ -375,7 +374,7 @@ void CTDesignPleat::DrawElement(CDC* dc, CGDPPrimitive* element, COLORREF colour
     if (auto* line = dynamic_cast<CGDPLine*>(element)) {
         CPointList polyline;
         line->BuildSizePolyline(BaseSize(), &polyline);
-        DrawPointList(nullptr, dc, polyline, 0, DpLineWidth(), colour);
+        DrawPointList(nullptr, dc, polyline, 0, ToolLineWidth(), colour);
     } else if (auto* point = dynamic_cast<CGDPPoint*>(element); point && BaseSize() < point->GetPosCount()) {
         const CPoint at = point->GetPos(BaseSize());
         DrawDotMark(nullptr, dc, at.x, at.y, colour, g_PointDotSize);
@@ -394,12 +393,12 @@ void CTDesignPleat::DrawBox(CDC* dc, COLORREF colour) {
     CGStyle* style = GetStyle();
     if (!style || !m_bBoxPick || m_ptBoxStart == m_ptBoxEnd) return;
     const CPoint a = style->ScreenToModel(m_ptBoxStart), b = style->ScreenToModel(m_ptBoxEnd);
-    DrawPointList(nullptr, dc, CPointList{a, CPoint(b.x, a.y), b, CPoint(a.x, b.y), a}, 0, DpLineWidth(), colour);
+    DrawPointList(nullptr, dc, CPointList{a, CPoint(b.x, a.y), b, CPoint(a.x, b.y), a}, 0, ToolLineWidth(), colour);
 }
 
 void CTDesignPleat::DrawStrip(CDC* dc, const CDesignPleatStrip& strip, const CPleatSpreadValues& values,
                               COLORREF colour) {
-    const float width = DpLineWidth();
+    const float width = ToolLineWidth();
     auto draw = [&](const CPointList& list, int style = 0) {
         if (list.GetCount() > 1) DrawPointList(nullptr, dc, list, style, width, colour);
     };

@@ -1286,7 +1286,7 @@ void CTFlouncing::AddElementToPiece(CGDPPrimitive* element, CGPattern* piece) {
 }
 
 void CTFlouncing::DrawStrip(CDC* dc, const CDesignPleatStrip& strip, COLORREF colour) {
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     DrawPointList(nullptr, dc, strip.m_UpperPart.m_Polyline, 0, width, colour);
     DrawPointList(nullptr, dc, strip.m_LowerPart.m_Polyline, 0, width, colour);
     for (const CPleatOperationPart& part : strip.m_OperationParts) {
@@ -1299,7 +1299,7 @@ void CTFlouncing::DrawStrip(CDC* dc, const CDesignPleatStrip& strip, COLORREF co
 void CTFlouncing::DrawFoldLines(CDC* dc, const std::vector<CLineRef>& list, COLORREF colour) {
     const int base = StyleBaseSize();
     for (const CLineRef& r : list) {
-        DrawPointList(nullptr, dc, flounce::LinePolyline(r.m_pLine, base), 0, 1.0f + g_LineThickness, colour);
+        DrawPointList(nullptr, dc, flounce::LinePolyline(r.m_pLine, base), 0, ToolLineWidth(), colour);
         if (!r.m_Polyline.IsEmpty())
             DrawPointMark(nullptr, dc, r.m_Polyline.GetHead().x, r.m_Polyline.GetHead().y, colour, g_PointDotSize,
                           g_PointMarkSize2);
@@ -1308,7 +1308,7 @@ void CTFlouncing::DrawFoldLines(CDC* dc, const std::vector<CLineRef>& list, COLO
 
 void CTFlouncing::Draw(CDC* dc) {
     ClearCursorTexts();
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     if (m_nStep == 4) {
         const CPointList& inner = m_nRoundSpiral == 1 ? m_SpiralInner : m_RoundInner;
         const CPointList& outer = m_nRoundSpiral == 1 ? m_SpiralOuter : m_RoundOuter;

@@ -708,7 +708,7 @@ int CTPleat::UndoStep() {
 int CTPleat::CanUndoStep() { return m_nStep > 0 ? 1 : 0; }
 
 void CTPleat::Draw(CDC* dc) {
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     if (m_bDialogOpen) {
         for (const CPointList& outline : m_RegionOutlines) DrawPointList(m_pPattern, dc, outline, 0, width, g_MarkColor1);
         for (const PleatEdges& e : m_PreviewEdges) {

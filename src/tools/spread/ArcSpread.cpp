@@ -427,7 +427,7 @@ int CTArcSpread::CanUndoStep() {
 }
 
 void CTArcSpread::Draw(CDC* dc) {
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     auto mark = [&](CGPattern* on, CPoint at, COLORREF colour) {
         DrawPointMark(on, dc, at.x, at.y, colour, g_PointDotSize, g_PointDotSize + 2);
     };

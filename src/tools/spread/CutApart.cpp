@@ -58,7 +58,6 @@ CPointList SectionOutline(const CCutApartSection& s) {
     return outline;
 }
 
-float ToolWidth() { return 1.0f + g_LineThickness; }
 
 }  // namespace
 
@@ -349,18 +348,18 @@ void CTCutApart::Draw(CDC* dc) {
     if (m_bBoxPick) {
         CPointList box;
         MakeBoxOutline(m_ptBoxStart.x, m_ptBoxStart.y, m_ptBoxEnd.x, m_ptBoxEnd.y, box);
-        DrawPointList(nullptr, dc, box, 0, ToolWidth(), g_MarkColor1);
+        DrawPointList(nullptr, dc, box, 0, ToolLineWidth(), g_MarkColor1);
         for (CGDPPrimitive* element : m_BoxElements) HighlightDraftElement(dc, element, g_MarkColor1);
         for (const CLineRef& ref : m_BoxSegments)
             if (ref.m_pCurve && ref.m_Polyline.GetCount() >= 2)
-                DrawPointList(ref.m_pCurve->GetPattern(), dc, ref.m_Polyline, 0, ToolWidth(), g_MarkColor1);
+                DrawPointList(ref.m_pCurve->GetPattern(), dc, ref.m_Polyline, 0, ToolLineWidth(), g_MarkColor1);
         return;
     }
     const CPickInfo& pick = m_PickState.m_Pick;
     if (pick.m_nKind == PICK_ELEMENT && pick.m_pElement) HighlightDraftElement(dc, pick.m_pElement, g_MarkColor1);
     else if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost && pick.m_Line1.m_Polyline.GetCount() >= 2)
         // The piece line the pick found: a border's segment, not the whole border.
-        DrawPointList(pick.m_pHost->GetPattern(), dc, pick.m_Line1.m_Polyline, 0, ToolWidth(), g_MarkColor1);
+        DrawPointList(pick.m_pHost->GetPattern(), dc, pick.m_Line1.m_Polyline, 0, ToolLineWidth(), g_MarkColor1);
     else if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost)
         HighlightPrimitive(dc, pick.m_pHost, StyleBaseSize(), true, g_MarkColor1);
 }
@@ -603,7 +602,7 @@ int CTCutApart::NearestToMidpoint(const CPointList& polyline, const CPointListAr
 
 void CTCutApart::DrawSection(CDC* dc, CGPattern* piece, const CCutApartSection& section, int cutFlag,
                              COLORREF colour) const {
-    const float width = ToolWidth();
+    const float width = ToolLineWidth();
     auto draw = [&](const CLineRef& ref) {
         if (HasTwoPoints(ref)) DrawPointList(piece, dc, ref.m_Polyline, 0, width, colour);
     };
@@ -628,8 +627,8 @@ void CTCutApart::DrawSection(CDC* dc, CGPattern* piece, const CCutApartSection& 
 void CTCutApart::DrawSections(CDC* dc, CGPattern* piece, int cutFlag) const {
     for (const CCutApartSection& s : spreadSections) DrawSection(dc, piece, s, cutFlag, g_MarkColor1);
     if (connectMode == 1 && fixedSmoothLine.GetCount() >= 2 && stretchSmoothLine.GetCount() >= 2) {
-        DrawPointList(piece, dc, fixedSmoothLine, 0, ToolWidth(), g_MarkColor1);
-        DrawPointList(piece, dc, stretchSmoothLine, 0, ToolWidth(), g_MarkColor1);
+        DrawPointList(piece, dc, fixedSmoothLine, 0, ToolLineWidth(), g_MarkColor1);
+        DrawPointList(piece, dc, stretchSmoothLine, 0, ToolLineWidth(), g_MarkColor1);
     }
     if (connectMode == 2 && spreadAmount > 0)
         for (std::size_t i = 1; i < spreadSections.size(); ++i) {
@@ -639,6 +638,6 @@ void CTCutApart::DrawSections(CDC* dc, CGPattern* piece, int cutFlag) const {
             CPointList gap;
             gap.AddTail(before.m_Polyline.GetTail());
             gap.AddTail(after.m_Polyline.GetTail());
-            DrawPointList(piece, dc, gap, 0, ToolWidth(), g_MarkColor1);
+            DrawPointList(piece, dc, gap, 0, ToolLineWidth(), g_MarkColor1);
         }
 }

@@ -274,7 +274,7 @@ int CTCutApart_D::CanUndoStep() {
 }
 
 void CTCutApart_D::Draw(CDC* dc) {
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     if (m_nStep >= 4) {
         DrawSections(dc, nullptr, static_cast<int>(cutLines.size()));
         return;

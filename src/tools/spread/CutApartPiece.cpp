@@ -264,7 +264,7 @@ void CTCutApart_P::Draw(CDC* dc) {
         DrawSections(dc, piece, static_cast<int>(cutLines.size()));
         return;
     }
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     for (const CLineRef& s : fixedSegments) DrawPointList(piece, dc, s.m_Polyline, 0, width, g_MarkColor2);
     for (const CLineRef& s : stretchSegments) DrawPointList(piece, dc, s.m_Polyline, 0, width, g_MarkColor3);
     for (CGAssistantCurve* c : cutLines) HighlightPrimitive(dc, c, StyleBaseSize(), true, g_MarkColor4);

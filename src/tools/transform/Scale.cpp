@@ -312,7 +312,7 @@ void CTScale::Finish() {
 
 void CTScale::Draw(CDC* dc) {
     const CPickInfo& pick = m_PickState.m_Pick;
-    const float width = 1.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     if (m_nStep == 0) {
         if (IsOnLinePick(pick.m_nKind)) DrawPointList(pick.m_pPiece, dc, pick.m_Line1.m_Polyline, 0, width, g_MarkColor1);
         else CTKSTool::Draw(dc);
