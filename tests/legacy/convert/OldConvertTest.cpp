@@ -60,6 +60,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -2201,6 +2202,151 @@ TEST(OldConvertTest, SizesOfOneColourEachGetTheirOwn) {
             EXPECT_EQ(colours[0], RGB(0, 0, 0)) << "the first keeps the file's colour";
         } else {
             EXPECT_EQ(colours, (std::vector<COLORREF>{0x0000FF, 0x00FF00, 0xFF0000}));
+        }
+    }
+}
+
+// The seeds of full files with drafting, opened as File › Open opens them:
+// every element the file shows reaches the opened style where its own
+// construction puts it, in every size, after the offset of the drafting's
+// base-size corner and the scale. Between them the seeds hold every element
+// class the format has.
+// One position per size, comparable.
+using Track = std::vector<std::pair<long long, long long>>;
+
+TEST(OldConvertTest, EveryDraftingSeedOpensWithItsElementsWhereTheirConstructionsPutThem) {
+    SetDefaultSettings();
+    const char* seeds[] = {"built-101", "built-108", "built-164", "built-164-mode2", "built-labels-164",
+                           "curves-103", "curves-109", "curves-164-mode2", "curves-every-kind-164",
+                           "entities-104", "entities-109-mode2", "entities-110-mode2", "entities-114",
+                           "entities-150-mode2", "entities-164", "entities-164-mode2", "entities-bodice-164",
+                           "entities-circles-164", "every-kind-154", "every-kind-164"};
+    std::vector<std::pair<std::string, std::vector<BYTE>>> files;
+    for (const char* seed : seeds) {
+        std::ifstream in(std::string(VL_FUZZ_SEEDS) + "/" + seed, std::ios::binary);
+        ASSERT_TRUE(in) << seed << " missing";
+        files.push_back({seed, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}});
+    }
+    {
+        // The one class no seed holds: a point linked to two others.
+        COldFile f;
+        f.elements = {FreePoint(f.version, 1, 100, 100), FreePoint(f.version, 1, 300, 100),
+                      {0, 0, 1, 25, OldLinkedPointBody(f.version, 1, 0, 1, 3)}};
+        files.push_back({"linked point", f.Write()});
+    }
+    std::set<std::pair<int, int>> classesSeen;
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+
+        // What the old model itself makes of the file, read apart.
+        auto old = std::make_unique<COldStyle>("", "", "", "", "", g_SystemDisplayFont, 162, 1, 100);
+        COldStyleGuard guard(old.get());
+        CMemFile file(bytes.data(), bytes.size());
+        CArchive ar(&file, CArchive::load);
+        int contentKind = -1;
+        CReadResult read;
+        ASSERT_EQ(old->Read(ar, contentKind, &read), 1);
+        ASSERT_NE(contentKind, 0);
+        const int sizes = old->GetSizeCount();
+        const CRect corner = old->GetBounds(old->GetBaseSizeIndex());
+        // Curves rebuilt in every size first, as the open does: an open
+        // spline stores the positions of the points that follow it.
+        for (POSITION pos = old->GetFirstElementPosition(); pos;) {
+            COldElement* e = old->GetNextElement(pos);
+            CPointList scratch;
+            if (e->GetKind() == COldElement::kCurve)
+                for (int i = 0; i < sizes; ++i) static_cast<COldCurve*>(e)->BuildPolyline(i, scratch);
+        }
+        COpened opened = OpenOld(bytes);
+        ASSERT_EQ(opened.result.code, 1);
+        CGStyle& style = *opened.style;
+        ASSERT_EQ(style.GetSizeCount(), sizes);
+        const double scale = static_cast<double>(style.GetUnitsPerMM()) / old->GetScale();
+        auto place = [&](CPoint p) {
+            return CPoint(RoundClamp((static_cast<double>(p.x) - corner.left) * scale),
+                          RoundClamp((static_cast<double>(p.y) - corner.top) * scale));
+        };
+        auto placedAt = [&](COldElement* point) {
+            Track at;
+            for (int i = 0; i < sizes; ++i) {
+                CPoint p(0, 0);
+                static_cast<COldPoint*>(point)->GetPosition(i, p);
+                at.push_back({place(p).x, place(p).y});
+            }
+            return at;
+        };
+        auto positionsOf = [&](const CGDPPoint* point) {
+            Track at;
+            for (int i = 0; i < sizes; ++i) at.push_back({point->GetPos(i).x, point->GetPos(i).y});
+            return at;
+        };
+
+        std::multiset<Track> shownPoints, shownLines;
+        std::multiset<std::pair<Track, std::string>> shownTexts;
+        int shownCurves = 0;
+        for (POSITION pos = old->GetFirstElementPosition(); pos;) {
+            COldElement* e = old->GetNextElement(pos);
+            classesSeen.insert({e->GetKind(), e->GetSubKind()});
+            if (!e->IsVisible()) continue;
+            if (e->GetKind() == COldElement::kPoint) {
+                shownPoints.insert(placedAt(e));
+            } else if (e->GetKind() == COldElement::kLine) {
+                COldPoint* a = nullptr;
+                COldPoint* b = nullptr;
+                static_cast<COldLine*>(e)->GetEndPoints(a, b);
+                // A line whose record names no end is kept as the record has it.
+                if (!a || !b) {
+                    ++shownCurves;
+                    continue;
+                }
+                Track ends = placedAt(a);
+                for (const auto& p : placedAt(b)) ends.push_back(p);
+                shownLines.insert(ends);
+            } else if (e->GetKind() == COldElement::kCurve) {
+                ++shownCurves;
+            } else if (auto* t = dynamic_cast<COldText*>(e)) {
+                CPoint at;
+                std::string value;
+                LOGFONT font;
+                t->Get(at, value, font);
+                shownTexts.insert({{{place(at).x, place(at).y}}, value});
+            }
+        }
+
+        std::multiset<Track> gotPoints, gotLines;
+        std::multiset<std::pair<Track, std::string>> gotTexts;
+        int gotCurves = 0;
+        for (CGDPPrimitive* e : Drafting(style)) {
+            if (!e->IsVisible()) continue;
+            if (auto* p = dynamic_cast<CGDPPoint*>(e)) {
+                gotPoints.insert(positionsOf(p));
+            } else if (auto* line = dynamic_cast<CGDPLine*>(e)) {
+                CGDCtrlPointList nodes;
+                line->GetNodes(&nodes);
+                const bool straight = nodes.GetCount() == 2 && !line->IsClosed() &&
+                                      nodes.GetHead()->m_nType == NODE_CORNER && nodes.GetTail()->m_nType == NODE_CORNER;
+                if (straight) {
+                    Track ends = positionsOf(nodes.GetHead()->m_pPoint);
+                    for (const auto& p : positionsOf(nodes.GetTail()->m_pPoint)) ends.push_back(p);
+                    gotLines.insert(ends);
+                } else {
+                    ++gotCurves;
+                }
+            } else if (auto* t = dynamic_cast<CGDPText*>(e)) {
+                gotTexts.insert({{{t->GetPosition().x, t->GetPosition().y}}, t->GetText()});
+            }
+        }
+        EXPECT_EQ(gotPoints, shownPoints);
+        EXPECT_EQ(gotTexts, shownTexts);
+        EXPECT_EQ(gotLines.size() + gotCurves, shownLines.size() + shownCurves);
+        for (const auto& ends : shownLines) EXPECT_GE(gotLines.count(ends), shownLines.count(ends));
+    }
+    // Every class the format has was opened this way.
+    for (int kind : {COldElement::kPoint, COldElement::kLine, COldElement::kCurve, COldElement::kText}) {
+        for (int sub = 0; sub < 64; ++sub) {
+            const bool hasSubKinds = kind == COldElement::kPoint || kind == COldElement::kCurve;
+            if (!OldElementClassExists(kind, sub) || (!hasSubKinds && sub != 0)) continue;
+            EXPECT_TRUE(classesSeen.count({kind, sub})) << "no seed opens class " << kind << "/" << sub;
         }
     }
 }
