@@ -98,7 +98,8 @@ TEST_F(ToolPromptsTest, EveryReachedToolShowsAPromptOnceChosen) {
 // Every reached tool command, triggered as its menu item, key or button
 // triggers it, makes current the tool its catalog row names and remembers
 // the command for the check marks: no command is wired to another tool's
-// object. (The cursor is the tool's own once it is active.)
+// object. (The cursor is the tool's own once it is active.) The sub-tools
+// reached by class are there too.
 TEST_F(ToolPromptsTest, EveryReachedToolCommandMakesItsOwnToolCurrent) {
     const CCommandRoadMap roads(GetResourceLibrary());
     const auto className = [](const CTKSTool& tool) {
@@ -127,6 +128,13 @@ TEST_F(ToolPromptsTest, EveryReachedToolCommandMakesItsOwnToolCurrent) {
     }
     EXPECT_GT(tried, 100);
     EXPECT_TRUE(wrong.empty()) << "commands that make another tool current:" << wrong;
+    // The sub-tools that tools hand over to by class are all there, each of
+    // its own class.
+    ASSERT_GT(GetToolCatalog().ClassTools().size(), 10u);
+    for (const CClassTool& row : GetToolCatalog().ClassTools()) {
+        const CTKSTool* tool = View().GetToolByClass(row.m_strClass);
+        EXPECT_EQ(tool ? className(*tool) : "nothing", row.m_strClass);
+    }
 }
 
 // V while the pen is current chooses the corner tool: moves over the view
