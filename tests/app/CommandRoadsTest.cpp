@@ -77,6 +77,48 @@ TEST(CommandRoadsTest, TheSeamChordAndOffsetSwitchesAreOnTheirMenus) {
     }
 }
 
+// The view's reference-line commands sit under View beside the show switch;
+// the key-only commands of the view and the frame have their texts too, so
+// the status bar and the toolbar customising can name them.
+TEST(CommandRoadsTest, TheViewsReferenceLineAndKeyOnlyCommandsHaveTextsAndRoads) {
+    const struct {
+        const char* file;
+        UINT id;
+        const char* menu;
+        const char* key;
+        const char* text;
+    } rows[] = {
+        {"GTZ_Chs.LAN", 24707, "显示 > 角度基准线", "", "基准线与选择的两点平行\n角度基准线"},
+        {"GTZ_Chs.LAN", 24708, "显示 > 删除所有基准线", "Ctrl+Alt+Shift+G", "删除所有基准线\n删除所有基准线"},
+        {"GTZ_Chs.LAN", 24030, "", "F9", "选择最小曲线段\n选择最小曲线段"},
+        {"GTZ_Chs.LAN", 24541, "", "Ctrl+F", "显示/隐藏放码点\n显示/隐藏放码点"},
+        {"GTZ_Chs.LAN", 24542, "", "Ctrl+K", "显示/隐藏非放码点\n显示/隐藏非放码点"},
+        {"GTZ_Chs.LAN", 24711, "", "Ctrl+U", "所有临时辅助线改为非临时辅助线\n所有临时辅助线改为非临时辅助线"},
+        {"GTZ_En.LAN", 24707, "View > Angle reference line", "", nullptr},
+        {"GTZ_En.LAN", 24708, "View > Delete all reference lines", "Ctrl+Alt+Shift+G", nullptr},
+        {"GTZ_En.LAN", 24030, "", "F9", nullptr},
+        {"GTZ_En.LAN", 24541, "", "Ctrl+F", nullptr},
+        {"GTZ_En.LAN", 24542, "", "Ctrl+K", nullptr},
+        {"GTZ_En.LAN", 24711, "", "Ctrl+U", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.file) + " " + std::to_string(row.id));
+        const CLanguageLibrary library = LoadRoadsLibrary(row.file);
+        const CCommandRoads road = CCommandRoadMap(library).Of(row.id);
+        EXPECT_EQ(Joined(road.m_menus), row.menu);
+        EXPECT_EQ(Joined(road.m_keys), row.key);
+        const std::string text = library.LoadString(row.id);
+        if (row.text) {
+            EXPECT_EQ(text, row.text);
+        }
+        // A status text and a name, each of its own.
+        const std::size_t cut = text.find('\n');
+        ASSERT_NE(cut, std::string::npos) << text;
+        EXPECT_GT(cut, 0u);
+        EXPECT_LT(cut + 1, text.size());
+    }
+}
+
 // A menu item counts once per place, the popup path as the menu shows it; a
 // fly-out member is told from a group's button; a menu twin takes its toolbar
 // command's roads and keeps its own.

@@ -1470,7 +1470,17 @@ TEST_F(ViewCommandsTest, AngleLineFromThreePointsOnTwoPiecesAndDeletingAllRefLin
         return n;
     };
     const int before = countRefLines();
-    m_pFrame->OnCommand(ID_ANGLE_REF_LINE);
+    // The View menu's item, as a pattern maker reaches the command: the menu
+    // opens (which greys its items or not), then the item is chosen.
+    QAction* angle = m_pFrame->FindMenuAction(ID_ANGLE_REF_LINE);
+    ASSERT_NE(angle, nullptr);
+    QMenu* viewMenu = nullptr;
+    for (QObject* holder : angle->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(holder)) viewMenu = menu;
+    ASSERT_NE(viewMenu, nullptr);
+    emit viewMenu->aboutToShow();
+    EXPECT_TRUE(angle->isEnabled());
+    angle->trigger();
     ASSERT_EQ(countRefLines(), before + 1);
     POSITION pos = m_pStyle->GetLastCtrlPointPosition();
     auto* line = dynamic_cast<CGDPRefLine*>(m_pStyle->GetPrevCtrlPoint(pos));
@@ -1478,7 +1488,9 @@ TEST_F(ViewCommandsTest, AngleLineFromThreePointsOnTwoPiecesAndDeletingAllRefLin
     EXPECT_EQ(line->GetPosition(), first);
     EXPECT_NEAR(line->GetAngle(), GetLineAngle(first, last), 1e-9);
 
-    m_pFrame->OnCommand(ID_DELETE_ALL_REF_LINES);
+    QAction* deleteAll = m_pFrame->FindMenuAction(ID_DELETE_ALL_REF_LINES);
+    ASSERT_NE(deleteAll, nullptr);
+    deleteAll->trigger();
     EXPECT_EQ(countRefLines(), 0);
     // With none left the command still gives one undo entry.
     m_app->Document()->ClearUndoList();

@@ -33,7 +33,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cxxabi.h>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -90,6 +93,48 @@ TEST_F(ToolPromptsTest, EveryReachedToolShowsAPromptOnceChosen) {
     std::string names;
     for (UINT id : silent) names += "\n  " + std::to_string(id) + " " + LoadResString(id);
     EXPECT_TRUE(silent.empty()) << silent.size() << " tools show no prompt when chosen:" << names;
+}
+
+// Every reached tool command, triggered as its menu item, key or button
+// triggers it, makes current the tool its catalog row names and remembers
+// the command for the check marks: no command is wired to another tool's
+// object. (The cursor is the tool's own once it is active.) The sub-tools
+// reached by class are there too.
+TEST_F(ToolPromptsTest, EveryReachedToolCommandMakesItsOwnToolCurrent) {
+    const CCommandRoadMap roads(GetResourceLibrary());
+    const auto className = [](const CTKSTool& tool) {
+        int status = 0;
+        char* name = abi::__cxa_demangle(typeid(tool).name(), nullptr, nullptr, &status);
+        const std::string text = status == 0 && name ? name : typeid(tool).name();
+        std::free(name);
+        return text;
+    };
+    int tried = 0;
+    std::string wrong;
+    for (const CToolCommand& row : GetToolCatalog().Commands()) {
+        const UINT id = row.m_nId;
+        if (!roads.IsReachable(id) || !View().GetToolForCommand(id)) continue;
+        ++tried;
+        m_pFrame->OnCommand(View().GetToolForCommand(id) == View().GetToolForCommand(ID_TOOL_IPEN) ? ID_TOOL_SELECT
+                                                                                                   : ID_TOOL_IPEN);
+        m_pFrame->CommandAction(id)->trigger();
+        QApplication::processEvents();
+        const CTKSTool* current = View().GetCurrentTool();
+        const std::string made = current ? className(*current) : "nothing";
+        const CToolSwitch change = *GetToolCatalog().SwitchFor(id);
+        if (made != row.m_pszTool || View().GetCurToolCmd() != change.m_nToolCmd)
+            wrong += "\n  " + std::to_string(id) + " " + row.m_pszTool + ": " + made + ", command " +
+                     std::to_string(View().GetCurToolCmd());
+    }
+    EXPECT_GT(tried, 100);
+    EXPECT_TRUE(wrong.empty()) << "commands that make another tool current:" << wrong;
+    // The sub-tools that tools hand over to by class are all there, each of
+    // its own class.
+    ASSERT_GT(GetToolCatalog().ClassTools().size(), 10u);
+    for (const CClassTool& row : GetToolCatalog().ClassTools()) {
+        const CTKSTool* tool = View().GetToolByClass(row.m_strClass);
+        EXPECT_EQ(tool ? className(*tool) : "nothing", row.m_strClass);
+    }
 }
 
 // V while the pen is current chooses the corner tool: moves over the view
