@@ -5,6 +5,7 @@
 
 #include "platform/Dialog.h"
 
+#include <functional>
 #include <string>
 
 constexpr UINT IDD_CORNER_NOTCH = 873;
@@ -36,6 +37,9 @@ public:
     int m_nSeamAllowance = 0;
     std::string m_strSeamAllowance;
     int m_nScope = -1;
+    // Called before "剪口属性" changes the style (its "all notches" check):
+    // the opener's undo entry goes first.
+    std::function<void()> m_fnBeforeChange;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

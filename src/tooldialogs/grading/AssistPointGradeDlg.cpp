@@ -22,10 +22,10 @@
 #include "sizes/GradeSteps.h"
 #include "tooldialogs/DialogText.h"
 #include "widgets/grid/GridCell.h"
+#include "widgets/grid/ColumnWidths.h"
 #include "widgets/grid/SizeValueGrid.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace {
@@ -539,11 +539,7 @@ void CAssistPointGradeDlg::Refresh() {
     if (groups < 2) m_bAllGroups = 0;
     ShowDlgItem(IDC_ASSIST_GRADE_ALL_GROUPS, groups >= 2);
     // The columns keep the widths the user gave them (50 pixels at first).
-    std::array<int, 3> widths{kAssistColumnWidth, kAssistColumnWidth, kAssistColumnWidth};
-    if (const CGridRow* titles = m_pGrid->GetRowCount() > 0 ? m_pGrid->GetRow(0) : nullptr)
-        for (int col = 0; col < 3; ++col)
-            if (const CGridCell* cell = titles->GetCell(col + 1, 1); cell && cell->GetWidth() > 0)
-                widths[static_cast<std::size_t>(col)] = cell->GetWidth();
+    const std::vector<int> widths = TitleColumnWidths(*m_pGrid);
     m_pGrid->DeleteAllRows();
     m_pGrid->Setup(groups + 1, 3, 1, CELL_EDIT, groups < 2 ? kAssistOneGroupStyle : kAssistGroupsStyle,
                    kAssistTitleStyle, std::max(1, style->GetBaseSizeGroup() + 1), 0, kAssistLineColour, nullptr);
@@ -557,7 +553,8 @@ void CAssistPointGradeDlg::Refresh() {
     m_pGrid->SetCellText(0, kAssistValueCol, 0,
                          LoadResString(m_nMode == 1 ? IDS_ASSIST_RATIO_COLUMN : IDS_ASSIST_LENGTH_COLUMN));
     ShowSizeGroupNames(m_pGrid, *style);
-    for (int col = 0; col < 3; ++col) m_pGrid->SetColumnWidth(col, widths[static_cast<std::size_t>(col)]);
+    for (int col = 0; col < 3; ++col) m_pGrid->SetColumnWidth(col, kAssistColumnWidth);
+    RestoreColumnWidths(m_pGrid, widths);
     m_pGrid->RecalcLayout();
     if (!m_pBorder || !m_pA || !m_pB || !m_pPoint) {
         GridChanged();

@@ -684,8 +684,13 @@ void CTNotch::Draw(CDC* dc) {
 
 void CTNotch::RunCornerNotchDialog(CGPattern* piece) {
     CCornerNotchDlg dlg;
+    // "剪口属性" may give every notch of the style new attributes: one entry,
+    // pushed before that change, serves it and the corner notches after it.
+    int pushed = 0;
+    dlg.m_fnBeforeChange = [this, &pushed] { pushed = pushed || SaveUndo(); };
     if (dlg.DoModal() != IDOK) {
         Reset();
+        if (pushed) Redraw();
         return;
     }
     std::vector<CGPattern*> pieces;
@@ -694,9 +699,10 @@ void CTNotch::RunCornerNotchDialog(CGPattern* piece) {
     } else {
         pieces = PiecesOfScope(GetStyle(), dlg.m_nScope == CCornerNotchDlg::SCOPE_WORK_AREA ? kScopeWorkArea : kScopeAll);
     }
-    m_bUndoPushed = SaveUndo();
+    const int own = pushed ? 0 : SaveUndo();
+    m_bUndoPushed = pushed || own;
     // No corner differed from the normal allowance: no empty undo step.
-    if (!AddCornerNotchesToPieces(pieces) && m_bUndoPushed) DropUndo();
+    if (!AddCornerNotchesToPieces(pieces) && own) DropUndo();
     Reset();
     Redraw();
 }

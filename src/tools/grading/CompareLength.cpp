@@ -138,12 +138,15 @@ ICompareLengthWindow* GetCompareLengthWindow() { return g_Window; }
 
 void ICompareLengthWindow::ResetTable() {
     m_Comparison.Clear(GetCurrentStyle());
+    m_bTableCleared = true;
     Refill();
 }
 
 void ICompareLengthWindow::Update(CGStyle* style) {
-    if (!style || style != m_Comparison.GetStyle() || !m_Comparison.ItemsStillValid(style))
+    if (!style || style != m_Comparison.GetStyle() || !m_Comparison.ItemsStillValid(style)) {
         m_Comparison.Clear(GetCurrentStyle());
+        m_bTableCleared = true;
+    }
     Refill();
 }
 

@@ -33,6 +33,9 @@ public:
 protected:
     // The values changed: the window shows them.
     virtual void Refill() {}
+    // Whether the comparison was emptied since the last Refill: only then
+    // does the table start again from its own column widths.
+    bool m_bTableCleared = true;
     CLengthComparison m_Comparison;
 };
 // The caller keeps the window alive while installed; null uninstalls.

@@ -117,17 +117,19 @@ int CrossingNumber(const CPointList& a, const CPointList& b, CPoint p) {
     return 0;
 }
 
-template <class Node>
-static int FindNodeAtT(int size, int x, int y, const CList<Node*>& nodes, Node** found) {
+// The list the lookups are given, or the window's own queue of nodes still
+// to insert: the same search.
+template <class Node, class Nodes>
+static int FindNodeAtT(int size, int x, int y, const Nodes& nodes, Node** found) {
     *found = nullptr;
     int index = -1, i = 0;
-    for (POSITION pos = nodes.GetHeadPosition(); pos; ++i) {
-        Node* node = nodes.GetNext(pos);
+    for (Node* node : nodes) {
         CPoint p;
         if (node && PointIn(node->m_pPoint, size, &p) && p == CPoint(x, y)) {
             *found = node;
             index = i;
         }
+        ++i;
     }
     return index;
 }
@@ -497,11 +499,10 @@ void CLengthComparison::QueueLineNode(CGDPPoint** point, CGDPLine* line) {
         return;
     }
     CPendingNodes& entry = PendingEntry(line, nullptr);
-    for (CGDCtrlPoint* queued : entry.m_Nodes) {
-        if (queued->m_pPoint->GetPos(b) == p) {
-            *point = queued->m_pPoint;
-            return;
-        }
+    CGDCtrlPoint* queued = nullptr;
+    if (FindNodeAtT(b, p.x, p.y, entry.m_Nodes, &queued) >= 0) {
+        *point = queued->m_pPoint;
+        return;
     }
     bool arcMid = false;
     auto* node = new CGDCtrlPoint();
@@ -540,11 +541,10 @@ void CLengthComparison::QueueCurveCtrlPoint(CGDPPoint** point, CGPCurve* curve) 
         return;
     }
     CPendingNodes& entry = PendingEntry(nullptr, curve);
-    for (CGPCtrlPoint* queued : entry.m_Points) {
-        if (queued->m_pPoint->GetPos(b) == p) {
-            *point = queued->m_pPoint;
-            return;
-        }
+    CGPCtrlPoint* queued = nullptr;
+    if (FindNodeAtT(b, p.x, p.y, entry.m_Points, &queued) >= 0) {
+        *point = queued->m_pPoint;
+        return;
     }
     bool arcMid = false;
     auto* cp = new CGPCtrlPoint(curve);

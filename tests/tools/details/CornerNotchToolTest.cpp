@@ -10,6 +10,7 @@
 #include "settings/ToolSettings.h"
 #include "tooldialogs/details/CornerNotchDlg.h"
 #include "tooldialogs/DialogText.h"
+#include "tooldialogs/NotchAttrDlg.h"
 #include "tools/details/Notch.h"
 
 #include <algorithm>
@@ -292,4 +293,61 @@ TEST_F(CornerNotchTest, CornerDialogNotchesThePiecesOfItsScope) {
     EXPECT_EQ(m_bytes.m_entries.size(), 2u);
     ExpectUndoGives(before);
     g_CornerNotchValue = saved;
+}
+
+// "剪口属性" in 873 with "all notches" ticked changes every notch of the
+// style: one entry is pushed before that change, kept by Cancel, and shared
+// with the corner notches OK adds (none here: nothing is left to notch).
+TEST_F(CornerNotchTest, AllNotchesFromTheCornerDialogCanBeUndone) {
+    const int savedAllowance = g_CornerNotchValue, savedType = g_NotchType;
+    const int savedDepth = g_NotchDepth, savedWidth = g_NotchWidth, savedCommand = g_NotchCommand;
+    SeamAll(m_edge.m_pBorder, 1000);
+    m_tool.OnShiftDown();
+    m_tool.OnShiftUp();
+    const auto run = [&](int typed, bool ok, int type) {
+        m_runner.ExpectDialog<CCornerNotchDlg>(IDD_CORNER_NOTCH, [&](CCornerNotchDlg& d) {
+            d.m_strSeamAllowance = DialogLengthText(typed);
+            d.UpdateData(FALSE);
+            if (type > 0) d.OnNotchAttributes();
+            if (ok) d.OnOK();
+            else d.OnCancel();
+        });
+        if (type > 0)
+            m_runner.ExpectDialog<CNotchAttrDlg>(IDD_NOTCH_ATTR, [type](CNotchAttrDlg& a) {
+                a.m_nTypeIndex = type - 1;
+                a.m_bAllNotches = 1;
+                a.UpdateData(FALSE);
+                a.OnOK();
+            });
+        Rest(m_tool, At(Corner(2)->GetPos(1)));
+        Click(m_tool, At(Corner(2)->GetPos(1)));
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    };
+    const auto types = [&] {
+        std::set<int> out;
+        for (CGNotch* notch : Items<CGNotch>()) out.insert(notch->GetNotchAttributes().type);
+        return out;
+    };
+    run(1500, true, 0);
+    ASSERT_FALSE(Items<CGNotch>().empty());
+    ASSERT_EQ(types(), std::set<int>{g_NotchType});
+    const struct {
+        const char* what;
+        bool ok;
+        int type;
+    } cases[] = {{"Cancel", false, 3}, {"OK, nothing to notch", true, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<BYTE> before = Bytes();
+        const std::size_t entries = m_bytes.m_entries.size();
+        run(1500, c.ok, c.type);
+        EXPECT_EQ(types(), std::set<int>{c.type});
+        EXPECT_EQ(m_bytes.m_entries.size(), entries + 1);
+        ExpectUndoGives(before);
+    }
+    g_CornerNotchValue = savedAllowance;
+    g_NotchType = savedType;
+    g_NotchDepth = savedDepth;
+    g_NotchWidth = savedWidth;
+    g_NotchCommand = savedCommand;
 }

@@ -14,7 +14,6 @@
 #include "widgets/grid/SizeValueGrid.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -56,20 +55,6 @@ protected:
             if (const CGridCell* cell = titles->GetCell(col + 1, 1)) out[static_cast<std::size_t>(col)] = cell->GetWidth();
         return out;
     }
-    // The mouse drags a title cell's right border by dx pixels.
-    static void DragBorder(CGridWidget* widget, int col, int dx) {
-        const CRect r = widget->GetGrid()->GetRow(0)->GetCell(col + 1, 1)->GetRect();
-        const QPointF from(r.right - 1, (r.top + r.bottom) / 2), to(r.right - 1 + dx, (r.top + r.bottom) / 2);
-        const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
-            QMouseEvent event(type, at, widget->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                              held, Qt::NoModifier);
-            QApplication::sendEvent(widget, &event);
-        };
-        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-        send(QEvent::MouseMove, to, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
-    }
-
     CQtDialogRunner m_qt;
     CDialogRunner* m_previous = nullptr;
 };
@@ -80,8 +65,8 @@ TEST_F(AssistPointGradeWindow, WidenedColumnsKeepTheirWidthsAtEveryRefresh) {
     CGridWidget* grid = OpenWindow();
     ASSERT_NE(grid, nullptr);
     const std::array<int, 3> first = Widths();
-    DragBorder(grid, 1, 25);
-    DragBorder(grid, 2, 40);
+    DragColumnBorder(grid, 1, 25);
+    DragColumnBorder(grid, 2, 40);
     const std::array<int, 3> widened = Widths();
     ASSERT_EQ(widened[1], first[1] + 25);
     ASSERT_EQ(widened[2], first[2] + 40);

@@ -449,6 +449,38 @@ TEST_F(CompareLength, RecordingMakesPointsOfCrossings) {
     SetLengthRecordEditor(nullptr);
 }
 
+// Two parts of one line meeting at a crossing: the crossing becomes one
+// point, one node of each line, and both items of the record end on it.
+TEST_F(CompareLength, PartsMeetingAtACrossingShareOnePoint) {
+    SetLengthRecordEditor([](CGStyle*) {});
+    CGDPPoint* a = Point(CPoint(0, 0));
+    CGDPPoint* b = Point(CPoint(10000, 0));
+    CGDPLine* measured = Line({a, b});
+    CGDPLine* near = Line({Point(CPoint(2000, -2000), 100), Point(CPoint(2000, 2000), 100)});
+    CGDPLine* mid = Line({Point(CPoint(5000, -2000), 100), Point(CPoint(5000, 2000), 100)});
+    CGDPLine* far = Line({Point(CPoint(8000, -2000), 100), Point(CPoint(8000, 2000), 100)});
+    const auto crossing = [](CGDPLine* line) {
+        return CLengthEndRef{nullptr, nullptr, line, nullptr, CLengthEndRef::END_CROSSING, 1};
+    };
+    Comparison().Clear(m_style);
+    Comparison().AddLine(0, measured, CLengthEnds{crossing(near), crossing(mid)});
+    Comparison().AddLine(0, measured, CLengthEnds{crossing(mid), crossing(far)});
+
+    ASSERT_TRUE(Comparison().RecordToStyle());
+    const std::vector<CGDPPoint*> nodes = LinePoints(measured);
+    ASSERT_EQ(nodes.size(), 5u) << "one node at each crossing";
+    ASSERT_EQ(LinePoints(mid).size(), 3u);
+    EXPECT_EQ(LinePoints(mid)[1], nodes[2]);
+    EXPECT_EQ(nodes[2]->GetPos(0), CPoint(4900, 0));
+    CGLengthItemList items;
+    m_style->GetLengthRecordAt(0)->GetItems(&items);
+    ASSERT_EQ(items.GetCount(), 2);
+    EXPECT_EQ(items.GetHead()->GetEnd(), nodes[2]);
+    EXPECT_EQ(items.GetTail()->GetStart(), nodes[2]);
+    EXPECT_EQ(m_style->GetLengthRecordAt(0)->GetTotal(1), 6000);
+    SetLengthRecordEditor(nullptr);
+}
+
 // On a piece, a border section ending where a line of the piece crosses it:
 // the crossing becomes a hidden piece point, a control point of the border
 // and a node of the line; the record names the border and both points.

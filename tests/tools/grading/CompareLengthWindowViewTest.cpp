@@ -1,6 +1,7 @@
 // The length-comparison window's Qt view on the offscreen platform, driven by
 // the compare-length tool: a tool window opened by the first click, its mode
-// radios and buttons, and its close box hiding it.
+// radios and buttons, its close box hiding it, and the widths the user drags
+// its columns to.
 #include "GradingFixture.h"
 
 #include "ToolWindowView.h"
@@ -8,7 +9,9 @@
 #include "platform/QtDialogRunner.h"
 #include "tools/grading/ui/CompareLengthDlg.h"
 #include "widgets/GridWidget.h"
+#include "widgets/grid/ColumnWidths.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -89,6 +92,42 @@ TEST_F(CompareLengthWindowView, OpensSwitchesRecordsAndHides) {
     View()->reject();
     EXPECT_FALSE(m_pDlg->IsVisible());
     EXPECT_EQ(View(), nullptr);
+}
+
+// Columns dragged wider keep their widths while items are added and the
+// extent changes; a new item's column comes at the usual width, and Clear
+// gives every column its usual width again.
+TEST_F(CompareLengthWindowView, DraggedColumnsKeepTheirWidthsUntilCleared) {
+    Line({Point(CPoint(0, 0)), Point(CPoint(5000, 0), 300)});
+    Line({Point(CPoint(0, 3000)), Point(CPoint(0, 7000), 200)});
+    Click(m_tool, CPoint(2000, 0));
+    ASSERT_NE(View(), nullptr);
+    View()->show();
+    QApplication::processEvents();
+    auto* grid = Control<CGridWidget>(IDC_COMPARE_LENGTH_GRID);
+    ASSERT_NE(grid, nullptr);
+    const std::vector<int> first = TitleColumnWidths(*m_pDlg->GetGrid());
+    ASSERT_EQ(first.size(), 8u);
+    DragColumnBorder(grid, 2, 30);
+    DragColumnBorder(grid, 7, 20);
+    std::vector<int> widened = first;
+    widened[2] += 30;
+    widened[7] += 20;
+    ASSERT_EQ(TitleColumnWidths(*m_pDlg->GetGrid()), widened);
+
+    RightClick(m_tool, CPoint(20000, 20000));
+    Click(m_tool, CPoint(0, 5000));
+    ASSERT_EQ(m_pDlg->Comparison().Minus().Count(), 1);
+    std::vector<int> added = widened;
+    added.push_back(first[7]);
+    EXPECT_EQ(TitleColumnWidths(*m_pDlg->GetGrid()), added) << "an item added";
+    Control<QRadioButton>(IDC_COMPARE_LENGTH_MODE + 1)->click();
+    EXPECT_EQ(TitleColumnWidths(*m_pDlg->GetGrid()), added) << "another extent";
+    Control<QRadioButton>(IDC_COMPARE_LENGTH_MODE)->click();
+
+    Control<QPushButton>(IDC_COMPARE_LENGTH_CLEAR)->click();
+    Click(m_tool, CPoint(2000, 0));
+    EXPECT_EQ(TitleColumnWidths(*m_pDlg->GetGrid()), first) << "after Clear";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "model/elements/GStyle.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Rounding.h"
+#include "widgets/grid/ColumnWidths.h"
 #include "widgets/grid/GridWnd.h"
 
 #include <algorithm>
@@ -82,6 +83,7 @@ void CCompareLengthDlg::OnRecord() {
 void CCompareLengthDlg::Refill() {
     BuildGrid();
     FillGrid();
+    m_bTableCleared = false;
 }
 
 void CCompareLengthDlg::SetModeTitles() {
@@ -97,6 +99,9 @@ void CCompareLengthDlg::BuildGrid() {
         m_pGrid = grid.get();
         AdoptGrid(std::move(grid), this);
     }
+    // Until the comparison is emptied the columns keep the widths the user
+    // dragged them to; a column of a new item comes at the usual width.
+    const std::vector<int> kept = m_bTableCleared ? std::vector<int>() : TitleColumnWidths(*m_pGrid);
     m_pGrid->DeleteAllRows();
     if (!style || style->GetSizeCount() <= 0) return;
     const int groups = std::max(1, style->GetGroupCount());
@@ -119,6 +124,7 @@ void CCompareLengthDlg::BuildGrid() {
     ShowSizeGroupNames(m_pGrid, *style);
     const int width = groups == 1 ? 68 : 52;
     for (int col = 0; col < columns; ++col) m_pGrid->SetColumnWidth(col, width);
+    RestoreColumnWidths(m_pGrid, kept);
     m_pGrid->RecalcLayout();
     m_pGrid->HideInPlace();
 }
