@@ -12,6 +12,7 @@
 #include "output/PenPlotDrivers.h"
 #include "geometry/GeomConst.h"
 #include "platform/ResourceStrings.h"
+#include "platform/SystemLanguage.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -128,6 +129,9 @@ CDevicePlotJob::CDevicePlotJob(const CPlotSettings& settings, const CPlotRequest
     : m_settings(settings), m_request(request) {
     std::fill(std::begin(m_penColours), std::end(m_penColours), -1);
     m_request.m_strName = std::string(TrimChars(m_request.m_strName, " \t\r\n"));
+    // On a computer set to Thai the plotted texts are Thai whichever
+    // language library is loaded: Thai fonts and the Thai code page.
+    if (SystemLanguageIsThai()) m_request.m_nTextScript = 4;
     m_strDriverName = settings.m_strDriverName;
     m_nOrientation = settings.m_nOrientation;
     m_nOptimiseOrder = settings.m_nOptimiseOrder;

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 #include <set>
 
@@ -518,6 +519,30 @@ TEST(DevicePlotJob, TextsPlotAsStrokesWithPenTwo) {
     int lines = 0;
     EXPECT_EQ(job.GetTextExtent("绘图", 400, &lines).cx, 800);
     EXPECT_EQ(lines, 1);
+}
+
+// A computer set to Thai plots Thai texts even with the Chinese library
+// loaded; another locale keeps the library's script.
+TEST(DevicePlotJob, AThaiComputerPlotsThaiTextsWhateverLibraryIsLoaded) {
+    const char* kept = std::getenv("LC_ALL");
+    const std::string before = kept ? kept : "";
+    const auto extentUnder = [](const char* locale, int script) {
+        ::setenv("LC_ALL", locale, 1);
+        CStringPlotOutput out;
+        CPlotRequest request = Request(200, 200);
+        request.m_nTextScript = script;
+        CDevicePlotJob job(Settings("HPGL_VL_MJ", 1600, -1), request, &out);
+        EXPECT_EQ(job.GetError(), EPlotJobError::None) << locale << ": " << job.GetErrorText();
+        return job.GetTextExtent("\u0E01\u0E32A", 400, nullptr).cx;
+    };
+    const long thai = extentUnder("C", 4);
+    EXPECT_NE(extentUnder("C", 1), thai);
+    EXPECT_NE(extentUnder("en_US.UTF-8", 1), thai);
+    EXPECT_NE(extentUnder("thx", 1), thai);
+    EXPECT_EQ(extentUnder("th_TH.UTF-8", 1), thai);
+    EXPECT_EQ(extentUnder("th", 2), thai);
+    if (kept) ::setenv("LC_ALL", before.c_str(), 1);
+    else ::unsetenv("LC_ALL");
 }
 
 // Traditional Chinese plots through its own font and code page; a damaged
