@@ -606,7 +606,10 @@ void CDevicePlotJob::LineTo(int x, int y) {
     int x1 = m_ptCurrent.x, y1 = m_ptCurrent.y, x2 = end.x, y2 = end.y;
     if (m_pDriver && ClipSegment(&x1, &y1, &x2, &y2, CRect(0, 0, m_nPageLength, m_nPrintableWidth))) {
         const CPoint start(x1, y1), stop(x2, y2);
-        const bool inside = m_ptCurrent.x > 0 && m_ptCurrent.x < m_nPageLength && m_ptCurrent.y > 0 &&
+        // The GGT cutter's cut along the plot's first column runs on without
+        // lifting the knife at every point: x = 0 counts as inside there.
+        const int testX = m_ptCurrent.x == 0 && m_strDriverName == "GGT_RS274D" ? 1 : m_ptCurrent.x;
+        const bool inside = testX > 0 && testX < m_nPageLength && m_ptCurrent.y > 0 &&
                             m_ptCurrent.y < m_nPrintableWidth;
         bool needMove = !(m_ptCurrent == m_ptPen && inside);
         if (m_nOptimiseOrder && (m_nCurrentGroup < 0 || m_groups[static_cast<std::size_t>(m_nCurrentGroup)].paths.empty()))

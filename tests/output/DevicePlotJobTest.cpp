@@ -112,6 +112,33 @@ TEST(DevicePlotJob, CuttersPlotOnOnePage) {
     }
 }
 
+// A cut along the plot's first column: the GGT cutter keeps its knife down
+// from point to point there, the other cutters lift it at each point of the
+// edge; inside the page every cutter cuts on.
+TEST(DevicePlotJob, TheGgtCutterCutsAlongTheFirstColumnWithoutLifting) {
+    const auto movesOf = [](const char* name, int x) {
+        CStringPlotOutput out;
+        CPlotSettings settings = Settings(name, 100, 200);
+        settings.m_nOptimiseOrder = 0;
+        CDevicePlotJob job(settings, Request(100, 100), &out);
+        EXPECT_EQ(job.GetError(), EPlotJobError::None) << job.GetErrorText();
+        job.BeginPage(1);
+        job.BeginPiece(1);
+        job.MoveTo(x, 20);
+        job.LineTo(x, 40);
+        job.LineTo(x, 60);
+        job.LineTo(x, 80);
+        int moves = 0;
+        for (std::size_t at = out.m_bytes.find("M15*X"); at != std::string::npos; at = out.m_bytes.find("M15*X", at + 1))
+            ++moves;
+        return moves;
+    };
+    EXPECT_EQ(movesOf("GGT_RS274D", 0), 1);
+    EXPECT_EQ(movesOf("GGT_RS274D", 20), 1);
+    EXPECT_EQ(movesOf("TAC_RS274D", 0), 3);
+    EXPECT_EQ(movesOf("TAC_RS274D", 20), 1);
+}
+
 TEST(DevicePlotJob, CorrectionAndMarginsScaleTheLayout) {
     CPlotSettings s = Settings("HPGL_VL", 1600, -1);
     s.m_nLengthCorrection = 50000;  // one metre plots as half a metre: stretch by two
