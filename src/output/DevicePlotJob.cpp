@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <clocale>
 #include <cmath>
 #include <functional>
 #include <unistd.h>
@@ -808,8 +807,7 @@ void CDevicePlotJob::SetFont(const LOGFONT& font) {
 // Outline text: the glyph outlines of the font the face name matches. Under
 // a right-to-left locale the text is plotted in reverse character order.
 void CDevicePlotJob::OutlineTextOut(int x, int y, const std::string& text) {
-    const char* locale = std::setlocale(LC_CTYPE, nullptr);
-    const std::string ordered = locale && OutlineTextReverses(locale) ? ReverseCharacters(text) : text;
+    const std::string ordered = OutlineTextReverses(SystemLocaleName()) ? ReverseCharacters(text) : text;
     std::vector<CGlyphContour> contours;
     if (!CGlyphOutlineText::Build(x, y, ToCodePage(ordered), m_font, TextCodePage(m_request.m_nTextScript),
                                   &contours))
