@@ -12,11 +12,11 @@
 #include "output/PenPlotDrivers.h"
 #include "geometry/GeomConst.h"
 #include "platform/ResourceStrings.h"
+#include "platform/SystemLanguage.h"
 #include "platform/Text.h"
 
 #include <algorithm>
 #include <climits>
-#include <clocale>
 #include <cmath>
 #include <functional>
 #include <unistd.h>
@@ -128,6 +128,9 @@ CDevicePlotJob::CDevicePlotJob(const CPlotSettings& settings, const CPlotRequest
     : m_settings(settings), m_request(request) {
     std::fill(std::begin(m_penColours), std::end(m_penColours), -1);
     m_request.m_strName = std::string(TrimChars(m_request.m_strName, " \t\r\n"));
+    // On a computer set to Thai the plotted texts are Thai whichever
+    // language library is loaded: Thai fonts and the Thai code page.
+    if (SystemLanguageIsThai()) m_request.m_nTextScript = 4;
     m_strDriverName = settings.m_strDriverName;
     m_nOrientation = settings.m_nOrientation;
     m_nOptimiseOrder = settings.m_nOptimiseOrder;
@@ -602,7 +605,10 @@ void CDevicePlotJob::LineTo(int x, int y) {
     int x1 = m_ptCurrent.x, y1 = m_ptCurrent.y, x2 = end.x, y2 = end.y;
     if (m_pDriver && ClipSegment(&x1, &y1, &x2, &y2, CRect(0, 0, m_nPageLength, m_nPrintableWidth))) {
         const CPoint start(x1, y1), stop(x2, y2);
-        const bool inside = m_ptCurrent.x > 0 && m_ptCurrent.x < m_nPageLength && m_ptCurrent.y > 0 &&
+        // The GGT cutter's cut along the plot's first column runs on without
+        // lifting the knife at every point: x = 0 counts as inside there.
+        const int testX = m_ptCurrent.x == 0 && m_strDriverName == "GGT_RS274D" ? 1 : m_ptCurrent.x;
+        const bool inside = testX > 0 && testX < m_nPageLength && m_ptCurrent.y > 0 &&
                             m_ptCurrent.y < m_nPrintableWidth;
         bool needMove = !(m_ptCurrent == m_ptPen && inside);
         if (m_nOptimiseOrder && (m_nCurrentGroup < 0 || m_groups[static_cast<std::size_t>(m_nCurrentGroup)].paths.empty()))
@@ -801,8 +807,7 @@ void CDevicePlotJob::SetFont(const LOGFONT& font) {
 // Outline text: the glyph outlines of the font the face name matches. Under
 // a right-to-left locale the text is plotted in reverse character order.
 void CDevicePlotJob::OutlineTextOut(int x, int y, const std::string& text) {
-    const char* locale = std::setlocale(LC_CTYPE, nullptr);
-    const std::string ordered = locale && OutlineTextReverses(locale) ? ReverseCharacters(text) : text;
+    const std::string ordered = OutlineTextReverses(SystemLocaleName()) ? ReverseCharacters(text) : text;
     std::vector<CGlyphContour> contours;
     if (!CGlyphOutlineText::Build(x, y, ToCodePage(ordered), m_font, TextCodePage(m_request.m_nTextScript),
                                   &contours))

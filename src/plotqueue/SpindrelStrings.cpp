@@ -61,7 +61,7 @@ const char* ChineseText(int id) {
         {IDS_MENU_EXIT, "Exit(&X)"},
         {IDS_MENU_OPTION, "Option(&O)"},
         {IDS_MENU_COMM_SETUP, "Communication Setup(&C)"},
-        {IDS_MENU_DATA_DIR, "Data Dir(&D)"},
+        {IDS_MENU_DATA_DIR, "Date Dir(&D)"},
         {IDS_MENU_HELP, "Help(&H)"},
         {IDS_MENU_ABOUT, "About Spindrel(&A)..."},
     };

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 #include <set>
 
@@ -109,6 +110,33 @@ TEST(DevicePlotJob, CuttersPlotOnOnePage) {
         const bool heldBack = std::string(name) == "VL_RS274D";
         EXPECT_EQ(out.m_bytes.find("M14*") != std::string::npos, !heldBack) << out.m_bytes;
     }
+}
+
+// A cut along the plot's first column: the GGT cutter keeps its knife down
+// from point to point there, the other cutters lift it at each point of the
+// edge; inside the page every cutter cuts on.
+TEST(DevicePlotJob, TheGgtCutterCutsAlongTheFirstColumnWithoutLifting) {
+    const auto movesOf = [](const char* name, int x) {
+        CStringPlotOutput out;
+        CPlotSettings settings = Settings(name, 100, 200);
+        settings.m_nOptimiseOrder = 0;
+        CDevicePlotJob job(settings, Request(100, 100), &out);
+        EXPECT_EQ(job.GetError(), EPlotJobError::None) << job.GetErrorText();
+        job.BeginPage(1);
+        job.BeginPiece(1);
+        job.MoveTo(x, 20);
+        job.LineTo(x, 40);
+        job.LineTo(x, 60);
+        job.LineTo(x, 80);
+        int moves = 0;
+        for (std::size_t at = out.m_bytes.find("M15*X"); at != std::string::npos; at = out.m_bytes.find("M15*X", at + 1))
+            ++moves;
+        return moves;
+    };
+    EXPECT_EQ(movesOf("GGT_RS274D", 0), 1);
+    EXPECT_EQ(movesOf("GGT_RS274D", 20), 1);
+    EXPECT_EQ(movesOf("TAC_RS274D", 0), 3);
+    EXPECT_EQ(movesOf("TAC_RS274D", 20), 1);
 }
 
 TEST(DevicePlotJob, CorrectionAndMarginsScaleTheLayout) {
@@ -518,6 +546,30 @@ TEST(DevicePlotJob, TextsPlotAsStrokesWithPenTwo) {
     int lines = 0;
     EXPECT_EQ(job.GetTextExtent("绘图", 400, &lines).cx, 800);
     EXPECT_EQ(lines, 1);
+}
+
+// A computer set to Thai plots Thai texts even with the Chinese library
+// loaded; another locale keeps the library's script.
+TEST(DevicePlotJob, AThaiComputerPlotsThaiTextsWhateverLibraryIsLoaded) {
+    const char* kept = std::getenv("LC_ALL");
+    const std::string before = kept ? kept : "";
+    const auto extentUnder = [](const char* locale, int script) {
+        ::setenv("LC_ALL", locale, 1);
+        CStringPlotOutput out;
+        CPlotRequest request = Request(200, 200);
+        request.m_nTextScript = script;
+        CDevicePlotJob job(Settings("HPGL_VL_MJ", 1600, -1), request, &out);
+        EXPECT_EQ(job.GetError(), EPlotJobError::None) << locale << ": " << job.GetErrorText();
+        return job.GetTextExtent("\u0E01\u0E32A", 400, nullptr).cx;
+    };
+    const long thai = extentUnder("C", 4);
+    EXPECT_NE(extentUnder("C", 1), thai);
+    EXPECT_NE(extentUnder("en_US.UTF-8", 1), thai);
+    EXPECT_NE(extentUnder("thx", 1), thai);
+    EXPECT_EQ(extentUnder("th_TH.UTF-8", 1), thai);
+    EXPECT_EQ(extentUnder("th", 2), thai);
+    if (kept) ::setenv("LC_ALL", before.c_str(), 1);
+    else ::unsetenv("LC_ALL");
 }
 
 // Traditional Chinese plots through its own font and code page; a damaged
