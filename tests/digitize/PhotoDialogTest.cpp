@@ -90,6 +90,17 @@ protected:
         if (!WaitForPictures(dlg, 1)) return nullptr;
         return dlg.findChild<QAbstractScrollArea*>();
     }
+    // Two scans of pattern drawings chosen together, traced by hand: true
+    // once the first (600 x 400) is up, the second (300 x 200) waiting.
+    bool QueueTwoScans(CPhotoRecognizeDlg& dlg) {
+        g_PhotoOption1 = 0;
+        g_PhotoOption2 = 1;
+        if (!SavePicture(dir.Path("second.png"), CPixelImage(300, 200, RGB(240, 235, 225)), nullptr, PICTURE_PNG, 0))
+            return false;
+        dlg.SetManualRecognition(true);
+        dlg.OpenPictureFiles({dir.Path("scan.png"), dir.Path("second.png")});
+        return WaitForPictures(dlg, 1);
+    }
     // Camera pictures of pattern drawings in a frame of these divisions.
     static void UseCameraFrame(int divisionsAB, int divisionsBC) {
         g_PhotoOption1 = 1;
@@ -221,14 +232,9 @@ TEST_F(PhotoDialog, TracedBorderBecomesOnePieceUnderOneUndoEntry) {
 }
 
 TEST_F(PhotoDialog, ConfirmBringsUpTheNextQueuedPictureAndEndsAfterTheLast) {
-    g_PhotoOption1 = 0;
-    g_PhotoOption2 = 1;
-    ASSERT_TRUE(SavePicture(dir.Path("second.png"), CPixelImage(300, 200, RGB(240, 235, 225)), nullptr, PICTURE_PNG, 0));
     CTestDocument doc;
     CPhotoRecognizeDlg dlg(nullptr, nullptr);
-    dlg.SetManualRecognition(true);
-    dlg.OpenPictureFiles({dir.Path("scan.png"), dir.Path("second.png")});
-    ASSERT_TRUE(WaitForPictures(dlg, 1));
+    ASSERT_TRUE(QueueTwoScans(dlg));
     EXPECT_EQ(dlg.Window().m_PictureWidth, 600);
     dlg.RunCommand(ID_PHOTO_CONFIRM);
     EXPECT_NE(dlg.result(), QDialog::Accepted);
@@ -239,6 +245,34 @@ TEST_F(PhotoDialog, ConfirmBringsUpTheNextQueuedPictureAndEndsAfterTheLast) {
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_FALSE(dlg.Window().WorkerRunning());
     EXPECT_EQ(doc.pushes, 0);  // nothing traced, nothing converted
+}
+
+// "设置" while pictures chosen together still wait would read the next one
+// under another device or picture type: the settings dialog stays closed
+// until the last of them is up, and the status line says why.
+TEST_F(PhotoDialog, TheSettingsWaitUntilTheQueuedPicturesAreDone) {
+    CTestDocument doc;
+    CPhotoRecognizeDlg dlg(nullptr, nullptr);
+    ASSERT_TRUE(QueueTwoScans(dlg));
+    int shown = 0;
+    const auto settings = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* setup = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ++shown;
+                setup->reject();
+            }
+        });
+        dlg.RunCommand(ID_PHOTO_SETTINGS);
+        QCoreApplication::processEvents();
+    };
+    settings();
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(dlg.StatusText(), LoadResQString(65500));
+    dlg.RunCommand(ID_PHOTO_CONFIRM);
+    ASSERT_TRUE(WaitForPictures(dlg, 2));
+    settings();
+    EXPECT_EQ(shown, 1);  // the last picture is up: nothing waits
+    EXPECT_EQ(g_PhotoOption1, 0);  // cancelled: no setting changed
 }
 
 TEST_F(PhotoDialog, ClosingDuringARecognitionAsksFirst) {

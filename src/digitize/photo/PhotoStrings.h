@@ -18,6 +18,7 @@ constexpr unsigned kPromptLocatingPointsPlaced = 62307;  // status: all %1 place
 constexpr unsigned kPromptLocatingGridPoints = 63403;    // status: %1 of %2 placed, %3 marks and %4 inner points
 constexpr unsigned kLocatingFrameLegend = 63402;         // settings: the picture's crosses and circles
 constexpr unsigned kPromptDrawBorder = 62308;            // status: click round the outline
+constexpr unsigned kPromptSettingsAfterQueue = 65500;    // status: the settings wait for the queued pictures
 constexpr unsigned kPhotoOprDamaged = 46960;       // the data file is damaged
 constexpr unsigned kPhotoOprSaveFailed = 46961;    // the data file could not be written
 constexpr unsigned kPhotoEnterDivisions = 46962;   // no divisions given

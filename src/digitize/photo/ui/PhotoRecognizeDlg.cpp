@@ -550,6 +550,13 @@ void CPhotoRecognizeDlg::RunCommand(UINT id) {
             m_wnd.SaveOprFile(m_wnd.m_PicturePath);
         return;
     case ID_PHOTO_SETTINGS: {
+        // The pictures chosen together are read with the settings they were
+        // chosen under: another device or picture type would take the next
+        // one for what it is not.
+        if (m_wnd.PicturesQueuedBehind() > 0) {
+            m_pStatus->setText(LoadResQString(kPromptSettingsAfterQueue));
+            return;
+        }
         bool byHand = g_PhotoLocatingByHand != 0;
         if (RunRecognitionSetupDlg(this, &byHand)) {
             g_PhotoLocatingByHand = PhotoUseCamera() && byHand ? 1 : 0;
