@@ -149,9 +149,9 @@ protected:
     void PaintItem(const DRAWITEMSTRUCT& dis) const override;
 };
 
-// A picture an image list shows, drawn stretched into a rectangle. The
-// imaging layer implements it for picture files; CPixelPicture for pictures
-// in memory.
+// A picture an image list shows, drawn stretched into a rectangle;
+// CPixelPicture for pictures in memory (the template chooser's thumbnails,
+// decoded once when it lists a folder).
 class CListPicture {
 public:
     virtual ~CListPicture() = default;

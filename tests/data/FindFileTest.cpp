@@ -3,13 +3,22 @@
 // drive tree's placeholders and opening, and files that must not be opened.
 #include "data/ui/FindFileSheet.h"
 
+#include "common/QtTestApp.h"
+
 #include "model/OldDesignHeads.h"
 #include "platform/File.h"
 #include "platform/FolderBrowser.h"
 #include "platform/FolderList.h"
+#include "platform/Picture.h"
+#include "platform/SysColors.h"
+#include "widgets/OwnerDrawListView.h"
 #include "settings/FileSettings.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <fstream>
@@ -165,6 +174,62 @@ TEST_F(FindFileTest, BrowsePageListsByFilterWithOldFormatPictures) {
 
     EXPECT_EQ(FilterPatterns("设计(*.gtz;*.ptn)"), (std::vector<std::string>{"*.gtz", "*.ptn"}));
     EXPECT_EQ(FilterNames("a(*.x)|*.x|b(*.y)|*.y|"), (std::vector<std::string>{"a(*.x)", "b(*.y)"}));
+}
+
+// The browse page's thumbnails (items of 80 x 80): the picture fitted into
+// the box 2 pixels in from the item's sides and top and 20 from its bottom,
+// centred; a cross over that box for a file without a picture; the caption
+// strip along the bottom 18 pixels in the caption colour while selected.
+// Each picture is decoded once: repaints draw the kept thumbnail, and a
+// picture file written since is decoded again and shows the new picture.
+TEST_F(FindFileTest, BrowseThumbnailsAreFittedDecodedOnceAndCaptionedByTheSelection) {
+    EnsureQtApplication();
+    const std::string picture = m_root + "/shirt.png";
+    ASSERT_TRUE(SavePicture(picture, CPixelImage(300, 200, RGB(255, 0, 0)), nullptr, PICTURE_PNG, 0));
+    CFindFileSheet sheet;
+    CBrowseFilePage& page = sheet.m_browse;
+    page.m_tree.m_fnDrives = [] { return std::vector<SDrive>{}; };
+    page.m_strStartPath = m_root + "/";
+    page.OnInitDialog();
+    ASSERT_EQ(page.m_list.GetCount(), 2);  // style.gtz without a picture, top.ptn with one
+    const auto colour = [](int index) {
+        const COLORREF c = GetSysColor(index);
+        return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+    };
+    const QColor window = colour(COLOR_WINDOW), caption = colour(COLOR_ACTIVECAPTION);
+    const QColor red(255, 0, 0), blue(0, 0, 255), black(0, 0, 0);
+    std::vector<int> decodes;
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "selected" : "not selected");
+        const QImage image = PaintOwnerDrawItem(page.m_list, 1, QSize(80, 80), selected ? ODS_SELECTED : 0);
+        decodes.push_back(page.m_list.Thumbnails().GetDecodeCount());
+        const auto at = [&](int x, int y) { return image.pixelColor(x, y); };
+        // The box is 76 x 58 at (2, 2): the 3:2 picture 76 x 51 from y = 5.
+        EXPECT_EQ(at(40, 4), window);
+        EXPECT_EQ(at(40, 5), red);
+        EXPECT_EQ(at(40, 55), red);
+        EXPECT_EQ(at(40, 56), window);
+        EXPECT_EQ(at(2, 30), red);
+        EXPECT_EQ(at(77, 30), red);
+        EXPECT_EQ(at(1, 30), window);
+        EXPECT_EQ(at(78, 30), window);
+        EXPECT_EQ(at(40, 61), window);
+        EXPECT_EQ(at(1, 70), window);
+        EXPECT_EQ(at(2, 62), selected ? caption : window);
+        EXPECT_EQ(at(77, 79), selected ? caption : window);
+    }
+    const QImage none = PaintOwnerDrawItem(page.m_list, 0, QSize(80, 80), 0);
+    EXPECT_EQ(none.pixelColor(2, 2), black);
+    EXPECT_EQ(none.pixelColor(40, 31), black) << "the middle, where the diagonals cross";
+    EXPECT_EQ(none.pixelColor(40, 15), window);
+    // Written again, blue, with a later time.
+    ASSERT_TRUE(SavePicture(picture, CPixelImage(300, 200, RGB(0, 0, 255)), nullptr, PICTURE_PNG, 0));
+    std::filesystem::last_write_time(picture, std::filesystem::last_write_time(picture) + std::chrono::seconds(2));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(PaintOwnerDrawItem(page.m_list, 1, QSize(80, 80), 0).pixelColor(40, 30), blue) << i;
+        decodes.push_back(page.m_list.Thumbnails().GetDecodeCount());
+    }
+    EXPECT_EQ(decodes, (std::vector<int>{1, 1, 2, 2}));
 }
 
 TEST_F(FindFileTest, DriveTreeOpensFoldersLazilyAndDownToTheRememberedOne) {

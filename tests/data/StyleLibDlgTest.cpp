@@ -1,7 +1,7 @@
 // The template library chooser without its window, over a library made for
 // the test below the program folder: the start folder from the last choice,
 // the templates listed by name with the pictures their heads name, the path
-// OK gives, OK with nothing chosen, and the names whole under their pictures.
+// OK gives, OK with nothing chosen, and the cells of the picture list.
 #include "data/ui/StyleLibDlg.h"
 
 #include "data/ui/DataDialogViews.h"
@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <chrono>
@@ -112,7 +114,7 @@ TEST_F(StyleLibDlgTest, TheLastFolderListsItsTemplatesAndOkGivesThePath) {
         EXPECT_EQ(WithSlashOf(d.m_tree.GetItemPath(d.m_tree.GetSelectedItem())), m_root + "men/");
         for (const CStyleLibItem& item : d.m_Items) {
             names.push_back(item.name);
-            entries.push_back(item.entry);
+            entries.push_back(item.path + "\n" + item.picturePath);
         }
         d.m_list.SetCurSel(1);
         d.OnOK();
@@ -161,7 +163,7 @@ TEST_F(StyleLibDlgTest, AFreshBuildListsTheShippedBlocksWithTheirPreviews) {
         EXPECT_EQ(d.m_strCurrentFolder, m_root + "Blocks/");
         for (const CStyleLibItem& item : d.m_Items) {
             names.push_back(item.name);
-            pictures.push_back(item.entry.substr(item.entry.find('\n') + 1));
+            pictures.push_back(item.picturePath);
         }
         d.OnCancel();
     });
@@ -200,11 +202,10 @@ TEST_F(StyleLibDlgTest, TheWindowListsTheFolderAndOkGivesTheChosenRow) {
     EXPECT_EQ(dlg.m_strResultPath, m_root + "men/coat");
 }
 
-// The list decodes each picture once: repaints draw the kept thumbnail, and
-// a picture file written again since is decoded again and shows the new
-// picture; a picture that does not decode shows the cross on every repaint
-// without being read again.
-TEST_F(StyleLibDlgTest, RepaintsDrawTheKeptThumbnailsUntilAPictureFileChanges) {
+// Listing a folder decodes each picture once: repaints draw the kept
+// thumbnail, listing the folder again decodes only a picture file written
+// since, which then shows the new picture.
+TEST_F(StyleLibDlgTest, RepaintsDrawTheKeptThumbnailsAndAListingDecodesOnlyChangedPictures) {
     EnsureQtApplication();
     RegisterFileFinderViews();
     const std::string picture = WritePictureTemplates();
@@ -217,26 +218,31 @@ TEST_F(StyleLibDlgTest, RepaintsDrawTheKeptThumbnailsUntilAPictureFileChanges) {
     WhenModal([&](QWidget* view) {
         auto* list = view->findChild<QListWidget*>(DialogControlName(CStyleLibDlg::IDC_LIST));
         ASSERT_NE(list, nullptr);
-        const int row = RowOf(dlg, "vest");
-        ASSERT_GE(row, 0);
-        ASSERT_EQ(list->count(), int(dlg.m_Items.size()));
-        list->scrollToItem(list->item(row));
-        QApplication::processEvents();
         const auto paint = [&] {
+            const int row = RowOf(dlg, "vest");
+            ASSERT_GE(row, 0);
+            ASSERT_EQ(list->count(), int(dlg.m_Items.size()));
+            list->scrollToItem(list->item(row));
+            QApplication::processEvents();
             const QImage image = list->viewport()->grab().toImage();
             const QRect item = list->visualItemRect(list->item(row));
-            // The thumbnail's middle, above the caption.
             EXPECT_TRUE(image.rect().contains(item)) << image.width() << "x" << image.height();
-            centres.push_back(image.pixelColor(item.center().x(), item.top() + (item.height() - 20) / 2));
-            decodes.push_back(dlg.m_list.Thumbnails().GetDecodeCount());
+            // The picture's middle.
+            centres.push_back(image.pixelColor(item.left() + 52, item.top() + 52));
+            decodes.push_back(dlg.m_thumbs.GetDecodeCount());
         };
         paint();
         paint();
         list->viewport()->repaint();
         paint();
+        const HTREEITEM men = dlg.m_tree.GetSelectedItem();
+        dlg.OnFolderChanged(men);
+        paint();
         // Written again, blue, with a later time.
         ASSERT_TRUE(SavePicture(picture, CPixelImage(300, 200, RGB(0, 0, 255)), nullptr, PICTURE_PNG, 0));
         std::filesystem::last_write_time(picture, std::filesystem::last_write_time(picture) + std::chrono::seconds(2));
+        paint();
+        dlg.OnFolderChanged(men);
         paint();
         paint();
         view->findChild<QPushButton*>(DialogControlName(IDCANCEL))->click();
@@ -245,22 +251,16 @@ TEST_F(StyleLibDlgTest, RepaintsDrawTheKeptThumbnailsUntilAPictureFileChanges) {
     SetDialogRunner(scripted);
     // coat.JPG and old.bmp are missing (never decoded); the damaged file and
     // the vest picture are decoded once each, the vest again once changed.
-    ASSERT_EQ(decodes.size(), 5u);
-    EXPECT_EQ(decodes[0], 2);
-    EXPECT_EQ(decodes[1], 2);
-    EXPECT_EQ(decodes[2], 2);
-    EXPECT_EQ(decodes[3], 3);
-    EXPECT_EQ(decodes[4], 3);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(centres[std::size_t(i)], QColor(255, 0, 0)) << i;
-    for (int i = 3; i < 5; ++i) EXPECT_EQ(centres[std::size_t(i)], QColor(0, 0, 255)) << i;
+    EXPECT_EQ(decodes, (std::vector<int>{2, 2, 2, 2, 2, 3, 3}));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(centres[std::size_t(i)], QColor(255, 0, 0)) << i;
+    for (int i = 5; i < 7; ++i) EXPECT_EQ(centres[std::size_t(i)], QColor(0, 0, 255)) << i;
 }
 
-// Each item: the window colour, the picture fitted into the box 2 pixels in
-// from the item's sides and top and 20 from its bottom, centred; a cross over
-// that box for a picture that does not decode; the caption strip along the
-// bottom 18 pixels in the caption colour while selected, its title's text in
-// the window colour there, else in the text colour on the window colour.
-TEST_F(StyleLibDlgTest, ItemsDrawTheFittedPictureOrACrossAndTheCaptionByTheSelection) {
+// Each cell is 104 x 144: the picture stretched into the column's square less
+// a pixel all round, the name below it, centred on one line; the whole cell
+// in the window colour, or the caption colour while selected with the name in
+// the window colour; a picture that does not decode leaves its square empty.
+TEST_F(StyleLibDlgTest, CellsShowThePictureStretchedAboveTheNameInTheSelectionColours) {
     EnsureQtApplication();
     RegisterFileFinderViews();
     WritePictureTemplates();
@@ -268,95 +268,57 @@ TEST_F(StyleLibDlgTest, ItemsDrawTheFittedPictureOrACrossAndTheCaptionByTheSelec
     CDialogRunner* scripted = SetDialogRunner(&qt);
     g_LastStylePath = m_root + "men/vest";
     CStyleLibDlg dlg;
-    const QColor window = QColor(GetRValue(GetSysColor(COLOR_WINDOW)), GetGValue(GetSysColor(COLOR_WINDOW)),
-                                 GetBValue(GetSysColor(COLOR_WINDOW)));
-    const COLORREF c = GetSysColor(COLOR_ACTIVECAPTION);
-    const QColor caption(GetRValue(c), GetGValue(c), GetBValue(c));
-    const COLORREF t = GetSysColor(COLOR_WINDOWTEXT);
-    const QColor text(GetRValue(t), GetGValue(t), GetBValue(t));
+    const auto colour = [](int index) {
+        const COLORREF c = GetSysColor(index);
+        return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+    };
+    const QColor window = colour(COLOR_WINDOW), caption = colour(COLOR_ACTIVECAPTION), text = colour(COLOR_WINDOWTEXT);
+    ASSERT_NE(window, caption);
     WhenModal([&](QWidget* view) {
         auto* list = view->findChild<QListWidget*>(DialogControlName(CStyleLibDlg::IDC_LIST));
         ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->gridSize(), QSize(104, 144));
         const int vest = RowOf(dlg, "vest"), broken = RowOf(dlg, "broken");
         ASSERT_GE(vest, 0);
         ASSERT_GE(broken, 0);
-        for (const bool selected : {false, true}) {
-            SCOPED_TRACE(selected ? "selected" : "not selected");
-            list->setCurrentRow(selected ? vest : broken);
-            list->scrollToItem(list->item(vest));
-            QApplication::processEvents();
-            const QImage image = list->viewport()->grab().toImage();
-            const QRect item = list->visualItemRect(list->item(vest));
-            ASSERT_TRUE(image.rect().contains(item));
-            ASSERT_EQ(item.size(), QSize(104, 144));
-            const auto at = [&](int x, int y) { return image.pixelColor(item.left() + x, item.top() + y); };
-            // The box is 100 x 122 at (2, 2): the 3:2 picture 100 x 67 from y = 29.
-            EXPECT_EQ(at(52, 28), window);
-            EXPECT_EQ(at(52, 29), QColor(255, 0, 0));
-            EXPECT_EQ(at(2, 60), QColor(255, 0, 0));
-            EXPECT_EQ(at(101, 95), QColor(255, 0, 0));
-            EXPECT_EQ(at(1, 60), window);
-            EXPECT_EQ(at(102, 60), window);
-            EXPECT_EQ(at(52, 96), window);
-            // The caption: 2 pixels in from the sides, the bottom 18 pixels.
-            EXPECT_EQ(at(1, 135), window);
-            EXPECT_EQ(at(2, 126), selected ? caption : window);
-            EXPECT_EQ(at(101, 143), selected ? caption : window);
-            EXPECT_EQ(at(52, 125), window);
-            int inText = 0, strange = 0;
-            for (int y = 126; y < 144; ++y)
-                for (int x = 2; x < 102; ++x) {
-                    const QColor p = at(x, y);
-                    if (p == (selected ? window : text)) ++inText;
-                    else if (p != (selected ? caption : window)) ++strange;
+        for (const int row : {vest, broken})
+            for (const bool selected : {false, true}) {
+                SCOPED_TRACE(std::string(row == vest ? "vest" : "broken") + (selected ? ", selected" : ""));
+                list->setCurrentRow(selected ? row : (row == vest ? broken : vest));
+                list->scrollToItem(list->item(row));
+                QApplication::processEvents();
+                const QImage image = list->viewport()->grab().toImage();
+                const QRect item = list->visualItemRect(list->item(row));
+                ASSERT_TRUE(image.rect().contains(item));
+                ASSERT_EQ(item.size(), QSize(104, 144));
+                const auto at = [&](int x, int y) { return image.pixelColor(item.left() + x, item.top() + y); };
+                const QColor back = selected ? caption : window;
+                // The 3:2 picture fills the whole square 102 x 102 at (1, 1).
+                const QColor inPicture = row == vest ? QColor(255, 0, 0) : back;
+                for (const QPoint p : {QPoint(1, 1), QPoint(102, 1), QPoint(1, 102), QPoint(102, 102), QPoint(52, 52)})
+                    EXPECT_EQ(at(p.x(), p.y()), inPicture) << p.x() << "," << p.y();
+                if (!selected) {
+                    for (const QPoint p : {QPoint(0, 52), QPoint(52, 103), QPoint(52, 0)})
+                        EXPECT_EQ(at(p.x(), p.y()), back) << p.x() << "," << p.y();
+                    EXPECT_EQ(at(103, 52), back);
                 }
-            EXPECT_GT(inText, 10) << "the title \"vest\"";
-            (void)strange;  // smoothed text edges blend the two colours
-        }
-        // The damaged picture: a cross over the box, corner to corner.
-        list->scrollToItem(list->item(broken));
-        QApplication::processEvents();
-        const QImage image = list->viewport()->grab().toImage();
-        const QRect item = list->visualItemRect(list->item(broken));
-        ASSERT_TRUE(image.rect().contains(item));
-        const auto at = [&](int x, int y) { return image.pixelColor(item.left() + x, item.top() + y); };
-        EXPECT_EQ(at(2, 2), QColor(0, 0, 0));
-        EXPECT_EQ(at(52, 63), QColor(0, 0, 0)) << "the middle, where the diagonals cross";
-        EXPECT_EQ(at(52, 20), window);
+                // The name's ink lies below the square (from y = 106), centred;
+                // the cell's outer pixels are left to the focus frame.
+                int inkLeft = 104, inkRight = -1, inkTop = 144, ink = 0;
+                for (int y = 104; y < 143; ++y)
+                    for (int x = 1; x < 103; ++x) {
+                        const QColor p = at(x, y);
+                        if (p == back) continue;
+                        if (p == (selected ? window : text)) ++ink;
+                        inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x), inkTop = std::min(inkTop, y);
+                    }
+                EXPECT_GT(ink, 10);
+                EXPECT_GE(inkTop, 106);
+                EXPECT_LE(std::abs((inkLeft + inkRight) - 103), 4) << inkLeft << ".." << inkRight;
+            }
         view->findChild<QPushButton*>(DialogControlName(IDCANCEL))->click();
     });
     dlg.DoModal();
-    SetDialogRunner(scripted);
-}
-
-// Each name shows whole under its picture: the list's columns widen to the
-// longest name of the folder, and keep their width for short names.
-TEST_F(StyleLibDlgTest, ALongTemplateNameShowsWholeUnderItsPicture) {
-    EnsureQtApplication();
-    RegisterFileFinderViews();
-    const std::string name = "Double-breasted winter overcoat with a shawl collar";
-    std::filesystem::create_directories(m_root + "women");
-    Write(m_root + "women/" + name + ".tks", CTksFile().Bytes());
-    CQtDialogRunner qt;
-    CDialogRunner* scripted = SetDialogRunner(&qt);
-    for (const auto& [folder, widest] : {std::pair<std::string, std::string>{"women", name}, {"men", "readme"}}) {
-        SCOPED_TRACE(folder);
-        g_LastStylePath = m_root + folder + "/x";
-        CStyleLibDlg dlg;
-        int column = 0;
-        WhenModal([&](QWidget* view) {
-            auto* list = view->findChild<QListWidget*>(DialogControlName(CStyleLibDlg::IDC_LIST));
-            if (list) column = list->gridSize().width();
-            view->findChild<QPushButton*>(DialogControlName(IDCANCEL))->click();
-        });
-        dlg.DoModal();
-        // The caption under a picture keeps 2 pixels either side.
-        const int text = int(CScreenDC().GetTextExtent(widest).cx);
-        EXPECT_GE(column - 4, text);
-        if (text < 100) {
-            EXPECT_EQ(column, 104);
-        }
-    }
     SetDialogRunner(scripted);
 }
 

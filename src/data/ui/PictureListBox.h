@@ -1,4 +1,5 @@
-// CPictureListBox: thumbnails of design files with their titles. Each item's
+// CPictureListBox: the file finder's thumbnails of design files with their
+// titles, each picture fitted into its box with a cross where none. Each item's
 // data is a text: the file path, a line feed, then the picture path (which
 // may be missing). A picture is decoded the first time its item is drawn and
 // kept as a thumbnail no larger than the item's picture box: repaints draw

@@ -4,7 +4,6 @@
 
 #include "platform/AppFolders.h"
 #include "platform/Archive.h"
-#include "platform/Dc.h"
 #include "platform/File.h"
 #include "platform/FolderList.h"
 #include "settings/FileSettings.h"
@@ -13,10 +12,6 @@
 #include <cctype>
 
 namespace {
-
-// A picture's column, and the room beside its name (the caption's inset).
-constexpr int kColumnWidth = 104;
-constexpr int kNameMargin = 8;
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -67,7 +62,9 @@ void CStyleLibDlg::DoDataExchange(CDataExchange* pDX) {
 BOOL CStyleLibDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     m_list.Attach(this, IDC_LIST);
-    m_list.SetItemHeight(0, 144);
+    m_list.SetMultiColumn(true);
+    m_list.SetLayout(1);
+    m_list.SetItemHeight(0, kItemHeight);
     m_list.SetColumnWidth(kColumnWidth);
     const std::string root = LibraryRoot();
     // The last choice's folder when it lies in the library, else the library.
@@ -99,26 +96,30 @@ BOOL CStyleLibDlg::OnInitDialog() {
 }
 
 void CStyleLibDlg::ListFolder() {
+    m_list.ResetContent();
     m_Items.clear();
     std::vector<SFolderEntry> entries;
     ::ListFolder(m_strCurrentFolder, "*.tks", &entries);
     for (const SFolderEntry& entry : entries) {
         if (entry.folder || !entry.regular) continue;
-        const std::string path = JoinPath(m_strCurrentFolder, entry.name);
-        const std::string picture = ReadPreviewName(path);
+        CStyleLibItem item;
+        item.name = FileTitleOf(entry.name);
+        item.path = JoinPath(m_strCurrentFolder, entry.name);
+        const std::string picture = ReadPreviewName(item.path);
         // Only the picture's own file name counts, below the picture folder.
-        const std::string picturePath = picture.empty() ? std::string() : PictureFolder() + FilePartOf(picture);
-        m_Items.push_back({FileTitleOf(entry.name), path + "\n" + picturePath});
+        if (!picture.empty()) item.picturePath = PictureFolder() + FilePartOf(picture);
+        m_Items.push_back(std::move(item));
     }
     std::sort(m_Items.begin(), m_Items.end(), [](const CStyleLibItem& a, const CStyleLibItem& b) { return a.name < b.name; });
-    m_list.ResetContent();
-    // Each column as wide as the longest name under its picture needs.
-    int width = kColumnWidth;
-    CScreenDC dc;
-    for (const CStyleLibItem& item : m_Items)
-        width = std::max(width, static_cast<int>(dc.GetTextExtent(item.name).cx) + kNameMargin);
-    m_list.SetColumnWidth(width);
-    for (const CStyleLibItem& item : m_Items) m_list.AddItem(&item.entry);
+    // The picture box of a cell: the column's square less a pixel all round.
+    const int box = kColumnWidth - 2;
+    for (CStyleLibItem& item : m_Items) {
+        if (const CThumbnailCache::CThumb* thumb = m_thumbs.Get(item.picturePath, box, box))
+            item.picture = std::make_unique<CPixelPicture>(thumb->pixels);
+        item.item.m_pPicture = item.picture.get();
+        item.item.m_strCaption = item.name;
+        m_list.AddItem(&item.item);
+    }
     m_nListIndex = -1;
 }
 
