@@ -509,6 +509,8 @@ const CMainFrame::CFrameCommand* CMainFrame::FindFrameCommand(UINT id) {
         {ID_PLOT, RunInView<&CDesignView::OnPlot>, withStyle},
         {ID_SHOW_PAPER_RANGE, RunInView<&CDesignView::OnShowPaperRange>, withStyle},
         {ID_SHOW_PRINT_FRAME, RunInView<&CDesignView::OnShowPrintFrame>, withStyle},
+        {ID_FIT_VIEW, RunInView<&CDesignView::ZoomToFit>,
+         [](const F& f, UINT) { return f.m_pDoc->HasStyle() && f.m_pDoc->GetShownPatternCount() > 0; }},
         {ID_MATCH_ONE_SIZE, RunOnFrame<&F::OnMatchOneSize>, always},
         {ID_ACTUAL_SIZE_AT_POINT, RunInView<&CDesignView::OnActualSizeAtPoint>, withStyle},
         {ID_ANGLE_REF_LINE, RunInView<&CDesignView::OnAngleRefLine>,
@@ -585,11 +587,10 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
 bool CMainFrame::IsCommandChecked(UINT id) const {
     CDesignView* view = View();
     if (QToolBar* bar = BarOfCommand(id)) return bar->isVisible();
-    if (id == ID_SHOW_PAPER_RANGE) return g_ShowPaperRange != 0;
+    // The paper range's item shows no check mark: F10 shows the band itself.
     if (id == ID_MATCH_ONE_SIZE) return g_MatchOneSize != 0;
     if (id == ID_SHOW_ONE_PIECE) return g_ShowOnePiece != 0;
     if (id == ID_PICK_SMALLEST_SEGMENT) return g_SelectSmallestSegment != 0;
-    if (id == ID_SHOW_ONE_PIECE) return g_ShowOnePiece != 0;
     if (const int state = SwitchState(id, true); state >= 0) return state != 0;
     if (id == ID_SHOW_PRINT_FRAME) return view && view->IsPrintFrameShown();
     if (id == ID_STYLE_PICTURE_BAR)
