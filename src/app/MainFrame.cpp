@@ -714,7 +714,7 @@ bool CMainFrame::AskSaveModified() {
     return true;
 }
 
-bool CMainFrame::SaveChangesFirst() {
+bool CMainFrame::SaveChangesFirst(bool saveAs) {
     if (!m_pDoc->IsModified()) return true;
     // The question names the document it is about (an untitled one by the
     // new file's name).
@@ -725,7 +725,7 @@ bool CMainFrame::SaveChangesFirst() {
         VLMessageBox(FormatResString(IDS_SAVE_NAMED_DOCUMENT, {shown}), MB_YESNOCANCEL | MB_ICONQUESTION, m_strTitle);
     if (answer == IDCANCEL) return false;
     // A failed save keeps the work open: going on would lose it.
-    if (answer == IDYES) return OnFileSave();
+    if (answer == IDYES) return saveAs ? OnFileSaveAs() : OnFileSave();
     return true;
 }
 
@@ -944,7 +944,7 @@ void CMainFrame::OnFileOpen() {
 void CMainFrame::OnImportASTM() {
     const std::string start = ImportStartPath();
     // The open work is saved first (or the user said No); a failed save stops here.
-    if (!SaveChangesFirst()) return;
+    if (!SaveChangesFirst(true)) return;
     CReadDXFFileDlg dialog(1, start, LoadResString(IDS_ASTM_IMPORT_FILTER));
     const int answer = CReadDXFFileDlg::HasView() ? dialog.DoModal() : RunQtReadDXFFileDlg(this, dialog);
     if (answer != IDOK || dialog.m_strPath.empty()) return;
