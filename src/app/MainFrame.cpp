@@ -509,6 +509,8 @@ const CMainFrame::CFrameCommand* CMainFrame::FindFrameCommand(UINT id) {
         {ID_PLOT, RunInView<&CDesignView::OnPlot>, withStyle},
         {ID_SHOW_PAPER_RANGE, RunInView<&CDesignView::OnShowPaperRange>, withStyle},
         {ID_SHOW_PRINT_FRAME, RunInView<&CDesignView::OnShowPrintFrame>, withStyle},
+        {ID_FIT_VIEW, RunInView<&CDesignView::ZoomToFit>,
+         [](const F& f, UINT) { return f.m_pDoc->HasStyle() && f.m_pDoc->GetShownPatternCount() > 0; }},
         {ID_MATCH_ONE_SIZE, RunOnFrame<&F::OnMatchOneSize>, always},
         {ID_ACTUAL_SIZE_AT_POINT, RunInView<&CDesignView::OnActualSizeAtPoint>, withStyle},
         {ID_ANGLE_REF_LINE, RunInView<&CDesignView::OnAngleRefLine>,
@@ -585,11 +587,10 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
 bool CMainFrame::IsCommandChecked(UINT id) const {
     CDesignView* view = View();
     if (QToolBar* bar = BarOfCommand(id)) return bar->isVisible();
-    if (id == ID_SHOW_PAPER_RANGE) return g_ShowPaperRange != 0;
+    // The paper range's item shows no check mark: F10 shows the band itself.
     if (id == ID_MATCH_ONE_SIZE) return g_MatchOneSize != 0;
     if (id == ID_SHOW_ONE_PIECE) return g_ShowOnePiece != 0;
     if (id == ID_PICK_SMALLEST_SEGMENT) return g_SelectSmallestSegment != 0;
-    if (id == ID_SHOW_ONE_PIECE) return g_ShowOnePiece != 0;
     if (const int state = SwitchState(id, true); state >= 0) return state != 0;
     if (id == ID_SHOW_PRINT_FRAME) return view && view->IsPrintFrameShown();
     if (id == ID_STYLE_PICTURE_BAR)
@@ -713,7 +714,7 @@ bool CMainFrame::AskSaveModified() {
     return true;
 }
 
-bool CMainFrame::SaveChangesFirst() {
+bool CMainFrame::SaveChangesFirst(bool saveAs) {
     if (!m_pDoc->IsModified()) return true;
     // The question names the document it is about (an untitled one by the
     // new file's name).
@@ -724,7 +725,7 @@ bool CMainFrame::SaveChangesFirst() {
         VLMessageBox(FormatResString(IDS_SAVE_NAMED_DOCUMENT, {shown}), MB_YESNOCANCEL | MB_ICONQUESTION, m_strTitle);
     if (answer == IDCANCEL) return false;
     // A failed save keeps the work open: going on would lose it.
-    if (answer == IDYES) return OnFileSave();
+    if (answer == IDYES) return saveAs ? OnFileSaveAs() : OnFileSave();
     return true;
 }
 
@@ -943,7 +944,7 @@ void CMainFrame::OnFileOpen() {
 void CMainFrame::OnImportASTM() {
     const std::string start = ImportStartPath();
     // The open work is saved first (or the user said No); a failed save stops here.
-    if (!SaveChangesFirst()) return;
+    if (!SaveChangesFirst(true)) return;
     CReadDXFFileDlg dialog(1, start, LoadResString(IDS_ASTM_IMPORT_FILTER));
     const int answer = CReadDXFFileDlg::HasView() ? dialog.DoModal() : RunQtReadDXFFileDlg(this, dialog);
     if (answer != IDOK || dialog.m_strPath.empty()) return;

@@ -160,8 +160,10 @@ public:
     bool AskSaveModified();
     // The same question before another file is opened: the modified flag
     // stays until that file has replaced the style, so a failed or cancelled
-    // open still asks before the changes are dropped.
-    bool SaveChangesFirst();
+    // open still asks before the changes are dropped. Before an import a Yes
+    // saves through Save As (saveAs): the imported style takes the
+    // document's name next, so the user chooses where the work goes.
+    bool SaveChangesFirst(bool saveAs = false);
     // The recovery list of the backups, as File > Safe recovery shows it
     // (after a crash the start calls it); a chosen backup opens as unsaved,
     // untitled work.

@@ -134,6 +134,8 @@ constexpr UINT ID_PLOT = 24194;
 constexpr UINT ID_SHOW_VARIABLE_NOTES = 24367;
 constexpr UINT ID_SHOW_DRAFTING = 24338;
 constexpr UINT ID_SHOW_PIECES = 24222;
+// Fits the view; no menu, key or button carries it.
+constexpr UINT ID_FIT_VIEW = 24223;
 constexpr UINT ID_SHOW_ONE_PIECE = 24400;
 constexpr UINT ID_FOLD_SELECTED_PIECES = 24509;
 constexpr UINT ID_VIEW_GRADE_BAR = 24196;

@@ -50,6 +50,26 @@ TEST(CommandRoadsTest, EveryToolCommandAndSwitchIsReachableInBothLanguages) {
     }
 }
 
+// A command that only a key reaches still has its prompt and name: the
+// command table shows them, as a menu item or a button shows its own.
+TEST(CommandRoadsTest, EveryKeyNamesACommandWithATextInBothLanguages) {
+    for (const char* file : {"GTZ_En.LAN", "GTZ_Chs.LAN"}) {
+        SCOPED_TRACE(file);
+        const CLanguageLibrary library = LoadRoadsLibrary(file);
+        const std::vector<CAccelEntry>* keys = library.FindAccelerators(IDR_MAINFRAME);
+        ASSERT_NE(keys, nullptr);
+        const CCommandRoadMap roads(library);
+        for (const CAccelEntry& key : *keys) {
+            // A menu item or a button names its command itself.
+            const CCommandRoads road = roads.Of(key.m_wCmd);
+            if (!road.m_menus.empty() || !road.m_bars.empty()) continue;
+            const std::string text = library.LoadString(key.m_wCmd);
+            EXPECT_NE(text, "") << "command " << key.m_wCmd;
+            EXPECT_NE(text.find('\n'), std::string::npos) << "command " << key.m_wCmd << ": " << text;
+        }
+    }
+}
+
 // The seam line and chord height switches have keys, and the View menu shows
 // them with their keys too; the point offset switch sits under Options. Each
 // has its prompt text in both languages.

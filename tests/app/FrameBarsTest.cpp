@@ -732,6 +732,10 @@ TEST_F(ViewCommandsTest, SwitchingThePaperRangeOrThePageFrameOnFitsTheView) {
             moveAway();
             action->trigger();
             EXPECT_EQ(row.on(), on);
+            // The paper range's item carries no check mark: the band shows it.
+            if (row.id == ID_SHOW_PAPER_RANGE) {
+                EXPECT_FALSE(action->isChecked());
+            }
             if (on && row.id == ID_SHOW_PAPER_RANGE) {
                 // The band and the extent inside the window, the band filling its height.
                 const double scale = View().GetScale();
@@ -749,6 +753,27 @@ TEST_F(ViewCommandsTest, SwitchingThePaperRangeOrThePageFrameOnFitsTheView) {
             EXPECT_EQ(View().GetOrigin(), on ? originFitted : away);
         }
     }
+}
+
+// The fit command (no menu, key or button carries it) fits as the middle
+// button does, while the work area holds a piece.
+TEST_F(ViewCommandsTest, TheFitCommandFitsTheViewWhileAPieceIsInTheWorkArea) {
+    Settle(200);
+    View().ZoomToFit();
+    const double scaleFitted = View().GetScale();
+    const CPoint originFitted = View().GetOrigin();
+    View().SetScaleAndOrigin(scaleFitted * 7, originFitted.x + 90000, originFitted.y - 50000, TRUE);
+    View().ZoomToFit();
+    const double scaleFromAway = View().GetScale();
+    const CPoint originFromAway = View().GetOrigin();
+    View().SetScaleAndOrigin(scaleFitted * 7, originFitted.x + 90000, originFitted.y - 50000, TRUE);
+    ASSERT_TRUE(m_pFrame->IsCommandEnabled(ID_FIT_VIEW));
+    m_pFrame->OnCommand(ID_FIT_VIEW);
+    EXPECT_DOUBLE_EQ(View().GetScale(), scaleFromAway);
+    EXPECT_EQ(View().GetOrigin(), originFromAway);
+    m_pFrame->OnCommand(ID_ALL_PIECES_OUT);
+    ASSERT_EQ(m_app->Document()->GetShownPatternCount(), 0);
+    EXPECT_FALSE(m_pFrame->IsCommandEnabled(ID_FIT_VIEW));
 }
 
 // The frame's length-comparison window comparing one drafting line 12345
@@ -1445,7 +1470,11 @@ TEST_F(ViewCommandsTest, AngleLineFromThreePointsOnTwoPiecesAndDeletingAllRefLin
     m_pFrame->OnCommand(24270);
     auto* select = dynamic_cast<CTSelect*>(View().GetCurrentTool());
     ASSERT_NE(select, nullptr);
-    EXPECT_FALSE(m_pFrame->IsCommandEnabled(ID_ANGLE_REF_LINE));
+    // The user's road: the item of the View menu, enabled by two selected points.
+    QAction* menuItem = m_pFrame->FindMenuAction(ID_ANGLE_REF_LINE);
+    ASSERT_NE(menuItem, nullptr);
+    m_pFrame->UpdateCommandStates();
+    EXPECT_FALSE(menuItem->isEnabled());
     CGPCurve* frontBorder = RichBorder(front);
     CGPCurve* backBorder = RichBorder(back);
     const int base = m_pStyle->GetBaseSizeIndex();
@@ -1456,7 +1485,8 @@ TEST_F(ViewCommandsTest, AngleLineFromThreePointsOnTwoPiecesAndDeletingAllRefLin
     select->AddItem(item(frontBorder, 0));
     select->AddItem(item(frontBorder, 1));
     select->AddItem(item(backBorder, 2));
-    EXPECT_TRUE(m_pFrame->IsCommandEnabled(ID_ANGLE_REF_LINE));
+    m_pFrame->UpdateCommandStates();
+    EXPECT_TRUE(menuItem->isEnabled());
     // The first and the last point, each through its own piece's placement.
     const auto placed = [this, base](CGPattern* piece, CGPCurve* border, int i) {
         const CPoint p = border->GetCtrlPointByIndex(i)->m_pPoint->GetPos(base);
@@ -1472,8 +1502,7 @@ TEST_F(ViewCommandsTest, AngleLineFromThreePointsOnTwoPiecesAndDeletingAllRefLin
     const int before = countRefLines();
     // The View menu's item, as a pattern maker reaches the command: the menu
     // opens (which greys its items or not), then the item is chosen.
-    QAction* angle = m_pFrame->FindMenuAction(ID_ANGLE_REF_LINE);
-    ASSERT_NE(angle, nullptr);
+    QAction* angle = menuItem;
     QMenu* viewMenu = nullptr;
     for (QObject* holder : angle->associatedObjects())
         if (auto* menu = qobject_cast<QMenu*>(holder)) viewMenu = menu;

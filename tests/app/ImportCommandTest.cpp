@@ -180,6 +180,44 @@ TEST_F(ImportCommandTest, AnImportReplacesTheStyleAsOpenDoes) {
     EXPECT_FALSE(doc->IsModified());
 }
 
+// Yes to the save question of an import saves through Save As, also for a
+// document that has its name: the imported style takes the name next.
+TEST_F(ImportCommandTest, AYesToTheSaveQuestionOfAnImportSavesAs) {
+    m_dir.WriteFile("shirt.dxf", ImportFixtureText("aama-shirt.dxf"));
+    m_dir.WriteFile("shirt-rules.rul", ImportFixtureText("shirt-rules.rul"));
+    m_dir.WriteFile("jacket.dxf", ImportFixtureText("tiip-two-pieces.dxf"));
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({}));
+    CDesignDoc* doc = app.Document();
+    const struct { UINT command; const char* file; const char* kept; } rows[] = {
+        {ID_IMPORT_ASTM, "shirt.dxf", "kept-1.gtz"},
+        {ID_IMPORT_TIIP, "jacket.dxf", "kept-2.gtz"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        // A named, saved design with a change since.
+        m_saveAs.m_answer = m_dir.Path("work.gtz");
+        app.MainFrame()->OnCommand(ID_FILE_SAVE_AS);
+        ASSERT_FALSE(doc->IsConverted());
+        ASSERT_EQ(doc->GetPathName(), m_dir.Path("work.gtz"));
+        const std::string saved = m_dir.ReadFile("work.gtz");
+        CGStyle* style = doc->GetStyle();
+        doc->PushUndo();
+        AddCornerLine(style, {AddGradedPoint(style, 0, 0, 0), AddGradedPoint(style, 30000, 0, 20000)});
+        ASSERT_TRUE(doc->IsModified());
+        m_saveAs.m_asked.clear();
+        m_saveAs.m_answer = m_dir.Path(row.kept);
+        m_reporter.Answer(IDYES);
+        m_dialog.m_strPath = m_dir.Path(row.file);
+        app.MainFrame()->OnCommand(row.command);
+        QApplication::processEvents();
+        EXPECT_EQ(m_saveAs.m_asked.size(), 1u);
+        EXPECT_TRUE(std::filesystem::exists(m_dir.Path(row.kept)));
+        EXPECT_EQ(m_dir.ReadFile("work.gtz"), saved);
+        EXPECT_NE(doc->GetStyle(), style);
+    }
+}
+
 // The imports' dialogs start in a folder, never at a file (Qt's dialog given a
 // file shows an empty "Look in"): at first the work folder, then the folder of
 // the last file used, a design file or an import alike.

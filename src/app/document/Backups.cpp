@@ -38,6 +38,11 @@ void CRestoreIndex::Read(const std::string& path) {
     m_entries.clear();
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::typeBinary)) return;
+    ReadFrom(file);
+}
+
+void CRestoreIndex::ReadFrom(CFile& file) {
+    m_entries.clear();
     try {
         CArchive ar(&file, CArchive::load);
         int count = 0;
@@ -55,13 +60,17 @@ void CRestoreIndex::Read(const std::string& path) {
     }
 }
 
+void CRestoreIndex::WriteTo(CFile& file) const {
+    CArchive ar(&file, CArchive::store);
+    ar << static_cast<int>(m_entries.size());
+    for (const CRestoreEntry& e : m_entries) ar << e.m_strDate << e.m_strPath;
+    ar.Close();
+}
+
 bool CRestoreIndex::Write(const std::string& path) const {
     try {
         CAtomicSaveFile file(path);
-        CArchive ar(&file, CArchive::store);
-        ar << static_cast<int>(m_entries.size());
-        for (const CRestoreEntry& e : m_entries) ar << e.m_strDate << e.m_strPath;
-        ar.Close();
+        WriteTo(file);
         file.Commit();
         return true;
     } catch (const CException&) {

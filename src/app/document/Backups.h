@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class CFile;
+
 // One backup listed in the recovery index.
 struct CRestoreEntry {
     std::string m_strDate;  // local date "year-month-day" without leading zeros
@@ -27,6 +29,9 @@ public:
     void Read(const std::string& path);
     // Writes the index through a temporary file; false when it cannot.
     bool Write(const std::string& path) const;
+    // The same over an open file (the fuzz target reads and writes memory).
+    void ReadFrom(CFile& file);
+    void WriteTo(CFile& file) const;
 
     // Puts a backup at the front: drops the first entry of the same path
     // (letter case ignored), keeps at most 20 older entries.
