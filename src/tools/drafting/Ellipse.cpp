@@ -188,7 +188,8 @@ void CTEllipse::Finish() {
         made.push_back(point);
         ++k;
     }
-    AddLineOnNodes(piece, nodes, 1, 0);
+    CGDPLine* line = AddLineOnNodes(piece, nodes, 1, 0);
+    line->SetLineWidth(g_LineKind);
     if (piece && !m_bCornerMode) {
         // Each other size takes the ellipse on its own axis ends, the second
         // axis in proportion to the first.

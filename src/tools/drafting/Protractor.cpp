@@ -12,6 +12,7 @@
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "platform/Rounding.h"
@@ -708,15 +709,59 @@ void CTProtractor::DrawMarker(CDC* dc, CGPattern* piece, CPoint v, CPoint a, CPo
     DrawPointList(piece, dc, CPointList{a, v, b}, 0, width, g_MarkColor1);
 }
 
-void CTProtractor::Draw(CDC* dc) {
+void CTProtractor::DrawPickHighlight(CDC* dc) const {
     CGStyle* style = GetStyle();
     if (!style) return;
     const float width = ToolLineWidth();
     const int base = style->GetBaseSizeIndex();
     if (m_bBoxPick) {
-        for (CGDPPrimitive* e : m_BoxElements)
-            if (auto* line = dynamic_cast<CGDPLine*>(e)) HighlightDraftElement(dc, line);
+        // The box offers only lines of the area measured so far.
+        if (m_area == 0 || m_area == 1)
+            for (CGDPPrimitive* e : m_BoxElements)
+                if (auto* line = dynamic_cast<CGDPLine*>(e)) {
+                    CPointList polyline;
+                    line->BuildSizePolyline(base, &polyline);
+                    DrawPointList(nullptr, dc, polyline, 0, width, g_MarkColor1);
+                }
+        if (m_area == 0 || m_area == 2) {
+            for (std::size_t i = 0; i < m_BoxSegments.size(); ++i) {
+                const CLineRef& segment = m_BoxSegments[i];
+                if (i < m_BoxSegmentSizes.size() && m_BoxSegmentSizes[i] != base) continue;
+                DrawPointList(segment.m_pCurve ? segment.m_pCurve->GetPattern() : nullptr, dc, segment.m_Polyline, 0,
+                              width, g_MarkColor1);
+            }
+            for (CGPPrimitive* p : m_BoxPrimitives)
+                if (p->GetKind() == PK_ASSISTANT_CURVE) HighlightPrimitive(dc, p, base, false);
+        }
+        DrawBoxOutline(dc, width, g_MarkColor1);
+        return;
     }
+    // Lines and points are measured in the base size: only a pick made there is offered.
+    const CPickInfo& pick = m_PickState.m_Pick;
+    CGPattern* piece = pick.m_pPiece;
+    if (pick.m_nKind == PICK_POINT && pick.m_pPoint && (!piece || pick.m_nSize == base) &&
+        base < pick.m_pPoint->GetPosCount()) {
+        const CPoint at = pick.m_pPoint->GetPos(base);
+        DrawPointMark(piece, dc, at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+    } else if (IsOnLinePick(pick.m_nKind) && pick.m_nSize == base && !(m_area == 2 && !piece) &&
+               !(m_area == 1 && piece)) {
+        DrawPointList(piece, dc, pick.m_Line1.m_Polyline, 0, width, g_MarkColor1);
+    } else if (pick.m_nKind == PICK_CTRL_POINT && pick.m_Elem.m_nSize == base) {
+        const CPickElemRef& elem = pick.m_Elem;
+        CGPattern* owner = elem.m_pCurve ? elem.m_pCurve->GetPattern() : piece;
+        if (!owner) return;
+        const CViewTransform view = owner->GetPlacedView(style->GetViewScale());
+        if (elem.m_pCtrlPoint) elem.m_pCtrlPoint->Draw(dc, base, owner->GetPlacement(), g_MarkColor1, view);
+        else if (elem.m_pNode) elem.m_pNode->Draw(dc, base, owner->GetPlacement(), g_MarkColor1, view);
+    }
+}
+
+void CTProtractor::Draw(CDC* dc) {
+    CGStyle* style = GetStyle();
+    if (!style) return;
+    const float width = ToolLineWidth();
+    const int base = style->GetBaseSizeIndex();
+    DrawPickHighlight(dc);
     CGPattern* piece = Piece();
     if (!m_lineA.IsEmpty()) DrawPointList(nullptr, dc, m_lineA, 0, width, g_MarkColor1);
     if (!m_lineB.IsEmpty()) DrawPointList(nullptr, dc, m_lineB, 0, width, g_MarkColor1);
@@ -749,5 +794,5 @@ void CTProtractor::Draw(CDC* dc) {
         const CPoint a = m_arcPoints.GetNext(pos), v = m_arcPoints.GetNext(pos), b = m_arcPoints.GetNext(pos);
         DrawMarker(dc, piece, v, a, b, width);
     }
-    CTKSTool::Draw(dc);
+    DrawCursorTexts(dc);
 }

@@ -81,6 +81,9 @@ private:
     void PlaceReferencePoints(CGDPPoint* t1, CGDPPoint* t2);
     int ShowMeasure(int twoLines);
     void DrawMarker(CDC* dc, CGPattern* piece, CPoint v, CPoint a, CPoint b, float width) const;
+    // What a click would take: the lines of the box of the area measured, or
+    // the point, line or control point under the cursor, picked in the base size.
+    void DrawPickHighlight(CDC* dc) const;
 
     CPoint m_ptRef{0, 0};   // the reference position R
     int m_nPickSize = 0;    // the size of the last pick that took a line

@@ -102,6 +102,28 @@ TEST_F(EllipseTool, CornersGiveTheInscribedEllipse) {
     CheckModelInEverySize();
 }
 
+// The ellipse is drawn in the quick bar's current line: its colour, line
+// type and line width.
+TEST_F(EllipseTool, TheEllipseTakesTheCurrentLine) {
+    const COLORREF colour = g_LineColor;
+    const int type = g_LineStyle, width = g_LineKind;
+    g_LineColor = RGB(0, 0, 255);
+    g_LineStyle = 1;
+    g_LineKind = 2;
+    Ok();
+    Click(m_ellipse, {0, 0});
+    Click(m_ellipse, {1000, 600});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    const auto lines = StyleElements<CGDPLine>();
+    g_LineColor = colour;
+    g_LineStyle = type;
+    g_LineKind = width;
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->GetColor(), RGB(0, 0, 255));
+    EXPECT_EQ(lines[0]->GetLineType(), 1);
+    EXPECT_EQ(lines[0]->GetLineWidth(), 2);
+}
+
 // Width and height typed with the cursor up and left of the first corner on
 // the screen: the box reaches that far up and left, no dialog opens; typed
 // texts that are no length act as 0 and make nothing ("1/0" among them, in

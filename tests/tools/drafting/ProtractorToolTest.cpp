@@ -3,15 +3,18 @@
 // an end, apart, parallel, crossing thrice), two and three points, a line of
 // a turned graded piece, boxes, the step undo, and that nothing is changed.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "model/file/StyleFile.h"
 #include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
 #include "tooldialogs/drafting/AngleMeasureDlg.h"
 #include "tools/drafting/Protractor.h"
 
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -339,6 +342,46 @@ TEST_F(ProtractorTool, BoxesTakeAssistantLinesAndBorderSides) {
     EXPECT_EQ(m_tool.m_elemA, nullptr);
     EXPECT_TRUE(Bytes() == before);
     EXPECT_EQ(m_doc.m_nPushes, 0);
+}
+
+// What a click would take is lit, and only that: nothing over empty space
+// (no cross at the cursor), the line under the cursor, and no drafting line
+// while a piece's line is being measured against.
+TEST_F(ProtractorTool, TheHighlightShowsOnlyWhatAClickWouldTake) {
+    CMarkProbe<CTProtractor> probe;
+    CGPattern* piece = Piece({{10000, 10000}, {14000, 10000}, {14000, 13000}, {10000, 13000}});
+    AddLine({0, 3000}, {6000, 3000});
+    const auto drawing = [&] {
+        auto dc = std::make_unique<CRecordingDC>();
+        m_tool.Draw(dc.get());
+        return dc;
+    };
+    const auto lineDrawn = [&](const CPointList& polyline) {
+        auto dc = std::make_unique<CRecordingDC>();
+        probe.DrawPointList(nullptr, dc.get(), polyline, 0, ToolLineWidth(), g_MarkColor1);
+        return dc;
+    };
+    const CPickInfo& pick = m_tool.m_PickState.m_Pick;
+
+    Move(m_tool, {3000, 8000});
+    ASSERT_EQ(pick.m_nKind, PICK_FREE);
+    EXPECT_TRUE(drawing()->GetCalls().empty());
+
+    Move(m_tool, {2000, 3000});
+    ASSERT_TRUE(IsOnLinePick(pick.m_nKind));
+    const CPointList line = pick.m_Line1.m_Polyline;
+    EXPECT_TRUE(DrawsWithin(*drawing(), *lineDrawn(line)));
+
+    const CPoint side = piece->PatternToScreen(12000, 10000);
+    m_tool.OnMouseMove(0, side);
+    m_tool.OnLButtonDown(MK_LBUTTON, side);
+    m_tool.OnLButtonUp(0, side);
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    ASSERT_EQ(m_tool.m_area, 2);
+    Move(m_tool, {2000, 3000});
+    ASSERT_TRUE(IsOnLinePick(pick.m_nKind));
+    ASSERT_EQ(pick.m_pPiece, nullptr);
+    EXPECT_FALSE(DrawsWithin(*drawing(), *lineDrawn(line)));
 }
 
 }  // namespace
