@@ -154,3 +154,40 @@ TEST_F(ModifyDrawTest, TheOffsetDialogMovesTheMarkAndShowsTheShapesAsTheyWere) {
     CModifyProbe().DrawPointList(nullptr, &asItWas, wholeLine, 0, ToolLineWidth(), g_LineColor);
     EXPECT_TRUE(DrawsWithin(*typed, asItWas));
 }
+
+// A line handed to the point sub-tool: the line as it was picked in its own
+// colour, the line as it is with its nodes in the tool colour, and by state
+// the mark of the node under the cursor or the cross where a node would go.
+TEST_F(ModifyDrawTest, TheHeldLineShowsItsNodesAndWhatTheCursorIsOn) {
+    // A mark size of its own, so that the marks drawn are the setting's.
+    struct CMarkSize {
+        int kept = g_PointMarkSize2;
+        CMarkSize() { g_PointMarkSize2 = 7; }
+        ~CMarkSize() { g_PointMarkSize2 = kept; }
+    } markSize;
+    m_line->SetColor(RGB(1, 2, 3));
+    const struct {
+        const char* what;
+        CPoint rest;
+        int state;
+    } cases[] = {{"on a node", {5000, 1000}, CTModifyPointCurve::kOnNode},
+                 {"on the line", {5000, 3000}, CTModifyPointCurve::kOnLine}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HoldLine(m_line, {3000, 1000}, c.rest);
+        ASSERT_EQ(m_pointCurve.m_nState, c.state);
+        const auto drawn = Drawing(m_modify);
+        CRecordingDC picked, now, mark;
+        CModifyProbe().DrawPointList(nullptr, &picked, m_pointCurve.m_Polyline, 0, ToolLineWidth(), RGB(1, 2, 3));
+        m_line->DrawPlacedWithNodes(1, &now, CPlacement(), g_MarkColor1, m_style->GetViewport());
+        if (c.state == CTModifyPointCurve::kOnNode)
+            CModifyProbe().DrawPointMark(nullptr, &mark, 5000, 1000, g_MarkColor1, g_PointDotSize, 7);
+        else
+            CModifyProbe().DrawXMark(nullptr, &mark, m_pointCurve.m_ptInsert.x, m_pointCurve.m_ptInsert.y,
+                                     g_MarkColor1, 7);
+        EXPECT_TRUE(DrawsWithin(*drawn, picked));
+        EXPECT_TRUE(DrawsWithin(*drawn, now));
+        EXPECT_TRUE(DrawsWithin(*drawn, mark));
+        m_modify.Reset();
+    }
+}
