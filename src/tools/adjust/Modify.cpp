@@ -4,6 +4,7 @@
 #include "geometry/PolylineIntersect.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
+#include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GButtonHole.h"
@@ -18,6 +19,7 @@
 #include "tools/adjust/MoveRotateModify.h"
 #include "model/kinds/GPointMark.h"
 #include "model/kinds/GVDart.h"
+#include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPattern.h"
 #include "settings/CommandIds.h"
 #include "settings/ViewSettings.h"
@@ -229,10 +231,8 @@ int CTModify::OnMouseMove(UINT flags, CPoint pt) {
     SetCursorId(m_nSegmentMode == 1   ? kCursorModifyParallel
                 : m_nSegmentMode == 2 ? kCursorModifyProportion
                                       : kCursorModify);
-    if (m_bOffsetDialog) {
-        m_DragPos = pt;
-        return 1;
-    }
+    // While the offset dialog is open the mark follows the typed offset only.
+    if (m_bOffsetDialog) return 1;
     if (m_bBoxPick && HasBoxSelection()) return OnBoxMouseMove(flags, pt);
     const CPickInfo last = m_PickState.m_Pick;
     m_PickState.Reset();
@@ -537,38 +537,65 @@ int CTModify::CanUndoStep() {
 }
 
 void CTModify::Draw(CDC* dc) {
-    if (m_pHelper) {
-        m_pHelper->Draw(dc);
+    // The linked sub-tool draws first; what this tool still holds goes on top.
+    if (m_pHelper) m_pHelper->Draw(dc);
+    CGStyle* style = GetStyle();
+    if (!style) return;
+    const CPickInfo& pick = m_PickState.m_Pick;
+    DrawBoxSelection(dc);
+    if (IsPointPick(m_PressPick)) {
+        if (!m_nSegmentMode) {
+            // The rubber line from the pressed point to the cursor, in view
+            // pixels taken back into the drafting area's frame.
+            CPointList line;
+            line.AddTail(style->ScreenToModel(PickPixels(*style, m_PressPick)));
+            line.AddTail(style->ScreenToModel(PickPixels(*style, pick)));
+            DrawPointList(nullptr, dc, line, 2, ToolLineWidth(), g_MarkColor1);
+            const CPoint at = PickPixels(*style, m_PressPick);
+            DrawPickMarker(dc, at.x, at.y, m_PressPick.m_Elem.IsGradePoint());
+        } else {
+            DrawRun(dc);
+        }
+        if (m_PressPick.m_pElement) DrawElementForEditing(dc, m_PressPick.m_pElement, m_PressPick.m_nSize);
+    } else if (pick.m_pElement && pick.m_pElement->GetKind() == DP_LINE) {
+        DrawElementForEditing(dc, pick.m_pElement, pick.m_nSize);
+    }
+    if (m_bOffsetDialog) {
+        // Where the typed offset puts the point.
+        if (pick.m_pPoint && !(m_bLeftBox && m_bRightBox))
+            DrawXMark(pick.m_pPiece, dc, m_DragPos.x, m_DragPos.y, g_MarkColor1, g_PointMarkSize2);
         return;
     }
-    CGStyle* style = GetStyle();
-    const CPickInfo& pick = m_PickState.m_Pick;
-    if (style && IsPointPick(m_PressPick) && !m_nSegmentMode) {
-        // The rubber line from the pressed point to the cursor, in view pixels
-        // taken back into the drafting area's frame.
-        CPointList line;
-        line.AddTail(style->ScreenToModel(PickPixels(*style, m_PressPick)));
-        line.AddTail(style->ScreenToModel(PickPixels(*style, pick)));
-        DrawPointList(nullptr, dc, line, 2, ToolLineWidth(), g_MarkColor1);
-        DrawSquareMark(m_PressPick.m_pPiece, dc, m_PressPick.m_pt.x, m_PressPick.m_pt.y, g_MarkColor1, 4);
-    }
-    if (style && m_nSegmentMode && style->GetBaseSizeIndex() < static_cast<int>(m_SegmentPolylines.size())) {
-        // The chosen run, as it was chosen in the base size, with its points.
-        const int base = style->GetBaseSizeIndex();
-        DrawPointList(m_PressPick.m_pPiece, dc, m_SegmentPolylines[static_cast<std::size_t>(base)], 0,
-                      2.0f + g_LineThickness, g_MarkColor1);
-        auto dot = [&](const CGDPPoint* p) {
-            if (p && base < p->GetPosCount())
-                DrawPointMark(m_PressPick.m_pPiece, dc, p->GetPos(base).x, p->GetPos(base).y, g_MarkColor1,
-                              g_PointDotSize, g_PointMarkSize2);
-        };
-        for (const CGDCtrlPoint* node : m_SegmentNodes) dot(node->m_pPoint);
-        for (const CGPCtrlPoint* cp : m_SegmentCtrlPoints) dot(cp->m_pPoint);
-    }
-    DrawBoxSelection(dc);
-    if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost && (pick.m_pHost->GetKind() & PK_MASK_BORDERS)) {
-        DrawPointList(pick.m_pPiece, dc, pick.m_Line1.m_Polyline, 0, 2.0f + g_LineThickness, g_MarkColor1);
+    if (pick.m_pHost && (pick.m_pHost->GetKind() & PK_MASK_BORDERS)) {
+        DrawPointList(pick.m_pPiece, dc, m_PickState.m_Candidate.m_Polyline, 0, ToolLineWidth(), g_MarkColor1);
+        if (IsPointPick(pick)) CTKSTool::Draw(dc);
         return;
     }
     CTKSTool::Draw(dc);
+}
+
+void CTModify::DrawRun(CDC* dc) const {
+    CGStyle* style = GetStyle();
+    CGPattern* piece = m_PressPick.m_pPiece;
+    auto mark = [&](const CGDPPoint* p, int grading) {
+        if (!p || m_nSize < 0 || m_nSize >= p->GetPosCount()) return;
+        const CPoint at = p->GetPos(m_nSize);
+        const CPoint px = piece ? piece->PatternToScreen(at.x, at.y) : style->ModelToScreen(at);
+        DrawPickMarker(dc, px.x, px.y, grading);
+    };
+    for (const CGDCtrlPoint* node : m_SegmentNodes) mark(node->m_pPoint, node->m_nGrading);
+    for (const CGPCtrlPoint* cp : m_SegmentCtrlPoints) mark(cp->m_pPoint, cp->m_bGrading);
+    // The run in the size it was chosen in, in that size's colour.
+    if (m_nSize < 0 || m_nSize >= static_cast<int>(m_SegmentPolylines.size()) || m_nSize >= style->GetSizeCount())
+        return;
+    const CPointList& run = m_SegmentPolylines[static_cast<std::size_t>(m_nSize)];
+    if (run.GetCount() > 1) DrawPointList(piece, dc, run, 0, ToolLineWidth(), style->GetSize(m_nSize)->GetColor());
+}
+
+void CTModify::DrawElementForEditing(CDC* dc, CGDPPrimitive* element, int size) const {
+    CGStyle* style = GetStyle();
+    CGPattern* piece = element->GetOwnerPattern();
+    const CPlacement placement = piece ? piece->GetPlacement() : CPlacement();
+    const CViewTransform view = piece ? piece->GetPlacedView(style->GetViewScale()) : style->GetViewport();
+    element->DrawPlacedWithNodes(size, dc, placement, g_MarkColor1, view);
 }

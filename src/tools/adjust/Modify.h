@@ -173,6 +173,10 @@ private:
     void AfterSingleOffset();
     // The chosen parts and points, and while the dialog is open the shapes before the move.
     void DrawBoxSelection(CDC* dc) const;
+    // The chosen run's points, each by its grading mark, and the run itself.
+    void DrawRun(CDC* dc) const;
+    // A design line or point with its nodes, in its piece or the drafting area.
+    void DrawElementForEditing(CDC* dc, CGDPPrimitive* element, int size) const;
     // The not-available prompt, kept until the cursor leaves the point.
     void NotAvailableAt(CPoint pt);
     int m_bNotAvailableShown = 0;

@@ -297,6 +297,11 @@ void CTModify::MoveToPoint(int dx, int dy) {
         return;
     }
     ApplyOffset(dx, dy, m_nSize);
+    // The mark follows the typed offset, in the axes of the point's piece.
+    CPoint d(dx, dy);
+    const CPickInfo& pick = m_PickState.m_Pick;
+    if (pick.m_pPoint && pick.m_pPiece && !(m_bLeftBox && m_bRightBox)) d = pick.m_pPiece->UnrotatePoint(dx, dy);
+    m_DragPos = m_ptMoveRef + CSize(d.x, d.y);
     Redraw();
 }
 
@@ -386,17 +391,24 @@ void CTModify::AfterSingleOffset() {
 void CTModify::DrawBoxSelection(CDC* dc) const {
     CGStyle* style = GetStyle();
     if (!style) return;
-    if (m_bOffsetDialog) {
-        // The shapes as they were, under the moving ones.
-        for (std::size_t i = 0; i < m_PreviewPolylines.size() && i < m_PreviewPieces.size(); ++i)
-            DrawPointList(m_PreviewPieces[i], dc, m_PreviewPolylines[i], 1, ToolLineWidth(), g_MarkColor2);
-    }
-    for (const CLineRef& part : m_SelCurveParts)
-        DrawPointList(part.m_pCurve ? part.m_pCurve->GetPattern() : nullptr, dc, part.m_Polyline, 0,
-                      ToolLineWidth(), g_MarkColor2);
-    for (const CGDPPoint* p : m_MovePoints) {
-        if (m_nSize < 0 || m_nSize >= p->GetPosCount()) continue;
-        const CPoint at = p->GetPos(m_nSize);
-        DrawSquareMark(p->GetOwnerPattern(), dc, at.x, at.y, g_MarkColor1, g_PointMarkSize2);
-    }
+    const float width = ToolLineWidth();
+    auto drawElement = [&](CGDPPrimitive* e) {
+        if (!e) return;
+        CGPattern* piece = e->GetOwnerPattern();
+        const CPlacement placement = piece ? piece->GetPlacement() : CPlacement();
+        const CViewTransform view = piece ? piece->GetPlacedView(style->GetViewScale()) : style->GetViewport();
+        e->DrawPlaced(m_nSize, dc, placement, g_MarkColor1, view);
+    };
+    for (const std::vector<CLineRef>* parts : {&m_BoxCurveParts, &m_SelCurveParts})
+        for (const CLineRef& part : *parts)
+            DrawPointList(part.m_pCurve ? part.m_pCurve->GetPattern() : nullptr, dc, part.m_Polyline, 0, width,
+                          g_MarkColor1);
+    if (m_bBoxPick)
+        for (CGDPPrimitive* e : m_BoxElements) drawElement(e);
+    for (CGDPPrimitive* e : m_SelElements) drawElement(e);
+    // The shapes as they were before the typed offset, in the colour of new lines.
+    for (std::size_t i = 0; i < m_PreviewPolylines.size() && i < m_PreviewPieces.size(); ++i)
+        DrawPointList(m_PreviewPieces[i], dc, m_PreviewPolylines[i], 0, width, g_LineColor);
+    if (m_bLeftBox)
+        for (CGDPPoint* p : m_MovePoints) drawElement(p);
 }

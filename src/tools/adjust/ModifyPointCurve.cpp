@@ -440,46 +440,46 @@ int CTModifyPointCurve::OnEnterDown() {
 }
 
 void CTModifyPointCurve::Draw(CDC* dc) {
-    if (m_nState == kIdle) {
-        CTKSTool::Draw(dc);
-        return;
-    }
+    if (m_nState == kIdle || m_nState == kHeld) CTKSTool::Draw(dc);
+    CGStyle* style = GetStyle();
+    if (m_nState == kIdle || !style) return;
     CGPattern* piece = Piece();
     const float width = ToolLineWidth();
-    CGDPLine* line = Line();
-    if (line) {
-        // The line as it was picked, then as it is now with its nodes and handles.
-        if (m_Polyline.GetCount() >= 2) DrawPointList(piece, dc, m_Polyline, 0, width, g_LineColor);
-        CPointList polyline;
-        line->BuildSizePolyline(m_nSize, &polyline);
-        if (polyline.GetCount() >= 2) DrawPointList(piece, dc, polyline, 0, width + 1.0f, g_MarkColor1);
-        for (POSITION pos = line->GetFirstNodePosition(); pos;) {
-            CGDCtrlPoint* node = line->GetNextNode(pos);
-            if (!node->m_pPoint) continue;
-            const CPoint p = node->m_pPoint->GetPos(m_nSize);
-            DrawSquareMark(piece, dc, p.x, p.y, g_MarkColor1, 3);
-            for (CGDPPoint* handle : {node->m_pStartTangent, node->m_pEndTangent}) {
-                if (!handle) continue;
-                const CPoint h = handle->GetPos(m_nSize);
-                CPointList arm;
-                arm.AddTail(p);
-                arm.AddTail(h);
-                DrawPointList(piece, dc, arm, 0, 1.0f, g_MarkColor1);
-                DrawDotMark(piece, dc, h.x, h.y, g_MarkColor1, 3);
-            }
-        }
+    if (m_pElement) {
+        // The element as it was picked, in the colour new lines take on a
+        // piece or its own colour in the drafting area; then as it is now,
+        // with its node marks and handles.
+        if (m_Polyline.GetCount() >= 2)
+            DrawPointList(piece, dc, m_Polyline, 0, width, piece ? g_LineColor : m_pElement->GetColor());
+        const CPlacement placement = piece ? piece->GetPlacement() : CPlacement();
+        const CViewTransform view = piece ? piece->GetPlacedView(style->GetViewScale()) : style->GetViewport();
+        m_pElement->DrawPlacedWithNodes(m_nSize, dc, placement, g_MarkColor1, view);
     }
-    if (m_nState == kOnLine) DrawXMark(piece, dc, m_ptInsert.x, m_ptInsert.y, g_MarkColor1, 4);
-    if (m_pHeld && m_nState != kHeld) {
-        const CPoint p = m_pHeld->GetPos(m_nSize);
-        DrawPointMark(piece, dc, p.x, p.y, g_MarkColor1, 2, 5);
-    }
-    if (m_nState == kDragging && line && g_ShowChordHeight && m_pHeld)
-        DrawChordGuides(*this, piece, dc, m_Polyline, m_pHeld->GetPos(m_nSize), g_EqualParts, width + 1.0f,
-                        g_MarkColor2);
-    if (m_pSnap) {
+    auto snapMark = [&] {
+        if (!m_pSnap || m_nSize >= m_pSnap->GetPosCount()) return;
         const CPoint p = m_pSnap->GetPos(m_nSize);
-        DrawPointMark(m_pSnap->GetOwnerPattern(), dc, p.x, p.y, g_MarkColor2, 2, 5);
+        DrawPointMark(m_pSnap->GetOwnerPattern(), dc, p.x, p.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+    };
+    switch (m_nState) {
+    case kHeld: {
+        const CPickInfo& pick = m_PickState.m_Pick;
+        if (pick.m_pElement && pick.m_pElement != m_pElement) HighlightDraftElement(dc, pick.m_pElement);
+        snapMark();
+        break;
+    }
+    case kOnNode:
+        if (m_pHeld && m_nSize < m_pHeld->GetPosCount()) {
+            const CPoint p = m_pHeld->GetPos(m_nSize);
+            DrawPointMark(piece, dc, p.x, p.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+        }
+        break;
+    case kOnLine: DrawXMark(piece, dc, m_ptInsert.x, m_ptInsert.y, g_MarkColor1, g_PointMarkSize2); break;
+    case kDragging:
+        if (Line() && g_ShowChordHeight && m_pHeld)
+            DrawChordGuides(*this, piece, dc, m_Polyline, m_pHeld->GetPos(m_nSize), g_EqualParts, width, g_MarkColor2);
+        snapMark();
+        break;
+    default: break;
     }
     DrawCursorTexts(dc);
 }

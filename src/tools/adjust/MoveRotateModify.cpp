@@ -1154,7 +1154,14 @@ void CTMoveRotateModify::Draw(CDC* dc) {
     } else if (m_nStep == 2) {
         DrawSide(dc, m_SideA);
     } else if (m_nStep == 4) {
-        DrawSide(dc, m_Groups.size() >= 2 ? m_Groups.back().side1 : m_SideA);
+        // Both sides of the pair just joined, where they were picked.
+        if (m_Groups.size() >= 2) {
+            DrawSide(dc, m_Groups.back().side1);
+            DrawSide(dc, m_Groups[m_Groups.size() - 2].side2);
+        } else {
+            DrawSide(dc, m_SideA);
+            DrawSide(dc, m_SideB);
+        }
     }
     if (m_bBoxPick) {
         for (CGDPPrimitive* e : m_BoxElements) HighlightDraftElement(dc, e, g_MarkColor1);

@@ -597,15 +597,20 @@ void CTParallelModify_P::Draw(CDC* dc) {
         const CPoint at = p->GetPos(m_nPickSize);
         DrawDotMark(m_pPiece, dc, at.x, at.y, g_MarkColor1, g_PointDotSize);
     };
+    CGStyle* style = GetStyle();
+    if (!style || !m_pPiece) return;
+    const CPlacement placement = m_pPiece->GetPlacement();
+    const CViewTransform view = m_pPiece->GetPlacedView(style->GetViewScale());
     if (m_nStep == 1) {
+        // The run's nodes or control points by their own marks.
         if (m_PickedNodes.size() >= 2)
-            for (CGDCtrlPoint* node : m_PickedNodes) dot(node->m_pPoint);
+            for (CGDCtrlPoint* node : m_PickedNodes) node->Draw(dc, m_nPickSize, placement, g_MarkColor1, view);
         if (m_PickedCtrlPoints.size() >= 2)
-            for (CGPCtrlPoint* point : m_PickedCtrlPoints) dot(point->m_pPoint);
+            for (CGPCtrlPoint* point : m_PickedCtrlPoints) point->Draw(dc, m_nPickSize, placement, g_MarkColor1, view);
         CTKSTool::Draw(dc);
         return;
     }
-    DrawPolylineOf(dc, m_pWorkingLine, m_nPickSize);
+    if (m_pWorkingLine) m_pWorkingLine->DrawPlacedWithNodes(m_nPickSize, dc, placement, g_MarkColor1, view);
     dot(m_pRunStart);
     for (CGDPPoint* p : m_FollowersBefore) dot(p);
     for (CGDPPoint* p : m_FollowersAfter) dot(p);

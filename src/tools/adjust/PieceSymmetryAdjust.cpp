@@ -745,7 +745,7 @@ void CTPTNSymmetryAdjust::DrawMarks(CDC* dc, bool mirrored) const {
 }
 
 void CTPTNSymmetryAdjust::Draw(CDC* dc) {
-    const float width = 2.0f + g_LineThickness;
+    const float width = ToolLineWidth();
     const CPickInfo& pick = m_PickState.m_Pick;
     auto pointMark = [&](CPoint p) { DrawPointMark(m_pPattern, dc, p.x, p.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2); };
     if (m_nStep == 1) {
@@ -779,11 +779,12 @@ void CTPTNSymmetryAdjust::Draw(CDC* dc) {
         }
         return;
     }
-    // Steps 3 and 4: the edited line on its side with its points.
+    // Steps 3 and 4: the edited line's image when it is edited on the image
+    // side (the line itself is drawn above), then its points on that side.
     const bool editMirror = m_bEditMirror != 0;
-    if (m_pEditCurve) DrawLine(dc, CurvePolyline(m_pEditCurve, m_nSize), g_MarkColor1, editMirror, width);
-    else if (m_nEditSegment >= 0 && m_nEditSegment < static_cast<int>(m_Segments.size()))
-        DrawLine(dc, m_Segments[static_cast<std::size_t>(m_nEditSegment)].m_Polyline, g_MarkColor1, editMirror, width);
+    if (editMirror && m_pEditCurve) DrawLine(dc, CurvePolyline(m_pEditCurve, m_nSize), g_MarkColor1, true, width);
+    else if (editMirror && m_nEditSegment >= 0 && m_nEditSegment < static_cast<int>(m_Segments.size()))
+        DrawLine(dc, m_Segments[static_cast<std::size_t>(m_nEditSegment)].m_Polyline, g_MarkColor1, true, width);
     DrawMarks(dc, editMirror);
     auto side = [&](CPoint p, bool mirrored) { return mirrored ? Reflect(p, m_ptAxisStart, m_ptAxisEnd) : p; };
     if (m_nStep == 3) {

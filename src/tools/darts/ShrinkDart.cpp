@@ -967,7 +967,10 @@ void CTShrinkDart::Draw(CDC* dc) {
     }
     lines({&m_LegAPoly, &m_LegBPoly}, g_MarkColor1);
     const CPointList a = PolylineOf(m_pTakeInA, m_nSize), b = PolylineOf(m_pTakeInB, m_nSize);
-    lines({&a, &b}, g_MarkColor1);
+    // The take-in lines with their nodes and handles, as they are adjusted.
+    if (CGStyle* style = GetStyle())
+        for (CGDPLine* line : {m_pTakeInA, m_pTakeInB})
+            if (line) line->DrawPlacedWithNodes(m_nSize, dc, CPlacement(), g_MarkColor1, style->GetViewport());
     // The folded line also where it lies open, as the finish will turn it back.
     const CPoint apex = Apex(), cutA = CutA(), cutB = CutB();
     const bool sideA = m_nFoldSide == 0;
@@ -987,6 +990,6 @@ void CTShrinkDart::Draw(CDC* dc) {
         DrawPointList(nullptr, dc, band, 2, width, g_MarkColor1);
     }
     const CPickInfo& pick = m_PickState.m_Pick;
-    if (pick.m_nKind == PICK_POINT || pick.m_nKind == PICK_ON_LINE)
-        DrawXMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 4);
+    if (pick.m_nKind == PICK_POINT || IsOnLinePick(pick.m_nKind))
+        DrawXMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, g_PointMarkSize2);
 }

@@ -592,10 +592,10 @@ void CTSmoothDartPleat::Draw(CDC* dc) {
     const CPickInfo& pick = m_PickState.m_Pick;
     if (pick.m_nKind == PICK_POINT) {
         DrawPointMark(m_pPiece, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
-    } else if (pick.m_nKind == PICK_ON_LINE) {
+    } else if (IsOnLinePick(pick.m_nKind)) {
         DrawXMark(m_pPiece, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, g_PointMarkSize2);
     } else if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_Line1.m_pCurve) {
-        DrawPointList(m_pPiece, dc, pick.m_Line1.m_Polyline, 0, 2.0f + g_LineThickness, g_MarkColor1);
+        DrawPointList(m_pPiece, dc, pick.m_Line1.m_Polyline, 0, ToolLineWidth(), g_MarkColor1);
     }
 }
 

@@ -247,7 +247,12 @@ void CTSpreadDart::DrawElement(CGPattern* piece, CDC* dc, const CSpreadElement& 
         draw(e.m_LeftLeg);
         draw(e.m_RightLeg);
     } else if (e.m_pSlashLine) {
-        draw(spread::LinePolylineAtSize(e.m_pSlashLine, e.m_nSize));
+        // The slash line by its own drawing, in its type and width.
+        if (CGStyle* style = GetStyle()) {
+            const CPlacement placement = piece ? piece->GetPlacement() : CPlacement();
+            const CViewTransform view = piece ? piece->GetPlacedView(style->GetViewScale()) : style->GetViewport();
+            e.m_pSlashLine->DrawPlaced(e.m_nSize, dc, placement, colour, view);
+        }
     } else if (e.m_ptSlashStart != e.m_ptSlashEnd) {
         draw(CPointList{e.m_ptSlashStart, e.m_ptSlashEnd});
     }

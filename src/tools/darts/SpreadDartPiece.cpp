@@ -246,6 +246,13 @@ void CTPTNSpreadDart::Finish() {
     Redraw();
 }
 
+void CTPTNSpreadDart::CtrlPointMark(CDC* dc, const CGPCtrlPoint* point) const {
+    CGStyle* style = GetStyle();
+    CGPattern* piece = point && point->GetCurve() ? point->GetCurve()->GetPattern() : nullptr;
+    if (!style || !piece) return;
+    point->Draw(dc, StyleBaseSize(), piece->GetPlacement(), g_MarkColor1, piece->GetPlacedView(style->GetViewScale()));
+}
+
 void CTPTNSpreadDart::Draw(CDC* dc) {
     const float width = ToolLineWidth();
     CGPCurve* curve = CapCurve();
@@ -270,15 +277,13 @@ void CTPTNSpreadDart::Draw(CDC* dc) {
             const CPoint from = m_CapStart->m_pPoint->GetPos(StyleBaseSize());
             CPoint to = piece->ScreenToPattern(m_ptBoxEnd.x, m_ptBoxEnd.y);
             if (pick.m_nKind == PICK_CTRL_POINT) to = pick.m_pt;
-            DrawPointMark(piece, dc, from.x, from.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
-            if (pick.m_nKind == PICK_CTRL_POINT)
-                DrawPointMark(piece, dc, to.x, to.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+            CtrlPointMark(dc, m_CapStart);
+            if (pick.m_nKind == PICK_CTRL_POINT) CtrlPointMark(dc, pick.m_Elem.m_pCtrlPoint);
             line(piece, CPointList{from, to}, g_MarkColor1, 2);
         } else if (pick.m_nKind == PICK_PIECE_ELEMENT) {
             line(pick.m_pPiece, pick.m_Line1.m_Polyline, g_MarkColor1);
         } else if (pick.m_nKind == PICK_CTRL_POINT) {
-            DrawPointMark(pick.m_pPiece, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, g_PointDotSize,
-                          g_PointMarkSize2);
+            CtrlPointMark(dc, pick.m_Elem.m_pCtrlPoint);
         }
         return;
     }

@@ -62,6 +62,8 @@ public:
 
 private:
     CGPCurve* CapCurve() const;
+    // A control point of the cap's curve by its own mark, in the base size.
+    void CtrlPointMark(CDC* dc, const CGPCtrlPoint* point) const;
     // The other sizes' elements built and opened like the base size's, then
     // the whole spread written; 0 (the caller rolls back) when a size fails.
     using SizeBuilder = std::function<int(int size, const CPointList& cap, CSpreadElementList& out)>;

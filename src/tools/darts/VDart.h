@@ -100,8 +100,12 @@ public:
     CGDPLine* BuildCentreLine(const std::vector<int>& sizes);
     void AddRaise(const std::vector<int>& sizes);
     CGVDart* CreateVDart();
-    // X moved onto the border's normal at P (the polyline closed).
-    static bool AimAlongNormal(const CPointList& border, CPoint p, CPoint* x, int u);
+    // X moved onto the border's normal at P (the polyline closed), the
+    // normal taken from the border d either side of P.
+    static bool AimAlongNormal(const CPointList& border, CPoint p, CPoint* x, int u, double d);
+    // The far end of a leg of width w from P for leg mode 1 or 2, on the
+    // circle about the apex Q through P; false when there is none.
+    static bool LegEndAlongLine(CPoint p, CPoint q, int w, int legMode, CPoint* end);
     int CutBorderAtDart(int size, CGVDart* dart);
     // 1 when the line's ends lie on the two points in the size (either way
     // round) within the tolerance.

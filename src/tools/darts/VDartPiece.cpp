@@ -178,7 +178,7 @@ int CTVDart_P::OnMouseMove(UINT flags, CPoint pt) {
             if (found && pick.m_nKind == PICK_FREE) {
                 // A free apex lies on the border's normal at the dart point.
                 m_ptApex = pick.m_pt;
-                AimAlongNormal(m_BorderPoly, m_ptDart, &m_ptApex, StyleUnitsPerMM());
+                AimAlongNormal(m_BorderPoly, m_ptDart, &m_ptApex, StyleUnitsPerMM(), 0.1 * StyleUnitsPerMM());
                 pick.m_pt = m_ptApex;
             }
         }
@@ -339,9 +339,8 @@ int CTVDart_P::SnapLineEndToBorder(CGDPLine* line, CGDPPoint* end) {
     return 1;
 }
 
-bool CTVDart_P::AimAlongNormal(const CPointList& border, CPoint p, CPoint* x, int u) {
+bool CTVDart_P::AimAlongNormal(const CPointList& border, CPoint p, CPoint* x, int u, double d) {
     if (border.GetCount() <= 3) return false;
-    const double d = 0.1 * u;
     CPoint before, after;
     if (p == border.GetHead()) {
         if (!PointAtDistanceFromPosExtend(u, border, border.GetTailPosition(), -d, before) ||
@@ -442,6 +441,19 @@ int CTVDart_P::BuildLegs() {
     return built;
 }
 
+bool CTVDart_P::LegEndAlongLine(CPoint p, CPoint q, int w, int legMode, CPoint* end) {
+    CPoint o1, o2;
+    const int count = IntersectCirclesPt(q.x, q.y, PointDistance(p, q), p.x, p.y, w, o1, o2);
+    if (count <= 0) return false;
+    CPoint e = o1;
+    if (count >= 2) {
+        const double sine = VpSine(q, p, o1);
+        e = legMode == 1 ? (sine > 0.0 ? o1 : o2) : (sine < 0.0 ? o1 : o2);
+    }
+    *end = PointTowards(p, e, w);
+    return true;
+}
+
 int CTVDart_P::BuildLegsAlongLine(const std::vector<int>& sizes, CGDPLine* line, int legMode,
                                   const std::vector<int>& widths) {
     CGStyle* style = GetStyle();
@@ -466,18 +478,11 @@ int CTVDart_P::BuildLegsAlongLine(const std::vector<int>& sizes, CGDPLine* line,
             MapLegLine(s, q, p, firstToA ? c2 : c1, m_pLegB);
             continue;
         }
-        CPoint o1, o2;
-        const int count = IntersectCirclesPt(q.x, q.y, PointDistance(p, q), p.x, p.y, w, o1, o2);
-        if (count <= 0) {
+        CPoint end;
+        if (!LegEndAlongLine(p, q, w, legMode, &end)) {
             ok = false;
             break;
         }
-        CPoint end = o1;
-        if (count >= 2) {
-            const double sine = VpSine(q, p, o1);
-            end = legMode == 1 ? (sine > 0.0 ? o1 : o2) : (sine < 0.0 ? o1 : o2);
-        }
-        end = PointTowards(p, end, w);
         if (legMode == 1) {
             MapLegLine(s, q, p, end, m_pLegB);
         } else {
@@ -532,7 +537,7 @@ CGDPLine* CTVDart_P::BuildCentreLine(const std::vector<int>& sizes) {
     for (int s : sizes) {
         const CPoint from = VpPos(a, s);
         CPoint to = VpPos(c, s);
-        if (m_Second.m_nKind == PICK_FREE) AimAlongNormal(ClosedPolyline(m_pBorder, s), from, &to, u);
+        if (m_Second.m_nKind == PICK_FREE) AimAlongNormal(ClosedPolyline(m_pBorder, s), from, &to, u, 0.1 * u);
         const int depth = std::abs(m_Depths[static_cast<std::size_t>(s)]);
         if (depth == 0) return nullptr;
         to = PointTowards(from, to, depth);
@@ -874,31 +879,72 @@ void CTVDart_P::RemoveLegAssistantCurves() {
 
 void CTVDart_P::DrawDartPreview(CDC* dc) {
     CGStyle* style = GetStyle();
-    if (!style || m_nSize < 0 || static_cast<std::size_t>(m_nSize) >= m_Widths.size()) return;
+    if (!m_bPreview || !style || m_BorderPoly.IsEmpty() || m_nSize < 0 ||
+        static_cast<std::size_t>(m_nSize) >= m_Widths.size() || static_cast<std::size_t>(m_nSize) >= m_Depths.size())
+        return;
     const std::size_t s = static_cast<std::size_t>(m_nSize);
-    const CPoint p = m_ptDart;
-    const CPoint q = PointTowards(p, m_ptApex, std::abs(m_Depths[s]));
-    const int w = std::abs(m_Widths[s]);
-    CPoint a = q, b = q;
-    RotatePointInPlace(a, p, 1.0, 0.0);
-    RotatePointInPlace(b, p, -1.0, 0.0);
-    a = PointTowards(p, a, w / 2);
-    b = PointTowards(p, b, w / 2);
-    if (m_pDialog && m_pDialog->m_nLegMode == 1) a = p;
-    if (m_pDialog && m_pDialog->m_nLegMode == 2) b = p;
-    DrawPointList(m_pPiece, dc, CPointList{a, q, b}, 0, ToolLineWidth(), g_MarkColor1);
+    const int w = std::abs(m_Widths[s]), depth = std::abs(m_Depths[s]);
+    const int u = StyleUnitsPerMM();
+    CPoint p = PickPosInSize(m_nSize, m_First);
+    CPointList shape;
+    if (m_pCentreLine) {
+        // Along the centre line (or a leg line) from its border end P to the apex Q.
+        p = VpPos(VpEndPoint(m_pCentreLine, false), m_nSize);
+        const CPoint q = VpPos(VpEndPoint(m_pCentreLine, true), m_nSize);
+        const int legMode = m_pDialog ? m_pDialog->m_nLegMode : m_nLegMode;
+        if (legMode == 0) {
+            CPoint a = q, b = q;
+            RotatePointInPlace(a, p, 1.0, 0.0);
+            RotatePointInPlace(b, p, -1.0, 0.0);
+            shape = CPointList{PointTowards(p, a, w / 2), q, PointTowards(p, b, w / 2)};
+        } else if (CPoint end; LegEndAlongLine(p, q, w, legMode, &end)) {
+            shape = legMode == 1 ? CPointList{p, q, end} : CPointList{end, q, p};
+        }
+    } else {
+        // From the dart point toward the second pick, or along the border's
+        // normal there for a free second point.
+        CPoint toward = PickPosInSize(m_nSize, m_Second);
+        if (m_Second.m_nKind == PICK_FREE) AimAlongNormal(m_BorderPoly, p, &toward, u, u);
+        const CPoint apex = PointTowards(p, toward, depth);
+        if (apex == p) return;
+        CPoint a = apex, b = apex;
+        RotatePointInPlace(a, p, 1.0, 0.0);
+        RotatePointInPlace(b, p, -1.0, 0.0);
+        shape = CPointList{PointTowards(p, a, w / 2), apex, PointTowards(p, b, w / 2)};
+    }
+    if (shape.GetCount() > 1) DrawPointList(m_pPiece, dc, shape, 0, ToolLineWidth(), g_MarkColor1);
 }
 
 void CTVDart_P::Draw(CDC* dc) {
-    if (m_bPreview) {
+    const CPickInfo& pick = m_PickState.m_Pick;
+    const float width = ToolLineWidth();
+    switch (m_nStep) {
+    case 0:
+        if (auto* curve = dynamic_cast<CGAssistantCurve*>(pick.m_pHost); curve && curve->GetLine()) {
+            CPointList polyline;
+            curve->GetLine()->BuildSizePolyline(pick.m_nSize, &polyline);
+            DrawPointList(curve->GetPattern(), dc, polyline, 0, width, g_MarkColor2);
+        } else {
+            CTKSTool::Draw(dc);
+        }
         DrawDartPreview(dc);
-        return;
+        break;
+    case 1:
+    case 3:
+        // From the dart point to where the apex would go; a dart given by a
+        // drag keeps its preview while the dialog is open.
+        if (m_nStep == 1)
+            DrawPointList(m_pPiece, dc, CPointList{m_ptDart, PickPosInSize(m_nSize, pick)}, 0, width, g_MarkColor1);
+        CTKSTool::Draw(dc);
+        DrawDartPreview(dc);
+        break;
+    case 2:
+        DrawPointList(m_pPiece, dc,
+                      CPointList{PickPosInSize(m_nSize, m_First), PickPosInSize(m_nSize, pick),
+                                 PickPosInSize(m_nSize, m_Second)},
+                      0, width, g_MarkColor1);
+        CTKSTool::Draw(dc);
+        break;
+    default: break;
     }
-    if (m_nStep >= 1) {
-        DrawPointMark(m_pPiece, dc, m_ptDart.x, m_ptDart.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
-        const CPickInfo& pick = m_PickState.m_Pick;
-        if (pick.m_nKind)
-            DrawPointList(m_pPiece, dc, CPointList{m_ptDart, pick.m_pt}, 1, ToolLineWidth(), g_MarkColor2);
-    }
-    CTVDart::Draw(dc);
 }

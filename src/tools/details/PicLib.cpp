@@ -913,13 +913,17 @@ void CTPicLib::Draw(CDC* dc) {
             DrawDotMark(m_pPiece, dc, polyline.GetHead().x, polyline.GetHead().y, colour, g_PointDotSize);
         else DrawPointList(m_pPiece, dc, polyline, 0, g_LineThickness + 1.0F, colour);
     }
-    // A text shows as its box outline where it stands now.
-    for (int i = 0; i < static_cast<int>(m_origTextPositions.size()); ++i) {
-        CPoint b[4];
-        TextBoxCorners(i, m_sizeIndex, b);
-        CPointList box;
-        for (const CPoint& c : b) box.AddTail(adjusting ? MapPoint(c) : c);
-        DrawClosedPointList(m_pPiece, dc, box, 0, g_LineThickness + 1.0F, colour);
+    // The texts themselves, where they stood or where the frame puts them.
+    if (CGStyle* style = GetStyle()) {
+        const std::vector<CPoint>& positions = adjusting ? m_curTextPositions : m_origTextPositions;
+        const std::vector<std::string>& texts = adjusting ? m_curTexts : m_origTexts;
+        const std::vector<LOGFONT>& fonts = adjusting ? m_curTextFonts : m_origTextFonts;
+        const CPlacement placement = m_pPiece ? m_pPiece->GetPlacement() : CPlacement();
+        const CViewTransform view = m_pPiece ? m_pPiece->GetPlacedView(style->GetViewScale()) : style->GetViewport();
+        for (std::size_t i = 0; i < positions.size() && i < texts.size() && i < fonts.size(); ++i) {
+            const CPoint at = placement.Turn(positions[i]);
+            DrawMultilineText(dc, at.x, at.y, fonts[i], texts[i], colour, view);
+        }
     }
     if (adjusting) {
         DrawFrame(dc);

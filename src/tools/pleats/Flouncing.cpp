@@ -147,6 +147,14 @@ void CTFlouncing::Reset() {
     CTKSTool::Reset();
 }
 
+CPoint CTFlouncing::NearerEndToBand(CPoint start, CPoint end, const CPointList& polyline) const {
+    const CGStyle* style = GetStyle();
+    if (polyline.IsEmpty() || !style) return CPoint(0, 0);
+    CPoint mid;
+    Midpoint(start.x, start.y, end.x, end.y, mid);
+    return NearerEnd(style->ScreenToModel(mid), polyline);
+}
+
 CPoint CTFlouncing::NearerEnd(CPoint p, const CPointList& polyline) {
     if (polyline.IsEmpty()) return p;
     if (polyline.GetCount() == 1) return polyline.GetHead();
@@ -285,15 +293,12 @@ int CTFlouncing::OnLButtonUp(UINT flags, CPoint pt) {
     case 1:
     case 2: {
         if (!style) break;
-        const CPoint a = style->ScreenToModel(start), b = style->ScreenToModel(end);
-        CPoint mid;
-        Midpoint(a.x, a.y, b.x, b.y, mid);
         for (CGDPPrimitive* e : boxed) {
             auto* line = dynamic_cast<CGDPLine*>(e);
             if (!line || IndexOfLine(line, m_UpperFoldLines) >= 0 || IndexOfLine(line, m_LowerFoldLines) >= 0) continue;
             CLineRef ref;
             ref.m_pLine = line;
-            ref.m_Polyline.AddTail(NearerEnd(mid, flounce::LinePolyline(line, base)));
+            ref.m_Polyline.AddTail(NearerEndToBand(start, end, flounce::LinePolyline(line, base)));
             (m_nStep == 1 ? m_UpperFoldLines : m_LowerFoldLines).push_back(ref);
         }
         break;
@@ -1369,4 +1374,18 @@ void CTFlouncing::Draw(CDC* dc) {
     DrawFoldLines(dc, m_UpperFoldLines, g_MarkColor2);
     DrawFoldLines(dc, m_LowerFoldLines, g_MarkColor3);
     CTKSTool::Draw(dc);
+    if (m_nStep != 1 && m_nStep != 2) return;
+    // The end a fold line would be taken from: the one nearer the band's
+    // middle for each line the band holds, else the one nearer the cursor.
+    const auto endMark = [&](CPoint at) {
+        DrawPointMark(nullptr, dc, at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+    };
+    const CPickInfo& pick = m_PickState.m_Pick;
+    if (m_bBoxPick) {
+        for (CGDPPrimitive* e : m_BoxElements)
+            if (auto* line = dynamic_cast<CGDPLine*>(e))
+                endMark(NearerEndToBand(m_ptBoxStart, m_ptBoxEnd, flounce::LinePolyline(line, base)));
+    } else if (auto* line = dynamic_cast<CGDPLine*>(pick.m_pElement); line && pick.m_nKind == PICK_ELEMENT) {
+        endMark(NearerEnd(pick.m_pt, flounce::LinePolyline(line, base)));
+    }
 }

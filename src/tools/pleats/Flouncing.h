@@ -57,6 +57,8 @@ public:
     // ---- the flounce between fold lines.
     // The end of the polyline nearer the point (the last on a tie).
     static CPoint NearerEnd(CPoint p, const CPointList& polyline);
+    // As NearerEnd, from the middle of a band between two view points.
+    CPoint NearerEndToBand(CPoint start, CPoint end, const CPointList& polyline) const;
     static int IndexOfLine(const CGDPLine* line, const std::vector<CLineRef>& list);
     // Step 3: the entry, the chains, the strips, the dialog and on OK the commit.
     void SpreadBetweenFoldLines();

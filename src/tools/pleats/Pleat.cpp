@@ -4,11 +4,13 @@
 
 #include "geometry/PleatPreview.h"
 #include "geometry/PolylineIntersect.h"
+#include "model/CurrentUnits.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "settings/PleatSettings.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/PleatAttr.h"
 #include "tools/pleats/DesignPleat.h"
@@ -497,11 +499,13 @@ void CTPleat::UpdatePreview(int /*singleLength*/, int halfUpper, int halfLower, 
             m_PreviewEdges.push_back(std::move(edges));
         }
     }
-    if (m_nPleatType == CPleatAttr::kKnife) {
-        const CPleatAttr defaults;
+    // Three marks on each knife pleat that opens, at the slash lines' start
+    // and spacing of the settings.
+    if (m_nPleatType == CPleatAttr::kKnife && (halfUpper || halfLower)) {
+        const int start = SettingToUnits(g_PleatLineSettings.start);
+        const int spacing = SettingToUnits(g_PleatLineSettings.spacing);
         for (const PleatEdges& e : m_PreviewEdges)
-            for (CPointList& mark :
-                 KnifePleatMarks(upm, e.sideA, e.sideB, defaults.m_nSlashStart, defaults.m_nSlashSpacing, foldOver))
+            for (CPointList& mark : KnifePleatMarks(upm, e.sideA, e.sideB, start, spacing, foldOver))
                 m_Marks.push_back(std::move(mark));
     }
     RedrawToolGraphics();
@@ -707,16 +711,42 @@ int CTPleat::UndoStep() {
 
 int CTPleat::CanUndoStep() { return m_nStep > 0 ? 1 : 0; }
 
+void CTPleat::DrawPleatMarks(CDC* dc, std::size_t pleat) const {
+    for (std::size_t k = 3 * pleat; k < 3 * pleat + 3 && k < m_Marks.size(); ++k)
+        DrawPointList(m_pPattern, dc, m_Marks[k], 0, ToolLineWidth(), g_MarkColor1);
+}
+
+void CTPleat::DrawOneSidedPreview(CDC* dc) const {
+    for (std::size_t i = 0; i < m_PreviewEdges.size(); ++i) {
+        DrawPointList(m_pPattern, dc, m_PreviewEdges[i].sideA, 0, ToolLineWidth(), g_MarkColor1);
+        DrawPointList(m_pPattern, dc, m_PreviewEdges[i].sideB, 0, ToolLineWidth(), g_MarkColor1);
+        DrawPleatMarks(dc, i);
+    }
+}
+
+void CTPleat::DrawThroughPreview(CDC* dc) const {
+    const float width = ToolLineWidth();
+    // From the last pleat to the first: the ends of its opening, the part of
+    // the outline beyond it, its marks; the first part of the outline last.
+    for (std::size_t r = m_PreviewEdges.size(); r-- > 0;) {
+        const PleatEdges& e = m_PreviewEdges[r];
+        if (!e.sideA.IsEmpty() && !e.sideB.IsEmpty()) {
+            DrawPointList(m_pPattern, dc, CPointList{e.sideA.GetHead(), e.sideB.GetHead()}, 0, width, g_MarkColor1);
+            DrawPointList(m_pPattern, dc, CPointList{e.sideA.GetTail(), e.sideB.GetTail()}, 0, width, g_MarkColor1);
+        }
+        if (r + 1 < m_RegionOutlines.size() && !m_RegionOutlines[r + 1].IsEmpty())
+            DrawClosedPointList(m_pPattern, dc, m_RegionOutlines[r + 1], 0, width, g_MarkColor1);
+        DrawPleatMarks(dc, r);
+    }
+    if (!m_RegionOutlines.empty() && !m_RegionOutlines.front().IsEmpty())
+        DrawClosedPointList(m_pPattern, dc, m_RegionOutlines.front(), 0, width, g_MarkColor1);
+}
+
 void CTPleat::Draw(CDC* dc) {
     const float width = ToolLineWidth();
     if (m_bDialogOpen) {
-        for (const CPointList& outline : m_RegionOutlines) DrawPointList(m_pPattern, dc, outline, 0, width, g_MarkColor1);
-        for (const PleatEdges& e : m_PreviewEdges) {
-            DrawPointList(m_pPattern, dc, e.sideA, 0, width, g_MarkColor2);
-            DrawPointList(m_pPattern, dc, e.sideB, 0, width, g_MarkColor2);
-            DrawPointList(m_pPattern, dc, e.fold, 0, width, g_MarkColor3);
-        }
-        for (const CPointList& mark : m_Marks) DrawPointList(m_pPattern, dc, mark, 0, width, g_MarkColor3);
+        if (m_nSegmentMode == kThrough) DrawThroughPreview(dc);
+        else DrawOneSidedPreview(dc);
         return;
     }
     CTKSTool::Draw(dc);

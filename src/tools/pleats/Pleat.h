@@ -149,6 +149,12 @@ protected:
     virtual int RunPleatDialog(CPleatDlg& dlg) { return static_cast<int>(dlg.DoModal()); }
 
 private:
+    // The dialog's preview: one-sided pleats' side lines and marks; through
+    // pleats' openings and the parts of the outline between them.
+    void DrawOneSidedPreview(CDC* dc) const;
+    void DrawThroughPreview(CDC* dc) const;
+    // The three marks of a knife pleat, by its index.
+    void DrawPleatMarks(CDC* dc, std::size_t pleat) const;
     void SetPiece(CGPattern* piece, int size);
     void StartBox(CPoint pt);
     // The box's border segments of the base size into m_LineRefs.

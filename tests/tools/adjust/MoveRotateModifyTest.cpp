@@ -8,6 +8,7 @@
 // hidden, as the drafting tools make them. The sides' first millimetres
 // run on whole units, so the placements are exact to a unit.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "tools/adjust/MoveRotateModify.h"
 
@@ -475,6 +476,25 @@ TEST_F(MoveRotateModifyTest, ShiftClickOnASeamMatchesAgainAndDeleteTakesInnerNod
     Move(m_tool, {3000, 40000});
     m_tool.OnDeleteDown();
     EXPECT_EQ(member->GetNodeCount(), 2);
+}
+
+// Once a pair is joined, both of its sides show where they were picked: the
+// moving part's edge and the fixed part's edge, each with its start mark.
+TEST_F(MoveRotateModifyTest, AJoinedPairShowsBothItsSides) {
+    Click(m_tool, {50000, 2000});
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    Click(m_tool, {3000, 4000});
+    ASSERT_EQ(m_tool.m_nStep, 4);
+    ASSERT_EQ(m_tool.m_Groups.size(), 2u);
+    Move(m_tool, {70000, 70000});  // over nothing
+    CRecordingDC drawn;
+    m_tool.Draw(&drawn);
+    for (const CMoveRotateSide* side : {&m_tool.m_Groups[1].side1, &m_tool.m_Groups[0].side2}) {
+        ASSERT_GE(side->path.GetCount(), 2);
+        CRecordingDC edge;
+        CMarkProbe<CTMoveRotateModify>().DrawPointList(nullptr, &edge, side->path, 0, ToolLineWidth(), g_MarkColor1);
+        EXPECT_TRUE(DrawsWithin(drawn, edge));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The parallel adjustment on the drafting harness with the design file's
 // bytes as undo entries: runs of drafting lines and piece borders moved by
 // the dragged point's offset in every size.
+#include "DrawnCalls.h"
 #include "ModifyFixture.h"
 
 #include "model/kinds/GNotchBase.h"
@@ -398,4 +399,33 @@ TEST_F(ParallelModifyTest, TheAdjustToolHandsItsRunOver) {
     EXPECT_EQ(m_modify.GetSubTool(), nullptr);
     EXPECT_EQ(m_draft.m_prompts.back(), kNotAvailable);
     EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+}
+
+// On a piece, a chosen run shows its nodes by their own marks, and the
+// dragged working line is drawn with its nodes and handles.
+TEST_F(ParallelModifyTest, APieceRunShowsItsNodesAndTheWorkingLineItsOwn) {
+    CGPattern* piece = Piece({{0, 0}, {9000, 0}, {9000, 9000}, {0, 9000}}, {40000, 0});
+    CGDPLine* line = AddPieceLine(piece, {{{1000, 4500}}, {{3000, 4500}}, {{5000, 4500}}, {{7000, 4500}}})->GetLine();
+    const std::vector<CPoint> was = Positions(line, 1);
+    Press(m_parallel, PieceAt(piece, was[1]));
+    Release(m_parallel, PieceAt(piece, was[3]));
+    ASSERT_EQ(m_parallel.GetHelper(), &m_piece);
+    ASSERT_EQ(m_piece.m_nStep, 1);
+    const CViewTransform view = piece->GetPlacedView(m_style->GetViewScale());
+    CRecordingDC run;
+    m_parallel.Draw(&run);
+    for (CGDCtrlPoint* node : m_piece.m_PickedNodes) {
+        CRecordingDC mark;
+        node->Draw(&mark, 1, piece->GetPlacement(), g_MarkColor1, view);
+        EXPECT_TRUE(DrawsWithin(run, mark));
+    }
+    Click(m_parallel, PieceAt(piece, was[2]));
+    Move(m_parallel, PieceAt(piece, {5000, 5500}));
+    ASSERT_EQ(m_piece.m_nStep, 2);
+    ASSERT_NE(m_piece.m_pWorkingLine, nullptr);
+    CRecordingDC dragged, working;
+    m_parallel.Draw(&dragged);
+    m_piece.m_pWorkingLine->DrawPlacedWithNodes(1, &working, piece->GetPlacement(), g_MarkColor1, view);
+    EXPECT_TRUE(DrawsWithin(dragged, working));
+    m_parallel.Cancel();
 }

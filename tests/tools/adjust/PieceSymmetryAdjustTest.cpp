@@ -5,7 +5,9 @@
 // their mirror images, points are inserted, slid, toggled and deleted, and
 // mirrored copies are left in the sizes holding their source.
 #include "DetailFixture.h"
+#include "DrawnCalls.h"
 
+#include "geometry/PointsLines.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -384,3 +387,42 @@ TEST(PieceSymmetryCatalog, TheClassRowMakesThePieceVariant) {
 }
 
 }  // namespace
+
+// Once the choice is confirmed, a chosen line is drawn in the inactive colour
+// with its image in the hint colour, both one pixel beside the line
+// thickness.
+TEST_F(PieceSymmetryTest, AChosenLineAndItsImageAreDrawnAtTheToolWidth) {
+    ChooseAndConfirm({OnCurve(m_half, 0.25)});
+    CPointList course, image;
+    HalfNow()->GetPolyline(Size(), &course);
+    MirrorPointList2P(course, m_piece.m_ptAxisStart, m_piece.m_ptAxisEnd, image);
+    CRecordingDC drawn;
+    m_tool.Draw(&drawn);
+    CMarkProbe<CTPTNSymmetryAdjust> probe;
+    const auto drawing = [&](const CPointList& points, float width, COLORREF colour) {
+        auto dc = std::make_unique<CRecordingDC>();
+        probe.DrawPointList(PieceNow(), dc.get(), points, 0, width, colour);
+        return dc;
+    };
+    EXPECT_TRUE(DrawsWithin(drawn, *drawing(course, ToolLineWidth(), g_MarkColor4)));
+    EXPECT_TRUE(DrawsWithin(drawn, *drawing(image, ToolLineWidth(), g_MarkColor2)));
+    EXPECT_FALSE(DrawsWithin(drawn, *drawing(course, ToolLineWidth() + 1.0f, g_MarkColor4)));
+
+    // Grabbed on its own side: its image is not drawn in the pick colour, nor
+    // the line itself over its inactive colour; on the image side the image is.
+    for (bool onImage : {false, true}) {
+        SCOPED_TRACE(onImage ? "on the image" : "on the line");
+        const CPoint node = Positions(HalfLine(), Size())[0];
+        Press(m_tool, At(onImage ? Image(node) : node));
+        ASSERT_EQ(m_piece.m_nStep, 4);
+        CPointList now, nowImage;
+        HalfNow()->GetPolyline(Size(), &now);
+        MirrorPointList2P(now, m_piece.m_ptAxisStart, m_piece.m_ptAxisEnd, nowImage);
+        CRecordingDC grabbed;
+        m_tool.Draw(&grabbed);
+        EXPECT_FALSE(DrawsWithin(grabbed, *drawing(now, ToolLineWidth(), g_MarkColor1)));
+        EXPECT_EQ(DrawsWithin(grabbed, *drawing(nowImage, ToolLineWidth(), g_MarkColor1)), onImage);
+        Click(m_tool, At(onImage ? Image(node) : node));
+        ASSERT_EQ(m_piece.m_nStep, 3);
+    }
+}

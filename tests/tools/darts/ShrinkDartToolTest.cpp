@@ -4,6 +4,7 @@
 // and finished; the ways the dart line may meet the width line; and every
 // way out leaving the bytes and the undo list as they were.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "geometry/Distances.h"
 #include "model/CurrentUnits.h"
@@ -307,3 +308,30 @@ TEST_F(ShrinkDartTool, ThePensShiftBoxOverAnAssistantCurveShowsThePanel) {
 }
 
 }  // namespace
+
+// Once the cap is pressed, both take-in lines are drawn with their node
+// marks and handles in the working size, and the point under the cursor
+// gets an X mark of the mark-size setting.
+TEST_F(ShrinkDartTool, TheTakeInLinesShowTheirNodes) {
+    Line({Point({10000, 0}), m_apex});
+    Pick("20");
+    ASSERT_EQ(m_tool.m_nStep, 3);
+    Move(m_tool, {8000, 300});
+    Click(m_tool, {8000, 300});
+    ASSERT_EQ(m_tool.m_nStep, 4);
+    Move(m_tool, {9000, 0});
+    ASSERT_EQ(m_tool.m_PickState.m_Pick.m_nKind, PICK_POINT);
+    CRecordingDC drawn;
+    m_tool.Draw(&drawn);
+    for (CGDPLine* line : {m_tool.m_pTakeInA, m_tool.m_pTakeInB}) {
+        ASSERT_NE(line, nullptr);
+        CRecordingDC nodes;
+        line->DrawPlacedWithNodes(m_tool.m_nSize, &nodes, CPlacement(), g_MarkColor1, m_style->GetViewport());
+        EXPECT_TRUE(DrawsWithin(drawn, nodes));
+    }
+    CRecordingDC cross;
+    const CPoint at = m_tool.m_PickState.m_Pick.m_pt;
+    CMarkProbe<CTShrinkDart>().DrawXMark(nullptr, &cross, at.x, at.y, g_MarkColor1, g_PointMarkSize2);
+    EXPECT_TRUE(DrawsWithin(drawn, cross));
+    m_tool.Cancel();
+}

@@ -5,6 +5,7 @@
 // and toggled, the range taken further; one undo entry for the finish, and the
 // ways out that leave the style's bytes and the undo list alone.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "geometry/Distances.h"
 #include "model/elements/GSize.h"
@@ -610,6 +611,39 @@ TEST_F(SmoothDartPleatTool, TheOwnerGetsTheInputBack) {
         EXPECT_EQ(m_bytes.m_entries.size(), finish ? 1u : 0u);
         m_draft.m_pCurrent = nullptr;
     }
+}
+
+}  // namespace smoothing
+
+namespace smoothing {
+
+// With the darts closed, the piece line under the cursor is drawn one pixel
+// beside the line thickness, and a position on a line gets its X mark.
+TEST_F(SmoothDartPleatTool, TheLineUnderTheCursorIsDrawnAtTheToolWidth) {
+    ShowOnlyTheBaseSize();
+    m_tool.SetPiece(m_piece, 1);
+    m_tool.BeginSmoothing({m_dart1});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    int lines = 0, marks = 0;
+    for (CPoint at : {CPoint(20000, 5000), CPoint(5000, 10000), CPoint(3000, 0), CPoint(0, 5000)}) {
+        MoveOn(at);
+        const CPickInfo& pick = m_tool.m_PickState.m_Pick;
+        CRecordingDC drawn, expected;
+        m_tool.Draw(&drawn);
+        CMarkProbe<CTSmoothDartPleat> probe;
+        if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_Line1.m_pCurve) {
+            ++lines;
+            probe.DrawPointList(m_piece, &expected, pick.m_Line1.m_Polyline, 0, ToolLineWidth(), g_MarkColor1);
+        } else if (IsOnLinePick(pick.m_nKind)) {
+            ++marks;
+            probe.DrawXMark(m_piece, &expected, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, g_PointMarkSize2);
+        } else {
+            continue;
+        }
+        EXPECT_TRUE(DrawsWithin(drawn, expected)) << at.x << "," << at.y;
+    }
+    EXPECT_GT(lines, 0);
+    EXPECT_GT(marks, 0);
 }
 
 }  // namespace smoothing

@@ -5,6 +5,7 @@
 // spread written into the drafting with one undo entry; Cancel and a spread
 // line missing the cap leave the bytes.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "geometry/Distances.h"
 #include "geometry/PolylineIntersect.h"
@@ -529,6 +530,20 @@ VL_FILE_WRITER_F(DesignSpreadDart, WriteDemoFile) {
     const std::vector<BYTE> bytes = Bytes();
     CFile file(std::string(dir) + "/sleeve-cap-drafting.gtz", CFile::modeCreate | CFile::modeWrite);
     file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+}
+
+// An element not yet opened shows its slash line by the line's own
+// drawing, in its own line type.
+TEST_F(DesignSpreadDart, AnUnopenedSlashLineShowsInItsOwnLineType) {
+    DraftSpreadLines();
+    m_S1->SetLineType(1);
+    CSpreadElement e;
+    e.m_pSlashLine = m_S1;
+    e.m_nSize = m_style->GetBaseSizeIndex();
+    CRecordingDC drawn, own;
+    m_tool.DrawElement(nullptr, &drawn, e, g_MarkColor1);
+    m_S1->DrawPlaced(e.m_nSize, &own, CPlacement(), g_MarkColor1, m_style->GetViewport());
+    EXPECT_TRUE(DrawsWithin(drawn, own));
 }
 
 }  // namespace spreaddesign

@@ -5,6 +5,7 @@
 // spread along the cap written in every size as V-darts, knife pleats or a
 // smooth widening, with one undo entry; Cancel and Esc leave the bytes.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "geometry/Distances.h"
 #include "geometry/PolylineIntersect.h"
@@ -191,6 +192,17 @@ TEST_F(PieceSpreadDart, ChoosesTheCap) {
     EXPECT_GE(m_draft.m_nToolGraphics, 1);
     EXPECT_EQ(m_draft.m_nInvalidated, 0);
     EXPECT_EQ(m_piece.m_PickState.m_Pick.m_nKind, PICK_CTRL_POINT);
+    // The first point and the one under the cursor show by their own marks.
+    {
+        CRecordingDC drawn;
+        m_tool.Draw(&drawn);
+        const CViewTransform view = m_pPiece->GetPlacedView(m_style->GetViewScale());
+        for (CGPCtrlPoint* point : {m_P[0], m_P[2]}) {
+            CRecordingDC mark;
+            point->Draw(&mark, 1, m_pPiece->GetPlacement(), g_MarkColor1, view);
+            EXPECT_TRUE(DrawsWithin(drawn, mark));
+        }
+    }
     // Waiting after the same point twice: another point completes the cap.
     ClickAt(kBorder[2].at);
     EXPECT_EQ(m_piece.m_nStep, 1);

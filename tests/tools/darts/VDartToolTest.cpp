@@ -5,8 +5,10 @@
 // without them), the undo entries of an unfinished operation rolled back by
 // a reset, and the copy of a line on new points.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "geometry/Distances.h"
+#include "platform/RecordingDC.h"
 #include "model/kinds/GPointMark.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GBorder.h"
@@ -577,6 +579,68 @@ TEST_F(VDartOnPiece, ADartCutIntoTheBorderDropsTheSeamLineCopyAndSaysSo) {
     EXPECT_TRUE(Primitives<CGSeamLine>(m_piece).empty());
     ASSERT_FALSE(watch.Names().empty());
     for (const std::string& name : watch.Names()) EXPECT_EQ(name, "Front");
+}
+
+}  // namespace vdart
+
+namespace vdart {
+
+// The polylines of three points a drawing holds, in view pixels (a drawn
+// polyline may end with its last pixel once more).
+std::vector<std::vector<CPoint>> ThreePointLines(const CRecordingDC& dc) {
+    std::vector<std::vector<CPoint>> out;
+    for (const SDCCall& c : dc.GetCalls()) {
+        if (c.kind != SDCCall::EKind::Polyline) continue;
+        const std::vector<CPoint>& v = c.points;
+        if (v.size() == 3 || (v.size() == 4 && std::abs(v[3].x - v[2].x) <= 1 && std::abs(v[3].y - v[2].y) <= 1))
+            out.push_back({v[0], v[1], v[2]});
+    }
+    return out;
+}
+
+// While the dialog is open the V shows as it will be made: along an
+// assistant line in leg mode 1 the line is the first leg and the other ends
+// the width away on the circle about the apex; with a clicked apex the
+// opening is the width across, the apex the depth from its middle.
+TEST_F(VDartOnPiece, TheDialogsPreviewIsTheDartItWillMake) {
+    const double scale = m_style->GetViewScale();
+    const auto pixels = [&](int units) { return units / scale; };
+    std::vector<std::vector<CPoint>> shown;
+    const auto answer = [&](int legMode) {
+        m_runner.ExpectDialog<CVDartDlg>(IDD_VDART, [&, legMode](CVDartDlg& d, CScriptDialogSite&) {
+            d.m_pWidths->assign(d.m_pWidths->size(), 2000);
+            d.FillGrid();
+            d.m_nLegMode = legMode;
+            CRecordingDC dc;
+            m_tool.Draw(&dc);
+            shown = ThreePointLines(dc);
+            d.OnCancel();
+        });
+    };
+    // The view points first: the dialog's Cancel rolls back to a new style.
+    const CPoint onLine = At({10000, 15000}), dartPoint = At({0, 10000}), apex = At({8000, 10300});
+    answer(1);
+    m_tool.OnLButtonDown(MK_LBUTTON, onLine);
+    ASSERT_EQ(m_runner.PendingScripts(), 0u);
+    // The line from (10000, 20000) to its apex (10000, 12000), 80 mm.
+    const bool alongLine = std::any_of(shown.begin(), shown.end(), [&](const std::vector<CPoint>& v) {
+        return std::abs(PointDistance(v[0], v[2]) - pixels(2000)) <= 2 &&
+               std::abs(PointDistance(v[1], v[2]) - PointDistance(v[1], v[0])) <= 2 &&
+               std::abs(PointDistance(v[0], v[1]) - pixels(8000)) <= 2;
+    });
+    EXPECT_TRUE(alongLine);
+
+    answer(0);
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, dartPoint), 1);
+    m_tool.OnMouseMove(0, apex);
+    m_tool.OnLButtonDown(MK_LBUTTON, apex);
+    ASSERT_EQ(m_runner.PendingScripts(), 0u);
+    const bool clicked = std::any_of(shown.begin(), shown.end(), [&](const std::vector<CPoint>& v) {
+        const CPoint mid((v[0].x + v[2].x) / 2, (v[0].y + v[2].y) / 2);
+        return std::abs(PointDistance(v[0], v[2]) - pixels(2000)) <= 2 && PointDistance(mid, dartPoint) <= 2 &&
+               std::abs(PointDistance(mid, v[1]) - pixels(8000)) <= pixels(70);
+    });
+    EXPECT_TRUE(clicked);
 }
 
 }  // namespace vdart

@@ -5,6 +5,8 @@
 // or become one craft picture.
 #include "AnswerReporter.h"
 #include "DetailFixture.h"
+#include "DrawnCalls.h"
+#include "geometry/MarkerText.h"
 #include "RecordingCursorHolder.h"
 
 #include "model/elements/DecoratedLine.h"
@@ -320,6 +322,11 @@ TEST_F(PicLibDraft, ATextFollowsTheFrame) {
     EXPECT_NEAR(m_tool.m_curTextFonts[0].lfWidth, before.lfWidth * 1.25, 1);
     EXPECT_EQ(m_tool.m_curTextFonts[0].lfHeight, before.lfHeight);
     EXPECT_EQ(m_tool.m_curTextFonts[0].lfEscapement, before.lfEscapement);
+    // The text itself is drawn where the frame puts it, in the second colour.
+    CRecordingDC drawn, moved;
+    m_tool.Draw(&drawn);
+    DrawMultilineText(&moved, 22500, 12000, m_tool.m_curTextFonts[0], "Logo", g_MarkColor2, m_style->GetViewport());
+    EXPECT_TRUE(DrawsWithin(drawn, moved));
     // A quarter turn about the centre turns the escapement by 900 tenths.
     const CPoint centre = m_tool.m_centre, corner = m_tool.m_corners[2];
     const CPoint turned(centre.x - (corner.y - centre.y), centre.y + (corner.x - centre.x));

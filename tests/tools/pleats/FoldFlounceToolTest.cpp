@@ -7,6 +7,7 @@
 // ones under that one entry, with a piece on request; an OK that spreads
 // nothing taking the entry back.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "tooldialogs/pleats/SpiralFlounceDlg.h"
 #include "tools/pleats/Flouncing.h"
@@ -328,6 +329,46 @@ TEST_F(FoldFlounceTool, FixedEndsUnderFiveMillimetresSpreadNothing) {
     EXPECT_EQ(spread, 0u);
     EXPECT_TRUE(Bytes() == before);
     EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
+}  // namespace foldflouncetool
+
+namespace foldflouncetool {
+
+// Picking a fold line, the line under the cursor is marked at the end it
+// would be fixed at, the one nearer the cursor; a band marks each line it
+// holds at the end nearer the band's middle.
+TEST_F(FoldFlounceTool, AFoldLineUnderTheCursorShowsTheEndItWouldBeFixedAt) {
+    ClickAt({20000, 30000});
+    Right();
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    CMarkProbe<CTFlouncing> probe;
+    const auto marked = [&](CPoint end) {
+        CRecordingDC drawn, mark;
+        m_tool.Draw(&drawn);
+        probe.DrawPointMark(nullptr, &mark, end.x, end.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+        return DrawsWithin(drawn, mark);
+    };
+    const struct {
+        const char* what;
+        CPoint cursor, end, other;
+    } cases[] = {{"near the right end", {30000, 0}, {40000, 0}, {0, 0}},
+                 {"near the left end", {8000, 0}, {0, 0}, {40000, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_tool.OnMouseMove(0, Px(c.cursor));
+        ASSERT_EQ(m_tool.m_PickState.m_Pick.m_pElement, m_waist);
+        EXPECT_TRUE(marked(c.end));
+        EXPECT_FALSE(marked(c.other));
+    }
+    // A band over the whole waist whose middle lies right of the waist's.
+    m_tool.OnMouseMove(0, Px(CPoint(-2000, -2000)));
+    m_tool.OnLButtonDown(MK_LBUTTON, Px(CPoint(-2000, -2000)));
+    m_tool.OnMouseMove(MK_LBUTTON, Px(CPoint(45000, 2000)));
+    ASSERT_EQ(m_tool.m_bBoxPick, 1);
+    ASSERT_FALSE(m_tool.m_BoxElements.empty());
+    EXPECT_TRUE(marked({40000, 0}));
+    m_tool.OnLButtonUp(0, Px(CPoint(45000, 2000)));
 }
 
 }  // namespace foldflouncetool

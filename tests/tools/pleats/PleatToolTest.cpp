@@ -20,6 +20,8 @@
 #include "model/kinds/GPointMark.h"
 #include "model/piece/GBorder.h"
 #include "platform/File.h"
+#include "model/CurrentUnits.h"
+#include "settings/PleatSettings.h"
 #include "settings/ToolSettings.h"
 #include "tooldialogs/PleatAttr.h"
 #include "tooldialogs/PleatDlg.h"
@@ -1337,6 +1339,34 @@ TEST_F(PleatTool, MakingAPleatDropsTheSeamLineCopyAndSaysSo) {
     EXPECT_TRUE(Primitives<CGSeamLine>(m_piece).empty());
     ASSERT_FALSE(watch.Names().empty());
     for (const std::string& name : watch.Names()) EXPECT_EQ(name, "Skirt");
+}
+
+// While the dialog is open the through pleats' preview shows each part of
+// the outline closed, in the first operation colour, and each knife pleat
+// its three marks the slash lines' start and spacing apart.
+TEST_F(PleatTool, TheThroughPreviewShowsThePartsAndTheMarksApart) {
+    ClickOn({25000, 30000});
+    ClickOn({15000, 30000});
+    ASSERT_EQ(m_tool.m_nSegmentMode, CTPleat::kThrough);
+    bool checked = false;
+    Answer({"10", "20", "30"}, {"10", "20", "30"}, false, [&](CPleatDlg&) {
+        ASSERT_EQ(m_tool.m_RegionOutlines.size(), 3u);
+        CRecordingDC drawn;
+        m_tool.Draw(&drawn);
+        for (const CPointList& part : m_tool.m_RegionOutlines) {
+            CRecordingDC closed;
+            CMarkProbe<CTPleat>().DrawClosedPointList(m_piece, &closed, part, 0, ToolLineWidth(), g_MarkColor1);
+            EXPECT_TRUE(DrawsWithin(drawn, closed));
+        }
+        ASSERT_EQ(m_tool.m_nPleatType, CPleatAttr::kKnife);
+        ASSERT_EQ(m_tool.m_Marks.size(), 6u);
+        const double apart = SettingToUnits(g_PleatLineSettings.spacing);
+        for (std::size_t k = 0; k + 1 < 3; ++k)
+            EXPECT_NEAR(PointDistance(m_tool.m_Marks[k].GetHead(), m_tool.m_Marks[k + 1].GetHead()), apart, 2.0);
+        checked = true;
+    });
+    RightClickOn({5000, 50000});
+    EXPECT_TRUE(checked);
 }
 
 }  // namespace pleats
