@@ -572,6 +572,31 @@ TEST_F(PieceSymmetryTest, AnUnlinkedFoldDoublesThePieceIntoOneOutline) {
     }
 }
 
+// The mirrored copy's notches at the axis ends would lie on the piece's own:
+// those go, however they are placed, and one notch stays at each end.
+TEST_F(PieceSymmetryTest, AnUnlinkedFoldLeavesOneNotchAtEachAxisEnd) {
+    Border({{0, 0, CPT_CORNER}, {100, 0, CPT_CORNER}, {100, 50, CPT_CORNER}, {0, 50, CPT_CORNER}});
+    auto* atPoint = new CGNotch(m_piece);
+    atPoint->SetAtCtrlPoint(m_border, 0, At(1)->m_pPoint);
+    auto* byDistance = new CGNotch(m_piece);
+    byDistance->SetByDistance(m_border, At(2)->m_pPoint, std::vector<int>(kSizes, 0), 1, 0, 0);
+    for (CGNotch* notch : {atPoint, byDistance}) {
+        m_piece->AddPrimitive(notch);
+        m_piece->AddToSize(-1, notch);
+    }
+    ASSERT_EQ(ApplyPieceSymmetry(At(1), At(2), true, false, nullptr), ESymmetryResult::Done);
+    for (const CPoint end : {CPoint(100 * kMM, 0), CPoint(100 * kMM, 50 * kMM)}) {
+        int there = 0;
+        for (CGNotchBase* notch : Items<CGNotchBase>()) {
+            CGNotchGeometryList drawn;
+            notch->GetGeometry(kBase, &drawn);
+            for (const CGNotchGeometry& g : drawn)
+                if (std::abs(g.m_Base.x - end.x) <= 2 && std::abs(g.m_Base.y - end.y) <= 2) ++there;
+        }
+        EXPECT_EQ(there, 1) << end.x << "," << end.y;
+    }
+}
+
 TEST_F(PieceSymmetryTest, AxesThatCannotBeFoldedChangeNothing) {
     struct Case {
         const char* name;
