@@ -279,8 +279,22 @@ TEST_F(ASTMImportTest, NotchesArePlacedOnTheBorder) {
         notch->GetPlacement(&placement);
         EXPECT_EQ(notch->LocateOnCurve(0), CPoint(static_cast<int>(c.x * 100), 0));
         EXPECT_EQ(notch->GetNotchAttributes().angle, 0.0);
-        (void)placement;
-        (void)c.mode;
+        // On a control point: at its point, distance 0; between two: the
+        // proportion along the outline from the first, in every size.
+        ASSERT_NE(placement.pointA, nullptr);
+        if (c.mode == 0) {
+            EXPECT_EQ(placement.mode, NOTCH_BY_DISTANCE);
+            EXPECT_EQ(placement.pointA->GetPos(0), CPoint(6000, 0));
+            EXPECT_EQ(placement.pointB, nullptr);
+            for (int d : placement.distances) EXPECT_EQ(d, 0);
+        } else {
+            EXPECT_EQ(placement.mode, NOTCH_BY_RATIO);
+            ASSERT_NE(placement.pointB, nullptr);
+            const double along = placement.pointA->GetPos(0) == CPoint(0, 0) ? 1.0 / 3 : 2.0 / 3;
+            EXPECT_NE(placement.pointA->GetPos(0), placement.pointB->GetPos(0));
+            ASSERT_FALSE(placement.ratios.empty());
+            for (double r : placement.ratios) EXPECT_NEAR(r, along, 1e-3);
+        }
     }
 }
 
