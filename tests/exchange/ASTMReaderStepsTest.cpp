@@ -675,6 +675,48 @@ std::vector<std::pair<double, double>> InMillimetres(const std::vector<CPoint>& 
 // in several sizes with the sample first, in the middle or last, inner lines,
 // drill holes, notches, grain lines and quantities, and the cases that keep
 // part of a block.
+// A piece that has no block of the sample size takes the elements of the size
+// next to it (the one before when the sample is the last size); every size
+// without a block of its own then shows the sample's.
+TEST_F(ASTMImportTest, APieceWithoutASampleBlockTakesItsNeighbours) {
+    const std::vector<std::string> sizes = {"S", "M", "L"};
+    auto block = [&](const char* name, int size) {
+        const double k = 1.0 + 0.5 * size;
+        CDxfBlock b;
+        b.Poly(1, {{0, 0}, {60 * k, 0}, {60 * k, 40}, {0, 40}});
+        return b.Block(name, sizes[static_cast<std::size_t>(size)]);
+    };
+    struct Case {
+        int sample;
+        std::vector<int> given;  // the sizes that have a block
+        int neighbour;           // whose outline the sample shows
+    } cases[] = {{1, {0, 2}, 2}, {2, {0, 1}, 1}, {0, {1}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sample);
+        // Piece Q has every size; P lacks some, the sample among them.
+        std::vector<std::string> blocks;
+        for (int s = 0; s < 3; ++s) blocks.push_back(block("Q", s));
+        for (int s : c.given) blocks.push_back(block("P", s));
+        const std::string dxf = CDxfBlock::Dxf(blocks, {"SAMPLE SIZE: " + sizes[static_cast<std::size_t>(c.sample)]});
+        CImportRun run = ImportText(dxf);
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        ASSERT_EQ(run.style->GetSizeCount(), 3);
+        ASSERT_EQ(run.style->GetBaseSizeIndex(), c.sample);
+        CGPattern* piece = PieceNamed(run.style.get(), "P");
+        ASSERT_NE(piece, nullptr);
+        const int width = static_cast<int>(std::lround(60 * (1.0 + 0.5 * c.neighbour) * 100));
+        for (int s = 0; s < 3; ++s) {
+            const bool own = std::find(c.given.begin(), c.given.end(), s) != c.given.end();
+            const int wants = own ? static_cast<int>(std::lround(60 * (1.0 + 0.5 * s) * 100)) : width;
+            const std::vector<CPoint> border = BorderPoints(piece, s);
+            ASSERT_EQ(border.size(), 4u) << s;
+            int maxX = 0;
+            for (const CPoint& p : border) maxX = std::max(maxX, p.x);
+            EXPECT_NEAR(maxX, wants, 1) << "size " << s;
+        }
+    }
+}
+
 TEST_F(ASTMImportTest, OneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
     const std::vector<std::string> sizes = {"S", "M", "L", "XL"};
     // What a block holds beyond its border: bits of the flags below.
