@@ -235,21 +235,32 @@ void CAutoCADDXFReader::SampleEllipse(CPoint centre, int dx, int dy, double rati
     const double a = std::hypot(static_cast<double>(dx), static_cast<double>(dy));
     if (a < 0.1) return;
     const double b = a * ratio;
+    // An ellipse whose major axis leaves the x axis is sampled along x and
+    // then turned onto its axis, so that a tall ellipse comes in tall.
+    const bool turned = dy != 0;
+    const double reach = turned ? std::max(a, std::fabs(b)) : a;
     // Samples beyond the model range are not made.
-    if (std::fabs(centre.x) + a > CASTMLimits::kMaxModelValue ||
-        std::fabs(centre.y) + std::fabs(b) > CASTMLimits::kMaxModelValue)
+    if (std::fabs(centre.x) + reach > CASTMLimits::kMaxModelValue ||
+        std::fabs(centre.y) + (turned ? reach : std::fabs(b)) > CASTMLimits::kMaxModelValue)
         return;
     const double step = kAcadTwoPi / kEllipseSamples;
+    const double cosAxis = dx / a, sinAxis = dy / a;
     auto sample = [&](double t) {
-        out->AddTail(CPoint(static_cast<int>(std::trunc(centre.x + a * std::cos(t))),
-                            static_cast<int>(std::trunc(centre.y + b * std::sin(t)))));
+        double x = a * std::cos(t), y = b * std::sin(t);
+        if (turned) {
+            const double along = x * cosAxis - y * sinAxis;
+            y = x * sinAxis + y * cosAxis;
+            x = along;
+        }
+        out->AddTail(CPoint(static_cast<int>(std::trunc(centre.x + x)), static_cast<int>(std::trunc(centre.y + y))));
     };
     if (std::fabs(start) < 1.0 && std::fabs(end - kAcadTwoPi) < 1.0) {
         for (int i = 0; i < kEllipseSamples; ++i) sample(i * step);
         return;
     }
     double s = AngleInFirstTurn(start, kAcadTwoPi), e = AngleInFirstTurn(end, kAcadTwoPi);
-    if (dx < 0 || dy < 0) s -= kAcadPi, e -= kAcadPi;
+    // An axis along -x is the turn by half a circle; a turned one needs none.
+    if (!turned && dx < 0) s -= kAcadPi, e -= kAcadPi;
     for (double* p : {&s, &e}) {
         if (*p < 0.0) *p += kAcadTwoPi;
         *p = kAcadTwoPi - *p;

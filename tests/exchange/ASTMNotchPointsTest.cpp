@@ -183,6 +183,35 @@ TEST(ASTMNotchPointsTest, InternalLineEnds) {
     }
 }
 
+// Only the last end flagged, on a line that size L lacks: one notch, where the
+// line's last end meets the outline, listed in the sizes that have the line.
+TEST(ASTMNotchPointsTest, OnlyTheLastEndOfALineInSomeSizes) {
+    CSquareStyle square({"S", "M", "L"}, 0, false);
+    CGPattern* piece = square.piece;
+    CGDPPoint* top = AddPieceGradedPoint(piece, 5000, 2000, 50, 1);
+    CGDPPoint* low = AddPieceGradedPoint(piece, 5000, 8000, 50, 1);
+    auto* line = new CGAssistantCurve(piece, AddLine(piece, {top, low}, NODE_CORNER, 0));
+    CAssistantNotchParams params;
+    params.atStart = 0;
+    params.atEnd = 1;
+    params.type = 2;
+    params.depth = 600;
+    params.width = 200;
+    line->SetNotchParams(params);
+    square.Add(line);
+    piece->RemoveFromSize(2, line);
+    CConvertedCopy on(square.style.get(), ASTM_MODE_RULE_FILE, 0);
+    std::vector<CGNotchBase*> made;
+    for (CGNotchBase* n : NotchesOf(on.piece))
+        if (n->GetNotchAttributes().depth == 600 && n->GetNotchAttributes().type == 2) made.push_back(n);
+    ASSERT_EQ(made.size(), 1u);
+    // The line stops 20 mm short of the bottom edge (y = 10000): extended, it meets it.
+    EXPECT_EQ(FirstRecord(made[0], 0), CPoint(5000, 10000));
+    EXPECT_TRUE(on.piece->IsInSize(0, made[0]));
+    EXPECT_TRUE(on.piece->IsInSize(1, made[0]));
+    EXPECT_FALSE(on.piece->IsInSize(2, made[0]));
+}
+
 // The fold axis along the left edge, whose allowance is 0: both ends lie on
 // the cut line's left segment, and the new axis spans it corner to corner.
 // Without cut line or seam-line partner, or on one control point, it goes.

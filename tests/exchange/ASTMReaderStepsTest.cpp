@@ -6,6 +6,8 @@
 
 #include "exchange/ASTMReaderLists.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/piece/GGrainLine.h"
+#include "geometry/PointsLines.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GPatternText.h"
 #include "model/piece/GSeamAllowance.h"
@@ -74,6 +76,76 @@ const char* const kTwoSizes = "SIZE LIST: M L\nSAMPLE SIZE: M\n";
 CGPattern* OnlyPiece(const CImportRun& run) { return run.style ? run.style->GetFirstPattern() : nullptr; }
 
 }  // namespace
+
+// A block of internal lines only: its largest closed line is the border, or,
+// with none closed, the box around all of them; the rest stay inner lines.
+TEST_F(ASTMImportTest, ABlockOfInternalLinesOnlyTakesItsLargestClosedOneOrTheBoxAround) {
+    struct Case {
+        const char* name;
+        CDxfBlock block;
+        int width, height;  // mm, the border's extent
+        int inner;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"the larger of two closed lines",
+                     CDxfBlock()
+                         .Poly(8, {{10, 10}, {20, 10}, {20, 20}, {10, 20}, {10, 10}}, false)
+                         .Poly(8, {{0, 0}, {50, 0}, {50, 30}, {0, 30}, {0, 0}}, false)
+                         .Line(8, {5, 5}, {45, 25}),
+                     50, 30, 2});
+    cases.push_back({"no closed line", CDxfBlock().Line(8, {0, 0}, {50, 0}).Line(8, {10, 10}, {40, 30}), 50, 30, 2});
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CImportRun run = ImportText(c.block.Dxf());
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        const std::vector<CPoint> border = BorderPoints(OnlyPiece(run), 0);
+        ASSERT_EQ(border.size(), 4u);
+        int minX = border[0].x, maxX = minX, minY = border[0].y, maxY = minY;
+        for (const CPoint& p : border) {
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+        // The box reaches one unit beyond the lines.
+        EXPECT_NEAR(maxX - minX, c.width * 100, 1);
+        EXPECT_NEAR(maxY - minY, c.height * 100, 1);
+        EXPECT_EQ(CountKind(OnlyPiece(run), 0, PK_ASSISTANT_CURVE), c.inner);
+    }
+}
+
+// A grain line a little off the axes turns the piece until it lies on one,
+// about the grain line's first end, which keeps its place on screen; one
+// within a thousandth of a degree leaves the piece as it was.
+TEST_F(ASTMImportTest, AGrainLineOffTheAxesTurnsThePieceAboutItsFirstEnd) {
+    for (const double degrees : {1.0, 0.0005}) {
+        SCOPED_TRACE(degrees);
+        const double a = degrees * 3.14159265359 / 180.0;
+        CImportRun run = ImportText(CDxfBlock()
+                                        .Poly(1, {{0, 0}, {100, 0}, {100, 60}, {0, 60}})
+                                        .Line(7, {20, 30}, {20 + 1000 * std::cos(a), 30 + 1000 * std::sin(a)})
+                                        .Dxf());
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        CGPattern* piece = OnlyPiece(run);
+        CGPPrimitive* found = nullptr;
+        ASSERT_TRUE(piece->FindInSize(0, PK_GRAIN_LINE, &found));
+        CGDPPoint *e1 = nullptr, *e2 = nullptr;
+        static_cast<CGGrainLine*>(found)->GetEnds(&e1, &e2);
+        ASSERT_TRUE(e1 && e2);
+        const CPoint p1 = e1->GetPos(0);
+        const double onScreen = piece->GetRotation() + GetLineAngle(p1, e2->GetPos(0));
+        if (degrees > 0.001) {
+            EXPECT_NEAR(std::remainder(onScreen, 2.0 * 3.14159265359), 0.0, 1e-6);
+            // Within the rounding of the file's end points to model units.
+            EXPECT_NEAR(std::fabs(piece->GetRotation()), a, 1e-5);
+            // The first end where the unturned piece showed it.
+            const double scale = run.style->GetViewScale();
+            const CPoint at = piece->PatternToScreen(p1.x, p1.y);
+            EXPECT_NEAR(at.x * scale, p1.x, 2);
+            EXPECT_NEAR(at.y * scale, p1.y, 2);
+        } else {
+            EXPECT_EQ(piece->GetRotation(), 0.0);
+        }
+    }
+}
 
 TEST_F(ASTMImportTest, BoundarySegmentsJoin) {
     struct Case {
@@ -207,8 +279,22 @@ TEST_F(ASTMImportTest, NotchesArePlacedOnTheBorder) {
         notch->GetPlacement(&placement);
         EXPECT_EQ(notch->LocateOnCurve(0), CPoint(static_cast<int>(c.x * 100), 0));
         EXPECT_EQ(notch->GetNotchAttributes().angle, 0.0);
-        (void)placement;
-        (void)c.mode;
+        // On a control point: at its point, distance 0; between two: the
+        // proportion along the outline from the first, in every size.
+        ASSERT_NE(placement.pointA, nullptr);
+        if (c.mode == 0) {
+            EXPECT_EQ(placement.mode, NOTCH_BY_DISTANCE);
+            EXPECT_EQ(placement.pointA->GetPos(0), CPoint(6000, 0));
+            EXPECT_EQ(placement.pointB, nullptr);
+            for (int d : placement.distances) EXPECT_EQ(d, 0);
+        } else {
+            EXPECT_EQ(placement.mode, NOTCH_BY_RATIO);
+            ASSERT_NE(placement.pointB, nullptr);
+            const double along = placement.pointA->GetPos(0) == CPoint(0, 0) ? 1.0 / 3 : 2.0 / 3;
+            EXPECT_NE(placement.pointA->GetPos(0), placement.pointB->GetPos(0));
+            ASSERT_FALSE(placement.ratios.empty());
+            for (double r : placement.ratios) EXPECT_NEAR(r, along, 1e-3);
+        }
     }
 }
 
@@ -589,6 +675,48 @@ std::vector<std::pair<double, double>> InMillimetres(const std::vector<CPoint>& 
 // in several sizes with the sample first, in the middle or last, inner lines,
 // drill holes, notches, grain lines and quantities, and the cases that keep
 // part of a block.
+// A piece that has no block of the sample size takes the elements of the size
+// next to it (the one before when the sample is the last size); every size
+// without a block of its own then shows the sample's.
+TEST_F(ASTMImportTest, APieceWithoutASampleBlockTakesItsNeighbours) {
+    const std::vector<std::string> sizes = {"S", "M", "L"};
+    auto block = [&](const char* name, int size) {
+        const double k = 1.0 + 0.5 * size;
+        CDxfBlock b;
+        b.Poly(1, {{0, 0}, {60 * k, 0}, {60 * k, 40}, {0, 40}});
+        return b.Block(name, sizes[static_cast<std::size_t>(size)]);
+    };
+    struct Case {
+        int sample;
+        std::vector<int> given;  // the sizes that have a block
+        int neighbour;           // whose outline the sample shows
+    } cases[] = {{1, {0, 2}, 2}, {2, {0, 1}, 1}, {0, {1}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sample);
+        // Piece Q has every size; P lacks some, the sample among them.
+        std::vector<std::string> blocks;
+        for (int s = 0; s < 3; ++s) blocks.push_back(block("Q", s));
+        for (int s : c.given) blocks.push_back(block("P", s));
+        const std::string dxf = CDxfBlock::Dxf(blocks, {"SAMPLE SIZE: " + sizes[static_cast<std::size_t>(c.sample)]});
+        CImportRun run = ImportText(dxf);
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        ASSERT_EQ(run.style->GetSizeCount(), 3);
+        ASSERT_EQ(run.style->GetBaseSizeIndex(), c.sample);
+        CGPattern* piece = PieceNamed(run.style.get(), "P");
+        ASSERT_NE(piece, nullptr);
+        const int width = static_cast<int>(std::lround(60 * (1.0 + 0.5 * c.neighbour) * 100));
+        for (int s = 0; s < 3; ++s) {
+            const bool own = std::find(c.given.begin(), c.given.end(), s) != c.given.end();
+            const int wants = own ? static_cast<int>(std::lround(60 * (1.0 + 0.5 * s) * 100)) : width;
+            const std::vector<CPoint> border = BorderPoints(piece, s);
+            ASSERT_EQ(border.size(), 4u) << s;
+            int maxX = 0;
+            for (const CPoint& p : border) maxX = std::max(maxX, p.x);
+            EXPECT_NEAR(maxX, wants, 1) << "size " << s;
+        }
+    }
+}
+
 TEST_F(ASTMImportTest, OneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
     const std::vector<std::string> sizes = {"S", "M", "L", "XL"};
     // What a block holds beyond its border: bits of the flags below.

@@ -102,9 +102,8 @@ TEST(AcadGeometryTest, ArcsCirclesEllipses) {
     EXPECT_EQ(circle.GetHead(), CPoint(10, 15));
     EXPECT_EQ(circle.GetTail(), CPoint(10, 5));
     CPointList ellipse;
-    CAutoCADDXFReader::SampleEllipse(CPoint(0, 0), 0, 4000, 0.5, 0.0, 6.28318530718, &ellipse);
+    CAutoCADDXFReader::SampleEllipse(CPoint(0, 0), 4000, 0, 0.5, 0.0, 6.28318530718, &ellipse);
     ASSERT_EQ(ellipse.GetCount(), 28);
-    // Sampled with the long axis along x whatever the drawing said.
     EXPECT_EQ(ellipse.GetHead(), CPoint(4000, 0));
     CAutoCADDXFReader::SampleEllipse(CPoint(0, 0), 4000, 0, 0.0005, 0.0, 6.28318530718, &ellipse);
     EXPECT_EQ(ellipse.GetCount(), 0);
@@ -113,6 +112,44 @@ TEST(AcadGeometryTest, ArcsCirclesEllipses) {
     EXPECT_LE(ellipse.GetCount(), 30);
     CAutoCADDXFReader::SampleEllipse(CPoint(0, 0), 4000, 0, 0.5, std::nan(""), 1.0, &ellipse);
     EXPECT_EQ(ellipse.GetCount(), 0);
+}
+
+// An ellipse keeps the direction of its major axis: one drawn tall comes in
+// tall, whole or as an arc, its ends where the drawing put them.
+TEST_F(ASTMImportTest, AcadEllipsesKeepTheirMajorAxis) {
+    const auto extent = [](const CPointList& points) {
+        int w = 0, h = 0;
+        for (const CPoint& p : points) {
+            w = std::max(w, std::abs(p.x));
+            h = std::max(h, std::abs(p.y));
+        }
+        return std::pair{w, h};
+    };
+    // The major axis end 40 mm up the drawing, the minor axis half as long.
+    CAutoCADDXFReader whole;
+    whole.m_nUnit = 0;
+    ASSERT_EQ(whole.ScanBytes(Bytes(Entities("0\nELLIPSE\n10\n0\n20\n0\n11\n0\n21\n40\n40\n0.5\n41\n0\n42\n6.283185307\n"))), 1);
+    ASSERT_EQ(whole.m_Ellipses.size(), 1u);
+    const auto [w, h] = extent(whole.m_Ellipses[0]);
+    EXPECT_NEAR(w, 2000, 2);
+    EXPECT_NEAR(h, 4000, 2);
+    // The quarter from the axis end (0, 40) to the minor axis end (-20, 0) of
+    // the drawing; the model's y runs the other way.
+    CAutoCADDXFReader quarter;
+    quarter.m_nUnit = 0;
+    ASSERT_EQ(quarter.ScanBytes(Bytes(Entities("0\nELLIPSE\n10\n0\n20\n0\n11\n0\n21\n40\n40\n0.5\n41\n0\n42\n1.570796327\n"))), 1);
+    ASSERT_EQ(quarter.m_Ellipses.size(), 1u);
+    const CPointList& arc = quarter.m_Ellipses[0];
+    std::vector<CPoint> ends{arc.GetHead(), arc.GetTail()};
+    for (const CPoint want : {CPoint(0, -4000), CPoint(-2000, 0)}) {
+        const bool found = std::any_of(ends.begin(), ends.end(),
+                                       [&](CPoint p) { return std::abs(p.x - want.x) <= 2 && std::abs(p.y - want.y) <= 2; });
+        EXPECT_TRUE(found) << want.x << "," << want.y;
+    }
+    for (const CPoint& p : arc) {
+        EXPECT_LE(p.x, 2) << "the quarter lies left of the centre";
+        EXPECT_LE(p.y, 2) << "and above it in the drawing";
+    }
 }
 
 TEST_F(ASTMImportTest, AcadScanEdgeCases) {

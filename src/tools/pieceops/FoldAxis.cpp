@@ -65,11 +65,14 @@ std::vector<CGNotchBase*> NotchesOf(CGPattern* piece, bool withSeamLineNotches) 
 }
 
 // A notch stands at a point when that is its only reference and it lies
-// within 0.1 mm of it in the base size.
-bool StandsAt(const CGNotchBase* notch, const CGDPPoint* point) {
+// within 0.1 mm of it in the base size. Only notches placed by distance have
+// their angle set or turned; deleting takes one placed at the point too.
+bool StandsAt(const CGNotchBase* notch, const CGDPPoint* point, bool byDistanceOnly = true) {
     CNotchPlacement placement;
     notch->GetPlacement(&placement);
-    if (placement.pointA != point || placement.pointB || placement.mode != NOTCH_BY_DISTANCE) return false;
+    if (placement.pointA != point || placement.pointB) return false;
+    if (placement.mode == NOTCH_AT_CTRL_POINT) return !byDistanceOnly;
+    if (placement.mode != NOTCH_BY_DISTANCE) return false;
     CGPattern* piece = notch->GetPattern();
     const int base = symops::BaseOf(piece);
     const int offset = base < static_cast<int>(placement.distances.size())
@@ -175,7 +178,7 @@ void DeleteNotchesAtPoint(CGPCtrlPoint* point) {
     CGPattern* piece = symops::PieceOf(point);
     if (!piece || !point->m_pPoint) return;
     for (CGNotchBase* notch : NotchesOf(piece, false))
-        if (StandsAt(notch, point->m_pPoint)) piece->DeletePrimitive(-1, notch);
+        if (StandsAt(notch, point->m_pPoint, false)) piece->DeletePrimitive(-1, notch);
 }
 
 void DeleteAxisEdgeNotches(CGPCtrlPoint* a, CGPCtrlPoint* b) {

@@ -247,8 +247,11 @@ void CTMovePaste::TransferPieceToPiece(CGPattern* source, CGPattern* target, CPo
             text->GetTextAttributes(&anchor, &texts, &font);
             CGDPPoint* copyAnchor = CopyPoint(anchor, target, false, &newPoints);
             if (!copyAnchor) continue;
+            copyAnchor->SetColor(anchor->GetColor());
             TurnFont(&font, tenths);
             AddEverywhere(target, CGPatternText::CGPatternTextWithAttributes(target, copyAnchor, texts, font));
+            // An anchor that something else still uses stays behind hidden.
+            if (!m_copyMode) anchor->SetVisible(0);
         } else if (auto* row = dynamic_cast<CGHoleRow*>(p); row && (kind == PK_DRILL_HOLE || kind == PK_BUTTONHOLE)) {
             // The row's references copied into the target: a line anchor through
             // the line map, its start and end points onto the copied nodes.
@@ -256,8 +259,15 @@ void CTMovePaste::TransferPieceToPiece(CGPattern* source, CGPattern* target, CPo
             row->GetParams(&params);
             auto point = [&](CGDPPoint* q) { return q ? CopyPoint(q, target, false, &newPoints) : nullptr; };
             CGDPPrimitive* oldAnchor = params.anchor;
-            if (auto* line = dynamic_cast<CGDPLine*>(oldAnchor)) params.anchor = CopyLine(line, target, false, &newPoints);
-            else params.anchor = point(dynamic_cast<CGDPPoint*>(oldAnchor));
+            if (auto* line = dynamic_cast<CGDPLine*>(oldAnchor)) {
+                params.anchor = CopyLine(line, target, false, &newPoints);
+            } else if (auto* at = dynamic_cast<CGDPPoint*>(oldAnchor)) {
+                CGDPPoint* copy = point(at);
+                if (copy) copy->SetColor(at->GetColor());
+                params.anchor = copy;
+            } else {
+                params.anchor = nullptr;
+            }
             params.startPoint = point(params.startPoint);
             params.endPoint = point(params.endPoint);
             if (!params.anchor) continue;
@@ -337,6 +347,7 @@ void CTMovePaste::TransferPieceToDraft(CGPattern* source, CPoint end) {
             copy->SetTextAttributes(at, base < static_cast<int>(lines.size()) ? lines[base] : std::string(), font);
             copy->SetColor(g_LineColor);
             texts.emplace_back(copy, at);
+            if (!m_copyMode) anchor->SetVisible(0);
         } else {
             continue;
         }

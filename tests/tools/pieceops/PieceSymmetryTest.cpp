@@ -1,6 +1,7 @@
 // Making border points segment ends, turning darts and pleats into assistant
 // lines, and preparing a fold axis: the outline kept, every size handled, the
 // notches and allowances along the axis.
+#include "model/kinds/GPointMark.h"
 #include "geometry/Distances.h"
 #include "geometry/PointInPolygon.h"
 #include "geometry/PolylineIntersect.h"
@@ -572,6 +573,31 @@ TEST_F(PieceSymmetryTest, AnUnlinkedFoldDoublesThePieceIntoOneOutline) {
     }
 }
 
+// The mirrored copy's notches at the axis ends would lie on the piece's own:
+// those go, however they are placed, and one notch stays at each end.
+TEST_F(PieceSymmetryTest, AnUnlinkedFoldLeavesOneNotchAtEachAxisEnd) {
+    Border({{0, 0, CPT_CORNER}, {100, 0, CPT_CORNER}, {100, 50, CPT_CORNER}, {0, 50, CPT_CORNER}});
+    auto* atPoint = new CGNotch(m_piece);
+    atPoint->SetAtCtrlPoint(m_border, 0, At(1)->m_pPoint);
+    auto* byDistance = new CGNotch(m_piece);
+    byDistance->SetByDistance(m_border, At(2)->m_pPoint, std::vector<int>(kSizes, 0), 1, 0, 0);
+    for (CGNotch* notch : {atPoint, byDistance}) {
+        m_piece->AddPrimitive(notch);
+        m_piece->AddToSize(-1, notch);
+    }
+    ASSERT_EQ(ApplyPieceSymmetry(At(1), At(2), true, false, nullptr), ESymmetryResult::Done);
+    for (const CPoint end : {CPoint(100 * kMM, 0), CPoint(100 * kMM, 50 * kMM)}) {
+        int there = 0;
+        for (CGNotchBase* notch : Items<CGNotchBase>()) {
+            CGNotchGeometryList drawn;
+            notch->GetGeometry(kBase, &drawn);
+            for (const CGNotchGeometry& g : drawn)
+                if (std::abs(g.m_Base.x - end.x) <= 2 && std::abs(g.m_Base.y - end.y) <= 2) ++there;
+        }
+        EXPECT_EQ(there, 1) << end.x << "," << end.y;
+    }
+}
+
 TEST_F(PieceSymmetryTest, AxesThatCannotBeFoldedChangeNothing) {
     struct Case {
         const char* name;
@@ -844,6 +870,33 @@ TEST_F(PieceSymmetryTest, TheLinesInnerNodesBecomeBorderPointsOfTheirTypes) {
     for (const Node& n : nodes) expected.push_back(n.pointType);
     EXPECT_EQ(got, expected);
     EXPECT_EQ(m_border->GetCtrlPointCount(), 4 + 4);  // G, two left corners, P and the four
+}
+
+// The cut edge grades: x = 48, 50, 52 mm in the three sizes. A hole on a point
+// at 49 mm leaves the size it falls outside of; point marks go by the base size.
+TEST_F(PieceSymmetryTest, ACutDropsPointHolesFromTheSizesTheyFallOutOfAndMarksOutside) {
+    Border(SplitRectangle());
+    auto* hole = new CGDrillHole(m_piece, Pt(49, 25), CGDrillAttr{});
+    m_piece->AddPrimitive(hole);
+    m_piece->AddToSize(-1, hole);
+    auto* gone = new CGDrillHole(m_piece, Pt(80, 25), CGDrillAttr{});
+    m_piece->AddPrimitive(gone);
+    m_piece->AddToSize(-1, gone);
+    CGPointMark* kept = CGPointMark::CGPointMarkWithPoint(m_piece, Pt(30, 25));
+    CGPointMark* outside = CGPointMark::CGPointMarkWithPoint(m_piece, Pt(60, 25));
+    for (CGPointMark* mark : {kept, outside}) {
+        m_piece->AddPrimitive(mark);
+        m_piece->AddToSize(-1, mark);
+    }
+    m_piece->RebuildLinks();
+    ASSERT_TRUE(CutPieceAlongLine(m_piece, Line({At(1)->m_pPoint, At(4)->m_pPoint})));
+    ASSERT_NE(m_piece->FindPrimitive(hole), nullptr);
+    EXPECT_FALSE(m_piece->IsInSize(0, hole));
+    EXPECT_TRUE(m_piece->IsInSize(1, hole));
+    EXPECT_TRUE(m_piece->IsInSize(2, hole));
+    EXPECT_EQ(m_piece->FindPrimitive(gone), nullptr);
+    EXPECT_NE(m_piece->FindPrimitive(kept), nullptr);
+    EXPECT_EQ(m_piece->FindPrimitive(outside), nullptr);
 }
 
 TEST_F(PieceSymmetryTest, ACutKeepsWhatLiesInsideTheNewOutline) {

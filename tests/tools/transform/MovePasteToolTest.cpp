@@ -351,6 +351,58 @@ TEST_F(MovePasteTransfer, TextsTurnWithTheFrames) {
     }
 }
 
+// Moved out of a piece, a text leaves its anchor hidden where something else
+// still uses it; a copy's anchor, and a point hole's, keep the source's colour.
+TEST_F(MovePasteTransfer, AMovedTextHidesTheAnchorItLeavesAndCopiesKeepTheAnchorsColour) {
+    for (const bool intoDrafting : {false, true}) {
+        SCOPED_TRACE(intoDrafting ? "into the drafting area" : "into another piece");
+        CGPattern* a = Piece({{0, 0}, {10000, 0}, {10000, 10000}}, {0, 0}, 0.0);
+        CGPattern* b = Piece({{0, 0}, {10000, 0}, {10000, 10000}}, {-30000, 0}, 0.0);
+        CGPointMark* mark = AddPieceMark(a, {2000, 2000});
+        CGDPPoint* anchor = mark->GetPoint();
+        anchor->SetColor(RGB(10, 20, 30));
+        anchor->SetVisible(1);
+        LOGFONT font{};
+        auto* text = CGPatternText::CGPatternTextFromParams(a, anchor, font, "FRONT");
+        a->AddPrimitive(text);
+        a->AddToSize(-1, text);
+        auto* hole = new CGDrillHole(a, anchor, CGDrillAttr{});
+        a->AddPrimitive(hole);
+        a->AddToSize(-1, hole);
+        m_tool.Reset();
+        m_tool.m_copyMode = 0;
+        m_tool.m_selPrimitives = {text};
+        m_tool.m_selPrimitiveSizes = {1};
+        m_tool.m_startPoint = CPoint(2000, 2000);
+        if (intoDrafting) m_tool.TransferPieceToDraft(a, CPoint(5000, 5000));
+        else m_tool.TransferPieceToPiece(a, b, CPoint(5000, 5000));
+        EXPECT_EQ(a->FindPrimitive(text), nullptr);
+        ASSERT_NE(a->FindCtrlPoint(anchor), nullptr) << "the mark still stands on it";
+        EXPECT_FALSE(anchor->IsVisible());
+        if (intoDrafting) continue;
+        CGDPPoint* moved = nullptr;
+        std::vector<std::string> lines;
+        LOGFONT got;
+        auto texts = Primitives<CGPatternText>(b);
+        ASSERT_EQ(texts.size(), 1u);
+        texts[0]->GetTextAttributes(&moved, &lines, &got);
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(moved->GetColor(), RGB(10, 20, 30));
+        // A copied hole on the point.
+        m_tool.Reset();
+        m_tool.m_copyMode = 1;
+        m_tool.m_selPrimitives = {hole};
+        m_tool.m_selPrimitiveSizes = {1};
+        m_tool.m_startPoint = CPoint(2000, 2000);
+        m_tool.TransferPieceToPiece(a, b, CPoint(6000, 6000));
+        auto holes = Primitives<CGDrillHole>(b);
+        ASSERT_EQ(holes.size(), 1u);
+        auto* holeAnchor = dynamic_cast<CGDPPoint*>(holes[0]->GetAnchor());
+        ASSERT_NE(holeAnchor, nullptr);
+        EXPECT_EQ(holeAnchor->GetColor(), RGB(10, 20, 30));
+    }
+}
+
 // Holes aimed at the drafting area stay in their piece; a buttonhole flipped
 // on the way turns as its reflection does.
 TEST_F(MovePasteTransfer, HolesStayInTheirPieceAndButtonholesTurnAsReflections) {
