@@ -90,14 +90,17 @@ void CStyleConverter::ConvertElements(CConvertSource& source, double scale) {
             case kClosedSpline: {
                 const int type = !def.hasEndConditions || def.natural ? NODE_CURVE_NATURAL : NODE_CURVE;
                 for (int ref : def.points) add(type, resolve(ref));
+                // A closed spline has no ends: it runs smooth through the
+                // point where it closes.
+                if (sub == kClosedSpline) {
+                    if (!nodes.IsEmpty()) nodes.AddTail(CopyOfFirst(nodes));
+                    closed = 1;
+                    break;
+                }
                 MarkEnds(nodes, 1);
                 if (!nodes.IsEmpty() && def.hasEndConditions) {
                     if (def.startFlag) nodes.GetHead()->m_pStartTangent = resolve(def.start);
                     if (def.endFlag) nodes.GetTail()->m_pEndTangent = resolve(def.end);
-                }
-                if (sub == kClosedSpline) {
-                    if (!nodes.IsEmpty()) nodes.AddTail(CopyOfFirst(nodes));
-                    closed = 1;
                 }
                 break;
             }

@@ -246,11 +246,12 @@ TEST(ConvertTemplate, CurvesGetTheNodesOfTheirKind) {
     EXPECT_EQ(tail->m_pEndTangent, pts[0]);
     EXPECT_EQ(lines[0]->IsClosed(), 0);
 
-    // Closed spline of three points: four nodes, the last a copy of the first.
-    const std::vector<CNodeSeen> closed = NodesOf(lines[1]);
-    ASSERT_EQ(closed.size(), 4u);
-    EXPECT_EQ(closed[3].point, closed[0].point);
-    EXPECT_EQ(closed[3].type, closed[0].type);
+    // Closed spline of three points: four spline nodes, the last a copy of
+    // the first; no corner where it closes.
+    EXPECT_EQ(NodesOf(lines[1]), (std::vector<CNodeSeen>{{NODE_CURVE_NATURAL, pts[0], 0},
+                                                         {NODE_CURVE_NATURAL, pts[1], 0},
+                                                         {NODE_CURVE_NATURAL, pts[2], 0},
+                                                         {NODE_CURVE_NATURAL, pts[0], 0}}));
     EXPECT_EQ(lines[1]->IsClosed(), 1);
 
     // Circle through three points: arc nodes, closed, nothing added.

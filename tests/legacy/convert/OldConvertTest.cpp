@@ -770,6 +770,38 @@ TEST(OldConvertTest, AFileOfEveryFirstWordAndContentKind) {
     }
 }
 
+// An open spline gets corner ends; a closed one runs smooth through the
+// point where it closes, its first node repeated.
+TEST(OldConvertTest, OpenAndClosedSplinesOfTheDraftingGetTheirNodes) {
+    SetDefaultSettings();
+    COldFile f;
+    f.elements = {FreePoint(f.version, 1, 0, 0), FreePoint(f.version, 1, 500, 300), FreePoint(f.version, 1, 1000, 0)};
+    COldCurveBody open, closed;
+    open.indices = closed.indices = {0, 1, 2};
+    open.first = 0;
+    open.last = 2;
+    closed.first = closed.last = 0;
+    f.elements.push_back({0, 0, 4, 1, open.Write(f.version, 1)});
+    f.elements.push_back({0, 0, 4, 2, closed.Write(f.version, 1)});
+    COpened o = OpenOld(f.Write());
+    ASSERT_EQ(o.result.code, 1) << o.result.Message();
+    std::vector<CGDPLine*> lines;
+    for (CGDPPrimitive* e : Drafting(*o.style))
+        if (auto* line = dynamic_cast<CGDPLine*>(e)) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(NodeTypes(*lines[0]), (std::vector<int>{NODE_CORNER, NODE_CURVE_NATURAL, NODE_CORNER}));
+    EXPECT_EQ(lines[0]->IsClosed(), 0);
+    EXPECT_EQ(NodeTypes(*lines[1]),
+              (std::vector<int>{NODE_CURVE_NATURAL, NODE_CURVE_NATURAL, NODE_CURVE_NATURAL, NODE_CURVE_NATURAL}));
+    EXPECT_EQ(lines[1]->IsClosed(), 1);
+    POSITION pos = lines[1]->GetFirstNodePosition();
+    const CGDCtrlPoint* first = lines[1]->GetNextNode(pos);
+    const CGDCtrlPoint* last = first;
+    while (pos) last = lines[1]->GetNextNode(pos);
+    EXPECT_EQ(last->m_pPoint, first->m_pPoint);
+    EXPECT_EQ(first->m_nGrading, 0);
+}
+
 TEST(OldConvertTest, RefusedFilesLeaveNoContainerNorEarlyPiece) {
     SetDefaultSettings();
     const std::vector<BYTE> good = FileOf(0xB5686E9D, 130).Write();
