@@ -144,6 +144,47 @@ TEST_F(TextDialogViews, TypingReachesTheTextAndCancelGivesItBack) {
     }
 }
 
+LOGFONT FontOf(const CGDPText* text) {
+    CPoint at;
+    std::string shown;
+    LOGFONT font;
+    text->GetTextAttributes(&at, &shown, &font);
+    return font;
+}
+
+// Blank lines typed around a design text never reach it, also when the
+// height or the angle is changed afterwards.
+TEST_F(TextDialogViews, HeightAndAngleKeepTheTextWithoutItsBlankLines) {
+    CGDPText* text = AddText("old");
+    CTextEditDlg dlg;
+    dlg.m_pDesignText = text;
+    std::string typed, afterHeight, afterAngle;
+    int heightAfter = 0, angleAfter = 0;
+    WhenModal([&](QWidget* view) {
+        auto* edit = DialogControl<QPlainTextEdit>(view, IDC_TEXT_TEXT);
+        edit->setFocus();
+        edit->selectAll();
+        edit->insertPlainText(QStringLiteral("\n领口\n"));
+        typed = text->GetText();
+        QTest::keyClicks(DialogControl<QLineEdit>(view, IDC_TEXT_HEIGHT), QStringLiteral("0"));
+        afterHeight = text->GetText();
+        heightAfter = std::abs(static_cast<int>(FontOf(text).lfHeight));
+        auto* angle = DialogControl<QLineEdit>(view, IDC_TEXT_ANGLE);
+        angle->selectAll();
+        QTest::keyClicks(angle, QStringLiteral("45"));
+        afterAngle = text->GetText();
+        angleAfter = FontOf(text).lfEscapement;
+        DialogControl<QPushButton>(view, 1)->click();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(typed, "领口");
+    EXPECT_EQ(heightAfter, 5000);
+    EXPECT_EQ(afterHeight, "领口");
+    EXPECT_EQ(angleAfter, 450);
+    EXPECT_EQ(afterAngle, "领口");
+    EXPECT_EQ(text->GetText(), "领口");
+}
+
 // The key of a label text ("&Height", "高度(&H)"): the letter after its "&".
 int MnemonicKey(UINT textId) {
     const QKeySequence key = QKeySequence::mnemonic(LoadResQString(textId));

@@ -548,6 +548,9 @@ void CTextEditDlg::OnTextChange() {
 
 void CTextEditDlg::OnHeightAngleChange() {
     UpdateData(TRUE);
+    // The element keeps the text as the typing left it, without the blank
+    // lines around it that the box still shows.
+    m_strText = TrimTrailingNewlines(TrimLeadingNewlines(m_strText));
     ApplyPreview();
 }
 
