@@ -267,6 +267,39 @@ TEST_F(QtToolDialogViews, PointPositionRatioPlacesThePoint) {
     EXPECT_EQ(m_owner.m_placed.back(), CPoint(2500, 0));
 }
 
+// The point position opens with the edit of the last mode focused and all
+// its text selected, so the first keys typed replace the shown value.
+TEST_F(QtToolDialogViews, PointPositionOpensReadyForTyping) {
+    const int was = g_PointPositionMode;
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        g_PointPositionMode = mode;
+        CPointPositionDlg dlg(&m_owner);
+        dlg.m_Line.AddTail(CPoint(0, 0));
+        dlg.m_Line.AddTail(CPoint(10000, 0));
+        dlg.m_ptPoint = CPoint(2500, 0);
+        dlg.m_ptRefEnd = CPoint(0, 0);
+        bool ready = false;
+        QString typed;
+        WhenModal([&](QWidget* view) {
+            QLineEdit* active = Edit(view, mode == 0 ? IDC_LENGTH_VALUE : IDC_POSITION_RATIO);
+            ready = WholeTextFocused(active);
+            for (QChar c : mode == 0 ? QStringLiteral("50") : QStringLiteral("0.5")) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(view->focusWidget(), &press);
+            }
+            typed = active->text();
+            view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_TRUE(ready);
+        EXPECT_EQ(typed, mode == 0 ? QStringLiteral("50") : QStringLiteral("0.5"));
+        ASSERT_FALSE(m_owner.m_placed.empty());
+        EXPECT_EQ(m_owner.m_placed.back(), CPoint(5000, 0));
+    }
+    g_PointPositionMode = was;
+}
+
 // "线上加点", which the insert-point tool opens on a piece's line: the
 // position, then the new point's kind (opening on the one the tool chose)
 // and its grading, handed back on OK.
