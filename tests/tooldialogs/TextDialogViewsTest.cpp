@@ -21,6 +21,7 @@
 #include "tooldialogs/editing/HVCorrectDlg.h"
 #include "tooldialogs/editing/TextDialogs.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
+#include "widgets/grid/SizeValueGrid.h"
 
 #include <QCheckBox>
 #include <QFontDialog>
@@ -311,6 +312,23 @@ TEST_F(TextDialogViews, EachLabelsKeyGoesToItsOwnFieldAndEscCancelsTheWholeFontD
 // other grid dialogs' key table: Enter, Tab and the arrows keep the window
 // open and the text typed, Esc closes it, and Enter in the only cell of a
 // one-size style presses OK.
+// The per-size texts open on the base size's cell, also when the base size
+// is not the first of its group; the texts come back trimmed, in size order.
+TEST_F(TextDialogViews, SizeTextsOpenOnTheBaseSize) {
+    CSizeTextDlg dlg;
+    dlg.m_Texts = {" A ", "B", "C "};
+    int row = -1, col = -1, line = -1;
+    WhenModal([&](QWidget* view) {
+        dlg.GetGrid()->GetCurrentCell(&row, &col, &line);
+        DialogControl<QPushButton>(view, 1)->click();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(col, 2);
+    EXPECT_EQ(line, 1) << "the base size S1";
+    EXPECT_EQ(dlg.m_Texts, (std::vector<std::string>{"A", "B", "C"}));
+}
+
 TEST_F(TextDialogViews, SizeTextsTakeEnterTabEscAndArrowsWithOneTwoAndThreeSizes) {
     for (int n : {1, 2, 3}) {
         SCOPED_TRACE(std::to_string(n) + " size(s)");

@@ -194,7 +194,11 @@ void CSizeTextDlg::FillGrid() {
     m_pGrid->SetCellText(0, 1, 0, LoadResString(IDS_TEXT_SIZE_COLUMN));
     m_pGrid->SetCellText(0, 2, 0, LoadResString(IDS_SIZE_TEXT_TEXTS));
     ShowSizeGroupNames(m_pGrid, *style);
-    m_pGrid->SetCurrentCell(std::max(1, style->GetBaseSizeGroup() + 1), 2, 0);
+    // The base size's own line of its group: typing at once edits its text.
+    const int baseGroup = std::max(0, style->GetBaseSizeGroup());
+    m_pGrid->SetCurrentCell(baseGroup + 1, 2,
+                            std::clamp(style->GetGroupBaseOffset(baseGroup), 0,
+                                       std::max(0, style->GetSizeCountInGroup(baseGroup) - 1)));
     const int w0 = groups == 1 ? 75 : 65;
     m_pGrid->SetColumnWidth(0, w0 - 10);
     m_pGrid->SetColumnWidth(1, w0 - 10);
