@@ -50,6 +50,7 @@
 #include "model/elements/GDPLine.h"
 #include "tooldialogs/drafting/ParallelLineDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
+#include "tooldialogs/RotateGrainDlg.h"
 #include "tooldialogs/transform/ScaleRulerDlg.h"
 #include "tooldialogs/ScaleDlg.h"
 #include "tooldialogs/details/LaserTemplateDlg.h"
@@ -90,6 +91,7 @@
 #include "tooldialogs/details/SleeveNotchDlg.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -521,6 +523,33 @@ TEST_F(QtToolDialogViews, ScaleDialogRowsShowAndFollowTyping) {
     EXPECT_EQ(percent1.toStdString(), "75");
     EXPECT_EQ(dlg.m_nLength1, 15000);
     EXPECT_EQ(dlg.m_nLength2, 1250);
+}
+
+// The two rotation dialogs open beside the cursor, within the view's
+// rectangle, and hand the typed degrees back in radians.
+TEST_F(QtToolDialogViews, RotationAnglesOpenBesideTheCursor) {
+    const CRect bounds(100, 50, 1500, 1150);
+    SetCursorDialogBounds([bounds] { return bounds; });
+    for (UINT id : {IDD_ROTATE_GRAIN, IDD_ROTATE_PIECE}) {
+        SCOPED_TRACE(id);
+        CRotateGrainDlg dlg(id);
+        QPoint at, expected;
+        WhenModal([&](QWidget* view) {
+            QApplication::processEvents();
+            at = view->pos();
+            const QPoint cursor = QCursor::pos();
+            const QSize frame = view->frameGeometry().size();
+            const CPoint corner =
+                dlg.PlaceBesideCursor(CSize(frame.width(), frame.height()), CPoint(cursor.x(), cursor.y()), bounds);
+            expected = QPoint(corner.x, corner.y);
+            Type(Edit(view, IDC_ROTATE_GRAIN_ANGLE), QStringLiteral("90"));
+            view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(at, expected);
+        EXPECT_NEAR(dlg.m_dAngle, 1.5707963267949, 1e-12);
+    }
+    SetCursorDialogBounds(nullptr);
 }
 
 // The laser template dialog opens on the settings' lengths (a new template),
