@@ -2335,6 +2335,44 @@ TEST_F(QtToolDialogViews, NotchPositionViewConvertsAndCountsThroughItsControls) 
     SetModelDocument(nullptr);
 }
 
+// The ratio notch dialog puts the focus where the user types next, the whole
+// number selected: the parts at opening and on going back to equal parts,
+// the count when "多剪口" is ticked. Keys typed at once replace the number.
+TEST_F(QtToolDialogViews, RatioNotchFocusesTheNumberToTypeNext) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    CStyleDocument doc;
+    CGPattern* piece = RectanglePiece(&style, &doc);
+    auto* border = static_cast<CGBorder*>(piece->GetPrimitiveAt(0));
+    CRatioNotchDlg dlg;
+    dlg.m_pFirst = border->GetCtrlPointByIndex(0);
+    dlg.m_pSecond = border->GetCtrlPointByIndex(1);
+    dlg.m_pReference = dlg.m_pFirst;
+    dlg.m_nSpacing = 500;
+    dlg.m_fnPushUndo = [] {};
+    bool partsAtOpening = false, partsAgain = false, countOnMultiple = false;
+    std::size_t typedNotches = 0;
+    WhenModal([&](QWidget* view) {
+        QLineEdit* parts = Edit(view, IDC_RATIO_NOTCH_PARTS);
+        partsAtOpening = WholeTextFocused(parts);
+        DialogControl<QRadioButton>(view, IDC_RATIO_NOTCH_BY_RATIO)->click();
+        DialogControl<QRadioButton>(view, IDC_RATIO_NOTCH_EQUAL)->click();
+        partsAgain = WholeTextFocused(parts);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("3"));
+        if (QWidget* focus = view->focusWidget()) QApplication::sendEvent(focus, &press);
+        typedNotches = dlg.LiveNotches().size();
+        DialogControl<QCheckBox>(view, IDC_RATIO_NOTCH_MULTIPLE)->click();
+        countOnMultiple = WholeTextFocused(Edit(view, IDC_RATIO_NOTCH_COUNT));
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(partsAtOpening);
+    EXPECT_TRUE(partsAgain);
+    EXPECT_EQ(typedNotches, 2u) << "three parts";
+    EXPECT_TRUE(countOnMultiple);
+    SetModelDocument(nullptr);
+}
+
 // The ratio notch view: the ratio grid in its place, greyed while dividing
 // evenly; the ratio radio makes one notch whose ratio a cell typed into sets;
 // "multiple" unlocks the count, and a typed count reaches the live notch.
