@@ -16,8 +16,10 @@
 #include "platform/QtDialogRunner.h"
 #include "platform/QtFontDialog.h"
 #include "platform/QtResourceStrings.h"
+#include "settings/FileSettings.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
+#include "sizes/Dictionary.h"
 #include "tooldialogs/editing/HVCorrectDlg.h"
 #include "tooldialogs/editing/TextDialogs.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
@@ -28,9 +30,11 @@
 #include <QKeySequence>
 #include <QTest>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextCursor>
 
 #include <filesystem>
 #include <stdlib.h>
@@ -183,6 +187,35 @@ TEST_F(TextDialogViews, HeightAndAngleKeepTheTextWithoutItsBlankLines) {
     EXPECT_EQ(afterHeight, "领口");
     EXPECT_EQ(angleAfter, 450);
     EXPECT_EQ(afterAngle, "领口");
+    EXPECT_EQ(text->GetText(), "领口");
+}
+
+// A phrase double-clicked between blank lines goes into the box there; the
+// design text takes it without the blank lines, as typed text.
+TEST_F(TextDialogViews, APhraseReachesTheTextWithoutTheBlankLinesAroundIt) {
+    const int n = DictExtensionIndex(kPhraseExtension);
+    ASSERT_GE(n, 0);
+    const std::string was = g_DictionaryNames[n];
+    g_DictionaryNames[n] = "phrases";
+    ASSERT_TRUE(WriteDictCategory(kPhraseExtension, "phrases", {"领口"}));
+    CGDPText* text = AddText("old");
+    CTextEditDlg dlg;
+    dlg.m_pDesignText = text;
+    QString shown;
+    WhenModal([&](QWidget* view) {
+        auto* edit = DialogControl<QPlainTextEdit>(view, IDC_TEXT_TEXT);
+        edit->setPlainText(QStringLiteral("\n\n"));
+        QTextCursor at = edit->textCursor();
+        at.setPosition(1);
+        edit->setTextCursor(at);
+        auto* phrases = DialogControl<QListWidget>(view, IDC_TEXT_EDIT_PHRASES);
+        if (phrases->count() > 0) emit phrases->itemDoubleClicked(phrases->item(0));
+        shown = edit->toPlainText();
+        DialogControl<QPushButton>(view, 1)->click();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    g_DictionaryNames[n] = was;
+    EXPECT_EQ(shown, QStringLiteral("\n领口\n"));
     EXPECT_EQ(text->GetText(), "领口");
 }
 

@@ -407,9 +407,9 @@ void CTextDlgBase::OnPhraseDblClk(int index) {
     if (CDialogSite* site = GetSite()) {
         site->ReplaceSel(IDC_TEXT_TEXT, phrase);
         site->SetFocus(IDC_TEXT_TEXT, false);
-        m_strText = site->GetText(IDC_TEXT_TEXT);
+        m_strText = ElementText(site->GetText(IDC_TEXT_TEXT));
     } else {
-        m_strText += phrase;
+        m_strText = ElementText(m_strText + phrase);
     }
     m_SizeTexts = FillPerSize(m_strText);
     ApplyPreview();
@@ -545,16 +545,20 @@ void CTextEditDlg::ApplyPreview() {
 void CTextEditDlg::OnTextChange() {
     if (m_bExchanging) return;
     UpdateData(TRUE);
-    m_strText = TrimTrailingNewlines(TrimLeadingNewlines(m_strText));
+    m_strText = ElementText(m_strText);
     m_SizeTexts = FillPerSize(m_strText);
     ApplyPreview();
+}
+
+std::string CTextEditDlg::ElementText(const std::string& typed) const {
+    return TrimTrailingNewlines(TrimLeadingNewlines(typed));
 }
 
 void CTextEditDlg::OnHeightAngleChange() {
     UpdateData(TRUE);
     // The element keeps the text as the typing left it, without the blank
     // lines around it that the box still shows.
-    m_strText = TrimTrailingNewlines(TrimLeadingNewlines(m_strText));
+    m_strText = ElementText(m_strText);
     ApplyPreview();
 }
 
