@@ -93,7 +93,9 @@ BOOL CPointPositionDlg::OnInitDialog() {
     const BOOL result = CLengthValueDlg::OnInitDialog();
     SetMode(m_nMode);
     (void)result;
-    // The focus goes to the active edit, which the dialog sets itself.
+    // The focus goes to the active edit, all its text selected so that the
+    // first keys replace it; the dialog sets it itself.
+    if (CDialogSite* site = GetSite()) site->SetFocus(m_nMode == 1 ? IDC_POSITION_RATIO : m_nEditId, true);
     return FALSE;
 }
 

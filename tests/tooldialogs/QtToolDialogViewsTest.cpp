@@ -50,6 +50,7 @@
 #include "model/elements/GDPLine.h"
 #include "tooldialogs/drafting/ParallelLineDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
+#include "tooldialogs/RotateGrainDlg.h"
 #include "tooldialogs/transform/ScaleRulerDlg.h"
 #include "tooldialogs/ScaleDlg.h"
 #include "tooldialogs/details/LaserTemplateDlg.h"
@@ -90,6 +91,7 @@
 #include "tooldialogs/details/SleeveNotchDlg.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -265,6 +267,39 @@ TEST_F(QtToolDialogViews, PointPositionRatioPlacesThePoint) {
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     ASSERT_FALSE(m_owner.m_placed.empty());
     EXPECT_EQ(m_owner.m_placed.back(), CPoint(2500, 0));
+}
+
+// The point position opens with the edit of the last mode focused and all
+// its text selected, so the first keys typed replace the shown value.
+TEST_F(QtToolDialogViews, PointPositionOpensReadyForTyping) {
+    const int was = g_PointPositionMode;
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        g_PointPositionMode = mode;
+        CPointPositionDlg dlg(&m_owner);
+        dlg.m_Line.AddTail(CPoint(0, 0));
+        dlg.m_Line.AddTail(CPoint(10000, 0));
+        dlg.m_ptPoint = CPoint(2500, 0);
+        dlg.m_ptRefEnd = CPoint(0, 0);
+        bool ready = false;
+        QString typed;
+        WhenModal([&](QWidget* view) {
+            QLineEdit* active = Edit(view, mode == 0 ? IDC_LENGTH_VALUE : IDC_POSITION_RATIO);
+            ready = WholeTextFocused(active);
+            for (QChar c : mode == 0 ? QStringLiteral("50") : QStringLiteral("0.5")) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(view->focusWidget(), &press);
+            }
+            typed = active->text();
+            view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_TRUE(ready);
+        EXPECT_EQ(typed, mode == 0 ? QStringLiteral("50") : QStringLiteral("0.5"));
+        ASSERT_FALSE(m_owner.m_placed.empty());
+        EXPECT_EQ(m_owner.m_placed.back(), CPoint(5000, 0));
+    }
+    g_PointPositionMode = was;
 }
 
 // "线上加点", which the insert-point tool opens on a piece's line: the
@@ -488,6 +523,33 @@ TEST_F(QtToolDialogViews, ScaleDialogRowsShowAndFollowTyping) {
     EXPECT_EQ(percent1.toStdString(), "75");
     EXPECT_EQ(dlg.m_nLength1, 15000);
     EXPECT_EQ(dlg.m_nLength2, 1250);
+}
+
+// The two rotation dialogs open beside the cursor, within the view's
+// rectangle, and hand the typed degrees back in radians.
+TEST_F(QtToolDialogViews, RotationAnglesOpenBesideTheCursor) {
+    const CRect bounds(100, 50, 1500, 1150);
+    SetCursorDialogBounds([bounds] { return bounds; });
+    for (UINT id : {IDD_ROTATE_GRAIN, IDD_ROTATE_PIECE}) {
+        SCOPED_TRACE(id);
+        CRotateGrainDlg dlg(id);
+        QPoint at, expected;
+        WhenModal([&](QWidget* view) {
+            QApplication::processEvents();
+            at = view->pos();
+            const QPoint cursor = QCursor::pos();
+            const QSize frame = view->frameGeometry().size();
+            const CPoint corner =
+                dlg.PlaceBesideCursor(CSize(frame.width(), frame.height()), CPoint(cursor.x(), cursor.y()), bounds);
+            expected = QPoint(corner.x, corner.y);
+            Type(Edit(view, IDC_ROTATE_GRAIN_ANGLE), QStringLiteral("90"));
+            view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(at, expected);
+        EXPECT_NEAR(dlg.m_dAngle, 1.5707963267949, 1e-12);
+    }
+    SetCursorDialogBounds(nullptr);
 }
 
 // The laser template dialog opens on the settings' lengths (a new template),
@@ -2270,6 +2332,44 @@ TEST_F(QtToolDialogViews, NotchPositionViewConvertsAndCountsThroughItsControls) 
     EXPECT_EQ(notch->LocateOnCurve(1), CPoint(5000, 0));
     EXPECT_EQ(ratio, "0.25");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetModelDocument(nullptr);
+}
+
+// The ratio notch dialog puts the focus where the user types next, the whole
+// number selected: the parts at opening and on going back to equal parts,
+// the count when "多剪口" is ticked. Keys typed at once replace the number.
+TEST_F(QtToolDialogViews, RatioNotchFocusesTheNumberToTypeNext) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    CStyleDocument doc;
+    CGPattern* piece = RectanglePiece(&style, &doc);
+    auto* border = static_cast<CGBorder*>(piece->GetPrimitiveAt(0));
+    CRatioNotchDlg dlg;
+    dlg.m_pFirst = border->GetCtrlPointByIndex(0);
+    dlg.m_pSecond = border->GetCtrlPointByIndex(1);
+    dlg.m_pReference = dlg.m_pFirst;
+    dlg.m_nSpacing = 500;
+    dlg.m_fnPushUndo = [] {};
+    bool partsAtOpening = false, partsAgain = false, countOnMultiple = false;
+    std::size_t typedNotches = 0;
+    WhenModal([&](QWidget* view) {
+        QLineEdit* parts = Edit(view, IDC_RATIO_NOTCH_PARTS);
+        partsAtOpening = WholeTextFocused(parts);
+        DialogControl<QRadioButton>(view, IDC_RATIO_NOTCH_BY_RATIO)->click();
+        DialogControl<QRadioButton>(view, IDC_RATIO_NOTCH_EQUAL)->click();
+        partsAgain = WholeTextFocused(parts);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("3"));
+        if (QWidget* focus = view->focusWidget()) QApplication::sendEvent(focus, &press);
+        typedNotches = dlg.LiveNotches().size();
+        DialogControl<QCheckBox>(view, IDC_RATIO_NOTCH_MULTIPLE)->click();
+        countOnMultiple = WholeTextFocused(Edit(view, IDC_RATIO_NOTCH_COUNT));
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(partsAtOpening);
+    EXPECT_TRUE(partsAgain);
+    EXPECT_EQ(typedNotches, 2u) << "three parts";
+    EXPECT_TRUE(countOnMultiple);
     SetModelDocument(nullptr);
 }
 

@@ -16,20 +16,25 @@
 #include "platform/QtDialogRunner.h"
 #include "platform/QtFontDialog.h"
 #include "platform/QtResourceStrings.h"
+#include "settings/FileSettings.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
+#include "sizes/Dictionary.h"
 #include "tooldialogs/editing/HVCorrectDlg.h"
 #include "tooldialogs/editing/TextDialogs.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
+#include "widgets/grid/SizeValueGrid.h"
 
 #include <QCheckBox>
 #include <QFontDialog>
 #include <QKeySequence>
 #include <QTest>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextCursor>
 
 #include <filesystem>
 #include <stdlib.h>
@@ -142,6 +147,76 @@ TEST_F(TextDialogViews, TypingReachesTheTextAndCancelGivesItBack) {
         EXPECT_EQ(during, "领口");
         EXPECT_EQ(text->GetText(), ok ? "领口" : "old");
     }
+}
+
+LOGFONT FontOf(const CGDPText* text) {
+    CPoint at;
+    std::string shown;
+    LOGFONT font;
+    text->GetTextAttributes(&at, &shown, &font);
+    return font;
+}
+
+// Blank lines typed around a design text never reach it, also when the
+// height or the angle is changed afterwards.
+TEST_F(TextDialogViews, HeightAndAngleKeepTheTextWithoutItsBlankLines) {
+    CGDPText* text = AddText("old");
+    CTextEditDlg dlg;
+    dlg.m_pDesignText = text;
+    std::string typed, afterHeight, afterAngle;
+    int heightAfter = 0, angleAfter = 0;
+    WhenModal([&](QWidget* view) {
+        auto* edit = DialogControl<QPlainTextEdit>(view, IDC_TEXT_TEXT);
+        edit->setFocus();
+        edit->selectAll();
+        edit->insertPlainText(QStringLiteral("\n领口\n"));
+        typed = text->GetText();
+        QTest::keyClicks(DialogControl<QLineEdit>(view, IDC_TEXT_HEIGHT), QStringLiteral("0"));
+        afterHeight = text->GetText();
+        heightAfter = std::abs(static_cast<int>(FontOf(text).lfHeight));
+        auto* angle = DialogControl<QLineEdit>(view, IDC_TEXT_ANGLE);
+        angle->selectAll();
+        QTest::keyClicks(angle, QStringLiteral("45"));
+        afterAngle = text->GetText();
+        angleAfter = FontOf(text).lfEscapement;
+        DialogControl<QPushButton>(view, 1)->click();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(typed, "领口");
+    EXPECT_EQ(heightAfter, 5000);
+    EXPECT_EQ(afterHeight, "领口");
+    EXPECT_EQ(angleAfter, 450);
+    EXPECT_EQ(afterAngle, "领口");
+    EXPECT_EQ(text->GetText(), "领口");
+}
+
+// A phrase double-clicked between blank lines goes into the box there; the
+// design text takes it without the blank lines, as typed text.
+TEST_F(TextDialogViews, APhraseReachesTheTextWithoutTheBlankLinesAroundIt) {
+    const int n = DictExtensionIndex(kPhraseExtension);
+    ASSERT_GE(n, 0);
+    const std::string was = g_DictionaryNames[n];
+    g_DictionaryNames[n] = "phrases";
+    ASSERT_TRUE(WriteDictCategory(kPhraseExtension, "phrases", {"领口"}));
+    CGDPText* text = AddText("old");
+    CTextEditDlg dlg;
+    dlg.m_pDesignText = text;
+    QString shown;
+    WhenModal([&](QWidget* view) {
+        auto* edit = DialogControl<QPlainTextEdit>(view, IDC_TEXT_TEXT);
+        edit->setPlainText(QStringLiteral("\n\n"));
+        QTextCursor at = edit->textCursor();
+        at.setPosition(1);
+        edit->setTextCursor(at);
+        auto* phrases = DialogControl<QListWidget>(view, IDC_TEXT_EDIT_PHRASES);
+        if (phrases->count() > 0) emit phrases->itemDoubleClicked(phrases->item(0));
+        shown = edit->toPlainText();
+        DialogControl<QPushButton>(view, 1)->click();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    g_DictionaryNames[n] = was;
+    EXPECT_EQ(shown, QStringLiteral("\n领口\n"));
+    EXPECT_EQ(text->GetText(), "领口");
 }
 
 // The key of a label text ("&Height", "高度(&H)"): the letter after its "&".
@@ -270,6 +345,23 @@ TEST_F(TextDialogViews, EachLabelsKeyGoesToItsOwnFieldAndEscCancelsTheWholeFontD
 // other grid dialogs' key table: Enter, Tab and the arrows keep the window
 // open and the text typed, Esc closes it, and Enter in the only cell of a
 // one-size style presses OK.
+// The per-size texts open on the base size's cell, also when the base size
+// is not the first of its group; the texts come back trimmed, in size order.
+TEST_F(TextDialogViews, SizeTextsOpenOnTheBaseSize) {
+    CSizeTextDlg dlg;
+    dlg.m_Texts = {" A ", "B", "C "};
+    int row = -1, col = -1, line = -1;
+    WhenModal([&](QWidget* view) {
+        dlg.GetGrid()->GetCurrentCell(&row, &col, &line);
+        DialogControl<QPushButton>(view, 1)->click();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(col, 2);
+    EXPECT_EQ(line, 1) << "the base size S1";
+    EXPECT_EQ(dlg.m_Texts, (std::vector<std::string>{"A", "B", "C"}));
+}
+
 TEST_F(TextDialogViews, SizeTextsTakeEnterTabEscAndArrowsWithOneTwoAndThreeSizes) {
     for (int n : {1, 2, 3}) {
         SCOPED_TRACE(std::to_string(n) + " size(s)");

@@ -54,9 +54,18 @@ BOOL CRatioNotchDlg::OnInitDialog() {
     FillGrid();
     UpdateData(FALSE);
     EnableControls();
-    if (m_nMode == 1) MakeEqualNotches();
-    else MakeRatioNotch();
+    if (m_nMode == 1) {
+        MakeEqualNotches();
+        FocusEdit(IDC_RATIO_NOTCH_PARTS);
+        return FALSE;
+    }
+    MakeRatioNotch();
     return TRUE;
+}
+
+void CRatioNotchDlg::FocusEdit(int id) {
+    // All selected, so that what is typed replaces the number shown.
+    if (CDialogSite* site = GetSite()) site->SetFocus(id, true);
 }
 
 void CRatioNotchDlg::DoDataExchange(CDataExchange* pDX) {
@@ -178,6 +187,7 @@ void CRatioNotchDlg::OnModeClicked() {
     if (m_nMode == 0) MakeRatioNotch();
     else MakeEqualNotches();
     UpdateData(FALSE);
+    if (m_nMode == 1) FocusEdit(IDC_RATIO_NOTCH_PARTS);
     Repaint();
 }
 
@@ -241,6 +251,7 @@ void CRatioNotchDlg::OnMultipleClicked() {
     }
     UpdateData(FALSE);
     EnableControls();
+    if (m_bMultiple) FocusEdit(IDC_RATIO_NOTCH_COUNT);
     ApplyMultiple();
     Repaint();
 }

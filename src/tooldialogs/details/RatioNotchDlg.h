@@ -109,6 +109,7 @@ private:
     void ReadGrid();
     // Every live notch placed again with the count and spacing.
     void ApplyMultiple();
+    void FocusEdit(int id);
     void EnableControls();
     void Repaint() const;
 

@@ -194,7 +194,11 @@ void CSizeTextDlg::FillGrid() {
     m_pGrid->SetCellText(0, 1, 0, LoadResString(IDS_TEXT_SIZE_COLUMN));
     m_pGrid->SetCellText(0, 2, 0, LoadResString(IDS_SIZE_TEXT_TEXTS));
     ShowSizeGroupNames(m_pGrid, *style);
-    m_pGrid->SetCurrentCell(std::max(1, style->GetBaseSizeGroup() + 1), 2, 0);
+    // The base size's own line of its group: typing at once edits its text.
+    const int baseGroup = std::max(0, style->GetBaseSizeGroup());
+    m_pGrid->SetCurrentCell(baseGroup + 1, 2,
+                            std::clamp(style->GetGroupBaseOffset(baseGroup), 0,
+                                       std::max(0, style->GetSizeCountInGroup(baseGroup) - 1)));
     const int w0 = groups == 1 ? 75 : 65;
     m_pGrid->SetColumnWidth(0, w0 - 10);
     m_pGrid->SetColumnWidth(1, w0 - 10);
@@ -403,9 +407,9 @@ void CTextDlgBase::OnPhraseDblClk(int index) {
     if (CDialogSite* site = GetSite()) {
         site->ReplaceSel(IDC_TEXT_TEXT, phrase);
         site->SetFocus(IDC_TEXT_TEXT, false);
-        m_strText = site->GetText(IDC_TEXT_TEXT);
+        m_strText = ElementText(site->GetText(IDC_TEXT_TEXT));
     } else {
-        m_strText += phrase;
+        m_strText = ElementText(m_strText + phrase);
     }
     m_SizeTexts = FillPerSize(m_strText);
     ApplyPreview();
@@ -541,13 +545,20 @@ void CTextEditDlg::ApplyPreview() {
 void CTextEditDlg::OnTextChange() {
     if (m_bExchanging) return;
     UpdateData(TRUE);
-    m_strText = TrimTrailingNewlines(TrimLeadingNewlines(m_strText));
+    m_strText = ElementText(m_strText);
     m_SizeTexts = FillPerSize(m_strText);
     ApplyPreview();
 }
 
+std::string CTextEditDlg::ElementText(const std::string& typed) const {
+    return TrimTrailingNewlines(TrimLeadingNewlines(typed));
+}
+
 void CTextEditDlg::OnHeightAngleChange() {
     UpdateData(TRUE);
+    // The element keeps the text as the typing left it, without the blank
+    // lines around it that the box still shows.
+    m_strText = ElementText(m_strText);
     ApplyPreview();
 }
 

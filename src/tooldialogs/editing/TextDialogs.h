@@ -170,6 +170,8 @@ protected:
     bool ChooseFont(LOGFONT* font);
     // The text or texts the element shows after the dialog's last change.
     virtual void ApplyPreview() = 0;
+    // The text box's text as the element takes it.
+    virtual std::string ElementText(const std::string& typed) const { return typed; }
 
     LOGFONT m_OriginalFont;
     std::vector<std::string> m_OriginalTexts;
@@ -215,4 +217,6 @@ public:
 
 protected:
     void ApplyPreview() override;
+    // Without the blank lines around it.
+    std::string ElementText(const std::string& typed) const override;
 };

@@ -260,6 +260,8 @@ void BuildRotateGrainView(QDialog& view, CDialog& dialog) {
     CForm f = StartForm(view, piece ? IDS_ROTATE_PIECE_CAPTION : IDS_ROTATE_GRAIN_CAPTION);
     f.Edit(IDC_ROTATE_GRAIN_ANGLE, piece ? IDS_ROTATE_PIECE_ANGLE : IDS_ROTATE_GRAIN_ANGLE);
     AddDialogButtons(f.layout, view, dialog);
+    // Where the click that asked for the angle was made.
+    dialogviews::PlaceBesideCursor(view, static_cast<CRotateGrainDlg&>(dialog));
 }
 
 // A view with a per-size grid on the left (in its placeholder, synced when

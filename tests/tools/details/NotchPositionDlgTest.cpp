@@ -484,6 +484,40 @@ TEST_F(NotchPositionDlgTest, AttributesForAllNotchesPushTheEntryFirst) {
     EXPECT_EQ(other->GetNotchAttributes().type, NOTCH_BOX);
 }
 
+// "剪口属性" on several notches: with no match number the align ticks of
+// every notch become the shown notch's; with one, the dialog's.
+TEST_F(NotchPositionDlgTest, AttributesAlignFollowTheShownNotchWithoutAMatchNumber) {
+    CGNotch* shown = ByDistance(4, {5000, 5000, 5000});
+    CGNotch* other = ByDistance(5, {-3000, -3000, -3000});
+    CNotchAttributes aligned = other->GetNotchAttributes();
+    aligned.matchX = 1;
+    aligned.matchY = 1;
+    other->SetNotchAttributes(aligned);
+    CNotchPositionDlg dlg;
+    Open(dlg, {shown, other});
+    m_runner.ExpectDialog<CNotchAttrDlg>(IDD_NOTCH_ATTR, [](CNotchAttrDlg& d) {
+        d.m_bAlignX = 1;
+        d.OnOK();
+    });
+    dlg.OnAttributes();
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    for (const CGNotch* notch : {shown, other}) {
+        EXPECT_EQ(notch->GetNotchAttributes().matchX, 0);
+        EXPECT_EQ(notch->GetNotchAttributes().matchY, 0);
+    }
+    m_runner.ExpectDialog<CNotchAttrDlg>(IDD_NOTCH_ATTR, [](CNotchAttrDlg& d) {
+        d.m_nMatchNumber = 3;
+        d.m_bAlignY = 1;
+        d.OnOK();
+    });
+    dlg.OnAttributes();
+    for (const CGNotch* notch : {shown, other}) {
+        EXPECT_EQ(notch->GetNotchAttributes().matchNumber, 3);
+        EXPECT_EQ(notch->GetNotchAttributes().matchX, 0);
+        EXPECT_EQ(notch->GetNotchAttributes().matchY, 1);
+    }
+}
+
 // A dart's opening on the right side (its first point at 50 mm, its second at
 // 80 mm) is no part of the length along the curve: measured forward across
 // it, and within the ratio between the side's ends, its 30 mm are left out.
