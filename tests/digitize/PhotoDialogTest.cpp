@@ -90,6 +90,13 @@ protected:
         if (!WaitForPictures(dlg, 1)) return nullptr;
         return dlg.findChild<QAbstractScrollArea*>();
     }
+    // A scan of a pattern drawing traced by hand, brought up as ShowPicture does.
+    QAbstractScrollArea* ShowScanTracedByHand(CPhotoRecognizeDlg& dlg, const std::string& file) {
+        g_PhotoOption1 = 0;
+        g_PhotoOption2 = 1;
+        dlg.SetManualRecognition(true);
+        return ShowPicture(dlg, file);
+    }
     // Two scans of pattern drawings chosen together, traced by hand: true
     // once the first (600 x 400) is up, the second (300 x 200) waiting.
     bool QueueTwoScans(CPhotoRecognizeDlg& dlg) {
@@ -295,13 +302,10 @@ TEST_F(PhotoDialog, ClosingDuringARecognitionAsksFirst) {
 // end where the picture's last column and row come into view; a line is 6
 // pixels, a page one view.
 TEST_F(PhotoDialog, TheViewsBarsScrollThePictureAtTheZoom) {
-    g_PhotoOption1 = 0;
-    g_PhotoOption2 = 1;
     g_WheelZoom = 1;
     ASSERT_TRUE(SavePicture(dir.Path("big.png"), CPixelImage(2000, 1500, RGB(240, 235, 225)), nullptr, PICTURE_PNG, 0));
     CPhotoRecognizeDlg dlg(nullptr, nullptr);
-    dlg.SetManualRecognition(true);
-    QAbstractScrollArea* view = ShowPicture(dlg, "big.png");
+    QAbstractScrollArea* view = ShowScanTracedByHand(dlg, "big.png");
     ASSERT_NE(view, nullptr);
     COPRWnd& wnd = dlg.Window();
     // Fitted: no bar.
@@ -610,11 +614,8 @@ TEST_F(PhotoDialog, TheHandPlacedLocatingPointsGoWithDeleteAndUndoAndTheModeEnds
 // A picture smaller than the window comes up at its own size; Space with the
 // right button fits it to the window, enlarging it, and scrolls to its corner.
 TEST_F(PhotoDialog, SpaceWithTheRightButtonFitsASmallPictureToTheWindow) {
-    g_PhotoOption1 = 0;
-    g_PhotoOption2 = 1;
     CPhotoRecognizeDlg dlg(nullptr, nullptr);
-    dlg.SetManualRecognition(true);
-    QAbstractScrollArea* view = ShowPicture(dlg, "scan.png");
+    QAbstractScrollArea* view = ShowScanTracedByHand(dlg, "scan.png");
     ASSERT_NE(view, nullptr);
     COPRWnd& wnd = dlg.Window();
     EXPECT_DOUBLE_EQ(wnd.m_Zoom, 1.0);  // the loader never enlarges
@@ -753,11 +754,8 @@ bool ShowsColourNear(const QImage& image, int x, int y, COLORREF colour) {
 // at each end (a sixth of the line, 45 degrees off it) and its inner contours
 // with a mark on every vertex, as its outline has.
 TEST_F(PhotoDialog, TheViewShowsTheGrainLinesArrowsAndTheInnerContoursVertices) {
-    g_PhotoOption1 = 0;
-    g_PhotoOption2 = 1;
     CPhotoRecognizeDlg dlg(nullptr, nullptr);
-    dlg.SetManualRecognition(true);
-    QAbstractScrollArea* view = ShowPicture(dlg, "scan.png");
+    QAbstractScrollArea* view = ShowScanTracedByHand(dlg, "scan.png");
     ASSERT_NE(view, nullptr);
     COPRWnd& wnd = dlg.Window();
     ASSERT_DOUBLE_EQ(wnd.m_Zoom, 1.0);
@@ -798,5 +796,38 @@ TEST_F(PhotoDialog, TheViewShowsTheGrainLinesArrowsAndTheInnerContoursVertices) 
     EXPECT_TRUE(ShowsColourNear(image, 353 - sx, 153 - sy, g_MarkColor4));
     // Off the line and its heads the view stays white.
     EXPECT_FALSE(ShowsColourNear(image, 250 - sx, 180 - sy, g_MarkColor4));
+    dlg.done(QDialog::Rejected);
+}
+
+// "隐藏底图" hides the picture under the traced lines and shows it again; a
+// picture brought up next shows, and the box says so rather than claiming
+// it hidden.
+TEST_F(PhotoDialog, TheHidePictureBoxHidesThePictureAndFollowsTheNextOne) {
+    ASSERT_TRUE(SavePicture(dir.Path("next.png"), CPixelImage(600, 400, RGB(240, 235, 225)), nullptr, PICTURE_PNG, 0));
+    CPhotoRecognizeDlg dlg(nullptr, nullptr);
+    QAbstractScrollArea* view = ShowScanTracedByHand(dlg, "scan.png");
+    ASSERT_NE(view, nullptr);
+    QCheckBox* hide = nullptr;
+    for (QCheckBox* box : dlg.findChildren<QCheckBox*>())
+        if (box->text() == LoadResQString(58707)) hide = box;
+    ASSERT_NE(hide, nullptr);
+    ASSERT_TRUE(hide->isVisible());
+    const auto centre = [&] {
+        const QImage image = view->viewport()->grab().toImage();
+        return image.pixelColor(image.width() / 4, image.height() / 4);
+    };
+    EXPECT_EQ(centre(), QColor(240, 235, 225));
+    hide->click();
+    EXPECT_EQ(dlg.Window().m_bShowPicture, 0);
+    EXPECT_EQ(centre(), QColor(Qt::white));
+    hide->click();
+    EXPECT_EQ(centre(), QColor(240, 235, 225));
+    hide->click();
+    ASSERT_TRUE(hide->isChecked());
+    dlg.OpenPictureFiles({dir.Path("next.png")});
+    ASSERT_TRUE(WaitForPictures(dlg, 2));
+    EXPECT_EQ(dlg.Window().m_bShowPicture, 1);
+    EXPECT_FALSE(hide->isChecked());
+    EXPECT_EQ(centre(), QColor(240, 235, 225));
     dlg.done(QDialog::Rejected);
 }

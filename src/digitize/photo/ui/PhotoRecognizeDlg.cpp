@@ -368,6 +368,8 @@ int CPhotoRecognizeDlg::ShowMessage(const std::string& text, UINT flags) {
 
 void CPhotoRecognizeDlg::PictureLoaded() {
     OnUiThread([this] {
+        // A picture comes up shown; the box says so rather than hidden.
+        m_pHidePicture->setChecked(false);
         m_pView->Fit(true);
         SetupTools();
         ++m_picturesShown;
