@@ -831,3 +831,85 @@ TEST_F(PhotoDialog, TheHidePictureBoxHidesThePictureAndFollowsTheNextOne) {
     EXPECT_EQ(centre(), QColor(240, 235, 225));
     dlg.done(QDialog::Rejected);
 }
+
+namespace {
+
+QCheckBox* BoxNamed(CPhotoRecognizeDlg& dlg, UINT text) {
+    for (QCheckBox* box : dlg.findChildren<QCheckBox*>())
+        if (box->text() == LoadResQString(text)) return box;
+    return nullptr;
+}
+
+}  // namespace
+
+// "手动识别" is fixed once the first piece of a scan stands; the next picture
+// and the settings' OK offer it again.
+TEST_F(PhotoDialog, TheManualBoxComesBackWithTheNextPictureAndTheSettings) {
+    ASSERT_TRUE(SavePicture(dir.Path("next.png"), CPixelImage(600, 400, RGB(240, 235, 225)), nullptr, PICTURE_PNG, 0));
+    CPhotoRecognizeDlg dlg(nullptr, nullptr);
+    QAbstractScrollArea* view = ShowScanTracedByHand(dlg, "scan.png");
+    ASSERT_NE(view, nullptr);
+    QCheckBox* manual = BoxNamed(dlg, 58705);
+    ASSERT_NE(manual, nullptr);
+    ASSERT_TRUE(manual->isVisible());
+    EXPECT_TRUE(manual->isEnabled());
+    const auto traceBorder = [&] {
+        COPRWnd& wnd = dlg.Window();
+        ASSERT_EQ(wnd.m_pCurrentTool, wnd.GetTool(OPR_TOOL_BORDER));
+        for (const CPoint& p : {CPoint(50, 50), CPoint(350, 50), CPoint(350, 300), CPoint(50, 300)}) {
+            wnd.m_pCurrentTool->OnMouseMove(kOprShift, p.x, p.y);
+            wnd.m_pCurrentTool->OnLButtonDown(kOprShift, p.x, p.y);
+        }
+        wnd.m_pCurrentTool->OnRButtonDown(0, 50, 300);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(wnd.m_OutlineVertices.GetSize(), 1);
+    };
+    traceBorder();
+    EXPECT_FALSE(manual->isEnabled());
+    dlg.OpenPictureFiles({dir.Path("next.png")});
+    ASSERT_TRUE(WaitForPictures(dlg, 2));
+    EXPECT_TRUE(manual->isEnabled());
+    traceBorder();
+    EXPECT_FALSE(manual->isEnabled());
+    // The settings confirmed unchanged set the scanner's tools up again.
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "recognitionSetup" && w->isVisible())
+                for (QPushButton* b : w->findChildren<QPushButton*>())
+                    if (b->isDefault()) b->click();
+    });
+    dlg.RunCommand(ID_PHOTO_SETTINGS);
+    EXPECT_TRUE(manual->isEnabled());
+    dlg.done(QDialog::Rejected);
+}
+
+// A scanned structure drawing whose lines were saved comes back with them,
+// ready to be edited: the line tool is current, "手动识别" is fixed and the
+// ground's click is not offered.
+TEST_F(PhotoDialog, AStructureDrawingWithSavedLinesOpensReadyToEditThem) {
+    g_PhotoOption1 = 0;
+    g_PhotoOption2 = 0;
+    {
+        COPRWnd saved;
+        COPRVertexList line;
+        for (const CPoint& p : {CPoint(50, 50), CPoint(300, 60), CPoint(500, 300)}) {
+            COPRVertex v;
+            v.x = p.x, v.y = p.y, v.fixed = 1;
+            line.AddTail(v);
+        }
+        saved.m_LineVertices.Add(line);
+        ASSERT_EQ(saved.SaveOprFile(dir.Path("scan.png")), 1);
+    }
+    CPhotoRecognizeDlg dlg(nullptr, nullptr);
+    ASSERT_NE(ShowPicture(dlg, "scan.png"), nullptr);
+    COPRWnd& wnd = dlg.Window();
+    EXPECT_EQ(wnd.m_LineVertices.GetSize(), 1);
+    EXPECT_EQ(wnd.m_pCurrentTool, wnd.GetTool(OPR_TOOL_MODIFY_LINE));
+    EXPECT_TRUE(dlg.IsButtonChecked(ID_PHOTO_MODIFY_LINE));
+    EXPECT_TRUE(dlg.IsButtonEnabled(ID_PHOTO_MODIFY_LINE));
+    EXPECT_FALSE(dlg.IsButtonChecked(ID_PHOTO_AUTO_RECOGNISE));
+    QCheckBox* manual = BoxNamed(dlg, 58705);
+    ASSERT_NE(manual, nullptr);
+    EXPECT_FALSE(manual->isEnabled());
+    dlg.done(QDialog::Rejected);
+}
