@@ -70,7 +70,10 @@ void CTplDimension::UpdateShown(int flag) {
     if (m_nType == 1) {
         m_bShown = pointsShown();
     } else if (m_nType == 2) {
-        m_bShown = m_pCurve && m_pCurve->IsVisible() && pointsShown() ? 1 : 0;
+        // A polyline or polygon shows the length along it by itself; along
+        // another curve the two points must be shown as well.
+        const int subKind = m_pCurve ? static_cast<const CTplCurve*>(m_pCurve)->GetSubKind() : 0;
+        m_bShown = m_pCurve && m_pCurve->IsVisible() && (subKind == 5 || subKind == 6 || pointsShown()) ? 1 : 0;
     }
 }
 

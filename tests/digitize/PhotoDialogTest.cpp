@@ -90,6 +90,13 @@ protected:
         if (!WaitForPictures(dlg, 1)) return nullptr;
         return dlg.findChild<QAbstractScrollArea*>();
     }
+    // A scan of a pattern drawing traced by hand, brought up as ShowPicture does.
+    QAbstractScrollArea* ShowScanTracedByHand(CPhotoRecognizeDlg& dlg, const std::string& file) {
+        g_PhotoOption1 = 0;
+        g_PhotoOption2 = 1;
+        dlg.SetManualRecognition(true);
+        return ShowPicture(dlg, file);
+    }
     // Two scans of pattern drawings chosen together, traced by hand: true
     // once the first (600 x 400) is up, the second (300 x 200) waiting.
     bool QueueTwoScans(CPhotoRecognizeDlg& dlg) {
@@ -295,13 +302,10 @@ TEST_F(PhotoDialog, ClosingDuringARecognitionAsksFirst) {
 // end where the picture's last column and row come into view; a line is 6
 // pixels, a page one view.
 TEST_F(PhotoDialog, TheViewsBarsScrollThePictureAtTheZoom) {
-    g_PhotoOption1 = 0;
-    g_PhotoOption2 = 1;
     g_WheelZoom = 1;
     ASSERT_TRUE(SavePicture(dir.Path("big.png"), CPixelImage(2000, 1500, RGB(240, 235, 225)), nullptr, PICTURE_PNG, 0));
     CPhotoRecognizeDlg dlg(nullptr, nullptr);
-    dlg.SetManualRecognition(true);
-    QAbstractScrollArea* view = ShowPicture(dlg, "big.png");
+    QAbstractScrollArea* view = ShowScanTracedByHand(dlg, "big.png");
     ASSERT_NE(view, nullptr);
     COPRWnd& wnd = dlg.Window();
     // Fitted: no bar.
@@ -610,11 +614,8 @@ TEST_F(PhotoDialog, TheHandPlacedLocatingPointsGoWithDeleteAndUndoAndTheModeEnds
 // A picture smaller than the window comes up at its own size; Space with the
 // right button fits it to the window, enlarging it, and scrolls to its corner.
 TEST_F(PhotoDialog, SpaceWithTheRightButtonFitsASmallPictureToTheWindow) {
-    g_PhotoOption1 = 0;
-    g_PhotoOption2 = 1;
     CPhotoRecognizeDlg dlg(nullptr, nullptr);
-    dlg.SetManualRecognition(true);
-    QAbstractScrollArea* view = ShowPicture(dlg, "scan.png");
+    QAbstractScrollArea* view = ShowScanTracedByHand(dlg, "scan.png");
     ASSERT_NE(view, nullptr);
     COPRWnd& wnd = dlg.Window();
     EXPECT_DOUBLE_EQ(wnd.m_Zoom, 1.0);  // the loader never enlarges
@@ -753,11 +754,8 @@ bool ShowsColourNear(const QImage& image, int x, int y, COLORREF colour) {
 // at each end (a sixth of the line, 45 degrees off it) and its inner contours
 // with a mark on every vertex, as its outline has.
 TEST_F(PhotoDialog, TheViewShowsTheGrainLinesArrowsAndTheInnerContoursVertices) {
-    g_PhotoOption1 = 0;
-    g_PhotoOption2 = 1;
     CPhotoRecognizeDlg dlg(nullptr, nullptr);
-    dlg.SetManualRecognition(true);
-    QAbstractScrollArea* view = ShowPicture(dlg, "scan.png");
+    QAbstractScrollArea* view = ShowScanTracedByHand(dlg, "scan.png");
     ASSERT_NE(view, nullptr);
     COPRWnd& wnd = dlg.Window();
     ASSERT_DOUBLE_EQ(wnd.m_Zoom, 1.0);
@@ -798,5 +796,120 @@ TEST_F(PhotoDialog, TheViewShowsTheGrainLinesArrowsAndTheInnerContoursVertices) 
     EXPECT_TRUE(ShowsColourNear(image, 353 - sx, 153 - sy, g_MarkColor4));
     // Off the line and its heads the view stays white.
     EXPECT_FALSE(ShowsColourNear(image, 250 - sx, 180 - sy, g_MarkColor4));
+    dlg.done(QDialog::Rejected);
+}
+
+// "隐藏底图" hides the picture under the traced lines and shows it again; a
+// picture brought up next shows, and the box says so rather than claiming
+// it hidden.
+TEST_F(PhotoDialog, TheHidePictureBoxHidesThePictureAndFollowsTheNextOne) {
+    ASSERT_TRUE(SavePicture(dir.Path("next.png"), CPixelImage(600, 400, RGB(240, 235, 225)), nullptr, PICTURE_PNG, 0));
+    CPhotoRecognizeDlg dlg(nullptr, nullptr);
+    QAbstractScrollArea* view = ShowScanTracedByHand(dlg, "scan.png");
+    ASSERT_NE(view, nullptr);
+    QCheckBox* hide = nullptr;
+    for (QCheckBox* box : dlg.findChildren<QCheckBox*>())
+        if (box->text() == LoadResQString(58707)) hide = box;
+    ASSERT_NE(hide, nullptr);
+    ASSERT_TRUE(hide->isVisible());
+    const auto centre = [&] {
+        const QImage image = view->viewport()->grab().toImage();
+        return image.pixelColor(image.width() / 4, image.height() / 4);
+    };
+    EXPECT_EQ(centre(), QColor(240, 235, 225));
+    hide->click();
+    EXPECT_EQ(dlg.Window().m_bShowPicture, 0);
+    EXPECT_EQ(centre(), QColor(Qt::white));
+    hide->click();
+    EXPECT_EQ(centre(), QColor(240, 235, 225));
+    hide->click();
+    ASSERT_TRUE(hide->isChecked());
+    dlg.OpenPictureFiles({dir.Path("next.png")});
+    ASSERT_TRUE(WaitForPictures(dlg, 2));
+    EXPECT_EQ(dlg.Window().m_bShowPicture, 1);
+    EXPECT_FALSE(hide->isChecked());
+    EXPECT_EQ(centre(), QColor(240, 235, 225));
+    dlg.done(QDialog::Rejected);
+}
+
+namespace {
+
+QCheckBox* BoxNamed(CPhotoRecognizeDlg& dlg, UINT text) {
+    for (QCheckBox* box : dlg.findChildren<QCheckBox*>())
+        if (box->text() == LoadResQString(text)) return box;
+    return nullptr;
+}
+
+}  // namespace
+
+// "手动识别" is fixed once the first piece of a scan stands; the next picture
+// and the settings' OK offer it again.
+TEST_F(PhotoDialog, TheManualBoxComesBackWithTheNextPictureAndTheSettings) {
+    ASSERT_TRUE(SavePicture(dir.Path("next.png"), CPixelImage(600, 400, RGB(240, 235, 225)), nullptr, PICTURE_PNG, 0));
+    CPhotoRecognizeDlg dlg(nullptr, nullptr);
+    QAbstractScrollArea* view = ShowScanTracedByHand(dlg, "scan.png");
+    ASSERT_NE(view, nullptr);
+    QCheckBox* manual = BoxNamed(dlg, 58705);
+    ASSERT_NE(manual, nullptr);
+    ASSERT_TRUE(manual->isVisible());
+    EXPECT_TRUE(manual->isEnabled());
+    const auto traceBorder = [&] {
+        COPRWnd& wnd = dlg.Window();
+        ASSERT_EQ(wnd.m_pCurrentTool, wnd.GetTool(OPR_TOOL_BORDER));
+        for (const CPoint& p : {CPoint(50, 50), CPoint(350, 50), CPoint(350, 300), CPoint(50, 300)}) {
+            wnd.m_pCurrentTool->OnMouseMove(kOprShift, p.x, p.y);
+            wnd.m_pCurrentTool->OnLButtonDown(kOprShift, p.x, p.y);
+        }
+        wnd.m_pCurrentTool->OnRButtonDown(0, 50, 300);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(wnd.m_OutlineVertices.GetSize(), 1);
+    };
+    traceBorder();
+    EXPECT_FALSE(manual->isEnabled());
+    dlg.OpenPictureFiles({dir.Path("next.png")});
+    ASSERT_TRUE(WaitForPictures(dlg, 2));
+    EXPECT_TRUE(manual->isEnabled());
+    traceBorder();
+    EXPECT_FALSE(manual->isEnabled());
+    // The settings confirmed unchanged set the scanner's tools up again.
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "recognitionSetup" && w->isVisible())
+                for (QPushButton* b : w->findChildren<QPushButton*>())
+                    if (b->isDefault()) b->click();
+    });
+    dlg.RunCommand(ID_PHOTO_SETTINGS);
+    EXPECT_TRUE(manual->isEnabled());
+    dlg.done(QDialog::Rejected);
+}
+
+// A scanned structure drawing whose lines were saved comes back with them,
+// ready to be edited: the line tool is current, "手动识别" is fixed and the
+// ground's click is not offered.
+TEST_F(PhotoDialog, AStructureDrawingWithSavedLinesOpensReadyToEditThem) {
+    g_PhotoOption1 = 0;
+    g_PhotoOption2 = 0;
+    {
+        COPRWnd saved;
+        COPRVertexList line;
+        for (const CPoint& p : {CPoint(50, 50), CPoint(300, 60), CPoint(500, 300)}) {
+            COPRVertex v;
+            v.x = p.x, v.y = p.y, v.fixed = 1;
+            line.AddTail(v);
+        }
+        saved.m_LineVertices.Add(line);
+        ASSERT_EQ(saved.SaveOprFile(dir.Path("scan.png")), 1);
+    }
+    CPhotoRecognizeDlg dlg(nullptr, nullptr);
+    ASSERT_NE(ShowPicture(dlg, "scan.png"), nullptr);
+    COPRWnd& wnd = dlg.Window();
+    EXPECT_EQ(wnd.m_LineVertices.GetSize(), 1);
+    EXPECT_EQ(wnd.m_pCurrentTool, wnd.GetTool(OPR_TOOL_MODIFY_LINE));
+    EXPECT_TRUE(dlg.IsButtonChecked(ID_PHOTO_MODIFY_LINE));
+    EXPECT_TRUE(dlg.IsButtonEnabled(ID_PHOTO_MODIFY_LINE));
+    EXPECT_FALSE(dlg.IsButtonChecked(ID_PHOTO_AUTO_RECOGNISE));
+    QCheckBox* manual = BoxNamed(dlg, 58705);
+    ASSERT_NE(manual, nullptr);
+    EXPECT_FALSE(manual->isEnabled());
     dlg.done(QDialog::Rejected);
 }

@@ -17,6 +17,7 @@
 #include "geometry/Distances.h"
 #include "geometry/PointListOps.h"
 #include "geometry/PolylineIntersect.h"
+#include "geometry/ViewTransform.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "common/FileWriters.h"
@@ -956,4 +957,50 @@ TEST_F(TemplateOutlineTest, FlattenedRecordHoldsEveryItemsShapeInEverySize) {
         }
     }
     SetTemplateDefaults();
+}
+
+namespace {
+
+// The lines a drawing of the outline printed, in order: "S" for the seam
+// line (the drafted square, 1000 pixels across), "O" for the cut line, each
+// with "." for a dotted pen or "-" for a solid one.
+std::vector<std::string> PrintedLines(CTplPieceBorder& border) {
+    CRecordingDC dc(1024, 768, 96, true);
+    border.Draw(1, &dc, CViewTransform(10.0, CPoint(0, 0)));
+    std::vector<std::string> lines;
+    int style = PS_SOLID;
+    for (const SDCCall& call : dc.GetCalls()) {
+        if (call.kind == SDCCall::EKind::SelectPen) style = call.value;
+        if (call.kind != SDCCall::EKind::Polyline || call.points.empty()) continue;
+        int least = call.points.front().x, most = least;
+        for (const CPoint& p : call.points) least = std::min(least, p.x), most = std::max(most, p.x);
+        lines.push_back(std::string(most - least == 1000 ? "S" : "O") + (style == PS_DOT ? "." : "-"));
+    }
+    return lines;
+}
+
+}  // namespace
+
+// Printed, the cut line takes the outer line's pen and the seam line the
+// seam's: widths inside the seam make the seam line the cut, and the outer
+// line is the seam line drawn again only while it is shown.
+TEST_F(TemplateOutlineTest, APrintedOutlineDrawsItsCutAndSeamLinesWithTheirPens) {
+    const struct {
+        int width, showOuter, showSeam;
+        std::vector<std::string> lines;
+    } kCases[] = {
+        {1000, 1, 1, {"O.", "S-"}}, {1000, 0, 1, {"S-"}},       {1000, 1, 0, {"O."}},        {1000, 0, 0, {}},
+        {-1000, 1, 1, {"S.", "O-"}}, {-1000, 0, 1, {"S.", "S-"}}, {-1000, 1, 0, {"S."}},      {-1000, 0, 0, {"S."}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.width) + " " + std::to_string(c.showOuter) + std::to_string(c.showSeam));
+        g_TplSettings.outerLineSolid = 0;
+        g_TplSettings.seamLineSolid = 1;
+        g_TplSettings.showOuterLine = c.showOuter;
+        g_TplSettings.showSeamLine = c.showSeam;
+        g_TplSettings.showSeamWidths = 0;
+        CRingPiece ring(kSquare100);
+        ring.border->AddOuter(ring.points[1], c.width, c.width, 1, 0);
+        EXPECT_EQ(PrintedLines(*ring.border), c.lines);
+    }
 }

@@ -350,6 +350,34 @@ TEST_F(TemplateReaderTest, AfterLoadPurgesInTwoPasses) {
     EXPECT_EQ(style->GetDimensionAt(0)->GetValue(0), 1);
 }
 
+// A length along a polyline or polygon is shown with its curve alone; along
+// any other curve its two points must be shown too.
+TEST_F(TemplateReaderTest, ADimensionAlongAPolylineIsShownWithItsCurve) {
+    CTksFile f;
+    const int a = f.FreePoint(0, 0);
+    const int b = f.FreePoint(100, 50);
+    const int c = f.FreePoint(200, 0);
+    const int g = f.FreePoint(9, 9, 0);  // hidden, measured only
+    const int h = f.FreePoint(8, 8, 0);  // hidden, measured only
+    const int polyline = f.Polyline(5, {a, b, c}, a, c);
+    const int spline = f.Spline({a, b, c});
+    const int hiddenPolygon = f.Polyline(6, {a, b, c}, a, a, 0);
+    f.Dimension("polyline", 2, g, h, polyline);
+    f.Dimension("spline", 2, g, h, spline);
+    f.Dimension("hidden polygon", 2, g, h, hiddenPolygon);
+    f.Dimension("points", 1, g, h);
+    auto style = ReadTks(f.Bytes());
+    ASSERT_TRUE(style);
+    ASSERT_EQ(style->GetDimensionCount(), 4);
+    style->RefreshAllDimensions(1);
+    EXPECT_EQ(style->GetDimensionAt(0)->IsShown(), 1);
+    EXPECT_EQ(style->GetDimensionAt(1)->IsShown(), 0);
+    EXPECT_EQ(style->GetDimensionAt(2)->IsShown(), 0);
+    EXPECT_EQ(style->GetDimensionAt(3)->IsShown(), 0);
+    style->RefreshAllDimensions(0);
+    EXPECT_EQ(style->GetDimensionAt(0)->IsShown(), 0);
+}
+
 // Every prefix of a rich file is refused cleanly; flipped bytes read or are
 // refused, and whatever reads answers every position and bound.
 TEST_F(TemplateReaderTest, PrefixesAndFlippedBytes) {

@@ -111,6 +111,7 @@ void COPRWnd::ResetView() {
     FreeMask();
     m_Zoom = 1.0;
     m_bShowPicture = 1;
+    m_bSavedLinesLoaded = 0;
 }
 
 void COPRWnd::FreeMask() {

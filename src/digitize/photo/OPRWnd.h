@@ -130,6 +130,11 @@ public:
     void LoadPhotoBitmap(const std::string& path);
     // The loaded picture (or none) becomes the window's, with its display copy.
     void TakePicture(COPRImage work, int loaded);
+    // A scanned structure drawing's saved lines came with the picture just
+    // loaded: the host sets its tools up for editing them (the line tool, no
+    // ground click, "手动识别" fixed) once it has set them up for the picture.
+    int SavedLinesLoaded();
+    void SetUpSavedLines();
     // Recognises the loaded picture on a copy of it and publishes the
     // result in one step, unless the picture was finished or replaced, or
     // the worker asked to stop, meanwhile. A camera picture's run also
@@ -262,6 +267,7 @@ public:
     int m_bEditing = 0;
     COPRPick m_EditedItem;
     int m_bShowPicture = 1;
+    int m_bSavedLinesLoaded = 0;
     CPoint m_CornerA, m_CornerD, m_CornerB, m_CornerC;
     CPoint m_SavedCornerA, m_SavedCornerD, m_SavedCornerB, m_SavedCornerC;
     double m_PixelsPerMMX = 0, m_PixelsPerMMY = 0;

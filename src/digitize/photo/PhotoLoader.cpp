@@ -151,20 +151,32 @@ void COPRWnd::TakePicture(COPRImage work, int loaded) {
     if (loaded) {
         if (!PhotoUseCamera() && !PhotoPatternDrawing())
             structureLoaded = LoadOprFile(m_PicturePath) == 1;
-        if (structureLoaded && !PhotoManualRecognition() && m_pHost) {
-            m_pHost->EnableManualCheck(false);
-            m_pHost->CheckButton(ID_PHOTO_AUTO_RECOGNISE, false);
-            for (UINT id : {ID_PHOTO_POINT, ID_PHOTO_CUT_JOIN_LINE, ID_PHOTO_DELETE, ID_PHOTO_ASSIST_LINE,
-                            ID_PHOTO_MODIFY_LINE})
-                m_pHost->EnableButton(id, true);
-            m_pHost->CheckButton(ID_PHOTO_MODIFY_LINE, true);
-            m_pHost->RunToolCommand(ID_PHOTO_MODIFY_LINE);
+        if (structureLoaded && !PhotoManualRecognition()) {
+            // The host sets its tools up for the picture first and then for
+            // these lines, so the ground's click cannot replace them.
+            std::lock_guard<std::recursive_mutex> lock(m_DataLock);
+            m_bSavedLinesLoaded = 1;
         }
     } else {
         Say(LoadResString(kPhotoLoadFailed), MB_OK);
     }
     std::lock_guard<std::recursive_mutex> lock(m_DataLock);
     FitZoom();
+}
+
+int COPRWnd::SavedLinesLoaded() {
+    std::lock_guard<std::recursive_mutex> lock(m_DataLock);
+    return m_bSavedLinesLoaded;
+}
+
+void COPRWnd::SetUpSavedLines() {
+    if (!m_pHost) return;
+    m_pHost->EnableManualCheck(false);
+    m_pHost->CheckButton(ID_PHOTO_AUTO_RECOGNISE, false);
+    for (UINT id : {ID_PHOTO_POINT, ID_PHOTO_CUT_JOIN_LINE, ID_PHOTO_DELETE, ID_PHOTO_ASSIST_LINE, ID_PHOTO_MODIFY_LINE})
+        m_pHost->EnableButton(id, true);
+    m_pHost->CheckButton(ID_PHOTO_MODIFY_LINE, true);
+    m_pHost->RunToolCommand(ID_PHOTO_MODIFY_LINE);
 }
 
 void COPRWnd::FitZoom() {

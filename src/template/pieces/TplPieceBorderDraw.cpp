@@ -204,8 +204,12 @@ void CTplPieceBorder::Draw(int size, CDC* dc, const CViewTransform& view) {
         } else {
             if (l.negative || g_TplSettings.showOuterLine)
                 LineWithPen(dc, l.negative ? l.s : l.o, view, g_TplSettings.outerLineSolid != 0);
-            if (g_TplSettings.showSeamLine && (!l.negative || g_TplSettings.showOuterLine))
-                LineWithPen(dc, l.negative ? l.o : l.s, view, g_TplSettings.seamLineSolid != 0);
+            // Widths inside the seam: the outer line is the seam line only
+            // while it is shown; else the seam line is the drafted one again,
+            // in the seam's pen over the cut's.
+            if (g_TplSettings.showSeamLine)
+                LineWithPen(dc, l.negative && g_TplSettings.showOuterLine ? l.o : l.s, view,
+                            g_TplSettings.seamLineSolid != 0);
         }
     } else {
         if (l.outer && g_TplSettings.showOuterLine) LineWithPen(dc, l.o, view, false);

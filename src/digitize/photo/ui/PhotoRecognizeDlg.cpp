@@ -368,8 +368,11 @@ int CPhotoRecognizeDlg::ShowMessage(const std::string& text, UINT flags) {
 
 void CPhotoRecognizeDlg::PictureLoaded() {
     OnUiThread([this] {
+        // A picture comes up shown; the box says so rather than hidden.
+        m_pHidePicture->setChecked(false);
         m_pView->Fit(true);
         SetupTools();
+        if (m_wnd.SavedLinesLoaded()) m_wnd.SetUpSavedLines();
         ++m_picturesShown;
     });
 }
@@ -446,6 +449,9 @@ void CPhotoRecognizeDlg::SetupTools() {
     EnableButton(ID_PHOTO_SAVE, picture && !pattern && !camera);
     // A camera picture offers its locating points, a scan manual tracing.
     m_pManual->setVisible(!camera);
+    // Every setting up offers the scan's choice again (a new picture, the
+    // settings' OK); a piece traced or found fixes it until then.
+    m_pManual->setEnabled(!camera);
     m_pUseLocating->setVisible(camera);
     m_pUseLocating->setEnabled(camera && LocatingPointsFit());
     if (!picture) {
