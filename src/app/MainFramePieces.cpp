@@ -140,7 +140,9 @@ bool CMainFrame::RunPieceCommand(UINT id) {
         for (CGPattern* piece : selected) piece->SetShownInWorkArea(0);
         if (id == ID_FOLD_SELECTED_PIECES) {
             g_PatternSelection.Clear();
-            if (CTSelect* select = CurrentSelectTool()) select->Reset();
+            // Whatever tool is current may hold the pieces just put away.
+            if (CDesignView* v = View())
+                if (CTKSTool* tool = v->GetCurrentTool()) tool->Reset();
         }
         repaint();
         break;

@@ -125,8 +125,10 @@ void CPatternDataDlg::ComputeSizeData() {
 void CPatternDataDlg::UpdatePatternFabricGrid() {
     if (!m_bCreated) return;
     CGPattern* piece = m_pHost->GetListedPiece();
-    if (!piece) return;
+    // Without a current row the window keeps what it shows, but Apply must
+    // not store it into a piece the user no longer has in the list.
     m_pPiece = piece;
+    if (!piece) return;
     m_bApplyEnabled = true;
     EnableDlgItem(IDC_PIECE_DATA_APPLY, true);
     const CGStyle* style = piece->GetStyle();

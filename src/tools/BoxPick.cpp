@@ -12,6 +12,7 @@
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GDPRefLine.h"
+#include "model/elements/GDPText.h"
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
@@ -115,8 +116,14 @@ int CTKSTool::BoxPickDraftElements() {
             segment.AddTail(a);
             segment.AddTail(c);
             in = PolylineIntersectsRect(box, segment) != 0;
+        } else if (auto* text = dynamic_cast<CGDPText*>(e)) {
+            // A text by the outline of its box, closed; a turned text's
+            // extent reaches corners its outline does not.
+            CPointList outline;
+            text->GetBoxCorners(&outline);
+            if (!outline.IsEmpty()) outline.AddTail(outline.GetHead());
+            in = PolylineIntersectsRect(box, outline) != 0;
         } else {
-            // A text by the outline of its box.
             const CRect r = e->GetBounds(b);
             CPointList outline;
             for (CPoint p : {CPoint(r.left, r.top), CPoint(r.right, r.top), CPoint(r.right, r.bottom),

@@ -317,7 +317,8 @@ int CTKSTool::PickDraftPoint(UINT, int x, int y) {
                     }
                 }
             }
-            if (!found && (mask & PD_ELEMENT) && (m_PickState.m_nElementKinds & DP_TEXT)) acceptElement(DP_TEXT);
+            // A text nearer than the line just taken wins over it.
+            if ((mask & PD_ELEMENT) && (m_PickState.m_nElementKinds & DP_TEXT)) acceptElement(DP_TEXT);
         }
     }
     if (g_ShowReferenceLines && (mask & PD_ELEMENT) && (m_PickState.m_nElementKinds & DP_REFLINE))

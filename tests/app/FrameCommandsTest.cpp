@@ -194,6 +194,38 @@ TEST_F(FrameCommandsTest, QuickAlignmentCyclesThroughTheSelectToolAndAnUndoStart
     EXPECT_EQ(m_model.m_nPushes, 3);
 }
 
+// Putting the selected pieces away resets whichever tool is current, and
+// empties all three piece lists, after one undo entry.
+TEST_F(FrameCommandsTest, PuttingSelectedPiecesAwayResetsTheCurrentTool) {
+    struct CCountingTool : CTKSTool {
+        void Reset() override {
+            ++resets;
+            CTKSTool::Reset();
+        }
+        int resets = 0;
+    };
+    CDesignView* view = m_frame->View();
+    auto owned = std::make_unique<CCountingTool>();
+    CCountingTool* tool = owned.get();
+    view->InstallTool(ID_TOOL_STITCH, std::move(owned));
+    ASSERT_TRUE(view->OnToolCommand(ID_TOOL_STITCH));
+    ASSERT_EQ(view->GetCurrentTool(), tool);
+    g_PatternSelection.Add(m_pieces[0]);
+    g_PatternSelection.Add(m_pieces[1]);
+    g_PatternSelection.SetSecondOnly(m_pieces[2]);
+    const int before = tool->resets;
+    ASSERT_TRUE(m_frame->IsCommandEnabled(ID_FOLD_SELECTED_PIECES));
+    m_frame->OnCommand(ID_FOLD_SELECTED_PIECES);
+    EXPECT_EQ(tool->resets, before + 1);
+    EXPECT_EQ(m_model.m_nPushes, 1);
+    EXPECT_FALSE(m_pieces[0]->IsShown());
+    EXPECT_FALSE(m_pieces[1]->IsShown());
+    EXPECT_TRUE(m_pieces[2]->IsShown());
+    EXPECT_TRUE(g_PatternSelection.GetSelected().empty());
+    EXPECT_TRUE(g_PatternSelection.GetSecond().empty());
+    EXPECT_FALSE(m_frame->IsCommandEnabled(ID_FOLD_SELECTED_PIECES));
+}
+
 TEST_F(FrameCommandsTest, SketchOfPiecesGoesToTheDraftingAreaAndLeavesThePiece) {
     g_ShowDrafting = 0;
     g_PatternSelection.Add(m_pieces[1]);

@@ -264,6 +264,21 @@ TEST_F(PieceDataWindowTest, NothingHappensForAPieceThatLeftTheStyleOrWithoutARow
     dlg.OnCancel();
 }
 
+TEST_F(PieceDataWindowTest, ARowClearedWhileThePieceStaysLeavesApplyDoingNothing) {
+    CPatternDataDlg dlg(&m_host);
+    dlg.Open();
+    dlg.m_Fields.m_strName = "Typed";
+    // The list's row goes away (the selection emptied), the piece stays.
+    g_PatternSelection.Clear();
+    dlg.UpdatePatternFabricGrid();
+    EXPECT_EQ(dlg.m_Fields.m_strName, "Typed");  // the content stays
+    dlg.OnApply();
+    EXPECT_EQ(m_host.m_nUndo, 0);
+    EXPECT_NE(Piece(0)->m_strName, "Typed");
+    EXPECT_EQ(m_host.m_nRedraws, 0);
+    dlg.OnCancel();
+}
+
 TEST_F(PieceDataWindowTest, SizeDataShowsPerimeterAndAreaInTheUnit) {
     CPatternDataDlg dlg(&m_host);
     dlg.Open();

@@ -2,6 +2,7 @@
 // call directly.
 #include "ToolFixture.h"
 
+#include "model/elements/GDPText.h"
 #include "model/kinds/GAssistantCurve.h"
 
 namespace {
@@ -37,6 +38,36 @@ TEST_F(BoxPick, DraftingElementsInOrAcrossTheBox) {
     Drag(Px({1500, 500}), Px({2500, 1500}));
     EXPECT_EQ(m_tool.m_BoxElements, (std::vector<CGDPPrimitive*>{m_line}));
     EXPECT_EQ(m_tool.m_ptBoxEnd, Px({2500, 1500}));
+}
+
+// A turned text is taken by its own outline: a box in a corner of its
+// extent that the outline does not reach leaves it out.
+TEST_F(BoxPick, ATurnedTextIsTakenByItsOutlineNotItsExtent) {
+    auto* text = new CGDPText(m_style, 0, 1);
+    LOGFONT font{};
+    font.lfHeight = 400;
+    font.lfEscapement = 450;
+    text->SetTextAttributes(CPoint(20000, 20000), "xxxxxx", font);
+    m_style->AddCtrlPoint(text);
+    m_tool.m_PickState.m_nElementKinds = DP_TEXT;
+    const CRect extent = text->GetBounds(1);
+    CPointList corners;
+    text->GetBoxCorners(&corners);
+    // The extent's corner nearest (left, top) that no outline corner stands on.
+    const CPoint corner(extent.left, extent.top);
+    bool onCorner = false;
+    for (POSITION pos = corners.GetHeadPosition(); pos;) onCorner = onCorner || corners.GetNext(pos) == corner;
+    const CPoint at = onCorner ? CPoint(extent.right, extent.top) : corner;
+    const int inward = at.x == extent.left ? 1 : -1;
+    // A box across that corner of the extent.
+    const CPoint a(at.x - inward * 50, at.y - 50), b(at.x + inward * 50, at.y + 50);
+    ASSERT_FALSE(text->IsInside(b.x, b.y));
+    Drag(Px(a), Px(b));
+    EXPECT_TRUE(m_tool.m_BoxElements.empty());
+    // Across a corner of the outline it is taken.
+    const CPoint first = corners.GetHead();
+    Drag(Px({first.x - 50, first.y - 50}), Px({first.x + 50, first.y + 50}));
+    EXPECT_EQ(m_tool.m_BoxElements, (std::vector<CGDPPrimitive*>{text}));
 }
 
 TEST_F(BoxPick, BorderSegmentsOncePerSize) {

@@ -3,6 +3,8 @@
 // Ctrl, turned pieces, division points and the reference-line snaps.
 #include "ToolFixture.h"
 
+#include "model/elements/GDPText.h"
+
 #include <cmath>
 
 namespace {
@@ -157,6 +159,35 @@ TEST_F(PickEngine, AReferenceLineIsPickedWithTheDraftingHidden) {
     g_ShowDrafting = 1;
     const CPickInfo& onLine = Move(Px({3000, 1000}));
     EXPECT_EQ(onLine.m_nKind, PICK_ELEMENT);
+    EXPECT_EQ(onLine.m_pElement, m_line);
+}
+
+// Of a line and a text both within the radius, the nearer element wins: a
+// cursor inside the text's box is nearer the text than the line beside it.
+TEST_F(PickEngine, ATextNearerThanALineWinsAsAnElement) {
+    auto* text = new CGDPText(m_style, 0, 1);
+    LOGFONT font{};
+    font.lfHeight = 400;
+    text->SetTextAttributes(CPoint(2000, 1000), "xx", font);
+    m_style->AddCtrlPoint(text);
+    CPointList box;
+    text->GetBoxCorners(&box);
+    CRect bounds(box.GetHead(), box.GetHead());
+    for (POSITION pos = box.GetHeadPosition(); pos;) {
+        const CPoint c = box.GetNext(pos);
+        bounds.left = std::min(bounds.left, c.x), bounds.right = std::max(bounds.right, c.x);
+        bounds.top = std::min(bounds.top, c.y), bounds.bottom = std::max(bounds.bottom, c.y);
+    }
+    // Inside the box, a few pixels off the line (the radius is 100 units).
+    const int y = bounds.top >= 1000 ? 1050 : 950;
+    ASSERT_TRUE(text->IsInside(bounds.CenterPoint().x, y));
+    m_tool.m_PickState.m_nDetailMask = PD_ELEMENT;
+    m_tool.m_PickState.m_nElementKinds = DP_LINE | DP_TEXT;
+    const CPickInfo& onText = Move(Px({bounds.CenterPoint().x, y}));
+    EXPECT_EQ(onText.m_nKind, PICK_ELEMENT);
+    EXPECT_EQ(onText.m_pElement, text);
+    // Beside the text only the line is near.
+    const CPickInfo& onLine = Move(Px({4500, y}));
     EXPECT_EQ(onLine.m_pElement, m_line);
 }
 
