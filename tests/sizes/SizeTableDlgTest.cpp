@@ -620,6 +620,12 @@ TEST_F(SizeTableViewTest, TheViewHostsTheGridAndOkAppliesOnce) {
         QWidget* place = view->findChild<QWidget*>(QStringLiteral("c%1").arg(IDC_SIZE_GRID_PLACE));
         auto* grid = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_SIZE_GRID));
         seen = place && grid && grid->parentWidget() == place && grid->GetGrid()->GetRowCount() == 5;
+        // It grows but cannot be made smaller than it opened.
+        const QSize opened = view->size();
+        view->resize(opened.width() - 200, opened.height() - 150);
+        seen = seen && view->size() == opened;
+        view->resize(opened.width() + 100, opened.height() + 80);
+        seen = seen && view->size() == QSize(opened.width() + 100, opened.height() + 80);
         view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
