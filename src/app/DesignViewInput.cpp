@@ -136,7 +136,9 @@ void CDesignView::OnLButtonUp(UINT flags, CPoint pt) {
 }
 
 void CDesignView::OnLButtonDblClk(UINT flags, CPoint pt) {
-    if (m_pDoc->IsReadingStyle()) return;
+    // While a merge style or template floats only a left click (placing it)
+    // and Esc (dropping it) count: no tool acts on the style meanwhile.
+    if (m_pDoc->IsReadingStyle() || IsObjectFloating()) return;
     // Double clicks never go to the zoom tool.
     NestedOrCurrentTool()->OnLButtonDblClk(flags, pt);
 }
@@ -144,16 +146,17 @@ void CDesignView::OnLButtonDblClk(UINT flags, CPoint pt) {
 void CDesignView::OnRButtonDown(UINT flags, CPoint pt) {
     if (m_pDoc->IsReadingStyle()) return;
     m_bFocusOnHover = true;
+    if (IsObjectFloating()) return;
     if (CTKSTool* target = MouseTarget()) target->OnRButtonDown(flags, pt);
 }
 
 void CDesignView::OnRButtonUp(UINT flags, CPoint pt) {
-    if (m_pDoc->IsReadingStyle()) return;
+    if (m_pDoc->IsReadingStyle() || IsObjectFloating()) return;
     if (CTKSTool* target = MouseTarget()) target->OnRButtonUp(flags, pt);
 }
 
 void CDesignView::OnRButtonDblClk(UINT flags, CPoint pt) {
-    if (m_pDoc->IsReadingStyle()) return;
+    if (m_pDoc->IsReadingStyle() || IsObjectFloating()) return;
     NestedOrCurrentTool()->OnRButtonDblClk(flags, pt);
 }
 

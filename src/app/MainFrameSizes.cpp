@@ -47,6 +47,11 @@ public:
     }
     std::string GetClipboardText(const std::string& mime) const override { return GetClipboard().GetData(mime); }
     bool HasClipboardText(const std::string& mime) const override { return GetClipboard().HasData(mime); }
+    // Kept while it names elements of the style, so that a grading edit
+    // shows in the lengths it compares.
+    void RefreshLengthComparison() override {
+        if (ICompareLengthWindow* window = GetCompareLengthWindow()) window->Update(m_pDoc->GetStyle());
+    }
 
 private:
     CMainFrame* m_pFrame;

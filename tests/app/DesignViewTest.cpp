@@ -227,6 +227,28 @@ TEST_F(DesignViewTest, SpaceEngagesTheZoomToolUntilReleased) {
     EXPECT_EQ(m_log, (Log{"pen.SpaceDown", "pen.SpaceUp"}));
 }
 
+// While a merge style floats, only the left click that places it reaches the
+// view: the right button and double clicks reach no tool, as the tool would
+// change the style under the floating one.
+TEST_F(DesignViewTest, WhileAMergeStyleFloatsNoToolTakesTheRightButtonOrADoubleClick) {
+    auto floating = std::make_unique<CGStyle>("", "float", "", "", "", CGStyle::kCurrentVersion, 100);
+    floating->InsertSize(0, "M", RGB(0, 0, 0), 1, "", 1);
+    floating->SetBaseSize(0);
+    View().BeginPlaceMergeStyle(std::move(floating));
+    ASSERT_TRUE(View().IsObjectFloating());
+    m_log.clear();
+    View().OnRButtonDown(MK_RBUTTON, CPoint(40, 50));
+    View().OnRButtonUp(0, CPoint(40, 50));
+    View().OnRButtonDblClk(MK_RBUTTON, CPoint(40, 50));
+    View().OnLButtonDblClk(MK_LBUTTON, CPoint(40, 50));
+    EXPECT_EQ(m_log, Log{});
+    View().DropFloatingObject();
+    View().OnRButtonDown(MK_RBUTTON, CPoint(40, 50));
+    View().OnRButtonUp(0, CPoint(40, 50));
+    View().OnLButtonDblClk(MK_LBUTTON, CPoint(40, 50));
+    EXPECT_EQ(m_log, (Log{"pen.RDown:40,50", "pen.RUp:40,50", "pen.LDbl:40,50"}));
+}
+
 TEST_F(DesignViewTest, ArrowsScrollByATenthOfTheScreenWithoutTheTool) {
     int step = QGuiApplication::primaryScreen()->geometry().height() / 10;
     Tap(Qt::Key_Right);

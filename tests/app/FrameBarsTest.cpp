@@ -841,6 +841,24 @@ TEST_F(CompareLengthFrameTest, TheLengthComparisonFollowsANewUnit) {
     window->ResetTable();
 }
 
+// The point-grading bar refreshes after every grading edit: the length
+// comparison then shows the lengths the points have now.
+TEST_F(CompareLengthFrameTest, TheLengthComparisonFollowsTheGradeBarsRefresh) {
+    CCompareLengthDlg* window = CompareOneLine(m_pStyle);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(ComparedLength(window, m_pStyle), CompareValueText(12345, m_pStyle->GetUnitsPerMM()));
+    CGDPPoint* end = nullptr;
+    for (int i = 0; i < m_pStyle->GetCtrlPointCount(); ++i)
+        if (auto* point = dynamic_cast<CGDPPoint*>(m_pStyle->GetCtrlPointAt(i)); point && point->GetPos(0).x == 12345)
+            end = point;
+    ASSERT_NE(end, nullptr);
+    for (int s = 0; s < m_pStyle->GetSizeCount(); ++s) end->SetPos(s, 20000, 0);
+    m_pFrame->GradeBar()->RefreshFromSelection(0);
+    EXPECT_EQ(ComparedLength(window, m_pStyle), CompareValueText(20000, m_pStyle->GetUnitsPerMM()));
+    EXPECT_EQ(window->Comparison().Plus().Count(), 1);
+    window->ResetTable();
+}
+
 // File New empties the length comparison, which named elements of the style
 // that went; a change of settings that redraws the style keeps it.
 TEST_F(CompareLengthFrameTest, FileNewEmptiesTheLengthComparison) {

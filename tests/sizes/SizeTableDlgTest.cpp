@@ -53,7 +53,9 @@ public:
     void ClearGradeSelection() override { m_calls.push_back("clear"); }
     void RefreshAfterSizes() override { m_calls.push_back("refresh"); }
     void RepaintView() override { m_calls.push_back("repaint"); }
+    std::string ChooseOpenFile(UINT) override { return m_strOpenPath; }
     std::vector<std::string> m_calls;
+    std::string m_strOpenPath;  // what the file chooser answers (empty: cancelled)
 };
 
 CPoint CellCentre(const CGridWnd& grid, int row, int col, int line) {
@@ -434,6 +436,53 @@ TEST_F(SizeTableDlgTest, OneGroupSwitchesLayoutAndAnEditedNameTakesItsColour) {
     });
 }
 
+// The .SML import of a one-group style: a cancelled choice changes nothing;
+// once a file is chosen the layout switch is off, whether the file reads or
+// not; a file that does not read leaves the table and says so; one that reads
+// becomes the table, its first column whole numbers, the others millimetres.
+TEST_F(SizeTableDlgTest, AnSmlImportLocksTheLayoutAndReplacesTheTableOnlyWhenItReads) {
+    m_style->GetSize(2)->SetGroupName("A");
+    const auto sml = [](int rows, int columns, const std::vector<std::string>& strings) {
+        std::string bytes;
+        for (const int v : {rows, columns})
+            for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<char>((static_cast<unsigned>(v) >> (8 * b)) & 0xFF));
+        for (const std::string& text : strings) bytes += static_cast<char>(text.size()) + text;
+        return bytes;
+    };
+    PutFile("header-only.SML", sml(1, 3, {"", "h", "w"}));
+    PutFile("two.SML", sml(3, 3, {"", "h", "w", "S", "160.7", "20", "M", "170", "25.5"}));
+    Run([&](CSizeTableDlg& dlg, CScriptDialogSite& site) {
+        CSizeTableGrid* grid = dlg.GetGrid();
+        ASSERT_TRUE(site.Control(IDC_SIZE_LAYOUT).enabled);
+        const int rows = grid->GetRowCount();
+        const std::string firstName = grid->GetCellText(1, 1, 1);
+        dlg.OnCommand(IDC_SIZE_IMPORT_SML);  // cancelled
+        EXPECT_TRUE(site.Control(IDC_SIZE_LAYOUT).enabled);
+        for (const char* refused : {"header-only.SML", "two.txt"}) {
+            SCOPED_TRACE(refused);
+            m_host.m_strOpenPath = m_root + refused;
+            const std::size_t messages = m_reporter.Count();
+            dlg.OnCommand(IDC_SIZE_IMPORT_SML);
+            ASSERT_EQ(m_reporter.Count(), messages + 1);
+            EXPECT_EQ(m_reporter.Last().text, LoadResString(IDS_SML_FILE_ERROR));
+            EXPECT_FALSE(site.Control(IDC_SIZE_LAYOUT).enabled);
+            EXPECT_EQ(grid->GetRowCount(), rows);
+            EXPECT_EQ(grid->GetCellText(1, 1, 1), firstName);
+            EXPECT_EQ(dlg.GetEditor().IsReplaced(), 0);
+        }
+        m_host.m_strOpenPath = m_root + "two.SML";
+        dlg.OnCommand(IDC_SIZE_IMPORT_SML);
+        EXPECT_EQ(dlg.GetEditor().IsReplaced(), 1);
+        EXPECT_FALSE(site.Control(IDC_SIZE_LAYOUT).enabled);
+        auto [row, line] = FindSizeLine(*grid, "M");
+        EXPECT_EQ(grid->GetCellText(row, 2, line), "170");
+        EXPECT_EQ(grid->GetCellText(row, 3, line), "25.5");
+        std::tie(row, line) = FindSizeLine(*grid, "S");
+        EXPECT_EQ(grid->GetCellText(row, 2, line), "160");
+        dlg.OnCancel();
+    });
+}
+
 // The editor's unit button converting its texts with the units chosen (the
 // dialog's own cases are with the length unit page's).
 class UnitDlgTest : public SizeWindowTest {};
@@ -620,6 +669,12 @@ TEST_F(SizeTableViewTest, TheViewHostsTheGridAndOkAppliesOnce) {
         QWidget* place = view->findChild<QWidget*>(QStringLiteral("c%1").arg(IDC_SIZE_GRID_PLACE));
         auto* grid = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_SIZE_GRID));
         seen = place && grid && grid->parentWidget() == place && grid->GetGrid()->GetRowCount() == 5;
+        // It grows but cannot be made smaller than it opened.
+        const QSize opened = view->size();
+        view->resize(opened.width() - 200, opened.height() - 150);
+        seen = seen && view->size() == opened;
+        view->resize(opened.width() + 100, opened.height() + 80);
+        seen = seen && view->size() == QSize(opened.width() + 100, opened.height() + 80);
         view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);

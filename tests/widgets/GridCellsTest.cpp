@@ -77,6 +77,36 @@ TEST(GridCellsTest, InPlaceControlByKind) {
     EXPECT_EQ(g.grid.GetInPlace().control, CGridWnd::INPLACE_NONE);
 }
 
+// A row head's combo box leaves room on its left for the check box, or for
+// the expand glyph of a collapsible row, whichever of the two the grid shows.
+TEST(GridCellsTest, ARowHeadsComboLeavesRoomForTheCheckBoxOrTheExpandGlyph) {
+    struct Case {
+        const char* name;
+        int checks, collapse;
+        std::string rect;
+    };
+    const Case cases[] = {
+        {"neither", 0, 0, "0,22,80,222"},
+        {"check box", 1, 0, "25,22,80,222"},
+        {"expand glyph", 0, 1, "40,22,80,222"},
+        {"both", 1, 1, "40,22,80,222"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGridWnd grid;
+        ASSERT_EQ(grid.Setup(3, 4, 2, CELL_EDIT, 104, 108, 1, 0, 0, nullptr), 1);
+        grid.SetRowCollapse(c.collapse);
+        ASSERT_EQ(grid.BuildRows(), 1);
+        grid.SetShowChecks(c.checks);
+        grid.SetClientSize({1000, 1000});
+        // As painting leaves it: a collapsible row of two lines shows its glyph.
+        grid.GetRow(1)->UpdateExpandState();
+        ASSERT_EQ(grid.SetCurrentCell(1, 0, 0), 1);
+        EXPECT_EQ(grid.GetInPlace().control, CGridWnd::INPLACE_COMBO);
+        EXPECT_EQ(GridRectText(grid.GetInPlace().rect), c.rect);
+    }
+}
+
 TEST(GridCellsTest, ScrollingIntoViewStopsAtTheTarget) {
     {
         SCOPED_TRACE("rows across, a client narrower than a line");

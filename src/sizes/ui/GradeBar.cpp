@@ -429,6 +429,7 @@ void CGradeBar::RefreshFromSelection(int rebuild) {
             FillGrid(values);
     }
     Changed();
+    m_pHost->RefreshLengthComparison();
     FollowTangentAxis();
 }
 

@@ -84,6 +84,9 @@ public:
     virtual std::string GetClipboardText(const std::string& /*mime*/) const { return {}; }
     // Whether the clipboard offers a text under the MIME type (its content unread).
     virtual bool HasClipboardText(const std::string& mime) const { return !GetClipboardText(mime).empty(); }
+    // After every refresh: the length-comparison window, when the program
+    // shows one, takes the lengths the points have now.
+    virtual void RefreshLengthComparison() {}
 };
 
 class CGradeBar : public CGradeBarLink, public IGridOwner {

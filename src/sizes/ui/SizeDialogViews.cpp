@@ -122,7 +122,10 @@ void BuildSizeTableView(QDialog& view, CDialog& dialog) {
         auto* button = view.findChild<QPushButton*>(SizeControlName(id));
         QObject::connect(button, &QPushButton::clicked, &view, [&dlg, id] { dlg.OnCommand(static_cast<UINT>(id)); });
     }
-    view.resize(900, 520);
+    // The dialog grows but never shrinks below the size it opened at.
+    const QSize first = outer->minimumSize().expandedTo(QSize(900, 520));
+    view.setMinimumSize(first);
+    view.resize(first);
 }
 
 void BuildSizeVariablesView(QDialog& view, CDialog& dialog) {

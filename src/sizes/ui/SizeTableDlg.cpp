@@ -326,6 +326,9 @@ void CSizeTableDlg::OpenFile() {
 void CSizeTableDlg::ImportSml() {
     const std::string path = m_pHost ? m_pHost->ChooseOpenFile(IDS_SML_FILTER) : std::string();
     if (path.empty()) return;
+    // Once a file was chosen the layout stays, whether or not it reads.
+    m_bLayoutLocked = 1;
+    EnableDlgItem(IDC_SIZE_LAYOUT, false);
     ReadGrid();
     const CSizeColorList colours = m_colors.GetEntries();
     const CReadResult read = m_editor.ImportSmlFile(path, CSizeReadContext{m_units, &colours});

@@ -153,7 +153,8 @@ int CGridWnd::SetCurrentCell(int row, int col, int line) {
             const int top = r.top + (r.Height() - kMaxHeadComboHeight) / 2;
             r = CRect(r.left, top, r.right, top + kMaxHeadComboHeight);
         }
-        if (m_bShowChecks) r.left += inset;
+        // Room on the left for the check box or a collapsible row's glyph.
+        if (m_bShowChecks || m_bRowCollapse) r.left += inset;
         open.control = INPLACE_COMBO;
         open.rect = CRect(r.left, r.top, r.right, r.top + kDropListHeight);
         break;
