@@ -805,6 +805,8 @@ CGKnifePleat* CTPTNSpreadDart::CreatePleat(CGPCurve* curve, const std::vector<co
     params.lineEnd2 = far;
     params.pleatLine = line;
     params.foldToOtherSide = direction == 0 ? 1 : 0;
+    // The opening is folded away under the cloth: a hidden pleat.
+    params.hidden = 1;
     pleat->SetParamsUniform(params, 0);
     piece->AddPrimitive(pleat);
     piece->AddToSize(-1, pleat);

@@ -1036,7 +1036,7 @@ void CTPleat::BuildPleatFromPoints() {
     CGAssistantCurve* drawn = nullptr;
     for (POSITION pos = piece->GetFirstPrimitivePosition(); pos && !line;) {
         auto* curve = dynamic_cast<CGAssistantCurve*>(piece->GetNextPrimitive(pos));
-        CGDPLine* candidate = curve ? curve->GetLine() : nullptr;
+        CGDPLine* candidate = curve && !curve->IsTemporary() ? curve->GetLine() : nullptr;
         if (!candidate || candidate->GetNodeCount() < 2) continue;
         CGDCtrlPointList nodes;
         candidate->GetNodes(&nodes);
@@ -1086,7 +1086,31 @@ void CTPleat::BuildPleatFromPoints() {
     removeBetween(m_Points[0].m_pCtrlPoint, m_Points[1].m_pCtrlPoint);
     if (through) removeBetween(m_Points[2].m_pCtrlPoint, m_Points[3].m_pCtrlPoint);
     std::vector<CGAssistantCurve*> drawnLines;
-    if (drawn) drawnLines.push_back(drawn);
+    if (drawn) {
+        drawnLines.push_back(drawn);
+        // The construction lines drafted inside a pleat that was drawn with
+        // its line go with that line's curve: the pleat now draws its own.
+        CPointList quad;
+        for (CGDPPoint* p : {d[0], d[1], d[3], d[2], d[0]}) quad.AddTail(p->GetPos(m_nSize));
+        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+            auto* curve = dynamic_cast<CGAssistantCurve*>(piece->GetNextPrimitive(pos));
+            if (!curve || curve == drawn || curve->IsTemporary() || !piece->IsInSize(m_nSize, curve)) continue;
+            const CPointList polyline = LinePolyline(curve, m_nSize);
+            bool inside = false;
+            for (POSITION at = polyline.GetHeadPosition(); at && !inside;) {
+                const CPoint q = polyline.GetNext(at);
+                inside = IsPointInPolygonOrOn(q.x, q.y, quad) != 0;
+            }
+            CPointList hits;
+            for (POSITION at = quad.GetHeadPosition(); at && !inside;) {
+                const CPoint a = quad.GetNext(at);
+                if (!at) break;
+                const CPoint b = quad.GetAt(at);
+                inside = IntersectSegmentPolyline(a.x, a.y, b.x, b.y, polyline, hits) > 0;
+            }
+            if (inside) drawnLines.push_back(curve);
+        }
+    }
     m_PleatLines = drawnLines;
     FinishPleats({pleat}, false);
 }

@@ -272,6 +272,10 @@ public:
     // 1 mm long) of its assistant curves other than the cut lines, as inner
     // parts of the base size's sections.
     void AssignInnerParts(CCutApartSectionList& list) const;
+    // The two parts of the border between the chains, each an inner part of
+    // the first or the last section (the one at the fixed chain's far end
+    // goes last), so the preview moves them with the sections beside them.
+    void AddSideParts(CCutApartSectionList& list) const;
     // Point marks of section k moved in every size by that size's move;
     // every assistant-curve piece of it rebuilt as a new assistant curve
     // whose ends stay on the section's cuts in every size. The marks and the

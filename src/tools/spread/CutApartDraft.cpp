@@ -424,12 +424,13 @@ int CTCutApart::FitCutLine(CGDPLine* cut, const CPointList& fixedEdge, const CPo
             candidates.AddTail(end);
             return;
         }
-        // An end short of an edge reaches it along the line's own direction.
+        // An end short of an edge reaches it along the line's own direction;
+        // both edges offer their crossings (a bent edge may lie beyond the
+        // other), the nearest wins below.
         CPoint ahead;
         if (!PointAtDistanceFromPosExtend(u, line, at, beyond, ahead) || ahead == end) return;
-        if (IntersectRayPolyline(end.x, end.y, ahead.x, ahead.y, fixedEdge, found) <= 0)
-            IntersectRayPolyline(end.x, end.y, ahead.x, ahead.y, stretchEdge, found);
-        candidates.AddTail(found);
+        for (const CPointList* edge : {&fixedEdge, &stretchEdge})
+            if (IntersectRayPolyline(end.x, end.y, ahead.x, ahead.y, *edge, found) > 0) candidates.AddTail(found);
     };
     endCandidates(h, line.GetHeadPosition(), -u);
     endCandidates(t, line.GetTailPosition(), u);

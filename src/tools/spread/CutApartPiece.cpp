@@ -364,8 +364,13 @@ void CTCutApart_P::StartSpread(CPoint fixedSide) {
         });
         ok = BuildCutSectionsOn(Units(), ef, es, cuts, sections) && sections.size() >= 2;
     }
-    if (ok) RunSpreadDialog(static_cast<int>(cutLines.size()), 1);
-    else EndRun();
+    if (ok) {
+        AssignInnerParts(sections);
+        AddSideParts(sections);
+        RunSpreadDialog(static_cast<int>(cutLines.size()), 1);
+    } else {
+        EndRun();
+    }
 }
 
 void CTCutApart_P::SetCutLineCount(int count) {
@@ -381,6 +386,8 @@ void CTCutApart_P::SetCutLineCount(int count) {
     CPointList ef, es;
     if (!Chains(StyleBaseSize(), &ef, &es)) return;
     BuildEvenSectionsOn(Units(), ef, es, count, sections);
+    AssignInnerParts(sections);
+    AddSideParts(sections);
     spreadSections = sections;
 }
 
@@ -459,8 +466,6 @@ void CTCutApart_P::Finish() {
     std::vector<CGAssistantCurve*> old;
     for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
         if (auto* curve = dynamic_cast<CGAssistantCurve*>(piece->GetNextPrimitive(pos))) old.push_back(curve);
-    const int base = StyleBaseSize();
-    AssignInnerParts(built[static_cast<std::size_t>(base)]);
     CSpreadBuilder builder(piece, Units());
     std::vector<CGPPrimitive*> kept;
     for (std::size_t k = 0; k < sections.size(); ++k) {

@@ -7,6 +7,7 @@
 // point-mark points and each other's points that lie within 0.1 mm.
 #include "tools/spread/SpreadBuilder.h"
 
+#include "geometry/PolylineIntersect.h"
 #include "geometry/RectMapping.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GPointMark.h"
@@ -70,6 +71,31 @@ void CTCutApart_P::AssignInnerParts(CCutApartSectionList& list) const {
             list[static_cast<std::size_t>(FindSectionOfPart(part.m_Polyline, list))].innerParts.push_back(part);
         }
     }
+}
+
+void CTCutApart_P::AddSideParts(CCutApartSectionList& list) const {
+    if (!border || list.empty() || fixedSegments.empty() || stretchSegments.empty()) return;
+    const std::vector<CGPCtrlPoint*>& fixedFirst = fixedSegments.front().m_CtrlPoints;
+    const std::vector<CGPCtrlPoint*>& fixedLast = fixedSegments.back().m_CtrlPoints;
+    const std::vector<CGPCtrlPoint*>& stretchFirst = stretchSegments.front().m_CtrlPoints;
+    const std::vector<CGPCtrlPoint*>& stretchLast = stretchSegments.back().m_CtrlPoints;
+    if (fixedFirst.empty() || fixedLast.empty() || stretchFirst.empty() || stretchLast.empty()) return;
+    const int base = StyleBaseSize();
+    CPointList outline;
+    border->GetPolyline(base, &outline);
+    auto part = [&](const CGPCtrlPoint* from, const CGPCtrlPoint* to) {
+        CLineRef ref;
+        ref.m_pCurve = border;
+        if (!from->m_pPoint || !to->m_pPoint) return ref;
+        const CPoint a = from->m_pPoint->GetPos(base), b = to->m_pPoint->GetPos(base);
+        if (!ExtractClosedPartCCW(Units(), outline, a.x, a.y, b.x, b.y, ref.m_Polyline)) ref.m_Polyline.RemoveAll();
+        return ref;
+    };
+    CLineRef side1 = part(stretchLast.back(), fixedFirst.front());
+    CLineRef side2 = part(fixedLast.back(), stretchFirst.front());
+    if (fixedChainReversed == 1) std::swap(side1, side2);
+    if (HasTwoPoints(side1)) list.front().innerParts.push_back(side1);
+    if (HasTwoPoints(side2)) list.back().innerParts.push_back(side2);
 }
 
 CGAssistantCurve* CTCutApart_P::AddCurve(CGDPLine* line, const CGAssistantCurve* source, int sizes) {

@@ -319,6 +319,7 @@ TEST_F(PieceSpreadDart, PleatsOrASmoothWidening) {
         pleat->GetParams(&params);
         EXPECT_EQ(params.firstBorder, m_pBorder);
         EXPECT_EQ(params.foldToOtherSide, 1);
+        EXPECT_EQ(params.hidden, 1);
         ASSERT_NE(params.lineStart2, nullptr);
         EXPECT_NEAR(PointDistance(params.lineStart1->GetPos(1), params.lineStart2->GetPos(1)), 1000, 4);
         EXPECT_NE(params.lineEnd2, nullptr);
@@ -558,6 +559,7 @@ TEST_F(PieceSpreadAtLines, DartsOrPleatsAtTheLinesInEverySize) {
         CPleatParams params;
         pleat->GetParams(&params);
         EXPECT_EQ(params.foldToOtherSide, 1);
+        EXPECT_EQ(params.hidden, 1);
         for (int s = 0; s < 3; ++s) {
             // The chord of 12 degrees at the line's length, in every size.
             const double leg = PointDistance(params.lineStart1->GetPos(s), params.lineEnd1->GetPos(s));

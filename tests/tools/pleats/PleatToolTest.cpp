@@ -957,6 +957,53 @@ TEST_F(PleatTool, PleatFromFourDraftedPoints) {
     }
 }
 
+// A pleat drafted with its line: the line becomes the pleat's, and the
+// construction lines drawn inside the pleat go with its curve; a temporary
+// line inside and the lines outside stay.
+TEST_F(PleatTool, APleatDrawnWithItsLineTakesTheLinesInsideIt) {
+    auto borderPoint = [&](CPoint at, int after) {
+        return AddBorderPoint(at, CPT_STRAIGHT, BorderPoints()[static_cast<std::size_t>(after)]);
+    };
+    borderPoint({33000, 60000}, 2);
+    borderPoint({31000, 60000}, 3);
+    borderPoint({31000, 0}, 0);
+    borderPoint({33000, 0}, 1);
+    m_border->SetModified(-1);
+    CGAssistantCurve* side = AddPieceLine(m_piece, {{{33000, 60000}}, {{33000, 0}}});
+    CGAssistantCurve* inside = AddPieceLine(m_piece, {{{32000, 20000}}, {{32000, 30000}}});
+    CGAssistantCurve* across = AddPieceLine(m_piece, {{{29000, 40000}}, {{35000, 40000}}});
+    CGAssistantCurve* temporary = AddPieceLine(m_piece, {{{32500, 20000}}, {{32500, 30000}}});
+    temporary->SetTemporary(1);
+    CGDPLine* sideLine = side->GetLine();
+    auto drag = [&](CPoint from, CPoint to) {
+        MoveOn(from);
+        m_tool.OnLButtonDown(MK_LBUTTON, PxOf(from));
+        MoveOn(to);
+        m_tool.OnLButtonUp(0, PxOf(to));
+    };
+    drag({33000, 60000}, {31000, 60000});
+    ASSERT_EQ(m_tool.m_nPickMode, CTPleat::kModePoints);
+    m_runner.ExpectDialog<CPleatDlg>(IDD_PLEAT, [&](CPleatDlg& dlg) { dlg.OnOK(); });
+    drag({31000, 0}, {33000, 0});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    ASSERT_EQ(Pleats().size(), 1u);
+    CPleatParams params;
+    Pleats()[0]->GetParams(&params);
+    EXPECT_EQ(params.pleatLine, sideLine);
+    std::vector<const CGPPrimitive*> left;
+    for (POSITION pos = m_piece->GetFirstPrimitivePosition(); pos;) left.push_back(m_piece->GetNextPrimitive(pos));
+    auto has = [&](const CGPPrimitive* p) { return std::find(left.begin(), left.end(), p) != left.end(); };
+    EXPECT_FALSE(has(side));
+    EXPECT_FALSE(has(inside));
+    EXPECT_FALSE(has(across));
+    EXPECT_TRUE(has(temporary));
+    EXPECT_TRUE(has(m_line1));
+    EXPECT_TRUE(has(m_line2));
+    EXPECT_TRUE(has(m_waist));
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    CheckModelInEverySize();
+}
+
 // Without the smoothing tool the pleat tool resets; with it the smoothing
 // tool becomes current on the new pleats with this tool as its owner.
 TEST_F(PleatTool, FinishedPleatsGoToTheSmoothingTool) {

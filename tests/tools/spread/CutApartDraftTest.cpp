@@ -164,6 +164,18 @@ TEST_F(CutApartDraftTest, CutLinesAreFittedBetweenTheEdges) {
             EXPECT_EQ(ends.back().y, 6000) << s;
         }
     }
+    // A fixed edge that hooks round above the stretching one: the cut's
+    // straight continuation meets the stretching edge first and the fixed
+    // edge beyond it; the end goes onto the stretching edge.
+    CPointList hook;
+    for (CPoint p : {CPoint(0, 0), CPoint(14000, 0), CPoint(14000, 9000), CPoint(3000, 9000)}) hook.AddTail(p);
+    for (const CPoint to : {CPoint(6000, 5700), CPoint(6000, 6500)}) {
+        SCOPED_TRACE(to.y);
+        CGDPLine* cut = Line({Point({6000, 300}), Point(to)});
+        ASSERT_EQ(m_variant.FitCutLine(cut, hook, es), 1);
+        EXPECT_EQ(Positions(cut, 1).front(), CPoint(6000, 0));
+        EXPECT_EQ(Positions(cut, 1).back(), CPoint(6000, 6000));
+    }
     // Edges 0.8 mm apart leave no room for a cut.
     CPointList near;
     near.AddTail(CPoint(0, 80));

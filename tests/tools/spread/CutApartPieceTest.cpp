@@ -649,3 +649,63 @@ TEST_F(CutApartPieceTest, ACurveCrossingTwoCutsBecomesThreeWithTheirEndsOnTheCut
 }
 
 }  // namespace
+
+// While the spread dialog is open its preview carries the piece's point marks
+// and the border between the two chains with the sections that hold them: the
+// side at the fixed side stays, the far side turns with the last section; a
+// new number of cuts hands them out again.
+TEST_F(CutApartPieceTest, ThePreviewCarriesThePointMarksAndTheBorderSidesWithTheirSections) {
+    CGPattern* piece = m_piece.m_pPiece;
+    AddPieceMark(piece, {2000, 10000});
+    AddPieceMark(piece, {28000, 10000});
+    // Compared only: Cancel gives a new style.
+    const CGPPrimitive* border = piece->GetPrimitiveAt(0);
+    PickEdges();
+    std::vector<CCutApartSectionList> previews;
+    m_runner.ExpectDialog<COneWaySpreadDlg>(IDD_ONE_WAY_SPREAD, [&](COneWaySpreadDlg& dlg) {
+        dlg.m_strAverage = "10";
+        dlg.OnChangeAverage();
+        previews.push_back(m_variant.spreadSections);
+        dlg.m_nCount = 2;
+        dlg.OnChangeCount();
+        dlg.OnChangeAverage();
+        previews.push_back(m_variant.spreadSections);
+        dlg.OnCancel();
+    });
+    RightClick(m_tool, At({1000, 10000}));
+    ASSERT_EQ(previews.size(), 2u);
+    for (std::size_t run = 0; run < previews.size(); ++run) {
+        SCOPED_TRACE(run);
+        const CCutApartSectionList& preview = previews[run];
+        ASSERT_EQ(preview.size(), run == 0 ? 6u : 3u);
+        const auto& first = preview.front().innerParts;
+        const auto& last = preview.back().innerParts;
+        std::vector<CPoint> marks;
+        int sides = 0;
+        for (const auto* parts : {&first, &last})
+            for (const CLineRef& part : *parts) {
+                if (part.m_Polyline.GetCount() == 1) marks.push_back(part.m_Polyline.GetHead());
+                else if (part.m_pCurve == border) ++sides;
+            }
+        EXPECT_EQ(sides, 2);
+        ASSERT_EQ(marks.size(), 2u);
+        EXPECT_EQ(marks[0], CPoint(2000, 10000));
+        EXPECT_NE(marks[1], CPoint(28000, 10000));
+        // The left side (x = 0) stays in the first section; the right side
+        // turned with the last, keeping its distance to the carried mark.
+        for (const CLineRef& part : first)
+            if (part.m_Polyline.GetCount() > 1) {
+                EXPECT_EQ(part.m_Polyline.GetHead().x, 0);
+                EXPECT_EQ(part.m_Polyline.GetTail().x, 0);
+            }
+        for (const CLineRef& part : last)
+            if (part.m_Polyline.GetCount() > 1) {
+                EXPECT_NE(part.m_Polyline.GetHead(), CPoint(30000, 0));
+                EXPECT_NEAR(PointDistance(part.m_Polyline.GetHead(), marks[1]) +
+                                PointDistance(part.m_Polyline.GetTail(), marks[1]),
+                            PointDistance(CPoint(30000, 0), CPoint(28000, 10000)) +
+                                PointDistance(CPoint(30000, 20000), CPoint(28000, 10000)),
+                            4);
+            }
+    }
+}
