@@ -44,7 +44,7 @@ const CViewSwitch kSwitches[] = {
     {ID_SHOW_QUILT_LINES, &g_ShowQuiltLines, CViewSwitch::kBars, CViewSwitch::kCheck},
     {ID_SHOW_REFERENCE_LINES, &g_ShowReferenceLines, CViewSwitch::kBars, CViewSwitch::kCheck},
     {ID_SHOW_SEAM_AMOUNT, &g_ShowSeamAmount, CViewSwitch::kBars, CViewSwitch::kNone},
-    {ID_SHOW_GRADE_NOTES, &g_ShowGradeNotes, CViewSwitch::kNothing, CViewSwitch::kCheck},
+    {ID_SHOW_GRADE_NOTES, &g_ShowGradeNotes, CViewSwitch::kRepaint, CViewSwitch::kCheck},
     {ID_SHOW_VARIABLE_NOTES, &g_ShowVariableNotes, CViewSwitch::kBars, CViewSwitch::kStyleCheck},
     {ID_USE_SIZE_DIALOG, &g_UseSizeDialog, CViewSwitch::kNothing, CViewSwitch::kCheck},
     {ID_USE_POINT_OFFSET_DIALOG, &g_UsePointOffsetDialog, CViewSwitch::kNothing, CViewSwitch::kCheck},

@@ -53,9 +53,14 @@ CPoint PointAtFraction(int x1, int y1, int x2, int y2, double t) {
                   RoundClamp(y1 + t * (static_cast<double>(y2) - y1)));
 }
 
+void PointTowardAtDistance(const CPoint& p1, const CPoint& p2, double d, CPoint& out) {
+    out = p1 == p2 ? p1 : PointAtFraction(p1.x, p1.y, p2.x, p2.y, d / ExactDistance(p1, p2));
+}
+
 CPoint PointTowards(const CPoint& p1, const CPoint& p2, double d) {
-    if (p1 == p2) return p1;
-    return PointAtFraction(p1.x, p1.y, p2.x, p2.y, d / ExactDistance(p1, p2));
+    CPoint out;
+    PointTowardAtDistance(p1, p2, d, out);
+    return out;
 }
 
 void Midpoint(int x1, int y1, int x2, int y2, CPoint& out) {

@@ -12,6 +12,8 @@
 CPoint PointAtFraction(int x1, int y1, int x2, int y2, double t);
 // The point at distance d from p1 towards p2, rounded; a negative d gives the
 // point on the far side of p1. p1 itself when the two points coincide.
+void PointTowardAtDistance(const CPoint& p1, const CPoint& p2, double d, CPoint& out);
+// The same point returned, for expressions.
 CPoint PointTowards(const CPoint& p1, const CPoint& p2, double d);
 void Midpoint(int x1, int y1, int x2, int y2, CPoint& out);
 // The crossing of the lines p1p2 and q1q2, rounded. Callers test AreParallel first;

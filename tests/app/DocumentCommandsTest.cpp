@@ -254,6 +254,45 @@ TEST_F(DocumentCommandsTest, DamagedFilesAreReportedAndChangeNothing) {
     }
 }
 
+// A damaged file whose lines name points it does not hold: the open drops
+// those nodes and warns once, not once for every node, and the lines keep
+// their other nodes.
+TEST_F(DocumentCommandsTest, AFileWithManyLostLineNodesWarnsOnceAsItOpens) {
+    const std::string path = m_dir.Path("lost.gtz");
+    constexpr int kLines = 5;
+    {
+        CDesignDoc doc;
+        doc.New();
+        CGStyle* style = doc.GetStyle();
+        // A point in no list keeps the number given here, one the file does not hold.
+        CGDPPoint lost(style, 0, 1);
+        lost.SetNumber(500);
+        for (int i = 0; i < kLines; ++i) {
+            CGDPLine* line = AddCornerLine(style, {AddGradedPoint(style, 0, 1000 * i, 0),
+                                                   AddGradedPoint(style, 30000, 1000 * i, 20000)});
+            line->InsertNode(nullptr, Node(&lost, NODE_CORNER));
+        }
+        ASSERT_EQ(doc.Save(path, 0), 1);
+        // The lines go before the point they name.
+        doc.New();
+    }
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({}));
+    const std::size_t before = m_reporter.Count();
+    ASSERT_TRUE(app.MainFrame()->OpenDocumentFile(path));
+    ASSERT_EQ(m_reporter.Count(), before + 1);
+    EXPECT_EQ(m_reporter.Last().caption, "Varnolith");
+    EXPECT_NE(m_reporter.Last().text.find("varnolith"), std::string::npos) << m_reporter.Last().text;
+    const CGStyle* style = app.Document()->GetStyle();
+    int lines = 0;
+    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;)
+        if (const auto* line = dynamic_cast<const CGDPLine*>(style->GetNextCtrlPoint(pos))) {
+            ++lines;
+            EXPECT_EQ(line->GetNodeCount(), 2);
+        }
+    EXPECT_EQ(lines, kLines);
+}
+
 TEST_F(DocumentCommandsTest, SaveAndSaveAsWriteFilesThatOpenAgain) {
     CDesignApp app(m_folders.ProgramFolder());
     ASSERT_TRUE(app.InitInstance({}));

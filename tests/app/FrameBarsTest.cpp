@@ -453,7 +453,7 @@ TEST_F(FrameBarsTest, EverySwitchFlipsItsValueShowsItAndRedraws) {
         {24546, &g_ShowChordHeight, false, false, true},   {24607, &g_ShowSegmentLengths, false, false, true},
         {24702, &g_ShowStitchLines, true, false, true},    {24703, &g_ShowQuiltLines, true, false, true},
         {24709, &g_ShowReferenceLines, true, false, true}, {24714, &g_ShowSeamAmount, false, false, true},
-        {24730, &g_ShowGradeNotes, true, false, false},    {24367, &g_ShowVariableNotes, true, true, true},
+        {24730, &g_ShowGradeNotes, true, false, true},      {24367, &g_ShowVariableNotes, true, true, true},
         {24499, &g_UseSizeDialog, true, false, false},     {24618, &g_UsePointOffsetDialog, true, false, false},
         {24612, &g_DemoMode, true, false, false},
     };
@@ -477,6 +477,28 @@ TEST_F(FrameBarsTest, EverySwitchFlipsItsValueShowsItAndRedraws) {
         m_pFrame->OnCommand(row.id);
         EXPECT_EQ(*row.value, start);
     }
+}
+
+// The grade labels show or go as the menu item is chosen, not at the next
+// repaint something else asks for: the switch repaints the view.
+TEST_F(FrameBarsTest, TheGradeLabelSwitchRepaintsTheViewAtOnce) {
+    ShowViewAndWaitForFocus(*static_cast<CDesignViewArea*>(m_pFrame->centralWidget()), 400, 300);
+    m_pFrame->show();
+    Settle(300);
+    CDesignView* view = m_pFrame->View();
+    const int start = g_ShowGradeNotes;
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(turn);
+        const int paints = view->GetPaintCount();
+        const int frames = view->GetFullFrameCount();
+        m_pFrame->OnCommand(ID_SHOW_GRADE_NOTES);
+        EXPECT_EQ(g_ShowGradeNotes != 0, (start != 0) == (turn == 1));
+        Settle(200);
+        EXPECT_GT(view->GetPaintCount(), paints);
+        // A frame drawn afresh, not the one kept from before the switch.
+        EXPECT_GT(view->GetFullFrameCount(), frames);
+    }
+    EXPECT_EQ(g_ShowGradeNotes, start);
 }
 
 // "Play demonstration", then a click on Plot, as a newcomer tries them: the

@@ -284,7 +284,9 @@ TEST(OffsetsTest, PointHelpers) {
     EXPECT_EQ(PointAtFraction(0, 0, 10, 20, 0.25), CPoint(3, 5));
     EXPECT_EQ(PointTowards(CPoint(0, 0), CPoint(30, 40), 10), CPoint(6, 8));
     EXPECT_EQ(PointTowards(CPoint(5, 5), CPoint(5, 5), 10), CPoint(5, 5));
-    CPoint out;
+    CPoint out(1, 1);
+    PointTowardAtDistance(CPoint(0, 0), CPoint(30, 40), -5, out);
+    EXPECT_EQ(out, CPoint(-3, -4));
     Midpoint(0, 0, 5, -5, out);
     EXPECT_EQ(out, CPoint(3, -3));
     IntersectLinesRef(CPoint(0, 0), CPoint(10, 10), CPoint(0, 10), CPoint(10, 0), out);

@@ -13,6 +13,7 @@
 #include "model/elements/GStyle.h"
 #include "model/file/ReadMessages.h"
 #include "model/file/StoredForm.h"
+#include "model/ModelMessages.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/OutlineBuild.h"
 #include "platform/Archive.h"
@@ -674,6 +675,8 @@ void CGStyle::ChargeReadCells(int count) {
 
 int CGStyle::ReadCode(CArchive& ar, CReadResult* result) {
     CStyleLoadingGuard loading;
+    // Nodes of lines that name no point: told once when the file opens.
+    CLostNodeTally lostNodes;
     CReadResult read;
     read.code = 1;
     m_nReadCells = 0;
@@ -693,6 +696,7 @@ int CGStyle::ReadCode(CArchive& ar, CReadResult* result) {
         read = CReadResult{kReadDamaged};
     }
     if (read.code == 1) {
+        lostNodes.TellOnce();
         if (result && read.HasMessage()) *result = std::move(read);
         return 1;
     }
