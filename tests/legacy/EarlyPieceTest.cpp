@@ -443,16 +443,14 @@ TEST_F(EarlyHelpersTest, RecordFindsPiecesAndPointsById) {
 
 namespace {
 
-class EarlyDartTest : public CEarlyFixture {};
-
-TEST_F(EarlyDartTest, BuildOnOutlineSetsLegsTipFoldAndParameters) {
-    for (int flags : {0, 0x100, 0x200, 0x400 | 0x100}) {
-        g_EarlyBlock.Reset();
-        MakeSizes(2);
-        COldEarlyPiece piece;
-        auto* outline = new COldEarlyCurve0();
-        AddRuns(*outline, {{0, {{0, 0}, {0, 0}}}, {0x801, {{200, 0}, {210, 0}}}, {0x803, {{600, 0}, {620, 0}}},
-                           {0, {{800, 0}, {840, 0}}}, {0, {{800, 800}, {840, 840}}}, {0, {{0, 800}, {0, 840}}}});
+class EarlyDartTest : public CEarlyFixture {
+protected:
+    // The piece's outline from the runs, cached, and the dart (200, 0), tip
+    // (400, 300), (600, 0) after it in the chain.
+    static COldEarlyCurve6* OutlineAndDart(COldEarlyPiece& piece, COldEarlyCurve0*& outline,
+                                           const std::vector<CEarlyPointSpec>& runs) {
+        outline = new COldEarlyCurve0();
+        AddRuns(*outline, runs);
         COldEarlyCurve* c = outline;
         piece.AddCurve(c);
         outline->RebuildCache();
@@ -460,6 +458,20 @@ TEST_F(EarlyDartTest, BuildOnOutlineSetsLegsTipFoldAndParameters) {
         AddRuns(*dart, {{0, {{200, 0}}}, {5, {{400, 300}}}, {0, {{600, 0}}}});
         c = dart;
         piece.AddCurve(c);
+        return dart;
+    }
+};
+
+TEST_F(EarlyDartTest, BuildOnOutlineSetsLegsTipFoldAndParameters) {
+    for (int flags : {0, 0x100, 0x200, 0x400 | 0x100}) {
+        g_EarlyBlock.Reset();
+        MakeSizes(2);
+        COldEarlyPiece piece;
+        COldEarlyCurve0* outline = nullptr;
+        COldEarlyCurve6* dart = OutlineAndDart(
+            piece, outline,
+            {{0, {{0, 0}, {0, 0}}}, {0x801, {{200, 0}, {210, 0}}}, {0x803, {{600, 0}, {620, 0}}},
+             {0, {{800, 0}, {840, 0}}}, {0, {{800, 800}, {840, 840}}}, {0, {{0, 800}, {0, 840}}}});
         dart->BuildOnOutline(piece, 200, 7, 3, -2, 0x1200, flags);
         // The first leg's outline point now follows its graded neighbours (a corner of code 2).
         EXPECT_EQ(RunOf(*dart, 0), (std::vector<XY>{{200, 0}, {207, 0}})) << flags;
@@ -493,6 +505,33 @@ TEST_F(EarlyDartTest, BuildOnOutlineSetsLegsTipFoldAndParameters) {
     dart.BuildOnOutline(piece, 200, 7, 3, 2, 0, 0);
     EXPECT_EQ(RunOf(dart, 1), (std::vector<XY>{{400, 300}}));
     EXPECT_EQ(dart.GetNodeCount(), 3);
+}
+
+// The outline's points between the legs go before the fold point goes in, and
+// what hangs on them goes with them: the fold point is the only point left
+// between the legs.
+TEST_F(EarlyDartTest, BuildOnOutlineTakesOffTheOutlineBetweenItsLegs) {
+    MakeSizes(2);
+    COldEarlyPiece piece;
+    COldEarlyCurve0* outline = nullptr;
+    COldEarlyCurve6* dart = OutlineAndDart(
+        piece, outline,
+        {{0, {{0, 0}, {0, 0}}}, {0x801, {{200, 0}, {210, 0}}}, {0, {{300, -50}, {310, -50}}},
+         {0, {{500, -60}, {510, -60}}}, {0x803, {{600, 0}, {620, 0}}}, {0, {{800, 0}, {840, 0}}},
+         {0, {{800, 800}, {840, 840}}}, {0, {{0, 800}, {0, 840}}}});
+    dart->BuildOnOutline(piece, 200, 7, 3, 2, 0, 0);
+    COldCurveNode* l1 = outline->FindPointAt(200, 0);
+    ASSERT_NE(l1, nullptr);
+    const COldCurveNode* fold = outline->NextPoint(l1);
+    EXPECT_EQ(XY(fold->x, fold->y), XY(400, 0));
+    EXPECT_EQ(fold->Code(), 2);
+    EXPECT_EQ(outline->NextPoint(const_cast<COldCurveNode*>(fold)), outline->FindPointAt(600, 0));
+    EXPECT_EQ(outline->FindPointAt(300, -50), nullptr);
+    EXPECT_EQ(outline->FindPointAt(500, -60), nullptr);
+    EXPECT_EQ(outline->GetPointCount(), 7);
+    // The dart itself stays, on the two corners (the first graded between its anchors).
+    EXPECT_EQ(RunOf(*dart, 0), (std::vector<XY>{{200, 0}, {207, 0}}));
+    EXPECT_EQ(RunOf(*dart, 2), (std::vector<XY>{{600, 0}, {620, 0}}));
 }
 
 // ---- Normalisation of pieces as read ----------------------------------------------------------

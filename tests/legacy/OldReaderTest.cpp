@@ -73,7 +73,7 @@ TEST(OldReaderTest, ReadsEveryVersionShape) {
         EXPECT_EQ(s.GetText4(), "Summer");
         EXPECT_EQ(s.GetText5(), v >= 109 ? "pic.bmp" : "");
         LOGFONT f1, f2;
-        s.GetFont1(f1);
+        s.GetLabelFont(f1);
         s.GetFont2(f2);
         EXPECT_EQ(f1.lfHeight, -120);
         EXPECT_EQ(f1.FaceName(), "Song");
@@ -224,7 +224,7 @@ TEST(OldReaderTest, CutsLongFaceNamesOnACharacterBoundary) {
     COldRead r = ReadOld(f);
     ASSERT_EQ(r.result, 1);
     LOGFONT font;
-    r.style->GetFont1(font);
+    r.style->GetLabelFont(font);
     EXPECT_EQ(font.FaceName(), std::string(30, 'a'));
 }
 

@@ -258,8 +258,21 @@ void COldEarlyCurve6::BuildOnOutline(COldEarlyPiece& piece, int depth, int param
     const double dx = oldTip->x - mx, dy = oldTip->y - my, d = std::hypot(dx, dy);
     const int tipX = d == 0 ? RoundClamp(mx) : RoundClamp(mx + EarlyTrunc(dx / d * depth));
     const int tipY = d == 0 ? RoundClamp(my) : RoundClamp(my + EarlyTrunc(dy / d * depth));
-    // The outline between the legs goes with the span deletion of the piece's
-    // editing, which keeps it until it lands.
+    // What the outline held between the legs goes, with what hangs on it, so
+    // that the fold point below is the only point between them.
+    if (COldCurveNode* inside = outline->NextPoint(l1); inside && inside != l2) {
+        // The span deletion takes off the darts marked on its points; one of them
+        // at a corner leg of this dart would take this dart with it.
+        COldCurveNode* last = outline->PrevPoint(l2);
+        COldCurveNode* p = inside;
+        for (int k = 0; k < outline->GetNodeCount() && p && p != l2; ++k, p = outline->NextPoint(p)) {
+            const COldCurveNode* own = GetHead();
+            for (int i = 0; i < GetNodeCount() && own && (p->kindWord & 0x800); ++i, own = own->next)
+                if (own->Code() == kOldFollowingCorner && own->x == p->x && own->y == p->y) return;
+            if (p == last) break;
+        }
+        piece.DeleteOutlineSpan(outline, inside, last);
+    }
 
     COldEarlyCurve* before = CloneEarlyCurve(*outline);
     outline->RemoveIntermediatePoints(l1);

@@ -124,7 +124,7 @@ CSize COldLabel::SideShift(const CPoint& e, const CPoint& f, int distance) { ret
 
 CSize COldLabel::MeasureText() const {
     LOGFONT font;
-    if (m_pStyle) m_pStyle->GetFont1(font);
+    if (m_pStyle) m_pStyle->GetLabelFont(font);
     if (font.lfHeight == 0) font.lfHeight = 1;
     return MeasureOldText(font, m_strText);
 }
@@ -556,7 +556,7 @@ COldScreenText OldScreenText(const COldStyle* style, const CDC* dc, const CViewT
                              int placement) {
     COldScreenText out;
     out.box = box;
-    if (style) style->GetFont1(out.font);
+    if (style) style->GetLabelFont(out.font);
     const double k = view.Scale();
     const double h = out.font.lfHeight / k;
     out.font.lfHeight = RoundClamp(h);

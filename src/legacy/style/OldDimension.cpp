@@ -200,7 +200,7 @@ std::string COldDimension::GetLabelText() const {
 
 CSize COldDimension::MeasureLabel() const {
     LOGFONT font;
-    m_pStyle->GetFont1(font);
+    m_pStyle->GetLabelFont(font);
     return MeasureOldText(font, GetLabelText());
 }
 
@@ -333,7 +333,7 @@ void COldDimension::Plot(CPlotJob* job, const CViewTransform& view) {
     if (m_bDirty) Update();
     const double k = view.Scale();
     LOGFONT font;
-    m_pStyle->GetFont1(font);
+    m_pStyle->GetLabelFont(font);
     double h = std::fabs(static_cast<double>(font.lfHeight));
     if (!kOldFixedTextSize) h = std::max(h, kOldMinLabelHeight / 100.0 * job->GetUnitsPerMM() * k);
     const int H = RoundClamp(h);

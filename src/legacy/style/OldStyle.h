@@ -82,7 +82,8 @@ public:
     void SetText4(const std::string& t) { m_strText[3] = t; }
     void SetText5(const std::string& t) { m_strText[4] = t; }
     void SetFont1(LOGFONT font);
-    void GetFont1(LOGFONT& out) const { out = m_font1; }
+    // The first stored font record: the one labels and dimensions measure their texts in.
+    void GetLabelFont(LOGFONT& out) const { out = m_font1; }
     void SetFont2(LOGFONT font) { m_font2 = font; }
     void GetFont2(LOGFONT& out) const { out = m_font2; }
     int GetBaseSizeIndex() const { return m_nBaseSize; }
