@@ -282,6 +282,41 @@ TEST(GridClickTest, AutoAppendKeepsOneSpareColumn) {
     EXPECT_EQ(grid.IsLastColumnEmpty(), 1);
 }
 
+// The trim looks at the lines on show only: values on the hidden lines of a
+// collapsed group must come back with their columns when it expands.
+TEST(GridClickTest, ColumnsTrimmedUnderACollapsedGroupComeBackWithItsValues) {
+    for (const int style : {100, 104}) {
+        SCOPED_TRACE(style);
+        CGridWnd grid;
+        grid.SetRowCollapse(1);
+        ASSERT_EQ(grid.Setup(3, 6, 3, CELL_EDIT, style, 108, 1, 0, RGB(255, 0, 0), nullptr), 1);
+        ASSERT_EQ(grid.BuildRows(), 1);
+        grid.SetClientSize({900, 600});
+        grid.RecalcLayout();
+        for (int row = 1; row < 3; ++row)
+            for (int line = 0; line < 3; ++line) grid.SetCellText(row, 2, line, "v");
+        // Columns 3 and 4 hold values on a line of group 1 that collapsing hides.
+        grid.SetCellText(1, 3, 2, "3.2");
+        grid.SetCellText(1, 4, 2, "4.2");
+        grid.SetAutoAppendColumn(1);
+        PaintOnce(&grid);
+        ASSERT_EQ(grid.CollapseRow(1), 1);
+        PaintOnce(&grid);
+        const CPoint early = CentreOf(grid, 2, 1, 0);
+        grid.OnLButtonDown(early.x, early.y);
+        grid.OnLButtonUp(early.x, early.y);
+        ASSERT_LT(grid.GetColumnCount(), 6);
+        ASSERT_EQ(grid.ExpandRow(1), 1);
+        ASSERT_EQ(grid.GetRowLineCount(1), 3);
+        ASSERT_GE(grid.GetColumnCount(), 6);
+        EXPECT_EQ(grid.GetCellText(1, 3, 2), "3.2");
+        EXPECT_EQ(grid.GetCellText(1, 4, 2), "4.2");
+        EXPECT_EQ(grid.GetCellText(1, 2, 2), "v");
+        for (int row = 0; row < grid.GetRowCount(); ++row)
+            EXPECT_EQ(grid.GetRow(row)->GetBandCount(), grid.GetColumnCount());
+    }
+}
+
 TEST(GridRangeTest, TypedKeysRewriteTheRangeAndSpareProtectedLines) {
     CGridWnd grid;
     BuildTable(&grid);

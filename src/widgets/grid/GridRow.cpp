@@ -1,6 +1,7 @@
 #include "widgets/grid/GridRow.h"
 
 #include "widgets/grid/GridImages.h"
+#include "widgets/grid/GridWnd.h"
 
 #include "platform/Dc.h"
 
@@ -402,7 +403,11 @@ int CGridRow::Expand() {
     // The line that stayed visible may have been edited while collapsed.
     std::vector<std::string> kept;
     for (int column = 1; column < GetBandCount(); ++column) kept.push_back(GetCellText(column + 1, 1));
-    // Columns the grid appended while collapsed are the grid's to add back.
+    // The grid trims columns by the lines on show, so columns that held values
+    // only on the hidden lines may have gone: the grid gets them back first.
+    if (m_pGrid)
+        while (m_pGrid->GetColumnCount() < m_nSavedColumns)
+            if (!m_pGrid->AppendColumn()) break;
     for (int line = 0; line < m_nSavedLines && line < m_nLines; ++line) {
         const std::vector<std::string>& texts = m_arrSavedTexts[static_cast<std::size_t>(line)];
         for (int column = 1; column < m_nSavedColumns && column <= static_cast<int>(texts.size()); ++column)
