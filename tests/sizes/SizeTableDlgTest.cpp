@@ -14,6 +14,7 @@
 #include "model/elements/GLengthRecord.h"
 #include "platform/PopupMenu.h"
 #include "platform/QtDialogRunner.h"
+#include "platform/RecordingDC.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
 #include "settings/ViewSettings.h"
@@ -401,6 +402,53 @@ TEST_F(SizeTableDlgTest, ClicksKeepOneBlankFirstLineAndGroupRow) {
         EXPECT_EQ(grid->GetCellText(3, 0, 0), "A");
         dlg.OnOK();
     });
+    EXPECT_TRUE(SameBytes(WriteStyleBytes(*m_style, 0), m_before));
+}
+
+// A click on a row's fold box, as a user makes it: the grid is drawn first,
+// which places the box.
+void ClickFoldBox(CSizeTableGrid* grid, int row) {
+    CRecordingDC dc;
+    grid->Paint(&dc);
+    const CRect box = grid->GetRow(row)->GetExpandBoxRect();
+    ASSERT_FALSE(box.IsRectEmpty());
+    const CPoint at((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    grid->OnLButtonDown(at.x, at.y);
+    grid->OnLButtonUp(at.x, at.y);
+}
+
+// A group folded to its base size still holds every size: clicks elsewhere,
+// the buttons and OK see the hidden ones, and the group stays folded until OK.
+TEST_F(SizeTableDlgTest, AFoldedGroupKeepsItsHiddenSizesThroughClicksAndOk) {
+    EXPECT_EQ(Run([](CSizeTableDlg& dlg, CScriptDialogSite&) {
+                  CSizeTableGrid* grid = dlg.GetGrid();
+                  const auto click = [grid](int row, int col, int line) {
+                      const CPoint at = CellCentre(*grid, row, col, line);
+                      grid->OnLButtonDown(at.x, at.y);
+                      grid->OnLButtonUp(at.x, at.y);
+                  };
+                  // A click on the blank first group row adds one before it.
+                  click(1, 0, 0);
+                  ASSERT_EQ(grid->GetCellText(3, 0, 0), "A");
+                  ClickFoldBox(grid, 3);
+                  ASSERT_EQ(grid->GetRow(3)->GetExpandState(), 2);
+                  EXPECT_EQ(grid->GetRowLineCount(3), 1);
+                  EXPECT_EQ(grid->GetCellText(3, 1, 0), "M");
+                  // A click on a size of the other group, on the blank first
+                  // group row again and Clear: the group stays folded on M
+                  // and its hidden S is kept.
+                  auto [row, line] = FindSizeLine(*grid, "XL");
+                  click(row, 1, line);
+                  click(1, 0, 0);
+                  ASSERT_EQ(grid->GetCellText(4, 0, 0), "A");
+                  EXPECT_EQ(grid->GetRow(4)->GetExpandState(), 2);
+                  EXPECT_EQ(grid->GetCellText(4, 1, 0), "M");
+                  dlg.OnCommand(IDC_SIZE_CLEAR_EMPTY);
+                  ASSERT_EQ(grid->GetCellText(1, 0, 0), "A");
+                  EXPECT_EQ(grid->GetRow(1)->GetExpandState(), 2);
+                  dlg.OnOK();
+              }),
+              IDOK);
     EXPECT_TRUE(SameBytes(WriteStyleBytes(*m_style, 0), m_before));
 }
 

@@ -14,6 +14,7 @@
 #include "sizes/ui/SizeTableGrid.h"
 #include "sizes/ui/SizeWindowStrings.h"
 #include "widgets/grid/GridCell.h"
+#include "widgets/grid/GridRow.h"
 
 #include <algorithm>
 #include <climits>
@@ -66,6 +67,16 @@ void CSizeTableDlg::ShowTable() {
     m_pGrid->SetCurrentRowLineEditable(1);
     m_pGrid->EnableRangeSelect(1);
     m_pGrid->SetAutoAppendAnyColumn(0);
+    // The rows are new: the groups the user had folded fold again, found by
+    // their names, as rows may have come or gone before them.
+    const std::vector<CSizeTableRow>& rows = m_editor.GetTable().m_rows;
+    std::vector<std::string> folded = m_foldedGroups;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto it = std::find(folded.begin(), folded.end(), rows[r].m_strName);
+        if (rows[r].m_strName.empty() || it == folded.end()) continue;
+        folded.erase(it);
+        m_pGrid->CollapseRow(static_cast<int>(r) + 1);
+    }
     if (m_pGrid->IsValidCell(curRow, curCol, curLine)) m_pGrid->SetCurrentCellFields({curRow, curCol, curLine});
     GridChanged();
 }
@@ -79,23 +90,47 @@ void CSizeTableDlg::ReadGrid() {
     for (std::size_t k = 0; k < measures; ++k) t.m_titles[k] = m_pGrid->GetCellText(0, static_cast<int>(k) + 2, 0);
     const int rows = m_pGrid->GetRowCount() - 1;
     t.m_rows.resize(static_cast<std::size_t>(std::max(0, rows)));
+    m_foldedGroups.clear();
     for (int r = 0; r < rows; ++r) {
         CSizeTableRow& row = t.m_rows[static_cast<std::size_t>(r)];
         const int gridRow = r + 1;
         row.m_strName = m_pGrid->GetCellText(gridRow, 0, 0);
-        const int lines = m_pGrid->GetRowLineCount(gridRow);
+        // A folded row shows only its group base; the other lines are kept
+        // by the row, and the table needs them all, untouched by the read.
+        const CGridRow* folded = m_pGrid->GetRow(gridRow);
+        if (folded && folded->GetExpandState() != 2) folded = nullptr;
+        int lines = m_pGrid->GetRowLineCount(gridRow), base = std::max(0, m_pGrid->GetRowCurrentLine(gridRow));
+        if (folded) folded->GetSavedCounts(nullptr, &lines, &base);
+        if (folded) m_foldedGroups.push_back(row.m_strName);
         row.m_lines.resize(static_cast<std::size_t>(std::max(0, lines)));
         for (int l = 0; l < lines; ++l) {
             CSizeTableLine& line = row.m_lines[static_cast<std::size_t>(l)];
-            line.m_strName = m_pGrid->GetCellText(gridRow, 1, l);
-            const COLORREF colour = m_pGrid->GetRowLineValue(gridRow, l);
-            if (colour != static_cast<COLORREF>(-1)) line.m_crColor = colour;
-            line.m_nShown = m_pGrid->GetCheck(gridRow, l);
             line.m_values.resize(measures);
+            if (folded && l != base) {
+                int check = line.m_nShown;
+                COLORREF colour = line.m_crColor;
+                std::string text;
+                if (folded->GetSavedCell(1, l, &text, &check, &colour)) {
+                    line.m_strName = text;
+                    line.m_nShown = check;
+                    line.m_crColor = colour;
+                }
+                for (std::size_t k = 0; k < measures; ++k) {
+                    text.clear();
+                    folded->GetSavedCell(static_cast<int>(k) + 2, l, &text, nullptr, nullptr);
+                    line.m_values[k] = text;
+                }
+                continue;
+            }
+            const int shown = folded ? 0 : l;
+            line.m_strName = m_pGrid->GetCellText(gridRow, 1, shown);
+            const COLORREF colour = m_pGrid->GetRowLineValue(gridRow, shown);
+            if (colour != static_cast<COLORREF>(-1)) line.m_crColor = colour;
+            line.m_nShown = m_pGrid->GetCheck(gridRow, shown);
             for (std::size_t k = 0; k < measures; ++k)
-                line.m_values[k] = m_pGrid->GetCellText(gridRow, static_cast<int>(k) + 2, l);
+                line.m_values[k] = m_pGrid->GetCellText(gridRow, static_cast<int>(k) + 2, shown);
         }
-        row.m_nBaseLine = std::max(0, m_pGrid->GetRowCurrentLine(gridRow));
+        row.m_nBaseLine = base;
     }
     t.m_nBaseRow = m_pGrid->GetHighlightRow() - 1;
 }
@@ -106,7 +141,15 @@ CTableCell CSizeTableDlg::CurrentCell() const {
     return cell;
 }
 
-void CSizeTableDlg::SetCurrent(const CTableCell& cell) {
+CTableCell CSizeTableDlg::TableCell() const {
+    CTableCell cell = CurrentCell();
+    if (m_pGrid) cell.m_nLine = m_pGrid->TableLine(cell.m_nRow, cell.m_nColumn, cell.m_nLine);
+    return cell;
+}
+
+void CSizeTableDlg::SetCurrent(const CTableCell& at) {
+    CTableCell cell = at;
+    if (m_pGrid) cell.m_nLine = m_pGrid->GridLine(cell.m_nRow, cell.m_nColumn, cell.m_nLine);
     if (m_pGrid && m_pGrid->IsValidCell(cell.m_nRow, cell.m_nColumn, cell.m_nLine)) {
         m_pGrid->SetCurrentCell(cell.m_nRow, cell.m_nColumn, cell.m_nLine);
         GridChanged();
@@ -129,9 +172,12 @@ void CSizeTableDlg::AfterLeftClick(bool boxHit) {
     UpdateButtons();
     if (boxHit) return;
     ReadGrid();
-    const CTableCell cell = CurrentCell();
+    const CTableCell cell = TableCell();
     const CSizeTableData before = m_editor.GetTable();
-    CTableCell at = m_editor.KeepOneBlankLine(cell);
+    // A folded group shows one line: its blank first line stays as it is.
+    const CGridRow* row = cell.m_nRow > 0 ? m_pGrid->GetRow(cell.m_nRow) : nullptr;
+    const bool folded = row && row->GetExpandState() == 2;
+    CTableCell at = folded ? cell : m_editor.KeepOneBlankLine(cell);
     at = m_editor.KeepOneBlankRow(at);
     if (m_editor.GetTable() == before) return;
     ShowTable();
@@ -144,7 +190,7 @@ void CSizeTableDlg::OnCommand(UINT id) {
     case IDC_SIZE_INSERT:
     case ID_SIZE_INSERT: {
         ReadGrid();
-        const CTableCell cell = CurrentCell();
+        const CTableCell cell = TableCell();
         m_editor.Insert(cell);
         ShowTable();
         SetCurrent(cell);
@@ -153,7 +199,7 @@ void CSizeTableDlg::OnCommand(UINT id) {
     case IDC_SIZE_DELETE:
     case ID_SIZE_DELETE: {
         ReadGrid();
-        const CTableCell at = m_editor.Delete(CurrentCell());
+        const CTableCell at = m_editor.Delete(TableCell());
         ShowTable();
         m_pGrid->SetCurrentCellFields({});
         if (at.m_nRow != 0 || at.m_nColumn >= 2) SetCurrent(at);
@@ -163,7 +209,7 @@ void CSizeTableDlg::OnCommand(UINT id) {
     case IDC_SIZE_SET_BASE:
     case ID_SIZE_SET_BASE: {
         ReadGrid();
-        const CTableCell cell = CurrentCell();
+        const CTableCell cell = TableCell();
         m_editor.SetBase(cell);
         ShowTable();
         SetCurrent(cell);
@@ -229,7 +275,7 @@ void CSizeTableDlg::ApplyGradeStep(int index) {
 }
 
 void CSizeTableDlg::GradeBetweenGroups(int step) {
-    const CTableCell cell = CurrentCell();
+    const CTableCell cell = TableCell();
     if (cell.m_nRow > 0 && cell.m_nColumn >= 2) {
         const int base = m_pGrid->GetHighlightRow();
         const int baseLine = m_pGrid->GetRowCurrentLine(base);
@@ -248,7 +294,7 @@ void CSizeTableDlg::GradeBetweenGroups(int step) {
 }
 
 void CSizeTableDlg::GradeWithinGroup(int step) {
-    const CTableCell cell = CurrentCell();
+    const CTableCell cell = TableCell();
     if (cell.m_nRow > 0 && cell.m_nColumn >= 2) {
         const int baseLine = m_pGrid->GetRowCurrentLine(cell.m_nRow);
         const int value = SizeTextLength(m_pGrid->GetCellText(cell.m_nRow, cell.m_nColumn, baseLine), m_units);
@@ -270,6 +316,7 @@ void CSizeTableDlg::SwitchLayout() {
     m_editor.SetGrouped(grouped);
     m_editor.PrepareInputCells();
     SetDlgItemText(IDC_SIZE_LAYOUT, LoadResString(grouped ? IDS_SIZE_LAYOUT_SINGLE : IDS_SIZE_LAYOUT_GROUPED));
+    m_foldedGroups.clear();
     m_pGrid->SetCurrentCellFields({});
     ShowTable();
     UpdateButtons();
@@ -278,7 +325,7 @@ void CSizeTableDlg::SwitchLayout() {
 void CSizeTableDlg::ChangeUnit() {
     if (!m_pHost || !m_pHost->ChooseUnit()) return;
     ReadGrid();
-    const CTableCell cell = CurrentCell();
+    const CTableCell cell = TableCell();
     const CSizeUnits from = m_units;
     m_units = StyleSizeUnits(*m_pStyle);
     m_editor.ChangeUnits(from, m_units);
@@ -299,6 +346,8 @@ void CSizeTableDlg::TakeFileTable() {
     m_bLayoutLocked = 1;
     EnableDlgItem(IDC_SIZE_LAYOUT, false);
     m_editor.PrepareInputCells();
+    // A new table: no group of it was folded.
+    m_foldedGroups.clear();
     m_pGrid->SetCurrentCellFields({});
     ShowTable();
     UpdateButtons();
@@ -351,8 +400,10 @@ void CSizeTableDlg::SaveFile() {
 
 void CSizeTableDlg::OnOK() {
     if (!m_pGrid) return;
-    for (int row = 1; row < m_pGrid->GetRowCount(); ++row)
-        if (m_pGrid->GetRow(row)->GetExpandState() == 2) m_pGrid->ExpandRow(row);
+    // The whole table is read and checked: a failed check shows its cell
+    // unfolded.
+    m_pGrid->ExpandAllRows();
+    m_foldedGroups.clear();
     if (!UpdateData(TRUE)) return;
     ReadGrid();
     const CTableCheck check = m_editor.Validate();
@@ -393,7 +444,7 @@ void CSizeTableDlg::OnGridTextChanged(CGridWnd* grid) {
     m_pGrid->Post([this, row] {
         if (!m_pGrid) return;
         ReadGrid();
-        CTableCell at = CurrentCell();
+        CTableCell at = TableCell();
         const CSizeTableData before = m_editor.GetTable();
         m_editor.KeepBlankEndLines(row, &at);
         if (m_editor.GetTable() == before) return;

@@ -97,6 +97,9 @@ protected:
 
 private:
     CTableCell CurrentCell() const;
+    // The current cell with a folded row's line counted as the table counts
+    // it; SetCurrent takes a cell so counted.
+    CTableCell TableCell() const;
     void SetCurrent(const CTableCell& cell);
     void LoadGradeSteps();
     void LoadNameChoices();
@@ -119,4 +122,7 @@ private:
     std::vector<std::string> m_stepTexts;
     CSizeTableGrid* m_pGrid = nullptr;
     int m_bLayoutLocked = 0;  // a file import keeps the layout
+    // The names of the groups the grid shows folded, as the last read found
+    // them: a rebuild of the rows folds them again.
+    std::vector<std::string> m_foldedGroups;
 };

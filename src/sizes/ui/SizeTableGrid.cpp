@@ -15,6 +15,27 @@ int CSizeTableGrid::OnLButtonDown(int x, int y) {
     return result;
 }
 
+void CSizeTableGrid::ExpandAllRows() {
+    for (int row = 1; row < GetRowCount(); ++row)
+        if (const CGridRow* r = GetRow(row); r && r->GetExpandState() == 2) ExpandRow(row);
+}
+
+int CSizeTableGrid::TableLine(int row, int col, int line) const {
+    const CGridRow* r = row > 0 ? GetRow(row) : nullptr;
+    if (!r || col < 1 || r->GetExpandState() != 2) return line;
+    int current = 0;
+    r->GetSavedCounts(nullptr, nullptr, &current);
+    return current;
+}
+
+int CSizeTableGrid::GridLine(int row, int col, int line) const {
+    const CGridRow* r = row > 0 ? GetRow(row) : nullptr;
+    if (!r || col < 1 || r->GetExpandState() != 2) return line;
+    int current = 0;
+    r->GetSavedCounts(nullptr, nullptr, &current);
+    return line == current ? 0 : -1;
+}
+
 void CSizeTableGrid::PlaceCursorOnCell() {
     int row = -1, col = -1, line = -1;
     if (!m_fnMovePointer || IsResizing() || !GetCurrentCell(&row, &col, &line) || row < 1 || col < 0 || col > 1) return;

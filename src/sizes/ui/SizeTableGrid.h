@@ -43,6 +43,13 @@ public:
     std::vector<CPopupMenuEntry> StepMenu() const;
     std::vector<CPopupMenuEntry> EditMenu(int row, int col) const;
 
+    // Every folded group row unfolded, as OK reads the whole table.
+    void ExpandAllRows();
+    // A folded row's line as the table counts it (the grid shows only the
+    // group base) and back: -1 for a hidden line.
+    int TableLine(int row, int col, int line) const;
+    int GridLine(int row, int col, int line) const;
+
     // A check box, colour swatch or expand box was hit by the click being
     // handled (the dialog hears of it through the grid's notices).
     void NoteBoxHit() { m_bBoxHit = true; }
