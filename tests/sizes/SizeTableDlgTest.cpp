@@ -419,6 +419,7 @@ void ClickFoldBox(CSizeTableGrid* grid, int row) {
 
 // A group folded to its base size still holds every size: clicks elsewhere,
 // the buttons and OK see the hidden ones, and the group stays folded until OK.
+// Its fold box is there from the first showing.
 TEST_F(SizeTableDlgTest, AFoldedGroupKeepsItsHiddenSizesThroughClicksAndOk) {
     EXPECT_EQ(Run([](CSizeTableDlg& dlg, CScriptDialogSite&) {
                   CSizeTableGrid* grid = dlg.GetGrid();
@@ -427,6 +428,15 @@ TEST_F(SizeTableDlgTest, AFoldedGroupKeepsItsHiddenSizesThroughClicksAndOk) {
                       grid->OnLButtonDown(at.x, at.y);
                       grid->OnLButtonUp(at.x, at.y);
                   };
+                  // A group shows its fold box from the first painting.
+                  CRecordingDC dc;
+                  grid->Paint(&dc);
+                  EXPECT_EQ(grid->GetRow(2)->GetExpandState(), 1);
+                  ClickFoldBox(grid, 2);
+                  EXPECT_EQ(grid->GetRow(2)->GetExpandState(), 2);
+                  ClickFoldBox(grid, 2);
+                  EXPECT_EQ(grid->GetRow(2)->GetExpandState(), 1);
+                  EXPECT_EQ(grid->GetCellText(2, 1, 1), "S");
                   // A click on the blank first group row adds one before it.
                   click(1, 0, 0);
                   ASSERT_EQ(grid->GetCellText(3, 0, 0), "A");

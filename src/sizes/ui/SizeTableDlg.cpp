@@ -60,13 +60,15 @@ void CSizeTableDlg::ShowTable() {
     if (!m_pGrid) return;
     int curRow = -1, curCol = -1, curLine = -1;
     m_pGrid->GetCurrentCell(&curRow, &curCol, &curLine);
-    ShowSizeTableInGrid(m_pGrid, m_editor.GetTable(), m_editor.IsGrouped() != 0);
+    // The options come before the rows are built: a row is made foldable
+    // when it is created, so the groups have their fold box at once.
     m_pGrid->SetAutoAppendRow(1)->SetAutoAppendColumn(1)->SetAutoAppendLine(1)->SetCheckToggle(1)->SetColorPick(1);
     m_pGrid->SetRowCollapse(1);
     m_pGrid->SetRowCurrentLinesEditable(1);
     m_pGrid->SetCurrentRowLineEditable(1);
     m_pGrid->EnableRangeSelect(1);
     m_pGrid->SetAutoAppendAnyColumn(0);
+    ShowSizeTableInGrid(m_pGrid, m_editor.GetTable(), m_editor.IsGrouped() != 0);
     // The rows are new: the groups the user had folded fold again, found by
     // their names, as rows may have come or gone before them.
     const std::vector<CSizeTableRow>& rows = m_editor.GetTable().m_rows;
