@@ -462,6 +462,25 @@ TEST_F(SizeTableDlgTest, AFoldedGroupKeepsItsHiddenSizesThroughClicksAndOk) {
     EXPECT_TRUE(SameBytes(WriteStyleBytes(*m_style, 0), m_before));
 }
 
+// Delete on a folded group's one line takes the size shown there, not the
+// hidden line the grid counts first.
+TEST_F(SizeTableDlgTest, DeleteOnAFoldedGroupTakesTheSizeItShows) {
+    Run([](CSizeTableDlg& dlg, CScriptDialogSite&) {
+        CSizeTableGrid* grid = dlg.GetGrid();
+        ClickFoldBox(grid, 2);
+        ASSERT_EQ(grid->GetCellText(2, 1, 0), "M");
+        const CPoint at = CellCentre(*grid, 2, 1, 0);
+        grid->OnLButtonDown(at.x, at.y);
+        grid->OnLButtonUp(at.x, at.y);
+        dlg.OnCommand(IDC_SIZE_DELETE);
+        grid->ExpandAllRows();
+        std::vector<std::string> names;
+        for (int line = 0; line < grid->GetRowLineCount(2); ++line) names.push_back(grid->GetCellText(2, 1, line));
+        EXPECT_EQ(names, (std::vector<std::string>{"", "S", ""}));
+        dlg.OnCancel();
+    });
+}
+
 TEST_F(SizeTableDlgTest, OneGroupSwitchesLayoutAndAnEditedNameTakesItsColour) {
     // One group: the single-group layout with its switch enabled.
     CSizeColorMemory memory;
