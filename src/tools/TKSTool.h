@@ -203,6 +203,10 @@ public:
     // marks and previews, the cursor texts. A null DC means the view's OpenGL context.
     virtual void Draw(CDC* dc);
     virtual int CanUndoStep() { return 0; }
+    // The base's drawing with the current pick left out (its highlight and
+    // marks): a tool that lights only part of what the pick names (one hole
+    // of a row, one segment of a border) draws that part itself.
+    void DrawWithoutPick(CDC* dc) { DrawBase(dc, false); }
     // 1 while the tool's unfinished step keeps working copies as hidden
     // elements of the style: a save resets the tool first, so that the file
     // never holds them.
@@ -477,6 +481,8 @@ protected:
     void HighlightPrimitive(CDC* dc, CGPPrimitive* primitive, int size, bool closeBorder, COLORREF colour) const;
     // The box from m_ptBoxStart to m_ptBoxEnd, outlined in view pixels.
     void DrawBoxOutline(CDC* dc, float width, COLORREF colour) const;
+    // Draw's body; withPick false leaves the current pick out.
+    void DrawBase(CDC* dc, bool withPick);
 
     CTKSTool* m_pOwner = nullptr;
     CTKSTool* m_pHelper = nullptr;

@@ -170,7 +170,9 @@ void CTKSTool::DrawBoxOutline(CDC* dc, float width, COLORREF colour) const {
     ::DrawPointList(dc, box, 0, width, colour, CViewTransform(1.0, CPoint(0, 0)));
 }
 
-void CTKSTool::Draw(CDC* dc) {
+void CTKSTool::Draw(CDC* dc) { DrawBase(dc, true); }
+
+void CTKSTool::DrawBase(CDC* dc, bool withPick) {
     CGStyle* style = GetStyle();
     if (!style) return;
     const float width = ToolLineWidth();
@@ -185,7 +187,7 @@ void CTKSTool::Draw(CDC* dc) {
     }
     const CPickInfo& pick = m_PickState.m_Pick;
     CGPattern* piece = pick.m_pPiece;
-    const int kind = pick.m_nKind;
+    const int kind = withPick ? pick.m_nKind : PICK_NONE;
     if (kind == PICK_ELEMENT) HighlightDraftElement(dc, pick.m_pElement);
     else if (kind == PICK_PIECE_ELEMENT) HighlightPrimitive(dc, pick.m_pHost, pick.m_nSize, true);
     else if (kind == PICK_ON_LINE || kind == PICK_ON_LINE_RATIO || kind == PICK_DIVISION)

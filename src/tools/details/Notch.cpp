@@ -675,7 +675,7 @@ void CTNotch::Draw(CDC* dc) {
             DrawPointList(hovered->GetPattern(), dc, polyline, 0, width, g_MarkColor1);
             const CPoint at = from->m_pPoint->GetPos(b);
             DrawPointMark(hovered->GetPattern(), dc, at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
-            DrawCursorTexts(dc);
+            DrawWithoutPick(dc);
             return;
         }
     }

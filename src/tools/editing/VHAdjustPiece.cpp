@@ -346,13 +346,13 @@ void CTVHAdjust_P::Draw(CDC* dc) {
     // The hovered border segment is what a click would choose: the base
     // would light the whole border over it, so it draws without that and
     // the segment goes on top.
-    CPickInfo& pick = m_PickState.m_Pick;
+    const CPickInfo& pick = m_PickState.m_Pick;
     const bool segment = !m_bBoxPick && pick.m_nKind == PICK_PIECE_ELEMENT && IsBorder(pick.m_pHost);
-    if (segment) pick.m_nKind = PICK_NONE;
-    CTKSTool::Draw(dc);
     if (segment) {
-        pick.m_nKind = PICK_PIECE_ELEMENT;
+        DrawWithoutPick(dc);
         DrawPointList(pick.m_pPiece, dc, pick.m_Line1.m_Polyline, 0, width, g_MarkColor1);
+    } else {
+        CTKSTool::Draw(dc);
     }
     DrawMovingEnds(dc);
 }

@@ -628,15 +628,12 @@ void CTCompareLength::Draw(CDC* dc) {
     // An item shows the hole or notch record that marks the end, not the
     // whole item; while a part is pending its way so far stands for the line
     // under the cursor.
-    CPickInfo& picked = m_PickState.m_Pick;
+    const CPickInfo& picked = m_PickState.m_Pick;
     int item = -1;
     CPoint itemAt;
     const bool single = IsItem(picked) && ItemPoint(picked, &item, &itemAt);
     if (single || (m_bPartPending && IsOnLinePick(picked.m_nKind))) {
-        const int kind = picked.m_nKind;
-        picked.m_nKind = PICK_NONE;
-        CTKSTool::Draw(dc);
-        picked.m_nKind = kind;
+        DrawWithoutPick(dc);
         if (single && !HighlightItemAt(dc, GetStyle(), picked.m_pHost, picked.m_nSize, item, g_MarkColor1, g_ViewBackColor))
             HighlightPrimitive(dc, picked.m_pHost, picked.m_nSize, true);
     } else {

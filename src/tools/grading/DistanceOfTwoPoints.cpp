@@ -397,13 +397,10 @@ void CTDistanceOfTwoPoints::RecordMeasurement() {
 void CTDistanceOfTwoPoints::Draw(CDC* dc) {
     // A row of holes along a line shows the hole under the cursor, a notch
     // the record under it: the point a click takes, not the whole item.
-    CPickInfo& picked = m_PickState.m_Pick;
+    const CPickInfo& picked = m_PickState.m_Pick;
     const int item = PickedItemIndex(picked);
     if (item >= 0) {
-        const int kind = picked.m_nKind;
-        picked.m_nKind = PICK_NONE;
-        CTKSTool::Draw(dc);
-        picked.m_nKind = kind;
+        DrawWithoutPick(dc);
         if (!HighlightItemAt(dc, GetStyle(), picked.m_pHost, picked.m_nSize, item, g_MarkColor1, g_ViewBackColor))
             HighlightPrimitive(dc, picked.m_pHost, picked.m_nSize, true);
     } else {
