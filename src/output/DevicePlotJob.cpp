@@ -41,6 +41,9 @@ struct CDriverChoice {
     std::function<std::unique_ptr<CPlotDriver>(CPlotOutput&, const CPlotJobInfo*)> make;
     EPageRule page;
     bool cornerAngle;
+    // The plot's first column (x = 0) counts as inside the page, so a cut
+    // along it runs on without lifting the knife at every point.
+    bool firstColumnInside = false;
 };
 
 template <class T>
@@ -89,7 +92,7 @@ const CDriverChoice kDriverChoices[] = {
     {"TAC_RS274D", MakeDriver<CPlotDriver_TAC_RS274D>, EPageRule::Cutter, false},
     {"VL_RS274D", MakeDriver<CPlotDriver_VL_RS274D>, EPageRule::Cutter, false},
     {"PCAM_RS274D", MakeDriver<CPlotDriver_PCAM_RS274D>, EPageRule::Cutter, false},
-    {"GGT_RS274D", MakeDriver<CPlotDriver_GGT_RS274D>, EPageRule::Cutter, false},
+    {"GGT_RS274D", MakeDriver<CPlotDriver_GGT_RS274D>, EPageRule::Cutter, false, true},
     {"ASSYST_RS274D", MakeDriver<CPlotDriver_ASSYST_RS274D>, EPageRule::Cutter, false},
     {"FLYPEN", MakeDriver<CPlotDriver_FLYPEN>, EPageRule::Configured, false},
 };
@@ -216,6 +219,7 @@ bool CDevicePlotJob::ChooseDriver(double* pageLengthMM, double* paperWidthMM) {
             m_nStrokeKind = 0;
         }
         if (choice.cornerAngle) m_pDriver->SetCornerAngle(8 * 3.14159265 / 180);
+        m_bFirstColumnInside = choice.firstColumnInside;
         return true;
     }
     Refuse(EPlotJobError::UnknownDriver);
@@ -605,10 +609,8 @@ void CDevicePlotJob::LineTo(int x, int y) {
     int x1 = m_ptCurrent.x, y1 = m_ptCurrent.y, x2 = end.x, y2 = end.y;
     if (m_pDriver && ClipSegment(&x1, &y1, &x2, &y2, CRect(0, 0, m_nPageLength, m_nPrintableWidth))) {
         const CPoint start(x1, y1), stop(x2, y2);
-        // The GGT cutter's cut along the plot's first column runs on without
-        // lifting the knife at every point: x = 0 counts as inside there.
-        const int testX = m_ptCurrent.x == 0 && m_strDriverName == "GGT_RS274D" ? 1 : m_ptCurrent.x;
-        const bool inside = testX > 0 && testX < m_nPageLength && m_ptCurrent.y > 0 &&
+        const bool inside = (m_ptCurrent.x > 0 || (m_ptCurrent.x == 0 && m_bFirstColumnInside)) &&
+                            m_ptCurrent.x < m_nPageLength && m_ptCurrent.y > 0 &&
                             m_ptCurrent.y < m_nPrintableWidth;
         bool needMove = !(m_ptCurrent == m_ptPen && inside);
         if (m_nOptimiseOrder && (m_nCurrentGroup < 0 || m_groups[static_cast<std::size_t>(m_nCurrentGroup)].paths.empty()))

@@ -178,6 +178,8 @@ private:
     CPlotHandOverFile m_file;
     CJobOutput m_output;
     std::unique_ptr<CPlotDriver> m_pDriver;
+    // The chosen driver's rule for the plot's first column (kDriverChoices).
+    bool m_bFirstColumnInside = false;
     std::vector<CStrokeGroup> m_groups;
     int m_nCurrentGroup = -1;
     int m_penColours[100];
