@@ -886,6 +886,13 @@ void CTVDart_P::DrawDartPreview(CDC* dc) {
     const int w = std::abs(m_Widths[s]), depth = std::abs(m_Depths[s]);
     const int u = StyleUnitsPerMM();
     CPoint p = PickPosInSize(m_nSize, m_First);
+    // Both legs a half width either side of P, square to P-apex, meeting at the apex.
+    const auto bothLegs = [&p, w](const CPoint& apex) {
+        CPoint a = apex, b = apex;
+        RotatePointInPlace(a, p, 1.0, 0.0);
+        RotatePointInPlace(b, p, -1.0, 0.0);
+        return CPointList{PointTowards(p, a, w / 2), apex, PointTowards(p, b, w / 2)};
+    };
     CPointList shape;
     if (m_pCentreLine) {
         // Along the centre line (or a leg line) from its border end P to the apex Q.
@@ -893,10 +900,7 @@ void CTVDart_P::DrawDartPreview(CDC* dc) {
         const CPoint q = VpPos(VpEndPoint(m_pCentreLine, true), m_nSize);
         const int legMode = m_pDialog ? m_pDialog->m_nLegMode : m_nLegMode;
         if (legMode == 0) {
-            CPoint a = q, b = q;
-            RotatePointInPlace(a, p, 1.0, 0.0);
-            RotatePointInPlace(b, p, -1.0, 0.0);
-            shape = CPointList{PointTowards(p, a, w / 2), q, PointTowards(p, b, w / 2)};
+            shape = bothLegs(q);
         } else if (CPoint end; LegEndAlongLine(p, q, w, legMode, &end)) {
             shape = legMode == 1 ? CPointList{p, q, end} : CPointList{end, q, p};
         }
@@ -907,10 +911,7 @@ void CTVDart_P::DrawDartPreview(CDC* dc) {
         if (m_Second.m_nKind == PICK_FREE) AimAlongNormal(m_BorderPoly, p, &toward, u, u);
         const CPoint apex = PointTowards(p, toward, depth);
         if (apex == p) return;
-        CPoint a = apex, b = apex;
-        RotatePointInPlace(a, p, 1.0, 0.0);
-        RotatePointInPlace(b, p, -1.0, 0.0);
-        shape = CPointList{PointTowards(p, a, w / 2), apex, PointTowards(p, b, w / 2)};
+        shape = bothLegs(apex);
     }
     if (shape.GetCount() > 1) DrawPointList(m_pPiece, dc, shape, 0, ToolLineWidth(), g_MarkColor1);
 }

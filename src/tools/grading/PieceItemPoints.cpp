@@ -93,6 +93,5 @@ bool HighlightItemAt(CDC* dc, const CGStyle* style, CGPPrimitive* item, int size
     // Under OpenGL the highlight stands out over the background drawn first.
     if (!dc) draw(background);
     draw(colour);
-    if (!dc) draw(colour);
     return true;
 }
