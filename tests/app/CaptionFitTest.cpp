@@ -156,6 +156,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -474,6 +475,89 @@ TEST_P(CaptionFitTest, EveryLabelsKeyGoesToItsOwnFieldAndNoTitleShowsAnAmpersand
             faults.push_back("view " + std::to_string(id) + ": title " + view.windowTitle().toStdString());
         view.hide();
     }
+    std::string all;
+    for (const std::string& one : faults) all += one + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
+}
+
+// A site that remembers what the dialog wrote and gives it back, and every
+// control id the dialog's logic reads or writes through it.
+class CIdRecordingSite : public CDialogSite {
+public:
+    bool ExchangesData() const override { return true; }
+    bool HasControl(int id) const override {
+        Touch(id);
+        return true;
+    }
+    std::string GetText(int id) const override { return Touch(id).text; }
+    void SetText(int id, const std::string& utf8) override { Touch(id).text = utf8; }
+    int GetCheck(int id) const override { return Touch(id).value; }
+    void SetCheck(int id, int check) override { Touch(id).value = check; }
+    int GetCurSel(int id) const override { return Touch(id).value; }
+    void SetCurSel(int id, int index) override { Touch(id).value = index; }
+    void ResetContent(int id) override { Touch(id); }
+    void AddString(int id, const std::string&) override { Touch(id); }
+    void EnableControl(int id, bool) override { Touch(id); }
+    void ShowControl(int id, bool) override { Touch(id); }
+    void SetFocus(int id, bool) override { Touch(id); }
+    bool GetSel(int id, int) const override {
+        Touch(id);
+        return false;
+    }
+    void SetSel(int id, int, bool) override { Touch(id); }
+    void EndModal(int) override {}
+    void SetEditSel(int id, int, int) override { Touch(id); }
+    void ReplaceSel(int id, const std::string& utf8) override { Touch(id).text += utf8; }
+
+    struct CControl {
+        std::string text;
+        int value = 0;
+    };
+    std::map<int, CControl>& Controls() const { return m_controls; }
+
+private:
+    CControl& Touch(int id) const { return m_controls[id]; }
+    mutable std::map<int, CControl> m_controls;
+};
+
+// Boxes a dialog's checks would show, answered with their default button.
+class CQuietReporter : public CMessageReporter {
+public:
+    int MessageBox(const std::string&, const std::string&, UINT flags) override { return DefaultButtonOf(flags); }
+};
+
+// Every dialog's logic and its view agree on its controls: each id its data
+// exchange reads or writes (members into controls, then back, as OK does) is
+// the name of exactly one control of its view. A control built under another
+// dialog's id leaves the member unread and two boxes under one name.
+TEST(DialogControlIds, EveryIdADialogExchangesIsOnExactlyOneControlOfItsView) {
+    EnsureQtApplication();
+    SetDefaultSettings();
+    RegisterDialogViews();
+    std::unique_ptr<CGStyle> style = MakeRichStyle();
+    CStyleDocument document(style.get());
+    SetModelDocument(&document);
+    CQuietReporter quiet;
+    CMessageReporter* previous = SetMessageReporter(&quiet);
+    std::vector<std::string> faults;
+    for (const auto& [id, make] : ViewSamples()) {
+        std::unique_ptr<CDialog> dlg = make(style.get());
+        QDialog view;
+        ASSERT_TRUE(CQtDialogRunner::BuildView(view, *dlg)) << id;
+        CIdRecordingSite site;
+        dlg->AttachSite(&site);
+        dlg->UpdateData(FALSE);
+        dlg->UpdateData(TRUE);
+        dlg->AttachSite(nullptr);
+        for (const auto& [control, value] : site.Controls()) {
+            const auto named = view.findChildren<QWidget*>(DialogControlName(control));
+            if (named.size() != 1)
+                faults.push_back("view " + std::to_string(id) + ": id " + std::to_string(control) + " on " +
+                                 std::to_string(named.size()) + " controls");
+        }
+    }
+    SetMessageReporter(previous);
+    SetModelDocument(nullptr);
     std::string all;
     for (const std::string& one : faults) all += one + "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;

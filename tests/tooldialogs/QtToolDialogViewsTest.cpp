@@ -30,8 +30,10 @@
 #include "widgets/grid/SizeValueGrid.h"
 #include "widgets/GridWidget.h"
 #include "widgets/grid/GridCell.h"
+#include "widgets/grid/GridWnd.h"
 #include "tooldialogs/CalculatorDlg.h"
 #include "model/CurrentUnits.h"
+#include "sizes/GradeSteps.h"
 #include "tooldialogs/curves/CompassDlg.h"
 #include "tooldialogs/DialogText.h"
 #include "tooldialogs/cutting/ErrorInfoDlg.h"
@@ -107,6 +109,7 @@
 #include <QSlider>
 #include <QToolButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <QTableWidget>
 
@@ -1263,18 +1266,26 @@ TEST_F(QtToolDialogViews, AngleMeasureListsTheSizesByGroup) {
 
 // The arc length dialog: its caption by mode, the grid in its place, and a
 // window that grows but never shrinks below its first size.
+// An arc on a piece of a style with `sizes` sizes in one group, the style
+// the current document's.
+struct CArcOnPiece : CArcLengthOwner {
+    CArcOnPiece(int arcLength, int sizes) : m_nArcLength(arcLength), m_nSizes(sizes) {
+        for (int i = 0; i < sizes; ++i) m_style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+        m_doc.m_pStyle = &m_style;
+        SetModelDocument(&m_doc);
+    }
+    ~CArcOnPiece() override { SetModelDocument(nullptr); }
+    int IsArcLengthMode() const override { return m_nArcLength; }
+    int IsPerSize() const override { return 1; }
+    std::vector<int> GetArcRadii() const override { return std::vector<int>(std::size_t(m_nSizes), 1000); }
+    void SetPreviewValue(int) override {}
+    int m_nArcLength, m_nSizes;
+    CGStyle m_style{"", "test", "", "", "", CGStyle::kCurrentVersion, 100};
+    CStyleDocument m_doc;
+};
+
 TEST_F(QtToolDialogViews, ArcLengthDialogHostsItsGridAndKeepsItsMinimumSize) {
-    struct COwner : CArcLengthOwner {
-        int IsArcLengthMode() const override { return 1; }
-        int IsPerSize() const override { return 1; }
-        std::vector<int> GetArcRadii() const override { return {1000, 1000}; }
-        void SetPreviewValue(int) override {}
-    } owner;
-    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
-    for (int i = 0; i < 2; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
-    CStyleDocument doc;
-    doc.m_pStyle = &style;
-    SetModelDocument(&doc);
+    CArcOnPiece owner(1, 2);
     CArcLengthDlg dlg(&owner);
     dlg.m_values = {1571, 1571};
     QString title;
@@ -1295,7 +1306,36 @@ TEST_F(QtToolDialogViews, ArcLengthDialogHostsItsGridAndKeepsItsMinimumSize) {
     EXPECT_GE(shrunk.width(), minimum.width());
     EXPECT_GE(shrunk.height(), minimum.height());
     EXPECT_EQ(dlg.m_values, (std::vector<int>{1571, 1571}));
-    SetModelDocument(nullptr);
+}
+
+// The arc length dialog's "grade steps" check is its own box: clicked, the
+// grid shows each size's step from the base, and "all groups" is a box of
+// its own beside it.
+TEST_F(QtToolDialogViews, ArcLengthGradeStepsCheckShowsTheSteps) {
+    CArcOnPiece owner(0, 3);
+    const CGStyle& style = owner.m_style;
+    CArcLengthDlg dlg(&owner);
+    dlg.m_values = {1500, 1600, 1800};
+    int stepsBoxes = -1, groupBoxes = -1;
+    std::vector<int> shown;
+    WhenModal([&](QWidget* view) {
+        stepsBoxes = int(view->findChildren<QCheckBox*>(QStringLiteral("c%1").arg(IDC_ARC_GRADE_STEPS)).size());
+        groupBoxes = int(view->findChildren<QCheckBox*>(QStringLiteral("c%1").arg(IDC_ARC_ALL_GROUPS)).size());
+        auto* steps = view->findChild<QCheckBox*>(QStringLiteral("c%1").arg(IDC_ARC_GRADE_STEPS));
+        if (steps) QTest::mouseClick(steps, Qt::LeftButton, Qt::NoModifier, QPoint(6, steps->height() / 2));
+        const CGridWnd* grid = DialogControl<CGridWidget>(view, IDC_ARC_GRID)->GetGrid();
+        for (int line = 0; line < 3; ++line) shown.push_back(TextToLengthCurrent(grid->GetCellText(1, 2, line)));
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(stepsBoxes, 1);
+    EXPECT_EQ(groupBoxes, 1);
+    // The steps in the style's own grading order, the base line at zero.
+    std::vector<int> steps;
+    GradeValuesToSteps({1500, 1600, 1800}, &steps, &style);
+    steps[static_cast<std::size_t>(style.GetBaseSizeIndex())] = 0;
+    EXPECT_NE(steps, (std::vector<int>{1500, 1600, 1800}));
+    EXPECT_EQ(shown, steps);
 }
 
 // The sleeve notch dialog's window: its caption, the grid in its place with

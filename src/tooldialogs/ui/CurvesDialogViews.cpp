@@ -12,7 +12,6 @@
 #include "tooldialogs/curves/CompassDlg.h"
 #include "tooldialogs/curves/LineAdjustDlg.h"
 #include "tooldialogs/curves/SmoothCornerDlg.h"
-#include "tooldialogs/grading/ArcGradeDlg.h"
 #include "tooldialogs/ui/DialogViewParts.h"
 #include "widgets/GridWidget.h"
 #include "widgets/LengthEdit.h"
@@ -271,12 +270,12 @@ void BuildArcLengthView(QDialog& view, CDialog& dialog) {
             else dlg.OnEvenGrade();
         });
     }
-    const std::pair<int, UINT> checks[] = {{IDC_CIRCLE_GRADE_STEPS, IDS_CIRCLE_GRADE_STEPS}, {IDC_ARC_ALL_GROUPS, IDS_ARC_ALL_GROUPS}};
+    const std::pair<int, UINT> checks[] = {{IDC_ARC_GRADE_STEPS, IDS_ARC_GRADE_STEPS}, {IDC_ARC_ALL_GROUPS, IDS_ARC_ALL_GROUPS}};
     for (const auto& [id, text] : checks) {
         auto* check = new QCheckBox(LoadResQString(text), &view);
         check->setObjectName(Name(id));
         right->addWidget(check);
-        if (id == IDC_CIRCLE_GRADE_STEPS) QObject::connect(check, &QCheckBox::clicked, &view, [&dlg] { dlg.OnGradeSteps(); });
+        if (id == IDC_ARC_GRADE_STEPS) QObject::connect(check, &QCheckBox::clicked, &view, [&dlg] { dlg.OnGradeSteps(); });
     }
     right->addStretch();
     AddButtons(right, view, dlg);
