@@ -219,6 +219,45 @@ TEST_F(TextDialogViews, APhraseReachesTheTextWithoutTheBlankLinesAroundIt) {
     EXPECT_EQ(text->GetText(), "领口");
 }
 
+// Both text dialogs show their phrases sorted, letter case aside, whatever
+// order the phrase file keeps; a double click puts the phrase under the
+// mouse into the text box.
+TEST_F(TextDialogViews, PhraseListsAreSortedAndADoubleClickTakesThePhraseShown) {
+    const int n = DictExtensionIndex(kPhraseExtension);
+    ASSERT_GE(n, 0);
+    const std::string was = g_DictionaryNames[n];
+    g_DictionaryNames[n] = "phrases";
+    ASSERT_TRUE(WriteDictCategory(kPhraseExtension, "phrases", {"c腰围", "A领口", "b袖口"}));
+    CStringDlg newText;
+    CTextEditDlg editText;
+    editText.m_pDesignText = AddText("old");
+    for (auto [dlg, listId] : {std::pair<CDialog*, int>{&newText, IDC_STRING_PHRASES}, {&editText, IDC_TEXT_EDIT_PHRASES}}) {
+        SCOPED_TRACE(listId);
+        QStringList rows;
+        QString typed;
+        WhenModal([&, listId = listId](QWidget* view) {
+            auto* edit = DialogControl<QPlainTextEdit>(view, IDC_TEXT_TEXT);
+            edit->clear();
+            auto* phrases = DialogControl<QListWidget>(view, listId);
+            for (int row = 0; row < phrases->count(); ++row) rows << phrases->item(row)->text();
+            const auto found = phrases->findItems(QStringLiteral("b袖口"), Qt::MatchExactly);
+            if (!found.isEmpty()) {
+                const QPoint at = phrases->visualItemRect(found.front()).center();
+                // A user's double click: a click, then the second press.
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
+                QTest::mouseClick(phrases->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                QTest::mouseDClick(phrases->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            }
+            typed = edit->toPlainText();
+            DialogControl<QPushButton>(view, 2)->click();
+        });
+        dlg->DoModal();
+        EXPECT_EQ(rows, (QStringList{QStringLiteral("A领口"), QStringLiteral("b袖口"), QStringLiteral("c腰围")}));
+        EXPECT_EQ(typed, QStringLiteral("b袖口"));
+    }
+    g_DictionaryNames[n] = was;
+}
+
 // The key of a label text ("&Height", "高度(&H)"): the letter after its "&".
 int MnemonicKey(UINT textId) {
     const QKeySequence key = QKeySequence::mnemonic(LoadResQString(textId));

@@ -329,6 +329,13 @@ double CTextDlgBase::ReadElement() {
 }
 
 void CTextDlgBase::ShowPhrases() {
+    // The list shows its phrases sorted, letter case aside, and a row of it
+    // is the same row of m_Phrases.
+    std::stable_sort(m_Phrases.begin(), m_Phrases.end(), [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+        });
+    });
     CDialogSite* site = GetSite();
     if (!site) return;
     site->ResetContent(m_nPhraseListId);
