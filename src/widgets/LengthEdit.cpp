@@ -11,7 +11,11 @@ CLengthEdit::CLengthEdit(QWidget* parent) : QLineEdit(parent) {}
 void CLengthEdit::OnLengthMenuCommand(unsigned id) {
     m_nLastMenuItem = id;
     const std::string now = ApplyLengthMenuCommand(id, text().toStdString());
-    if (now != text().toStdString()) setText(QString::fromStdString(now));
+    if (now == text().toStdString()) return;
+    setText(QString::fromStdString(now));
+    // The user's choice is an edit: the dialog hears of it as of typing
+    // (texts a dialog writes back raise no such notice).
+    emit textEdited(text());
 }
 
 void CLengthEdit::contextMenuEvent(QContextMenuEvent* event) {

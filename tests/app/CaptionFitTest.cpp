@@ -31,10 +31,14 @@
 #include "widgets/grid/GridRow.h"
 #include "widgets/grid/GridWnd.h"
 #include "settings/Settings.h"
+#include "settings/ViewSettings.h"
 #include "settings/ui/SettingsViews.h"
 #include "sizes/ui/SizeDialogViews.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 #include "widgets/CustomToolbarView.h"
+#include "widgets/LengthEdit.h"
+#include "widgets/grid/LengthMenu.h"
+#include "platform/PopupMenu.h"
 #include "app/DialogViews.h"
 #include "app/AboutDlg.h"
 #include "app/AutoArrangeDlg.h"
@@ -150,6 +154,8 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
+#include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 
@@ -380,7 +386,9 @@ public:
     CGStyle* m_pStyle;
 };
 
-class CaptionFitTest : public ::testing::TestWithParam<const char*> {
+// Every registered view over the rich style, the style the document's.
+template <class Base>
+class CRichStyleViews : public Base {
 protected:
     void SetUp() override {
         EnsureQtApplication();
@@ -393,6 +401,8 @@ protected:
     std::unique_ptr<CGStyle> m_pStyle = MakeRichStyle();
     CStyleDocument m_document{m_pStyle.get()};
 };
+
+class CaptionFitTest : public CRichStyleViews<::testing::TestWithParam<const char*>> {};
 
 TEST(CaptionFitViews, EveryRegisteredViewHasASample) {
     EnsureQtApplication();
@@ -480,6 +490,11 @@ TEST_P(CaptionFitTest, EveryLabelsKeyGoesToItsOwnFieldAndNoTitleShowsAnAmpersand
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
 }
 
+class DialogViewsOnRichStyle : public CRichStyleViews<::testing::Test> {
+protected:
+    CGStyle* style = m_pStyle.get();
+};
+
 // A site that remembers what the dialog wrote and gives it back, and every
 // control id the dialog's logic reads or writes through it.
 class CIdRecordingSite : public CDialogSite {
@@ -530,18 +545,12 @@ public:
 // exchange reads or writes (members into controls, then back, as OK does) is
 // the name of exactly one control of its view. A control built under another
 // dialog's id leaves the member unread and two boxes under one name.
-TEST(DialogControlIds, EveryIdADialogExchangesIsOnExactlyOneControlOfItsView) {
-    EnsureQtApplication();
-    SetDefaultSettings();
-    RegisterDialogViews();
-    std::unique_ptr<CGStyle> style = MakeRichStyle();
-    CStyleDocument document(style.get());
-    SetModelDocument(&document);
+TEST_F(DialogViewsOnRichStyle, EveryIdADialogExchangesIsOnExactlyOneControlOfItsView) {
     CQuietReporter quiet;
     CMessageReporter* previous = SetMessageReporter(&quiet);
     std::vector<std::string> faults;
     for (const auto& [id, make] : ViewSamples()) {
-        std::unique_ptr<CDialog> dlg = make(style.get());
+        std::unique_ptr<CDialog> dlg = make(style);
         QDialog view;
         ASSERT_TRUE(CQtDialogRunner::BuildView(view, *dlg)) << id;
         CIdRecordingSite site;
@@ -557,10 +566,62 @@ TEST(DialogControlIds, EveryIdADialogExchangesIsOnExactlyOneControlOfItsView) {
         }
     }
     SetMessageReporter(previous);
-    SetModelDocument(nullptr);
     std::string all;
     for (const std::string& one : faults) all += one + "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
+}
+
+// The boxes of lengths that were plain edits: each offers the length menu
+// on a right click (the current unit's fractions or decimals), and the item
+// chosen goes into the box and on to the dialog as typing does.
+TEST_F(DialogViewsOnRichStyle, EachLengthBoxOffersTheFractionsOfTheUnit) {
+    const std::vector<std::pair<UINT, std::vector<int>>> boxes = {
+        {IDD_PLEAT, {IDC_PLEAT_LENGTH}},
+        {IDD_RATIO_NOTCH, {IDC_RATIO_NOTCH_SPACING}},
+        {IDD_DRILL_LINE, {2079, 2185, IDC_HOLE_SPACING, IDC_HOLE_GROUP_SPACING_LINE}},
+        {IDD_BUTTONHOLE_LINE, {2084, 2086, IDC_HOLE_SPACING, IDC_HOLE_GROUP_SPACING_LINE}},
+        {IDD_DRILL_POINT, {IDC_HOLE_START_X, IDC_HOLE_START_Y, IDC_HOLE_OFFSET_X, IDC_HOLE_OFFSET_Y, 2916}},
+        {IDD_BUTTONHOLE_POINT, {IDC_HOLE_START_X, IDC_HOLE_START_Y, IDC_HOLE_OFFSET_X, IDC_HOLE_OFFSET_Y, 2923}},
+        {IDD_TRANSFER_DART, {IDC_TRANSFER_DART_WIDTH, IDC_TRANSFER_DART_DISTANCE}},
+    };
+    const int unit = g_LengthUnit;
+    g_LengthUnit = 0;  // inches: the menu offers fractions
+    CLanguageFileTexts texts("GTZ_En.LAN");
+    UINT half = 0;
+    for (const CPopupMenuEntry& entry : CurrentLengthPopupEntries())
+        if (entry.m_nId && ApplyLengthMenuCommand(entry.m_nId, "3") != "3" && !half) half = entry.m_nId;
+    ASSERT_NE(half, 0u);
+    CScriptedPopups popups;
+    popups.m_nAnswer = half;
+    CPopupsScope scope(&popups);
+    std::map<UINT, CDialogMaker> makers(ViewSamples().begin(), ViewSamples().end());
+    for (const auto& [dialogId, ids] : boxes) {
+        std::unique_ptr<CDialog> dlg = makers.at(dialogId)(style);
+        QDialog view;
+        ASSERT_TRUE(CQtDialogRunner::BuildView(view, *dlg)) << dialogId;
+        view.show();
+        QApplication::processEvents();
+        for (int id : ids) {
+            SCOPED_TRACE(std::to_string(dialogId) + " " + std::to_string(id));
+            auto* box = DialogControl<QLineEdit>(&view, id);
+            ASSERT_TRUE(box);
+            // A plain edit would open its own modal menu: that is the fault.
+            if (!dynamic_cast<CLengthEdit*>(box)) {
+                ADD_FAILURE() << "a plain edit";
+                continue;
+            }
+            box->setText(QStringLiteral("3"));
+            int edited = 0;
+            QObject::connect(box, &QLineEdit::textEdited, box, [&edited] { ++edited; });
+            const std::size_t shown = popups.m_menus.size();
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(4, 4), box->mapToGlobal(QPoint(4, 4)));
+            QApplication::sendEvent(box, &click);
+            EXPECT_EQ(popups.m_menus.size(), shown + 1);
+            EXPECT_EQ(box->text().toStdString(), ApplyLengthMenuCommand(half, "3"));
+            EXPECT_EQ(edited, 1);
+        }
+    }
+    g_LengthUnit = unit;
 }
 
 // The grids draw their own cells: each title (the title row's cells, and the

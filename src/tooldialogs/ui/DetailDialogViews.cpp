@@ -61,8 +61,10 @@ struct CForm {
     QVBoxLayout* layout;
     QFormLayout* form;
 
-    QLineEdit* Edit(int id, UINT label) {
-        auto* edit = new QLineEdit(&view);
+    QLineEdit* Edit(int id, UINT label) { return Add(new QLineEdit(&view), id, label); }
+    // A length in the current unit, with the fraction and decimal menu.
+    QLineEdit* LengthEdit(int id, UINT label) { return Add(new CLengthEdit(&view), id, label); }
+    QLineEdit* Add(QLineEdit* edit, int id, UINT label) {
         edit->setObjectName(DialogControlName(id));
         form->addRow(ResText(label), edit);
         return edit;
@@ -156,15 +158,15 @@ void BuildHolePointView(QDialog& view, CDialog& dialog) {
     };
     QLineEdit* count = f.Edit(dlg.m_idCount, IDS_HOLE_COUNT);
     onCount(count);
-    onStart(f.Edit(IDC_HOLE_START_X, IDS_HOLE_START_X));
-    onStart(f.Edit(IDC_HOLE_START_Y, IDS_HOLE_START_Y));
-    f.Edit(IDC_HOLE_OFFSET_X, IDS_HOLE_OFFSET_X);
-    f.Edit(IDC_HOLE_OFFSET_Y, IDS_HOLE_OFFSET_Y);
+    onStart(f.LengthEdit(IDC_HOLE_START_X, IDS_HOLE_START_X));
+    onStart(f.LengthEdit(IDC_HOLE_START_Y, IDS_HOLE_START_Y));
+    f.LengthEdit(IDC_HOLE_OFFSET_X, IDS_HOLE_OFFSET_X);
+    f.LengthEdit(IDC_HOLE_OFFSET_Y, IDS_HOLE_OFFSET_Y);
     QCheckBox* grouped = f.Check(dlg.m_idGrouped, drill ? IDS_HOLE_DRILL_GROUP : IDS_HOLE_BUTTONHOLE_GROUP);
     QObject::connect(grouped, &QCheckBox::clicked, &view, [&dlg] { dlg.OnCountChanged(); });
     LabelHoleCount(view, f.form, count, grouped, IDS_HOLE_COUNT);
     onCount(f.Edit(dlg.m_idPerGroup, IDS_HOLE_PER_GROUP));
-    f.Edit(dlg.m_idGroupSpacing, drill ? IDS_HOLE_GROUP_SPACING : IDS_HOLE_BUTTONHOLE_GROUP_SPACING);
+    f.LengthEdit(dlg.m_idGroupSpacing, drill ? IDS_HOLE_GROUP_SPACING : IDS_HOLE_BUTTONHOLE_GROUP_SPACING);
     f.Check(IDC_HOLE_LINKED, IDS_HOLE_LINKED);
     AddButton<CHolePointDlg>(view, f.layout, IDC_HOLE_PER_SIZE_POINT, ResText(IDS_HOLE_PER_SIZE), dlg,
                              &CHolePointDlg::OnPerSizeValues);
@@ -223,9 +225,9 @@ void BuildHoleLineView(QDialog& view, CDialog& dialog) {
     const UINT countText = drill ? IDS_HOLE_COUNT : IDS_HOLE_BUTTONHOLE_COUNT;
     QLineEdit* count = f.Edit(dlg.m_idCount, countText);
     onEdit(count);
-    onEdit(f.Edit(dlg.m_idFirst, IDS_HOLE_FIRST_DISTANCE));
-    onEdit(f.Edit(dlg.m_idLast, IDS_HOLE_LAST_DISTANCE));
-    onEdit(f.Edit(IDC_HOLE_SPACING, IDS_HOLE_SPACING));
+    onEdit(f.LengthEdit(dlg.m_idFirst, IDS_HOLE_FIRST_DISTANCE));
+    onEdit(f.LengthEdit(dlg.m_idLast, IDS_HOLE_LAST_DISTANCE));
+    onEdit(f.LengthEdit(IDC_HOLE_SPACING, IDS_HOLE_SPACING));
     onClick(f.Check(IDC_HOLE_EVENLY, IDS_HOLE_EVENLY));
     onClick(f.Check(dlg.m_idHideFirst, drill ? IDS_HOLE_HIDE_FIRST : IDS_HOLE_BUTTONHOLE_HIDE_FIRST));
     onClick(f.Check(IDC_HOLE_HIDE_LAST, drill ? IDS_HOLE_HIDE_LAST : IDS_HOLE_BUTTONHOLE_HIDE_LAST));
@@ -238,7 +240,7 @@ void BuildHoleLineView(QDialog& view, CDialog& dialog) {
     LabelHoleCount(view, f.form, count, grouped, countText);
     QLineEdit* perGroup = f.Edit(IDC_HOLE_GROUP_COUNT_LINE, IDS_HOLE_PER_GROUP);
     onEdit(perGroup);
-    QLineEdit* groupSpacing = f.Edit(IDC_HOLE_GROUP_SPACING_LINE, IDS_HOLE_GROUP_SPACING);
+    QLineEdit* groupSpacing = f.LengthEdit(IDC_HOLE_GROUP_SPACING_LINE, IDS_HOLE_GROUP_SPACING);
     onEdit(groupSpacing);
     auto* section = new CHoleGroupSection(view, f.form, {grouped, perGroup, groupSpacing},
                                           [&dlg] { return dlg.m_Values.grouped != 0; });
@@ -312,7 +314,8 @@ void BuildRatioNotchView(QDialog& view, CDialog& dialog) {
         });
     }
     const auto edit = [&](int id, UINT label, void (D::*handler)()) {
-        auto* e = new QLineEdit(&view);
+        // The spacing is a length; the parts and the count are numbers.
+        QLineEdit* e = id == IDC_RATIO_NOTCH_SPACING ? new CLengthEdit(&view) : new QLineEdit(&view);
         e->setObjectName(DialogControlName(id));
         form->addRow(ResText(label), e);
         QObject::connect(e, &QLineEdit::textEdited, &view, [&dlg, handler] { (dlg.*handler)(); });
@@ -576,7 +579,7 @@ void BuildSlashLineView(QDialog& view, CDialog& dialog) {
 void BuildTransferDartView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CTransferDartDlg&>(dialog);
     CForm f = StartForm(view, IDS_TRANSFER_DART_CAPTION);
-    f.Edit(IDC_TRANSFER_DART_WIDTH, IDS_TRANSFER_DART_WIDTH);
+    f.LengthEdit(IDC_TRANSFER_DART_WIDTH, IDS_TRANSFER_DART_WIDTH);
     auto* share = new QLabel(ResText(IDS_TRANSFER_DART_SHARE), &view);
     f.form->addRow(share);
     const struct {
@@ -588,7 +591,8 @@ void BuildTransferDartView(QDialog& view, CDialog& dialog) {
         auto* radio = new QRadioButton(ResText(m.text), &view);
         radio->setObjectName(DialogControlName(m.radio));
         radio->setChecked(dlg.m_nMode == m.mode);
-        auto* edit = new QLineEdit(&view);
+        // The ratio is a percentage, the distance a length.
+        QLineEdit* edit = m.mode == 1 ? new CLengthEdit(&view) : new QLineEdit(&view);
         edit->setObjectName(DialogControlName(m.edit));
         f.form->addRow(radio, edit);
         QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg, mode = m.mode] {

@@ -536,7 +536,7 @@ void BuildPleatView(QDialog& view, CDialog& dialog) {
                                          std::tuple{IDC_PLEAT_LENGTH_LABEL, IDC_PLEAT_LENGTH, IDS_PLEAT_LENGTH}}) {
         auto* label = new QLabel(LoadResQString(text), &view);
         label->setObjectName(Name(labelId));
-        auto* edit = new QLineEdit(&view);
+        QLineEdit* edit = editId == IDC_PLEAT_LENGTH ? new CLengthEdit(&view) : new QLineEdit(&view);
         edit->setObjectName(Name(editId));
         form->addRow(label, edit);
         OnEdited(edit, [&dlg] { dlg.OnOptionChanged(); });
