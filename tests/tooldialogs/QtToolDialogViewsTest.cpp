@@ -86,6 +86,7 @@
 #include "model/piece/GBorder.h"
 #include "model/piece/GPattern.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
+#include "tooldialogs/ui/DialogViewParts.h"
 #include "tooldialogs/DrillHoleAttrDlg.h"
 #include "tooldialogs/details/CornerNotchDlg.h"
 #include "tooldialogs/NotchAttrDlg.h"
@@ -1336,6 +1337,86 @@ TEST_F(QtToolDialogViews, ArcLengthGradeStepsCheckShowsTheSteps) {
     steps[static_cast<std::size_t>(style.GetBaseSizeIndex())] = 0;
     EXPECT_NE(steps, (std::vector<int>{1500, 1600, 1800}));
     EXPECT_EQ(shown, steps);
+}
+
+// Where the placement puts a frame: centred on the cursor, its corner at
+// the cursor, or centred over the view no lower than 100 pixels below its
+// top; always whole within the view where it fits.
+TEST(DialogPlacement, FramesGoWhereTheirDialogsOpen) {
+    using P = dialogviews::CDialogPlacement;
+    const QRect view(100, 50, 1400, 1100);
+    const struct {
+        P::EAt at;
+        QSize frame;
+        QPoint cursor, expected;
+    } cases[] = {
+        {P::CentredOnCursor, {300, 200}, {700, 500}, {550, 400}},
+        {P::CentredOnCursor, {300, 200}, {120, 60}, {100, 50}},       // kept inside at the top left
+        {P::CentredOnCursor, {300, 200}, {1490, 1140}, {1200, 950}},  // and at the bottom right
+        {P::CornerAtCursor, {300, 200}, {700, 500}, {700, 500}},
+        {P::CornerAtCursor, {300, 200}, {1400, 1100}, {1200, 950}},
+        {P::CentredOverView, {300, 200}, {0, 0}, {650, 150}},     // the centre is lower: 100 below the top
+        {P::CentredOverView, {300, 1000}, {0, 0}, {650, 100}},    // a tall one stays centred
+    };
+    for (const auto& c : cases) EXPECT_EQ(dialogviews::DialogPlace(c.at, c.frame, c.cursor, view), c.expected);
+}
+
+// The dialogs open where they are placed, through their own runs: the pleat
+// dialog with its corner at the cursor, the hole rows centred over the view
+// no lower than 100 pixels below its top, the per-size values centred on the
+// cursor and wide enough for all their columns.
+TEST_F(QtToolDialogViews, DialogsOpenWhereTheyArePlacedAndShowTheirWholeGrids) {
+    const CRect bounds(100, 50, 1500, 1150);
+    const QRect view(100, 50, 1400, 1100);
+    SetCursorDialogBounds([bounds] { return bounds; });
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 2; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    QCursor::setPos(700, 500);
+    const QPoint cursor = QCursor::pos();
+    using P = dialogviews::CDialogPlacement;
+    struct CShown {
+        QRect frame;
+        int gridWidth = 0, gridContent = 0;
+    };
+    const auto run = [](CDialog& dlg) {
+        CShown shown;
+        WhenModal([&shown](QWidget* view) {
+            QApplication::processEvents();
+            shown.frame = view->frameGeometry();
+            for (QWidget* child : view->findChildren<QWidget*>())
+                if (auto* grid = dynamic_cast<CGridWidget*>(child); grid && grid->GetGrid()) {
+                    shown.gridWidth = grid->width();
+                    shown.gridContent = grid->GetGrid()->GetContentRight();
+                }
+            view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+        });
+        dlg.DoModal();
+        return shown;
+    };
+    CPleatDlg pleat;
+    pleat.m_bNewPleat = 1;
+    EXPECT_EQ(run(pleat).frame.topLeft(), DialogPlace(P::CornerAtCursor, QSize(), cursor, view));
+    for (UINT id : {IDD_DRILL_LINE, IDD_BUTTONHOLE_POINT}) {
+        SCOPED_TRACE(id);
+        std::unique_ptr<CDialog> holes;
+        if (id == IDD_DRILL_LINE) holes = std::make_unique<CHoleLineDlg>(id);
+        else holes = std::make_unique<CHolePointDlg>(id);
+        const CShown shown = run(*holes);
+        EXPECT_EQ(shown.frame.topLeft(), DialogPlace(P::CentredOverView, shown.frame.size(), cursor, view));
+        EXPECT_LE(shown.frame.top(), view.top() + 100);
+    }
+    CPerSizeValuesDlg values;
+    values.m_Titles = {"start X", "start Y", "step X", "step Y", "count", "spacing", "group spacing"};
+    values.m_Inputs.assign(values.m_Titles.size(), std::vector<int>{1000, 1200});
+    const CShown shown = run(values);
+    EXPECT_EQ(shown.frame.topLeft(), DialogPlace(P::CentredOnCursor, shown.frame.size(), cursor, view));
+    EXPECT_GT(shown.gridContent, 260);
+    EXPECT_GE(shown.gridWidth, shown.gridContent);
+    SetModelDocument(nullptr);
+    SetCursorDialogBounds(nullptr);
 }
 
 // The sleeve notch dialog's window: its caption, the grid in its place with

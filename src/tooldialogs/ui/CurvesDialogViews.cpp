@@ -282,6 +282,8 @@ void BuildArcLengthView(QDialog& view, CDialog& dialog) {
     const QSize first = top->minimumSize().expandedTo(QSize(320, 200));
     view.setMinimumSize(first);
     view.resize(first);
+    // Grown to show the whole grid, centred on the cursor.
+    PlaceDialog(view, {CDialogPlacement::CentredOnCursor, true, true, 0});
 }
 
 // The compasses' dialogs stay where the platform puts them: the construction

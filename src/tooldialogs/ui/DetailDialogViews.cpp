@@ -173,6 +173,7 @@ void BuildHolePointView(QDialog& view, CDialog& dialog) {
     if (drill) AddButton<CHolePointDlg>(view, f.layout, IDC_HOLE_DRILL_ATTR_POINT, ResText(IDS_HOLE_DRILL_ATTR), dlg,
                                         &CHolePointDlg::OnDrillAttributes);
     AddDialogButtons(f.layout, view, dlg);
+    dialogviews::PlaceDialog(view, {dialogviews::CDialogPlacement::CentredOverView});
 }
 
 // "..." (2921) shows or hides the group section of a row along a line (the
@@ -255,6 +256,7 @@ void BuildHoleLineView(QDialog& view, CDialog& dialog) {
     if (drill) AddButton<CHoleLineDlg>(view, f.layout, IDC_HOLE_DRILL_ATTR_LINE, ResText(IDS_HOLE_DRILL_ATTR), dlg,
                                        &CHoleLineDlg::OnDrillAttributes);
     AddDialogButtons(f.layout, view, dlg);
+    dialogviews::PlaceDialog(view, {dialogviews::CDialogPlacement::CentredOverView});
 }
 
 void BuildRotateGrainView(QDialog& view, CDialog& dialog) {
@@ -701,6 +703,8 @@ void BuildPerSizeValuesView(QDialog& view, CDialog& dialog) {
     AddCheck<D>(view, row, IDC_PSV_GRADE_STEPS, IDS_NPOS_GRADE_STEPS, dlg, &D::OnGradeSteps);
     AddCheck<D>(view, row, IDC_PSV_ALL_GROUPS, IDS_NPOS_ALL_GROUPS, dlg, nullptr);
     AddDialogButtons(outer, view, dlg);
+    // As wide as the grid's columns need, centred on the cursor.
+    dialogviews::PlaceDialog(view, {dialogviews::CDialogPlacement::CentredOnCursor, true, false, 25});
 }
 
 // 986: the per-size grid with the form radios and the fill checks below it.
@@ -748,6 +752,8 @@ void BuildDistanceView(QDialog& view, CDialog& dialog) {
     AddCheck<D>(view, row, IDC_DIST_GRADE_STEPS, IDS_NPOS_GRADE_STEPS, dlg, &D::OnGradeSteps);
     AddCheck<D>(view, row, IDC_DIST_ALL_GROUPS, IDS_NPOS_ALL_GROUPS, dlg, nullptr);
     AddDialogButtons(outer, view, dlg);
+    // As large as the whole grid needs, centred on the cursor.
+    dialogviews::PlaceDialog(view, {dialogviews::CDialogPlacement::CentredOnCursor, true, true, 0});
 }
 
 // 923: the per-size widths' grid filling the resizable dialog, OK and Cancel

@@ -8,6 +8,7 @@
 #include "tooldialogs/VDartDlg.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 #include "widgets/GridWidget.h"
+#include "widgets/grid/GridWnd.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <tuple>
@@ -125,17 +127,69 @@ FormColumn AddFormColumn(QDialog& view, const QString& caption) {
     return {layout, form};
 }
 
+namespace {
+
+// The design view's rectangle on the screen, or the screen's without one.
+CRect DialogBounds() {
+    if (s_cursorDialogBounds) return s_cursorDialogBounds();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect r = screen->availableGeometry();
+        return CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    }
+    return {};
+}
+
+}  // namespace
+
 void PlaceBesideCursor(QDialog& view, const CCursorDlg& dlg) {
     QTimer::singleShot(0, &view, [&view, offset = dlg.m_nCursorOffset] {
-        CRect bounds;
-        if (s_cursorDialogBounds) {
-            bounds = s_cursorDialogBounds();
-        } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect r = screen->availableGeometry();
-            bounds = CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
-        }
         const QPoint cursor = QCursor::pos();
-        PlaceWindowBeside(&view, CPoint(cursor.x(), cursor.y()), bounds, offset);
+        PlaceWindowBeside(&view, CPoint(cursor.x(), cursor.y()), DialogBounds(), offset);
+    });
+}
+
+QPoint DialogPlace(CDialogPlacement::EAt at, QSize frame, QPoint cursor, const QRect& bounds) {
+    QPoint topLeft;
+    switch (at) {
+    case CDialogPlacement::CentredOnCursor:
+        topLeft = cursor - QPoint(frame.width() / 2, frame.height() / 2);
+        break;
+    case CDialogPlacement::CornerAtCursor:
+        topLeft = cursor;
+        break;
+    case CDialogPlacement::CentredOverView:
+        topLeft = bounds.topLeft() + QPoint((bounds.width() - frame.width()) / 2, (bounds.height() - frame.height()) / 2);
+        topLeft.setY(std::min(topLeft.y(), bounds.top() + 100));
+        break;
+    }
+    // Kept whole within the bounds where it fits, its top-left corner first.
+    if (bounds.isValid()) {
+        topLeft.setX(std::max(bounds.left(), std::min(topLeft.x(), bounds.right() + 1 - frame.width())));
+        topLeft.setY(std::max(bounds.top(), std::min(topLeft.y(), bounds.bottom() + 1 - frame.height())));
+    }
+    return topLeft;
+}
+
+void PlaceDialog(QDialog& view, CDialogPlacement placement) {
+    QTimer::singleShot(0, &view, [&view, placement] {
+        const CRect b = DialogBounds();
+        const QRect bounds(b.left, b.top, b.Width(), b.Height());
+        const QSize frameExtra = view.frameGeometry().size() - view.size();
+        // The grid widget has no meta-object of its own: found by its C++ type.
+        CGridWidget* grid = nullptr;
+        for (QWidget* child : view.findChildren<QWidget*>())
+            if (auto* widget = dynamic_cast<CGridWidget*>(child); widget && widget->GetGrid() && !grid) grid = widget;
+        if (grid && (placement.fitWidth || placement.fitHeight)) {
+            const CGridWnd* wnd = grid->GetGrid();
+            QSize size = view.size();
+            if (placement.fitWidth)
+                size.rwidth() += std::max(0, wnd->GetContentRight() - grid->width()) + placement.margin;
+            if (placement.fitHeight)
+                size.rheight() += std::max(0, wnd->GetContentBottom() - grid->height()) + placement.margin;
+            if (bounds.isValid()) size = size.boundedTo(bounds.size() - frameExtra);
+            view.resize(size.expandedTo(view.minimumSize()));
+        }
+        view.move(DialogPlace(placement.at, view.size() + frameExtra, QCursor::pos(), bounds));
     });
 }
 

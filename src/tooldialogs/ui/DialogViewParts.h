@@ -12,6 +12,9 @@
 #include <QFormLayout>
 #include <QObject>
 #include <QPixmap>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -93,6 +96,24 @@ FormColumn AddFormColumn(QDialog& view, const QString& caption);
 
 // Beside the cursor, once the view has its size.
 void PlaceBesideCursor(QDialog& view, const CCursorDlg& dlg);
+
+// Where a dialog opens once it has its size, and how it grows first for the
+// size grid it hosts: across (down) by what the grid's content needs beyond
+// the grid's place, at least 0, plus the margin, never beyond the design
+// view's size. The window stays within the design view.
+struct CDialogPlacement {
+    enum EAt {
+        CentredOnCursor,  // its centre at the mouse cursor
+        CornerAtCursor,   // its top-left corner at the mouse cursor
+        CentredOverView,  // centred over the design view, its top at most 100 pixels below the view's top
+    } at = CentredOnCursor;
+    bool fitWidth = false, fitHeight = false;
+    int margin = 0;
+};
+void PlaceDialog(QDialog& view, CDialogPlacement placement);
+// The frame's top-left corner for a frame of that size (the calculation of
+// PlaceDialog, for its callers' tests).
+QPoint DialogPlace(CDialogPlacement::EAt at, QSize frame, QPoint cursor, const QRect& bounds);
 
 // Radios of one group that may also show none checked: a click checks the
 // clicked one and clears the others.

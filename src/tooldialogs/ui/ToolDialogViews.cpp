@@ -574,6 +574,8 @@ void BuildPleatView(QDialog& view, CDialog& dialog) {
                      [&dlg] { dlg.OnGradeSteps(); });
     grading->addStretch();
     AddButtons(layout, view, dlg);
+    // Its first size, its top-left corner at the cursor.
+    PlaceDialog(view, {CDialogPlacement::CornerAtCursor});
 }
 
 // The tapered dart dialog: the per-size grid with its grading buttons on the
@@ -631,6 +633,8 @@ void BuildTaperedDartView(QDialog& view, CDialog& dialog) {
     }
     right->addStretch();
     AddButtons(layout, view, dlg);
+    // Grown to show the whole grid with a margin, centred on the cursor.
+    PlaceDialog(view, {CDialogPlacement::CentredOnCursor, true, true, 25});
 }
 
 // The slash lines dialog: the check above the count and the two lengths;
@@ -920,6 +924,7 @@ void BuildVDartView(QDialog& view, CDialog& dialog) {
     view.setMinimumSize(first);
     view.resize(first);
     view.installEventFilter(new CFirstSizeKeeper(&view));
+    PlaceDialog(view, {CDialogPlacement::CentredOnCursor});
 }
 
 // The dart drill-hole dialog: the operation radios (none may be chosen), the
