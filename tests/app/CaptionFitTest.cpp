@@ -150,6 +150,8 @@
 
 #include <QApplication>
 #include <QAbstractButton>
+#include <QImage>
+#include <QPixmap>
 #include <QDialog>
 #include <QKeySequence>
 #include <QLabel>
@@ -622,6 +624,78 @@ TEST_F(DialogViewsOnRichStyle, EachLengthBoxOffersTheFractionsOfTheUnit) {
         }
     }
     g_LengthUnit = unit;
+}
+
+// The image a control shows: a picture label's pixmap, a button's icon.
+QImage ShownPicture(QWidget* control) {
+    if (auto* label = qobject_cast<QLabel*>(control)) return label->pixmap().toImage();
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        return button->icon().pixmap(button->iconSize()).toImage();
+    return {};
+}
+
+// Whether any pixel of the image is drawn (neither transparent nor one flat colour).
+bool HasDrawing(const QImage& image) {
+    if (image.isNull()) return false;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != first) return true;
+    return false;
+}
+
+// The pictures the dialogs name are drawn where their fields are: each is a
+// visible picture (a label "p<bitmap id>", or a picture of the edit "p<id>",
+// or a button's or radio's icon), drawn, and unlike the dialog's others.
+TEST_F(DialogViewsOnRichStyle, EveryPictureADialogNamesIsDrawn) {
+    CLanguageFileTexts texts("GTZ_Chs.LAN");
+    const auto label = [](int id) { return QStringLiteral("p%1").arg(id); };
+    const auto control = [](int id) { return DialogControlName(id); };
+    const std::vector<std::pair<UINT, std::vector<QString>>> pictures = {
+        {IDD_RECT_SIZE, {label(194), label(195)}},
+        {IDD_HV_LINE_SIZE, {label(817), label(818)}},
+        {IDD_SCALE, {label(194), label(195)}},
+        {IDD_ELLIPSE, {label(929), label(930)}},
+        {IDD_PARALLEL_LINE, {label(639), label(640), label(638)}},
+        {IDD_BUTTONHOLE_POINT, {label(207), label(208), label(211)}},
+        {IDD_DRILL_POINT, {label(207), label(208), label(211)}},
+        {IDD_ANGLE_LINE, {label(209)}},
+        {IDD_PLEAT, {label(819), label(820), label(821)}},
+        {IDD_TAPERED_DART, {label(815)}},
+        {IDD_MOVE_AMOUNT, {label(207), label(208), label(210), label(209)}},
+        {IDD_OFFSET_POINT, {label(884), label(885)}},
+        {IDD_LENGTH_ANGLE, {label(210), label(209)}},
+        {IDD_STRING, {control(IDC_STRING_EDIT_PHRASES)}},
+        {IDD_TEXT_EDIT, {control(IDC_TEXT_EDIT_DICTIONARY)}},
+        {IDD_RECT_SIZE, {control(24521)}},
+        {IDD_CALCULATOR, {control(IDOK)}},
+        {IDD_DART_DRILL, {control(2180), control(2182), control(2354), control(2356)}},
+        {IDD_DRILL_ATTR, {control(IDC_DATTR_COMMAND), control(IDC_DATTR_DRAW_ONLY), control(IDC_DATTR_M43), control(IDC_DATTR_M44)}},
+        {IDD_PLOTTER_SETUP, {label(2534), label(2535), label(2536), label(2537)}},
+        {IDD_PLOT_CORRECTION, {label(2540), label(2541)}},
+    };
+    std::map<UINT, CDialogMaker> makers(ViewSamples().begin(), ViewSamples().end());
+    for (const auto& [dialogId, names] : pictures) {
+        SCOPED_TRACE(dialogId);
+        std::unique_ptr<CDialog> dlg = makers.at(dialogId)(style);
+        if (dialogId == IDD_PLEAT) static_cast<CPleatDlg&>(*dlg).m_bNewPleat = 1;
+        QDialog view;
+        ASSERT_TRUE(CQtDialogRunner::BuildView(view, *dlg));
+        view.show();
+        QApplication::processEvents();
+        std::vector<QImage> shown;
+        for (const QString& name : names) {
+            SCOPED_TRACE(name.toStdString());
+            QWidget* picture = view.findChild<QWidget*>(name);
+            ASSERT_TRUE(picture) << "no picture";
+            EXPECT_TRUE(picture->isVisibleTo(&view));
+            const QImage image = ShownPicture(picture);
+            EXPECT_TRUE(HasDrawing(image)) << "nothing drawn";
+            for (const QImage& other : shown) EXPECT_NE(image, other) << "the same as another picture";
+            shown.push_back(image);
+        }
+        view.hide();
+    }
 }
 
 // The grids draw their own cells: each title (the title row's cells, and the

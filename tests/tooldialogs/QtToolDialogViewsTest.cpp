@@ -2228,9 +2228,17 @@ TEST_F(QtToolDialogViews, HolePlacementFormsNameWhatTheyPlace) {
     } texts;
     CStringSourceScope scope(&texts);
     const auto idText = [](UINT id) { return "#" + std::to_string(id); };
+    // The label of a form's row: of the field itself, or of the row the
+    // field stands in after its picture.
     const auto fieldLabel = [](QWidget* view, QWidget* field) {
         for (QFormLayout* form : view->findChildren<QFormLayout*>())
-            if (auto* label = qobject_cast<QLabel*>(form->labelForField(field))) return label->text().toStdString();
+            for (int r = 0; r < form->rowCount(); ++r) {
+                QLayoutItem* item = form->itemAt(r, QFormLayout::FieldRole);
+                QLayoutItem* label = form->itemAt(r, QFormLayout::LabelRole);
+                if (!item || !label) continue;
+                const bool here = item->widget() == field || (item->layout() && item->layout()->indexOf(field) >= 0);
+                if (auto* text = qobject_cast<QLabel*>(label->widget()); here && text) return text->text().toStdString();
+            }
         return std::string();
     };
     CHoleLineDlg buttonholeLine(IDD_BUTTONHOLE_LINE), drillLine(IDD_DRILL_LINE);

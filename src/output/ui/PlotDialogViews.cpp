@@ -8,6 +8,7 @@
 #include "platform/AppFolders.h"
 #include "platform/QtDialogRunner.h"
 #include "platform/QtResourceStrings.h"
+#include "widgets/DialogPictures.h"
 #include "widgets/OwnerDrawListView.h"
 
 #include <QButtonGroup>
@@ -55,8 +56,16 @@ void AddOkCancel(QDialog& view, QBoxLayout* layout) {
     layout->addLayout(row);
 }
 
-QLineEdit* MillimetreRow(QDialog& view, QFormLayout* form, const QString& label, int id) {
+// A row of a value in millimetres, after the picture of what it sets when it
+// has one (named "p<id>" for the edit's id).
+QLineEdit* MillimetreRow(QDialog& view, QFormLayout* form, const QString& label, int id, const QPixmap& picture = {}) {
     auto* row = new QHBoxLayout;
+    if (!picture.isNull()) {
+        auto* shown = new QLabel(&view);
+        shown->setObjectName(QStringLiteral("p%1").arg(id));
+        shown->setPixmap(picture);
+        row->addWidget(shown);
+    }
     auto* edit = Named(new QLineEdit(&view), id);
     row->addWidget(edit);
     row->addWidget(new QLabel(LoadResQString(46700), &view));
@@ -76,9 +85,15 @@ void BuildTwoLengthView(QDialog& view, const QString& title, const QString& labe
     AddOkCancel(view, layout);
 }
 
+// The paper with an arrow across it (the width) and along the feed (the length).
 void BuildCorrectionView(QDialog& view, CDialog&) {
-    BuildTwoLengthView(view, LoadResQString(46701), LoadResQString(46702),
-                       CPlotCorrectionDlg::kWidthEdit, LoadResQString(46703), CPlotCorrectionDlg::kLengthEdit);
+    view.setWindowTitle(LoadResQString(46701));
+    auto* layout = new QVBoxLayout(&view);
+    auto* form = new QFormLayout;
+    MillimetreRow(view, form, LoadResQString(46702), CPlotCorrectionDlg::kWidthEdit, FeedPicture(false));
+    MillimetreRow(view, form, LoadResQString(46703), CPlotCorrectionDlg::kLengthEdit, FeedPicture(true));
+    layout->addLayout(form);
+    AddOkCancel(view, layout);
 }
 
 void BuildPageSizeView(QDialog& view, CDialog&) {
@@ -96,10 +111,11 @@ void BuildSetupView(QDialog& view, CDialog& base) {
     auto* paper = Named(new QComboBox(&view), D::kPaperList);
     form->addRow(LoadResQString(46708), plotter);
     form->addRow(LoadResQString(46709), paper);
-    MillimetreRow(view, form, LoadResQString(46710), D::kTopMargin);
-    MillimetreRow(view, form, LoadResQString(46711), D::kBottomMargin);
-    MillimetreRow(view, form, LoadResQString(46712), D::kRightMargin);
-    MillimetreRow(view, form, LoadResQString(46713), D::kJoinMarkSpacing);
+    // Each margin after the picture of the distance it sets.
+    MillimetreRow(view, form, LoadResQString(46710), D::kTopMargin, MarginPicture(0));
+    MillimetreRow(view, form, LoadResQString(46711), D::kBottomMargin, MarginPicture(1));
+    MillimetreRow(view, form, LoadResQString(46712), D::kRightMargin, MarginPicture(2));
+    MillimetreRow(view, form, LoadResQString(46713), D::kJoinMarkSpacing, MarginPicture(3));
     layout->addLayout(form);
     auto* orientation = new QHBoxLayout;
     orientation->addWidget(Named(new QRadioButton(LoadResQString(46714), &view), D::kPortrait));

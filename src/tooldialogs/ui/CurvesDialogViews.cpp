@@ -310,7 +310,8 @@ void BuildAngleLineView(QDialog& view, CDialog& dialog) {
     const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_ANGLE_LINE));
     auto changed = [&dlg] { dlg.Recalculate(); };
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_ANGLE_LINE_LENGTH, LoadResQString(IDS_TOOL_DLG_LENGTH_IS)), changed);
-    OnEdited(AddEdit<QLineEdit>(form, view, IDC_ANGLE_LINE_ANGLE, LoadResQString(IDS_ANGLE_LINE_ANGLE)), changed);
+    OnEdited(AddPictureEdit<QLineEdit>(form, view, IDC_ANGLE_LINE_ANGLE, LoadResQString(IDS_ANGLE_LINE_ANGLE), IDB_ANGLE),
+             changed);
     auto* reverse = new QCheckBox(LoadResQString(IDS_ANGLE_LINE_REVERSE), &view);
     reverse->setObjectName(Name(IDC_ANGLE_LINE_REVERSE));
     QObject::connect(reverse, &QCheckBox::clicked, reverse, [&dlg](bool) { dlg.OnReverse(); });

@@ -61,12 +61,22 @@ struct CForm {
     QVBoxLayout* layout;
     QFormLayout* form;
 
-    QLineEdit* Edit(int id, UINT label) { return Add(new QLineEdit(&view), id, label); }
+    QLineEdit* Edit(int id, UINT label, UINT picture = 0) { return Add(new QLineEdit(&view), id, label, picture); }
     // A length in the current unit, with the fraction and decimal menu.
-    QLineEdit* LengthEdit(int id, UINT label) { return Add(new CLengthEdit(&view), id, label); }
-    QLineEdit* Add(QLineEdit* edit, int id, UINT label) {
+    QLineEdit* LengthEdit(int id, UINT label, UINT picture = 0) {
+        return Add(new CLengthEdit(&view), id, label, picture);
+    }
+    // The edit after the picture of what it sets, when it has one.
+    QLineEdit* Add(QLineEdit* edit, int id, UINT label, UINT picture) {
         edit->setObjectName(DialogControlName(id));
-        form->addRow(ResText(label), edit);
+        if (!picture) {
+            form->addRow(ResText(label), edit);
+            return edit;
+        }
+        auto* row = new QHBoxLayout;
+        row->addWidget(dialogviews::PictureLabel(view, picture));
+        row->addWidget(edit, 1);
+        form->addRow(ResText(label), row);
         return edit;
     }
     QCheckBox* Check(int id, UINT text) {
@@ -136,7 +146,13 @@ void AddButtonHoleShapeFields(CForm& f, CButtonHoleShape& shape) {
 
 // The count of a hole placement counts groups while the holes are grouped.
 void LabelHoleCount(QDialog& view, QFormLayout* form, QLineEdit* count, QCheckBox* grouped, UINT ungrouped) {
-    auto* text = qobject_cast<QLabel*>(form->labelForField(count));
+    QWidget* label = form->labelForField(count);
+    // An edit after its picture stands in a row of its own.
+    for (int r = 0; !label && r < form->rowCount(); ++r)
+        if (QLayoutItem* field = form->itemAt(r, QFormLayout::FieldRole); field && field->layout() &&
+            field->layout()->indexOf(count) >= 0)
+            if (QLayoutItem* item = form->itemAt(r, QFormLayout::LabelRole)) label = item->widget();
+    auto* text = qobject_cast<QLabel*>(label);
     if (!text) return;
     const auto relabel = [text, grouped, ungrouped] {
         text->setText(ResText(grouped->isChecked() ? IDS_HOLE_COUNT_GROUPS : ungrouped));
@@ -156,12 +172,12 @@ void BuildHolePointView(QDialog& view, CDialog& dialog) {
     const auto onStart = [&view, &dlg](QLineEdit* edit) {
         QObject::connect(edit, &QLineEdit::textEdited, &view, [&dlg] { dlg.OnStartChanged(); });
     };
-    QLineEdit* count = f.Edit(dlg.m_idCount, IDS_HOLE_COUNT);
+    QLineEdit* count = f.Edit(dlg.m_idCount, IDS_HOLE_COUNT, IDB_HOLE_COUNT);
     onCount(count);
-    onStart(f.LengthEdit(IDC_HOLE_START_X, IDS_HOLE_START_X));
-    onStart(f.LengthEdit(IDC_HOLE_START_Y, IDS_HOLE_START_Y));
-    f.LengthEdit(IDC_HOLE_OFFSET_X, IDS_HOLE_OFFSET_X);
-    f.LengthEdit(IDC_HOLE_OFFSET_Y, IDS_HOLE_OFFSET_Y);
+    onStart(f.LengthEdit(IDC_HOLE_START_X, IDS_HOLE_START_X, IDB_HOLE_X));
+    onStart(f.LengthEdit(IDC_HOLE_START_Y, IDS_HOLE_START_Y, IDB_HOLE_Y));
+    f.LengthEdit(IDC_HOLE_OFFSET_X, IDS_HOLE_OFFSET_X, IDB_HOLE_X);
+    f.LengthEdit(IDC_HOLE_OFFSET_Y, IDS_HOLE_OFFSET_Y, IDB_HOLE_Y);
     QCheckBox* grouped = f.Check(dlg.m_idGrouped, drill ? IDS_HOLE_DRILL_GROUP : IDS_HOLE_BUTTONHOLE_GROUP);
     QObject::connect(grouped, &QCheckBox::clicked, &view, [&dlg] { dlg.OnCountChanged(); });
     LabelHoleCount(view, f.form, count, grouped, IDS_HOLE_COUNT);
@@ -636,9 +652,13 @@ void BuildDrillAttrView(QDialog& view, CDialog& dialog) {
                                                 {IDC_DATTR_M43, ResText(IDS_DATTR_M43)},
                                                 {IDC_DATTR_M44, ResText(IDS_DATTR_M44)},
                                                 {IDC_DATTR_M45, ResText(IDS_DATTR_M45)}};
+    int symbol = 0;
     for (const auto& [id, text] : commands) {
         auto* radio = new QRadioButton(text, operation);
         radio->setObjectName(DialogControlName(id));
+        // Each output with the symbol it marks the hole with.
+        radio->setIcon(DrillSymbolPicture(symbol++));
+        radio->setIconSize(QSize(24, 24));
         radios->addWidget(radio);
     }
     f.form->addRow(operation);

@@ -59,6 +59,21 @@ QString Name(int id) {
     return QStringLiteral("c%1").arg(id);
 }
 
+QLabel* PictureLabel(QWidget& parent, UINT id, const QPixmap& pixmap) {
+    auto* picture = new QLabel(&parent);
+    picture->setObjectName(QStringLiteral("p%1").arg(id));
+    picture->setPixmap(pixmap);
+    return picture;
+}
+
+void SetPictureButton(QAbstractButton* button, UINT up, UINT down) {
+    const QPixmap upPicture = DialogPicture(up), downPicture = DialogPicture(down);
+    button->setIcon(upPicture);
+    button->setIconSize(upPicture.size());
+    QObject::connect(button, &QAbstractButton::pressed, button, [button, downPicture] { button->setIcon(downPicture); });
+    QObject::connect(button, &QAbstractButton::released, button, [button, upPicture] { button->setIcon(upPicture); });
+}
+
 void OnEdited(QLineEdit* edit, std::function<void()> handler) {
     QObject::connect(edit, &QLineEdit::textEdited, edit, [handler](const QString&) { handler(); });
 }
@@ -71,6 +86,7 @@ int ControlId(const QWidget* widget) {
 void AddCalculatorButton(QHBoxLayout* row, QDialog& view, CCalcCursorDlg& dlg) {
     auto* button = new QPushButton(LoadResQString(IDS_CALCULATOR), &view);
     button->setObjectName(Name(IDC_CALCULATOR_BUTTON));
+    SetPictureButton(button, IDB_CALCULATOR_UP, IDB_CALCULATOR_DOWN);
     button->setFocusPolicy(Qt::NoFocus);
     button->setEnabled(CCalcCursorDlg::IsCalculatorAvailable());
     QObject::connect(button, &QPushButton::clicked, &view, [&view, &dlg] {

@@ -6,10 +6,13 @@
 #pragma once
 
 #include "platform/Types.h"
+#include "widgets/DialogPictures.h"
 
 #include <QDialog>
 #include <QEvent>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QObject>
 #include <QPixmap>
 #include <QPoint>
@@ -26,9 +29,9 @@
 class CCalcCursorDlg;
 class CCursorDlg;
 class CDialog;
+class QAbstractButton;
 class QBoxLayout;
 class QCheckBox;
-class QHBoxLayout;
 class QLineEdit;
 class QRadioButton;
 class QVBoxLayout;
@@ -66,6 +69,25 @@ Edit* AddEdit(QFormLayout* form, QDialog& view, int id, const QString& label) {
     auto* edit = new Edit(&view);
     edit->setObjectName(Name(id));
     form->addRow(label, edit);
+    return edit;
+}
+
+// A picture the program draws (DialogPictures.h), named "p<id>".
+QLabel* PictureLabel(QWidget& parent, UINT id, const QPixmap& pixmap);
+inline QLabel* PictureLabel(QWidget& parent, UINT id) { return PictureLabel(parent, id, DialogPicture(id)); }
+
+// A button that shows its picture, and the pressed picture while it is held.
+void SetPictureButton(QAbstractButton* button, UINT up, UINT down);
+
+// An edit of a form row with the picture of what it sets before it.
+template <class Edit>
+Edit* AddPictureEdit(QFormLayout* form, QDialog& view, int id, const QString& label, UINT picture) {
+    auto* edit = new Edit(&view);
+    edit->setObjectName(Name(id));
+    auto* row = new QHBoxLayout;
+    row->addWidget(PictureLabel(view, picture));
+    row->addWidget(edit, 1);
+    form->addRow(label, row);
     return edit;
 }
 

@@ -52,11 +52,14 @@ void BuildParallelLineView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CParallelLineDlg&>(dialog);
     const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_TOOL_DLG_PARALLEL));
     auto changed = [&dlg] { dlg.OnChangeValues(); };
-    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_PARALLEL_DISTANCE, LoadResQString(IDS_TOOL_DLG_PARALLEL_DISTANCE)),
+    OnEdited(AddPictureEdit<CLengthEdit>(form, view, IDC_PARALLEL_DISTANCE,
+                                         LoadResQString(IDS_TOOL_DLG_PARALLEL_DISTANCE), IDB_PARALLEL_DISTANCE),
              changed);
-    OnEdited(AddEdit<QLineEdit>(form, view, IDC_PARALLEL_NUMBER, LoadResQString(IDS_TOOL_DLG_PARALLEL_NUMBER)),
+    OnEdited(AddPictureEdit<QLineEdit>(form, view, IDC_PARALLEL_NUMBER, LoadResQString(IDS_TOOL_DLG_PARALLEL_NUMBER),
+                                       IDB_PARALLEL_COUNT),
              changed);
-    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_PARALLEL_SPACING, LoadResQString(IDS_TOOL_DLG_PARALLEL_SPACING)),
+    OnEdited(AddPictureEdit<CLengthEdit>(form, view, IDC_PARALLEL_SPACING,
+                                         LoadResQString(IDS_TOOL_DLG_PARALLEL_SPACING), IDB_PARALLEL_SPACING),
              changed);
     AddButtons(layout, view, dlg);
     PlaceBesideCursor(view, dlg);
@@ -67,8 +70,11 @@ void BuildEllipseView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CEllipseDlg&>(dialog);
     const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_ELLIPSE_CAPTION));
     auto changed = [&dlg] { dlg.ApplyValues(); };
-    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_ELLIPSE_FIRST, LoadResQString(IDS_TOOL_DLG_WIDTH)), changed);
-    auto* second = AddEdit<CLengthEdit>(form, view, IDC_ELLIPSE_SECOND, LoadResQString(IDS_TOOL_DLG_HEIGHT));
+    OnEdited(AddPictureEdit<CLengthEdit>(form, view, IDC_ELLIPSE_FIRST, LoadResQString(IDS_TOOL_DLG_WIDTH),
+                                         IDB_ELLIPSE_WIDTH),
+             changed);
+    auto* second = AddPictureEdit<CLengthEdit>(form, view, IDC_ELLIPSE_SECOND, LoadResQString(IDS_TOOL_DLG_HEIGHT),
+                                               IDB_ELLIPSE_HEIGHT);
     OnEdited(second, changed);
     AddButtons(layout, view, dlg);
     if (!dlg.m_bBoxMode) second->setFocus();

@@ -9,6 +9,7 @@
 #include "platform/QtResourceStrings.h"
 #include "tooldialogs/editing/HVCorrectDlg.h"
 #include "tooldialogs/editing/TextDialogs.h"
+#include "tooldialogs/ui/DialogViewParts.h"
 #include "widgets/GridWidget.h"
 #include "widgets/LengthEdit.h"
 #include "widgets/grid/GridWnd.h"
@@ -142,7 +143,11 @@ void BuildTextView(QDialog& view, Dlg& dlg, int phrasesId, int phraseButtonId, i
     top->addLayout(right, 1);
     auto* phraseRow = new QHBoxLayout;
     phraseRow->addWidget(new QLabel(LoadResQString(IDS_TEXT_PHRASES), &view));
-    AddButton(phraseRow, view, phraseButtonId, IDS_TEXT_FONT, onEditPhrases)->setText(QStringLiteral("T"));
+    // The phrases' dictionary opens through its picture button.
+    QPushButton* editPhrases = AddButton(phraseRow, view, phraseButtonId, IDS_TEXT_FONT, onEditPhrases);
+    editPhrases->setText(QString());
+    editPhrases->setToolTip(LoadResQString(IDS_TEXT_PHRASES));
+    dialogviews::SetPictureButton(editPhrases, IDB_DICTIONARY_UP, IDB_DICTIONARY_DOWN);
     right->addLayout(phraseRow);
     auto* phrases = Named(new QListWidget(&view), phrasesId);
     right->addWidget(phrases);

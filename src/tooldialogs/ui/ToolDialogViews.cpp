@@ -188,8 +188,11 @@ void BuildCalculatorView(QDialog& view, CDialog& dialog) {
         edit([&dlg, name](int a, int b) { return dlg.InsertText(name, a, b); });
     });
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(LoadResQString(IDS_TOOL_DLG_OK), &view);
+    // OK is a picture key (Enter presses it too).
+    auto* ok = new QPushButton(&view);
     ok->setObjectName(Name(IDOK));
+    ok->setToolTip(LoadResQString(IDS_TOOL_DLG_OK));
+    SetPictureButton(ok, IDB_CALC_OK_UP, IDB_CALC_OK_DOWN);
     ok->setDefault(true);
     buttons->addStretch();
     buttons->addWidget(ok);
@@ -200,14 +203,18 @@ void BuildMoveAmountView(QDialog& view, CDialog& dialog, const QString& caption)
     auto& dlg = static_cast<CMoveAmountDlg&>(dialog);
     const auto [layout, form] = AddFormColumn(view, caption);
     const UINT id = dlg.GetDialogId();
+    // Each value after the arrow of what it moves by (an offset point's own arrows).
     if (id != IDD_LENGTH_ANGLE) {
-        OnEdited(AddEdit<CLengthEdit>(form, view, IDC_MOVE_X, QStringLiteral("X")), [&dlg] { dlg.OnChangeXY(); });
-        OnEdited(AddEdit<CLengthEdit>(form, view, IDC_MOVE_Y, QStringLiteral("Y")), [&dlg] { dlg.OnChangeXY(); });
+        const bool point = id == IDD_OFFSET_POINT;
+        OnEdited(AddPictureEdit<CLengthEdit>(form, view, IDC_MOVE_X, QStringLiteral("X"), point ? IDB_OFFSET_X : IDB_HOLE_X),
+                 [&dlg] { dlg.OnChangeXY(); });
+        OnEdited(AddPictureEdit<CLengthEdit>(form, view, IDC_MOVE_Y, QStringLiteral("Y"), point ? IDB_OFFSET_Y : IDB_HOLE_Y),
+                 [&dlg] { dlg.OnChangeXY(); });
     }
     if (id != IDD_OFFSET && id != IDD_OFFSET_POINT) {
-        OnEdited(AddEdit<CLengthEdit>(form, view, IDC_MOVE_DISTANCE, QStringLiteral("L")),
+        OnEdited(AddPictureEdit<CLengthEdit>(form, view, IDC_MOVE_DISTANCE, QStringLiteral("L"), IDB_MOVE_DISTANCE),
                  [&dlg] { dlg.OnChangeDistanceAngle(); });
-        OnEdited(AddEdit<QLineEdit>(form, view, IDC_MOVE_ANGLE, LoadResQString(IDS_TOOL_DLG_DEGREES)),
+        OnEdited(AddPictureEdit<QLineEdit>(form, view, IDC_MOVE_ANGLE, LoadResQString(IDS_TOOL_DLG_DEGREES), IDB_ANGLE),
                  [&dlg] { dlg.OnChangeDistanceAngle(); });
     }
     if (id == IDD_MOVE_AMOUNT_EX) {
@@ -389,45 +396,21 @@ void BuildPointKindView(QDialog& view, CDialog& dlg) {
     AddButtons(layout, view, dlg);
 }
 
+// Each length beside its dimension's picture (194 and 195 in the rectangle
+// dialog, 817 and 818 in the horizontal and vertical line's).
 void BuildRectSizeView(QDialog& view, CDialog& dialog, const QString& caption) {
     auto& dlg = static_cast<CRectSizeDlg&>(dialog);
     const auto [layout, form] = AddFormColumn(view, caption);
-    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_RECT_WIDTH, LoadResQString(IDS_TOOL_DLG_WIDTH)),
+    const bool line = dlg.GetDialogId() == IDD_HV_LINE_SIZE;
+    OnEdited(AddPictureEdit<CLengthEdit>(form, view, IDC_RECT_WIDTH, LoadResQString(IDS_TOOL_DLG_WIDTH),
+                                         line ? IDB_HV_ACROSS : IDB_DIM_ACROSS),
              [&dlg] { dlg.OnChangeSize(); });
-    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_RECT_HEIGHT, LoadResQString(IDS_TOOL_DLG_HEIGHT)),
+    OnEdited(AddPictureEdit<CLengthEdit>(form, view, IDC_RECT_HEIGHT, LoadResQString(IDS_TOOL_DLG_HEIGHT),
+                                         line ? IDB_HV_DOWN : IDB_DIM_DOWN),
              [&dlg] { dlg.OnChangeSize(); });
     AddButtons(layout, view, dlg);
     PlaceBesideCursor(view, dlg);
 }
-
-// The mark of a row of 176: a double arrow across (the width) or up and down
-// (the height).
-class CScaleArrowView : public QWidget {
-public:
-    CScaleArrowView(bool vertical, int picture, QWidget* parent) : QWidget(parent), m_bVertical(vertical) {
-        setObjectName(QStringLiteral("p%1").arg(picture));
-        setFixedSize(24, 24);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(palette().color(QPalette::WindowText), 1.5));
-        // Drawn across; the height's mark is the same turned a quarter.
-        painter.translate(width() / 2.0, height() / 2.0);
-        if (m_bVertical) painter.rotate(90);
-        painter.drawLine(QPointF(-9, 0), QPointF(9, 0));
-        for (double end : {-9.0, 9.0}) {
-            const double back = end < 0 ? 4.0 : -4.0;
-            painter.drawLine(QPointF(end, 0), QPointF(end + back, -3.5));
-            painter.drawLine(QPointF(end, 0), QPointF(end + back, 3.5));
-        }
-    }
-
-private:
-    bool m_bVertical;
-};
 
 // 176: a row per extent (old length read-only, new length with its unit,
 // percentage), each edit recomputing the other of its row.
@@ -454,7 +437,8 @@ void BuildScaleView(QDialog& view, CDialog& dialog) {
     };
     int line = 1;
     for (const Row& r : rows) {
-        grid->addWidget(new CScaleArrowView(r.picture == IDB_SCALE_HEIGHT, static_cast<int>(r.picture), &view), line, 0);
+        // The row's mark: a dimension across (the width) or up and down (the height).
+        grid->addWidget(PictureLabel(view, r.picture), line, 0);
         auto* old = new QLineEdit(&view);
         old->setObjectName(Name(r.old));
         old->setEnabled(false);
@@ -529,6 +513,19 @@ void BuildPleatView(QDialog& view, CDialog& dialog) {
                                  {IDC_PLEAT_LINE_RIGHT, IDS_PLEAT_VIEW_RIGHT}},
                                 [&dlg] { dlg.OnOptionChanged(); });
     lines->parentWidget()->setObjectName(Name(IDC_PLEAT_LINE_GROUP));
+    // Each choice after the picture of the pleat's lines it marks.
+    for (auto [radioId, picture] : {std::pair{IDC_PLEAT_LINE_CENTRE, IDB_PLEAT_CENTRE},
+                                    std::pair{IDC_PLEAT_LINE_BOTH, IDB_PLEAT_BOTH},
+                                    std::pair{IDC_PLEAT_LINE_RIGHT, IDB_PLEAT_RIGHT}}) {
+        auto* radio = lines->parentWidget()->findChild<QRadioButton*>(Name(radioId));
+        const int at = radio ? lines->indexOf(radio) : -1;
+        if (at < 0) continue;
+        lines->removeWidget(radio);
+        auto* choice = new QHBoxLayout;
+        choice->addWidget(PictureLabel(*lines->parentWidget(), picture));
+        choice->addWidget(radio, 1);
+        lines->insertLayout(at, choice);
+    }
     auto* form = new QFormLayout;
     left->addLayout(form);
     // Each edit with a label of its own id, so that the dialog hides both.
@@ -589,6 +586,11 @@ void BuildTaperedDartView(QDialog& view, CDialog& dialog) {
     auto* layout = new QVBoxLayout(&view);
     auto* row = new QHBoxLayout;
     layout->addLayout(row, 1);
+    // At the left the dart with the measures the grid's columns name.
+    auto* legend = new QVBoxLayout;
+    row->addLayout(legend);
+    legend->addWidget(PictureLabel(view, IDB_TAPERED_DART));
+    legend->addStretch();
     auto* left = new QVBoxLayout;
     row->addLayout(left, 1);
     QWidget* place = MakeGridPlace(&view, Name(IDC_TDART_GRID_PLACE), Name(IDC_TDART_GRID), &dlg.m_fnHostGrid,
@@ -675,31 +677,12 @@ void SyncFabricGrid(QWidget& view) {
     });
 }
 
-// Bitmaps 236 and 235 (pressed) of the dictionary buttons: a closed book.
-QPixmap DictionaryBookPicture(bool pressed) {
-    QPixmap picture(24, 22);
-    picture.fill(pressed ? QColor(160, 160, 160) : QColor(212, 208, 200));
-    QPainter painter(&picture);
-    const int shift = pressed ? 1 : 0;
-    painter.setPen(Qt::black);
-    painter.setBrush(QColor(0, 70, 140));
-    painter.drawRect(QRect(5 + shift, 3 + shift, 13, 15));
-    painter.setPen(QColor(240, 240, 240));
-    painter.drawLine(8 + shift, 4 + shift, 8 + shift, 17 + shift);
-    painter.drawLine(10 + shift, 8 + shift, 16 + shift, 8 + shift);
-    return picture;
-}
-
 // A dictionary button that hands its click to the dialog.
 QPushButton* AddPieceDictionaryButton(QBoxLayout* row, QDialog& view, CPatternInfoDlg& dlg, int id) {
     auto* button = new QPushButton(&view);
     button->setObjectName(Name(id));
-    const QPixmap up = DictionaryBookPicture(false), down = DictionaryBookPicture(true);
-    button->setIcon(up);
-    button->setIconSize(up.size());
+    SetPictureButton(button, IDB_DICTIONARY_UP, IDB_DICTIONARY_DOWN);
     button->setAutoDefault(false);
-    QObject::connect(button, &QPushButton::pressed, button, [button, down] { button->setIcon(down); });
-    QObject::connect(button, &QPushButton::released, button, [button, up] { button->setIcon(up); });
     QObject::connect(button, &QPushButton::clicked, &view, [&dlg, id] { dlg.OnCommand(static_cast<UINT>(id)); });
     row->addWidget(button);
     return button;
@@ -933,9 +916,15 @@ void BuildDartDrillView(QDialog& view, CDialog& dialog) {
     view.setWindowTitle(LoadResQString(IDS_VDART_DRILL_ATTR));
     auto* layout = new QVBoxLayout(&view);
     QVBoxLayout* operation = AddGroup(layout, view, IDS_DATTR_OPERATION);
-    AddKindRadios(operation, view,
-                  {{IDC_DDRILL_DRILL, IDS_DATTR_DRILL}, {IDC_DDRILL_DRAW_ONLY, IDS_DATTR_DRAW_ONLY},
-                   {IDC_DDRILL_M43, IDS_DATTR_M43}, {IDC_DDRILL_M44, IDS_DATTR_M44}, {IDC_DDRILL_M45, IDS_DATTR_M45}});
+    const std::vector<QRadioButton*> operations =
+        AddKindRadios(operation, view,
+                      {{IDC_DDRILL_DRILL, IDS_DATTR_DRILL}, {IDC_DDRILL_DRAW_ONLY, IDS_DATTR_DRAW_ONLY},
+                       {IDC_DDRILL_M43, IDS_DATTR_M43}, {IDC_DDRILL_M44, IDS_DATTR_M44}, {IDC_DDRILL_M45, IDS_DATTR_M45}});
+    // Each operation with the symbol it marks the hole with.
+    for (std::size_t k = 0; k < operations.size(); ++k) {
+        operations[k]->setIcon(DrillSymbolPicture(static_cast<int>(k)));
+        operations[k]->setIconSize(QSize(24, 24));
+    }
     auto* distances = new QGroupBox(LoadResQString(IDS_DDRILL_DISTANCES), &view);
     auto* form = new QFormLayout(distances);
     layout->addWidget(distances);
