@@ -152,8 +152,8 @@ QPixmap PleatLinesPicture(UINT id) {
 // A dart pointed at both ends: W1 and W2 its halves' widths across the middle,
 // D1 and D2 its depths up and down from there.
 QPixmap TaperedDartPicture() {
-    return Draw(QSize(96, 120), [](QPainter& p) {
-        const QPointF top(48, 12), bottom(48, 108), left(28, 60), right(68, 60), middle(48, 60);
+    return Draw(QSize(112, 120), [](QPainter& p) {
+        const QPointF top(52, 12), bottom(52, 108), left(30, 60), right(74, 60), middle(52, 60);
         p.setPen(QPen(kShape, 1.2));
         QPainterPath dart(top);
         dart.lineTo(left);
@@ -164,17 +164,18 @@ QPixmap TaperedDartPicture() {
         p.setPen(QPen(kShape, 1, Qt::DashLine));
         p.drawLine(top, bottom);
         p.setPen(QPen(kMeasure, 1.2));
-        Dimension(p, QPointF(left.x() + 1, 66), QPointF(middle.x() - 1, 66));
-        Dimension(p, QPointF(middle.x() + 1, 66), QPointF(right.x() - 1, 66));
-        Dimension(p, QPointF(80, top.y()), QPointF(80, middle.y()));
-        Dimension(p, QPointF(80, middle.y()), QPointF(80, bottom.y()));
+        // The widths along the widest line, the depths beside the dart.
+        Dimension(p, QPointF(left.x() + 1, middle.y()), QPointF(middle.x() - 1, middle.y()));
+        Dimension(p, QPointF(middle.x() + 1, middle.y()), QPointF(right.x() - 1, middle.y()));
+        Dimension(p, QPointF(92, top.y()), QPointF(92, middle.y()));
+        Dimension(p, QPointF(92, middle.y()), QPointF(92, bottom.y()));
         QFont font = p.font();
         font.setPixelSize(10);
         p.setFont(font);
-        p.drawText(QRectF(26, 68, 22, 12), Qt::AlignCenter, QStringLiteral("W1"));
-        p.drawText(QRectF(48, 68, 22, 12), Qt::AlignCenter, QStringLiteral("W2"));
-        p.drawText(QRectF(82, 30, 14, 12), Qt::AlignCenter, QStringLiteral("D1"));
-        p.drawText(QRectF(82, 78, 14, 12), Qt::AlignCenter, QStringLiteral("D2"));
+        p.drawText(QRectF(0, 54, 28, 12), Qt::AlignCenter, QStringLiteral("W1"));
+        p.drawText(QRectF(74, 44, 18, 12), Qt::AlignCenter, QStringLiteral("W2"));
+        p.drawText(QRectF(94, 30, 18, 12), Qt::AlignCenter, QStringLiteral("D1"));
+        p.drawText(QRectF(94, 78, 18, 12), Qt::AlignCenter, QStringLiteral("D2"));
     });
 }
 
@@ -195,7 +196,7 @@ QPixmap DictionaryPicture(bool pressed) {
         pressed ? QColor(160, 160, 160) : QColor(212, 208, 200));
 }
 
-// The calculator's OK key: a green tick over "=", lower when pressed.
+// The calculator's OK key: a green tick and "=", lower when pressed.
 QPixmap CalculatorOkPicture(bool pressed) {
     return Draw(
         QSize(40, 24),
@@ -209,8 +210,7 @@ QPixmap CalculatorOkPicture(bool pressed) {
             p.setPen(QPen(kShape, 2));
             p.drawLine(QPointF(26 + shift, 10 + shift), QPointF(34 + shift, 10 + shift));
             p.drawLine(QPointF(26 + shift, 15 + shift), QPointF(34 + shift, 15 + shift));
-        },
-        pressed ? QColor(160, 160, 160) : QColor(212, 208, 200));
+        });
 }
 
 // A small calculator: its display and four rows of keys.
@@ -300,8 +300,8 @@ QPixmap MarginPicture(int margin) {
             Dimension(p, QPointF(28, 20), QPointF(28, sheet.bottom()));
             break;
         case 2:
-            p.drawLine(QPointF(19, sheet.top() + 2), QPointF(19, sheet.bottom() - 2));
-            Dimension(p, QPointF(19, 27), QPointF(sheet.right(), 27));
+            p.drawLine(QPointF(18, sheet.top() + 2), QPointF(18, sheet.bottom() - 2));
+            Dimension(p, QPointF(18, 14), QPointF(sheet.right(), 14));
             break;
         default:
             // Two joining marks on the edge and the spacing between them.
