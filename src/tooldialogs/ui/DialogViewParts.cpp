@@ -186,6 +186,40 @@ QPoint DialogPlace(CDialogPlacement::EAt at, QSize frame, QPoint cursor, const Q
     return topLeft;
 }
 
+namespace {
+
+// A window manager frames a window only after it is shown: once the frame's
+// size is known (the window moves or grows by it), the window goes once more
+// to its place, now with the frame it really has.
+class CFramedPlace : public QObject {
+public:
+    CFramedPlace(QDialog& view, CDialogPlacement::EAt at, QPoint cursor, QRect bounds, QSize frameExtra)
+        : QObject(&view), m_view(view), m_at(at), m_cursor(cursor), m_bounds(bounds), m_frameExtra(frameExtra) {
+        view.installEventFilter(this);
+        // Without a frame soon (no window manager), the place stands.
+        QTimer::singleShot(1000, this, [this] { deleteLater(); });
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Move && event->type() != QEvent::Resize) return false;
+        const QSize extra = m_view.frameGeometry().size() - m_view.size();
+        if (extra == m_frameExtra) return false;
+        m_view.removeEventFilter(this);
+        const QPoint place = DialogPlace(m_at, m_view.size() + extra, m_cursor, m_bounds);
+        QTimer::singleShot(0, &m_view, [view = &m_view, place] { view->move(place); });
+        deleteLater();
+        return false;
+    }
+
+private:
+    QDialog& m_view;
+    CDialogPlacement::EAt m_at;
+    QPoint m_cursor;
+    QRect m_bounds;
+    QSize m_frameExtra;
+};
+
+}  // namespace
+
 void PlaceDialog(QDialog& view, CDialogPlacement placement) {
     QTimer::singleShot(0, &view, [&view, placement] {
         const CRect b = DialogBounds();
@@ -205,7 +239,9 @@ void PlaceDialog(QDialog& view, CDialogPlacement placement) {
             if (bounds.isValid()) size = size.boundedTo(bounds.size() - frameExtra);
             view.resize(size.expandedTo(view.minimumSize()));
         }
-        view.move(DialogPlace(placement.at, view.size() + frameExtra, QCursor::pos(), bounds));
+        const QPoint cursor = QCursor::pos();
+        view.move(DialogPlace(placement.at, view.size() + frameExtra, cursor, bounds));
+        if (frameExtra.isNull()) new CFramedPlace(view, placement.at, cursor, bounds, frameExtra);
     });
 }
 
