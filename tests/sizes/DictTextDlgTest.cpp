@@ -64,7 +64,7 @@ TEST_F(DictTextDlgTest, ACategoryThatCannotBeWrittenIsReportedAndTheTextStays) {
 }
 
 // The text edit dialog's dictionary button edits the phrase category its
-// list shows and lists the new phrases; Cancel there keeps the old ones.
+// list shows and lists the new phrases, sorted; Cancel there keeps the old ones.
 TEST_F(DictTextDlgTest, TheTextDialogsButtonEditsThePhraseCategoryAndRelistsIt) {
     PutFile("Dict/garments.d06", "front\r\nback\r\n");
     PutFile("Dict/other.d06", "x\r\n");
@@ -72,7 +72,7 @@ TEST_F(DictTextDlgTest, TheTextDialogsButtonEditsThePhraseCategoryAndRelistsIt) 
     RegisterDictionaryEditing();
     CScriptDialogRunner runner;
     runner.ExpectDialog<CTextEditDlg>(IDD_TEXT_EDIT, [&](CTextEditDlg& edit) {
-        EXPECT_EQ(edit.m_Phrases, (std::vector<std::string>{"front", "back"}));
+        EXPECT_EQ(edit.m_Phrases, (std::vector<std::string>{"back", "front"}));
         runner.ExpectDialog<CDictTextDlg>(IDD_DICT_TEXT, [](CDictTextDlg& dlg) {
             EXPECT_EQ(dlg.m_strCategory, "garments");
             EXPECT_EQ(dlg.m_strEntries, "front\r\nback");
@@ -80,13 +80,13 @@ TEST_F(DictTextDlgTest, TheTextDialogsButtonEditsThePhraseCategoryAndRelistsIt) 
             dlg.OnCancel();
         });
         edit.OnEditDictionary();
-        EXPECT_EQ(edit.m_Phrases, (std::vector<std::string>{"front", "back"}));
+        EXPECT_EQ(edit.m_Phrases, (std::vector<std::string>{"back", "front"}));
         runner.ExpectDialog<CDictTextDlg>(IDD_DICT_TEXT, [](CDictTextDlg& dlg) {
             dlg.m_strEntries = "front\r\nback\r\nsleeve";
             dlg.OnOK();
         });
         edit.OnEditDictionary();
-        EXPECT_EQ(edit.m_Phrases, (std::vector<std::string>{"front", "back", "sleeve"}));
+        EXPECT_EQ(edit.m_Phrases, (std::vector<std::string>{"back", "front", "sleeve"}));
         edit.OnCancel();
     });
     CTextEditDlg edit;

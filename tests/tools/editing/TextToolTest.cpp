@@ -308,8 +308,9 @@ TEST_F(TextToolTest, ThePhraseFileIsKeptWholeAndPrefixesAreNotAdded) {
         dlg.DoModal();
         EXPECT_EQ(ReadDictCategory(kPhraseExtension, "phr").size(), c.count) << c.typed;
     }
+    // Written in the list's order: the new text on top, the others sorted.
     EXPECT_EQ(ReadDictCategory(kPhraseExtension, "phr").front(), "Neck");
-    EXPECT_EQ(ReadDictCategory(kPhraseExtension, "phr").back(), "Phrase 449");
+    EXPECT_EQ(ReadDictCategory(kPhraseExtension, "phr").back(), "Phrase 99");
 }
 
 TEST_F(TextToolTest, PerSizeTextsTakeRangeTyping) {
