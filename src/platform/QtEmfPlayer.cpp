@@ -264,6 +264,9 @@ private:
     std::size_t m_size;
     QPainter m_painter;
     QImage* m_image = nullptr;  // what the painter paints on, read by flood fills
+    // The pixels a flood fill reached, one byte a pixel of the picture; made
+    // once and cleared over each fill's box only, so that a fill costs what it covers.
+    std::vector<std::uint8_t> m_flooded;
     QTransform m_toPicture;
     QRectF m_frame;
     SEmfState m_state;
@@ -1202,7 +1205,8 @@ bool CEmfPlayer::FloodFill(const BYTE* p, std::size_t n) {
     const QRgb colour = ColourRef(U32(p + 8)).rgb() & 0xFFFFFFu;
     const bool surface = U32(p + 12) == 1;
     auto fills = [&](int x, int y) { return ((m_image->pixel(x, y) & 0xFFFFFFu) == colour) == surface; };
-    std::vector<std::uint8_t> inside(static_cast<std::size_t>(width) * height, 0);
+    std::vector<std::uint8_t>& inside = m_flooded;
+    inside.resize(static_cast<std::size_t>(width) * height, 0);
     std::vector<QPoint> seeds = {QPoint(static_cast<int>(start.x()), static_cast<int>(start.y()))};
     QRect box;
     double filled = 0;
@@ -1225,12 +1229,15 @@ bool CEmfPlayer::FloodFill(const BYTE* p, std::size_t n) {
                         (x == left || !fills(x - 1, y)))
                         seeds.emplace_back(x, y);
     }
-    if (box.isEmpty() || !Spend(2 * filled)) return true;
-    std::vector<std::uint8_t> part(static_cast<std::size_t>(box.width()) * box.height());
-    for (int y = 0; y < box.height(); ++y)
-        std::copy_n(inside.begin() + static_cast<std::ptrdiff_t>(box.y() + y) * width + box.x(), box.width(),
-                    part.begin() + static_cast<std::ptrdiff_t>(y) * box.width());
-    PaintPixels(box, part, m_state.brush);
+    if (box.isEmpty()) return true;
+    const bool paint = Spend(filled + 2.0 * box.width() * box.height());
+    std::vector<std::uint8_t> part(paint ? static_cast<std::size_t>(box.width()) * box.height() : 0);
+    for (int y = 0; y < box.height(); ++y) {
+        const auto row = inside.begin() + static_cast<std::ptrdiff_t>(box.y() + y) * width + box.x();
+        if (paint) std::copy_n(row, box.width(), part.begin() + static_cast<std::ptrdiff_t>(y) * box.width());
+        std::fill_n(row, box.width(), std::uint8_t{0});
+    }
+    if (paint) PaintPixels(box, part, m_state.brush);
     return true;
 }
 
