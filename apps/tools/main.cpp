@@ -2,7 +2,7 @@
 // program (docs/commands.md), one row per id of settings/CommandIds.h: its
 // name and number, its English and Chinese menu texts (for a command on no
 // menu, the tooltip of its string), its roads in a fresh profile (the main
-// menu items, the keys, the fixed toolbars and their fly-outs; a menu twin
+// menu items, the windows' own menus, the keys, the fixed toolbars and their fly-outs; a menu twin
 // follows its toolbar command), and whether it is built. It opens no window: the tool families register as
 // the program registers them, and the texts and keys come from the two
 // language files named on the command line.

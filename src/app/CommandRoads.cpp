@@ -16,10 +16,48 @@ void AddMenuRoads(const std::vector<CMenuEntry>& entries, const std::string& pat
     }
 }
 
+// The windows' own menus and where they are opened; a menu of several
+// pop-ups shows one of them by the window's state (the length menu by the
+// unit and precision), so each of its pop-ups has its own road.
+struct SWindowMenuRoad {
+    UINT menu;
+    int popup;  // -1: all of the menu's pop-ups
+    const char* road;
+};
+const SWindowMenuRoad kWindowMenuRoads[] = {
+    {125, -1, "Size table: right click on a group, size name or measurement"},
+    {178, -1, "Size table: right click on a value"},
+    {241, -1, "Point-grading bar: X axis menu"},
+    {873, -1, "Automatic pattern making: right click on a size name"},
+    {875, -1, "Point-grading table: right click on the size column"},
+    {904, 0, "Length box or cell: right click (inches in sixteenths)"},
+    {904, 1, "Length box or cell: right click (decimal units)"},
+    {904, 2, "Length box or cell: right click (inches in halves to eighths)"},
+    {904, 3, "Length box or cell: right click (inches in thirty-seconds)"},
+};
+
+void AddWindowMenuRoad(const std::vector<CMenuEntry>& entries, const std::string& road,
+                       std::map<UINT, CCommandRoads>* roads) {
+    for (const CMenuEntry& entry : entries) {
+        if (entry.m_kind == CMenuEntry::Popup) AddWindowMenuRoad(entry.m_children, road, roads);
+        else if (entry.m_kind == CMenuEntry::Command) (*roads)[entry.m_nId].m_menus.push_back(road);
+    }
+}
+
 }  // namespace
 
 CCommandRoadMap::CCommandRoadMap(const CLanguageLibrary& library) {
     if (const std::vector<CMenuEntry>* menu = library.FindMenu(IDR_MAINFRAME)) AddMenuRoads(*menu, "", &m_roads);
+    for (const SWindowMenuRoad& window : kWindowMenuRoads) {
+        const std::vector<CMenuEntry>* menu = library.FindMenu(window.menu);
+        if (!menu) continue;
+        int popup = 0;
+        for (const CMenuEntry& entry : *menu) {
+            if (entry.m_kind != CMenuEntry::Popup) continue;
+            if (window.popup < 0 || window.popup == popup) AddWindowMenuRoad(entry.m_children, window.road, &m_roads);
+            ++popup;
+        }
+    }
     if (const std::vector<CAccelEntry>* keys = library.FindAccelerators(IDR_MAINFRAME))
         for (const CAccelEntry& entry : *keys) m_roads[entry.m_wCmd].m_keys.push_back(AccelKeyName(entry));
     for (int i = 0; i < kFixedToolBarCount; ++i) {

@@ -1,5 +1,6 @@
 // How a user reaches a command in a fresh profile: the items of the main
-// menu that carry it (by their popup path, as the menu shows it), its keys,
+// menu that carry it (by their popup path, as the menu shows it), the
+// windows' own menus (the size table's, the length boxes'), its keys,
 // and the fixed toolbars that hold it, as a group's button or inside a
 // group's fly-out. The custom toolbars and the right-button tool panel are the
 // user's to fill ("Custombar.dat"), so they count for nothing here.

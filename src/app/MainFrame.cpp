@@ -877,11 +877,14 @@ std::string CMainFrame::StartingPath() const {
     return m_strProgramFolder + "*.gtz";
 }
 
-std::string CMainFrame::ImportStartPath() const {
-    // The folder of the last file used (at first the work folder, the data
-    // root), never the file itself: the dialog lists the folder's DXF files.
+std::string CMainFrame::LastFolder() const {
     const std::string start = g_LastFilePath.empty() ? GetDataRoot() : g_LastFilePath;
-    return start.substr(0, start.find_last_of('/') + 1) + "*.dxf";
+    return start.substr(0, start.find_last_of('/') + 1);
+}
+
+std::string CMainFrame::ImportStartPath() const {
+    // Never the file itself: the dialog lists the folder's DXF files.
+    return LastFolder() + "*.dxf";
 }
 
 bool CMainFrame::IsUnnamed(const std::string& path) {

@@ -470,7 +470,10 @@ private:
     void UpdateMenu(QMenu* menu);
     void FillRecentFiles(QMenu* menu, QAction* placeholder);
     std::string StartingPath() const;
-    // Where the DXF imports' dialogs start: the starting path's folder with "*.dxf".
+    // The folder of the last file used (at first the work folder, the data
+    // root), with its slash: where the file dialogs start.
+    std::string LastFolder() const;
+    // Where the DXF imports' dialogs start: the last folder with "*.dxf".
     std::string ImportStartPath() const;
     // The copy into the copy folder before a save, when that setting is on.
     void SaveCopy(const std::string& path);

@@ -35,7 +35,8 @@ void CMainFrame::OnExportASTM() {
     if (dot != std::string::npos) name.erase(dot);
     if (name.find('*') != std::string::npos) name.clear();
     if (!name.empty()) name += std::string(".") + kASTMFileExtension;
-    const std::string path = GetFileChooser().ChooseSaveFile(this, LoadResString(46283), name,
+    // In the last folder used, as the other file dialogs start.
+    const std::string path = GetFileChooser().ChooseSaveFile(this, LoadResString(46283), LastFolder() + name,
                                                              LoadResString(IDS_ASTM_FILTER), kASTMFileExtension);
     if (path.empty()) return;
     CASTMExportDlg dlg;

@@ -2,8 +2,10 @@
 // pictures hold (lines, polygons and beziers in both point sizes, polydraws,
 // rectangles, ellipses and arcs, pens, brushes (DIB patterns too) and fonts,
 // text, pixels, paths with their fills and strokes, clip rectangles, regions
-// and paths (moved too), filled and painted regions, bitmaps blitted, stretched or set,
-// the mapping and world transforms, saved states) are drawn onto a QPainter
+// and paths (moved too), filled, painted, framed and inverted regions, flood fills,
+// gradients, bitmaps blitted, stretched, set (in bands too), blended, masked, made
+// transparent or set on a parallelogram, shapes' mix modes, arc direction, text
+// justification, the mapping and world transforms, saved states) are drawn onto a QPainter
 // over a white picture of the header's bounds. Every count is checked against
 // the record's own bytes, every object handle against the table; records it
 // does not know are passed over and counted. What the records paint is
@@ -17,7 +19,9 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
+#include <QLinearGradient>
 #include <QPolygonF>
+#include <QRegion>
 #include <QString>
 #include <QTransform>
 
@@ -123,6 +127,21 @@ enum : std::uint32_t {
     EMR_SETICMMODE = 98,
     EMR_SMALLTEXTOUT = 108,
     EMR_SETLAYOUT = 115,
+    // Bitmaps blended, made transparent, masked or set on a parallelogram;
+    // gradients, flood fills, framed and inverted regions, several texts at
+    // once, justified text, arc direction.
+    EMR_EXTFLOODFILL = 53,
+    EMR_SETARCDIRECTION = 57,
+    EMR_FRAMERGN = 72,
+    EMR_INVERTRGN = 73,
+    EMR_MASKBLT = 78,
+    EMR_PLGBLT = 79,
+    EMR_POLYTEXTOUTA = 96,
+    EMR_POLYTEXTOUTW = 97,
+    EMR_ALPHABLEND = 114,
+    EMR_TRANSPARENTBLT = 116,
+    EMR_GRADIENTFILL = 118,
+    EMR_SETTEXTJUSTIFICATION = 120,
 };
 
 constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
@@ -174,6 +193,11 @@ struct SEmfState {
     // The clip in the picture's pixels; none when not clipped.
     bool clipped = false;
     QPainterPath clip;
+    // How shapes combine with what lies under them (13: plain ink), the
+    // direction arcs run, and the space justified text adds over its breaks.
+    std::uint32_t mix = 13;
+    bool clockwise = false;
+    int breakExtra = 0, breakCount = 0;
 };
 
 class CEmfPlayer {
@@ -216,6 +240,22 @@ private:
     bool Combine(std::uint32_t mode, const QPainterPath& region);
     bool BrushOfHandle(std::uint32_t handle, QBrush* brush) const;
     void Select(std::uint32_t handle);
+    // Bitmaps blended, transparent, masked, on a parallelogram or set in
+    // bands; gradients, flood fills, framed and inverted regions, several
+    // texts in one record.
+    bool TextAt(bool wide, const BYTE* p, std::size_t n, std::size_t at);
+    bool PolyText(bool wide, const BYTE* p, std::size_t n);
+    bool GradientFill(const BYTE* p, std::size_t n);
+    bool AlphaBlend(const BYTE* record, std::size_t recordSize);
+    bool TransparentBlit(const BYTE* record, std::size_t recordSize);
+    bool MaskBlit(const BYTE* record, std::size_t recordSize);
+    bool ParallelogramBlit(const BYTE* record, std::size_t recordSize);
+    bool SetDibitsBand(const BYTE* record, std::size_t recordSize);
+    bool FloodFill(const BYTE* p, std::size_t n);
+    bool FrameOrInvertRegion(std::uint32_t type, const BYTE* p, std::size_t n);
+    QImage Premultiplied32(const BYTE* record, std::size_t recordSize, std::uint32_t offBmi, std::uint32_t cbBmi,
+                           std::uint32_t offBits, std::uint32_t cbBits);
+    void PaintPixels(const QRect& box, const std::vector<std::uint8_t>& inside, const QBrush& brush);
     QRectF Box(const BYTE* p) const {
         return QRectF(QPointF(I32(p), I32(p + 4)), QPointF(I32(p + 8), I32(p + 12))).normalized();
     }
@@ -223,6 +263,10 @@ private:
     const BYTE* m_data;
     std::size_t m_size;
     QPainter m_painter;
+    QImage* m_image = nullptr;  // what the painter paints on, read by flood fills
+    // The pixels a flood fill reached, one byte a pixel of the picture; made
+    // once and cleared over each fill's box only, so that a fill costs what it covers.
+    std::vector<std::uint8_t> m_flooded;
     QTransform m_toPicture;
     QRectF m_frame;
     SEmfState m_state;
@@ -240,6 +284,45 @@ private:
     QPainterPath m_applied;
     SDrawingWork m_spent;
 };
+
+// A shape's mix mode (the binary raster operations, 1 to 16) as the
+// painter's composition while it is drawn; plain ink for any other value.
+struct SMixMode {
+    SMixMode(QPainter& painter, std::uint32_t mix) : m_painter(painter) {
+        static const QPainter::CompositionMode kModes[] = {
+            QPainter::RasterOp_ClearDestination,              // 1 black
+            QPainter::RasterOp_NotSourceAndNotDestination,    // 2 not (pen or ground)
+            QPainter::RasterOp_NotSourceAndDestination,       // 3 ground and not pen
+            QPainter::RasterOp_NotSource,                     // 4 not pen
+            QPainter::RasterOp_SourceAndNotDestination,       // 5 pen and not ground
+            QPainter::RasterOp_NotDestination,                // 6 not ground
+            QPainter::RasterOp_SourceXorDestination,          // 7 pen xor ground
+            QPainter::RasterOp_NotSourceOrNotDestination,     // 8 not (pen and ground)
+            QPainter::RasterOp_SourceAndDestination,          // 9 pen and ground
+            QPainter::RasterOp_NotSourceXorDestination,       // 10 not (pen xor ground)
+            QPainter::CompositionMode_Destination,            // 11 nothing
+            QPainter::RasterOp_NotSourceOrDestination,        // 12 ground or not pen
+            QPainter::CompositionMode_SourceOver,             // 13 the pen
+            QPainter::RasterOp_SourceOrNotDestination,        // 14 pen or not ground
+            QPainter::RasterOp_SourceOrDestination,           // 15 pen or ground
+            QPainter::RasterOp_SetDestination,                // 16 white
+        };
+        if (mix >= 1 && mix <= 16) m_painter.setCompositionMode(kModes[mix - 1]);
+    }
+    ~SMixMode() { m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver); }
+    SMixMode(const SMixMode&) = delete;
+    SMixMode& operator=(const SMixMode&) = delete;
+    QPainter& m_painter;
+};
+
+// The state's font, its spaces widened by the justification's extra space
+// shared over its breaks.
+QFont JustifiedFont(const SEmfState& s, const QString& text) {
+    QFont font = s.font;
+    if (s.breakCount > 0 && s.breakExtra != 0 && text.contains(QLatin1Char(' ')))
+        font.setWordSpacing(static_cast<double>(s.breakExtra) / s.breakCount);
+    return font;
+}
 
 bool SaneTransform(const QTransform& t) {
     const double parts[] = {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
@@ -335,6 +418,7 @@ void CEmfPlayer::Shape(const QPainterPath& shape, bool fill, bool joins) {
         cost += std::min(Covered(box), t.map(shape).length() * width);
     }
     if (!Spend(cost)) return;
+    const SMixMode mix(m_painter, m_state.mix);
     if (fill && stroke) m_painter.drawPath(shape);
     else if (fill) m_painter.fillPath(shape, m_painter.brush());
     else m_painter.strokePath(shape, pen);
@@ -451,6 +535,8 @@ bool CEmfPlayer::ArcRecord(std::uint32_t type, const BYTE* p, std::size_t n) {
     const double from = angle(start);
     double span = angle(end) - from;
     if (span <= 0) span += 360;
+    if (m_state.clockwise) span -= 360;  // start and end alike give the whole turn either way
+    if (span == 0) span = -360;
     QPainterPath probe;
     probe.arcMoveTo(box, from);
     // A pie starts at the centre, an arc-to at the current position; arcTo
@@ -487,7 +573,8 @@ void CEmfPlayer::DrawText(QPointF at, const QString& text) {
     const bool fromCurrent = align & 1u;
     const QPointF origin = fromCurrent ? m_state.current : at;
     if (!m_drawable || text.isEmpty()) return;
-    const QFontMetricsF metrics(m_state.font);
+    const QFont font = JustifiedFont(m_state, text);
+    const QFontMetricsF metrics(font);
     const double width = metrics.horizontalAdvance(text);
     double x = origin.x(), y = origin.y();
     if ((align & 6u) == 6u) x -= width / 2;      // centred
@@ -498,26 +585,31 @@ void CEmfPlayer::DrawText(QPointF at, const QString& text) {
     if (fromCurrent) m_state.current.setX(origin.x() + width);
     if (m_inPath) {
         QPainterPath outline;
-        outline.addText(QPointF(x, y), m_state.font, text);
+        outline.addText(QPointF(x, y), font, text);
         Shape(outline, true);
         return;
     }
     const QRectF box(x, y - metrics.ascent(), width, metrics.height());
     if (!Spend(text.size() + Covered(m_painter.transform().mapRect(box)))) return;
     m_painter.save();
-    m_painter.setFont(m_state.font);
+    m_painter.setFont(font);
     m_painter.setPen(m_state.textColour);
     m_painter.drawText(QPointF(x, y), text);
     m_painter.restore();
 }
 
 bool CEmfPlayer::Text(bool wide, const BYTE* p, std::size_t n) {
-    // Bounds, graphics mode, two scales, then the text record: reference
-    // point, character count, string offset (from the record's start),
-    // options, clip rectangle, offset of the advances.
-    if (n < 68) return false;
-    const QPointF at(I32(p + 28), I32(p + 32));
-    const std::uint32_t chars = U32(p + 36), offset = U32(p + 40);
+    // Bounds, graphics mode, two scales, then the text record.
+    return TextAt(wide, p, n, 28);
+}
+
+// A text record at a place of the record: reference point, character
+// count, string offset (from the record's start), options, clip rectangle,
+// offset of the advances.
+bool CEmfPlayer::TextAt(bool wide, const BYTE* p, std::size_t n, std::size_t item) {
+    if (item > n || n - item < 40) return false;
+    const QPointF at(I32(p + item), I32(p + item + 4));
+    const std::uint32_t chars = U32(p + item + 8), offset = U32(p + item + 12);
     const std::size_t unit = wide ? 2 : 1;
     // Offsets count from the record's start, which lies 8 bytes before p.
     if (offset < 8 || offset - 8 > n || chars > (n - (offset - 8)) / unit) return false;
@@ -777,11 +869,16 @@ bool CEmfPlayer::StretchDib(const BYTE* r, std::size_t n) {
 // (all of the bitmap's here; a part of it is passed over).
 bool CEmfPlayer::SetDibits(const BYTE* r, std::size_t n) {
     if (n < 76) return false;
+    // Bits of only some of the bitmap's lines are a band of it.
+    const std::uint32_t offBmi = U32(r + 48), cbBmi = U32(r + 52);
+    if (cbBmi < 40 || offBmi > n || cbBmi > n - offBmi) return false;
+    const std::int64_t lines = std::llabs(static_cast<std::int64_t>(I32(r + offBmi + 8)));
+    if (U32(r + 68) != 0 || U32(r + 72) != lines) return SetDibitsBand(r, n);
     const double xDest = I32(r + 24), yDest = I32(r + 28), xSrc = I32(r + 32), ySrc = I32(r + 36);
     const double cx = I32(r + 40), cy = I32(r + 44);
-    const QImage image = Dib(r, n, U32(r + 48), U32(r + 52), U32(r + 56), U32(r + 60));
-    if (image.isNull() || U32(r + 68) != 0 || U32(r + 72) != static_cast<std::uint32_t>(image.height())) return false;
-    const bool bottomUp = I32(r + U32(r + 48) + 8) > 0;
+    const QImage image = Dib(r, n, offBmi, cbBmi, U32(r + 56), U32(r + 60));
+    if (image.isNull()) return false;
+    const bool bottomUp = I32(r + offBmi + 8) > 0;
     const double top = bottomUp ? image.height() - ySrc - cy : ySrc;
     DrawBitmap(QRectF(xDest, yDest, cx, cy), image, QRectF(xSrc, top, cx, cy), 0x00CC0020u);
     return true;
@@ -824,6 +921,366 @@ bool CEmfPlayer::DibBrush(const BYTE* r, std::size_t n) {
     m_objects[handle] =
         SEmfObject{SEmfObject::kBrush, {}, image.isNull() ? QBrush(Qt::black) : QBrush(image), {}};
     if (image.isNull()) ++m_skipped;
+    return true;
+}
+
+// Several text records in one: bounds, graphics mode, two scales, the
+// count, then the text records of 40 bytes each.
+bool CEmfPlayer::PolyText(bool wide, const BYTE* p, std::size_t n) {
+    if (n < 32) return false;
+    const std::size_t count = U32(p + 28);
+    if (count > (n - 32) / 40) return false;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!TextAt(wide, p, n, 32 + 40 * i)) return false;
+    return true;
+}
+
+// Gradients: bounds, the vertex count, the count of rectangles or
+// triangles, the mode (0 rectangles shaded across, 1 down, 2 triangles),
+// the vertices (a point and four 16-bit channels), then two vertex indices a
+// rectangle (its corners) or three a triangle. An index past the vertices
+// passes its shape over.
+bool CEmfPlayer::GradientFill(const BYTE* p, std::size_t n) {
+    if (n < 28) return false;
+    const std::size_t vertices = U32(p + 16), shapes = U32(p + 20);
+    const std::uint32_t mode = U32(p + 24);
+    if (vertices > (n - 28) / 16) return false;
+    const std::size_t at = 28 + vertices * 16, each = mode == 2 ? 12 : 8;
+    if (shapes > (n - at) / each) return false;
+    if (mode > 2) {
+        ++m_skipped;
+        return true;
+    }
+    auto point = [p](std::uint32_t v) { return QPointF(I32(p + 28 + v * 16), I32(p + 32 + v * 16)); };
+    // Each channel's high byte.
+    auto colour = [p](std::uint32_t v) {
+        const BYTE* c = p + 36 + v * 16;
+        return QColor(c[1], c[3], c[5]);
+    };
+    for (std::size_t i = 0; i < shapes && m_drawable; ++i) {
+        const BYTE* g = p + at + i * each;
+        const std::uint32_t a = U32(g), b = U32(g + 4), c = mode == 2 ? U32(g + 8) : 0;
+        if (a >= vertices || b >= vertices || c >= vertices) {
+            ++m_skipped;
+            continue;
+        }
+        if (mode != 2) {
+            const QPointF from = point(a), to = point(b);
+            QLinearGradient shade(from, mode == 0 ? QPointF(to.x(), from.y()) : QPointF(from.x(), to.y()));
+            shade.setColorAt(0, colour(a));
+            shade.setColorAt(1, colour(b));
+            QPainterPath box;
+            box.addRect(QRectF(from, to).normalized());
+            FillArea(box, QBrush(shade));
+            continue;
+        }
+        // A triangle shaded from its corners' colours, pixel by pixel of the picture.
+        const QTransform& t = m_painter.transform();
+        const QPointF v[3] = {t.map(point(a)), t.map(point(b)), t.map(point(c))};
+        const QColor k[3] = {colour(a), colour(b), colour(c)};
+        const double area = (v[1].x() - v[0].x()) * (v[2].y() - v[0].y()) - (v[2].x() - v[0].x()) * (v[1].y() - v[0].y());
+        const QRect box = QPolygonF({v[0], v[1], v[2]}).boundingRect().intersected(m_frame).toAlignedRect();
+        if (std::fabs(area) < 1e-9 || box.isEmpty() || !Spend(static_cast<double>(box.width()) * box.height())) continue;
+        QImage shaded(box.size(), QImage::Format_ARGB32);
+        shaded.fill(Qt::transparent);
+        for (int y = 0; y < box.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(shaded.scanLine(y));
+            for (int x = 0; x < box.width(); ++x) {
+                const QPointF q(box.x() + x + 0.5, box.y() + y + 0.5);
+                double w[3];
+                for (int j = 0; j < 3; ++j) {
+                    const QPointF& e0 = v[(j + 1) % 3];
+                    const QPointF& e1 = v[(j + 2) % 3];
+                    w[j] = ((e1.x() - e0.x()) * (q.y() - e0.y()) - (q.x() - e0.x()) * (e1.y() - e0.y())) / area;
+                }
+                if (w[0] < -1e-9 || w[1] < -1e-9 || w[2] < -1e-9) continue;
+                auto mix = [&](int (QColor::*channel)() const) {
+                    return std::clamp(static_cast<int>(std::lround(w[0] * (k[0].*channel)() + w[1] * (k[1].*channel)() +
+                                                                   w[2] * (k[2].*channel)())),
+                                      0, 255);
+                };
+                line[x] = qRgb(mix(&QColor::red), mix(&QColor::green), mix(&QColor::blue));
+            }
+        }
+        m_painter.save();
+        m_painter.resetTransform();
+        m_painter.drawImage(box.topLeft(), shaded);
+        m_painter.restore();
+    }
+    return true;
+}
+
+// A 32-bit bitmap whose pixels carry their own premultiplied opacity, read as
+// it stands (the bmp reader drops the fourth byte). Null for any other
+// bitmap, or past the bitmaps' bound.
+QImage CEmfPlayer::Premultiplied32(const BYTE* r, std::size_t n, std::uint32_t offBmi, std::uint32_t cbBmi,
+                                   std::uint32_t offBits, std::uint32_t cbBits) {
+    if (offBmi > n || cbBmi > n - offBmi || offBits > n || cbBits > n - offBits || cbBmi < 40) return QImage();
+    const BYTE* head = r + offBmi;
+    const long long width = I32(head + 4), height = I32(head + 8);
+    const long long rows = std::llabs(height);
+    if ((head[14] | (head[15] << 8)) != 32 || U32(head + 16) != 0 || width <= 0 || rows == 0 ||
+        !PictureSizeAllowed(width, rows, kMaxDrawnPicturePixels) || m_bitmapPixels + width * rows > kMaxEmfBitmapPixels ||
+        static_cast<unsigned long long>(width) * 4 * static_cast<unsigned long long>(rows) > cbBits)
+        return QImage();
+    QImage image(static_cast<int>(width), static_cast<int>(rows), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return image;
+    m_bitmapPixels += width * rows;
+    for (long long y = 0; y < rows; ++y) {
+        const BYTE* in = r + offBits + static_cast<std::size_t>(height > 0 ? rows - 1 - y : y) * width * 4;
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
+        for (long long x = 0; x < width; ++x, in += 4)
+            out[x] = qRgba(std::min(in[2], in[3]), std::min(in[1], in[3]), std::min(in[0], in[3]), in[3]);
+    }
+    return image;
+}
+
+// A blend: the block transfer's layout with the blend's operation, flags,
+// constant opacity and format in place of the raster operation. Format 1:
+// the bitmap's own opacity counts too.
+bool CEmfPlayer::AlphaBlend(const BYTE* r, std::size_t n) {
+    if (n < 108) return false;
+    const QRectF dest(I32(r + 24), I32(r + 28), I32(r + 32), I32(r + 36));
+    const std::uint32_t offBmi = U32(r + 84), cbBmi = U32(r + 88), offBits = U32(r + 92), cbBits = U32(r + 96);
+    QImage image = r[43] & 1u ? Premultiplied32(r, n, offBmi, cbBmi, offBits, cbBits) : QImage();
+    if (image.isNull()) image = Dib(r, n, offBmi, cbBmi, offBits, cbBits);
+    if (image.isNull()) return false;
+    m_painter.setOpacity(r[42] / 255.0);
+    DrawBitmap(dest, image, QRectF(I32(r + 44), I32(r + 48), I32(r + 100), I32(r + 104)), 0x00CC0020u);
+    m_painter.setOpacity(1.0);
+    return true;
+}
+
+// The same layout with a colour in place of the operation: the bitmap's
+// pixels of that colour leave the picture as it was.
+bool CEmfPlayer::TransparentBlit(const BYTE* r, std::size_t n) {
+    if (n < 108) return false;
+    const QRectF dest(I32(r + 24), I32(r + 28), I32(r + 32), I32(r + 36));
+    const QRgb clear = ColourRef(U32(r + 40)).rgb() & 0xFFFFFFu;
+    QImage image = Dib(r, n, U32(r + 84), U32(r + 88), U32(r + 92), U32(r + 96));
+    if (image.isNull()) return false;
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] & 0xFFFFFFu) == clear) line[x] = 0;
+    }
+    DrawBitmap(dest, image, QRectF(I32(r + 44), I32(r + 48), I32(r + 100), I32(r + 104)), 0x00CC0020u);
+    return true;
+}
+
+// The bitmap with the pixels whose mask bit is clear (the mask laid with its
+// origin on the source's) made the colour that leaves the picture as it is
+// under the operation drawing it: none for a copy. Masks are black and
+// white, a set bit white; the bits are read by their colour, as the bmp
+// reader orders a two-colour palette its own way.
+QImage Masked(const QImage& source, QPoint sourceOrigin, const QImage& mask, QPoint maskOrigin, QRgb keep) {
+    QImage out = source.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const long long my = static_cast<long long>(maskOrigin.y()) + y - sourceOrigin.y();
+        for (int x = 0; x < out.width(); ++x) {
+            const long long mx = static_cast<long long>(maskOrigin.x()) + x - sourceOrigin.x();
+            const bool on = mx >= 0 && my >= 0 && mx < mask.width() && my < mask.height() &&
+                            (mask.pixel(static_cast<int>(mx), static_cast<int>(my)) & 0xFFFFFFu) != 0;
+            if (!on) line[x] = keep;
+        }
+    }
+    return out;
+}
+
+// A masked transfer: the block transfer's fields, then the mask's origin,
+// usage and bitmap. Where the mask is set the foreground operation (the low
+// three bytes) paints, elsewhere the background one (the high byte); the
+// ground kept there, or the same operation as the foreground, is painted
+// here, with copy, and, or and exclusive or in front.
+bool CEmfPlayer::MaskBlit(const BYTE* r, std::size_t n) {
+    if (n < 128) return false;
+    const QRectF dest(I32(r + 24), I32(r + 28), I32(r + 32), I32(r + 36));
+    const std::uint32_t rop = U32(r + 40), fore = rop & 0x00FFFFFFu, foreCode = (rop >> 16) & 0xFFu, back = rop >> 24;
+    const QPoint origin(I32(r + 44), I32(r + 48));
+    QRgb keep = 0;
+    if (foreCode == 0x88) keep = 0xFFFFFFFFu;
+    else if (foreCode == 0xEE || foreCode == 0x66) keep = 0xFF000000u;
+    else if (foreCode != 0xCC) return false;
+    if (back != foreCode && back != 0xAA) return false;
+    const QImage image = Dib(r, n, U32(r + 84), U32(r + 88), U32(r + 92), U32(r + 96));
+    if (image.isNull()) return false;
+    const QRectF source(origin, dest.size());
+    if (back == foreCode || U32(r + 116) == 0) {
+        DrawBitmap(dest, image, source, fore);  // the mask changes nothing, or there is none
+        return true;
+    }
+    const QImage mask = Dib(r, n, U32(r + 112), U32(r + 116), U32(r + 120), U32(r + 124));
+    if (mask.isNull()) return false;
+    DrawBitmap(dest, Masked(image, origin, mask, QPoint(I32(r + 100), I32(r + 104)), keep), source, fore);
+    return true;
+}
+
+// A transfer onto a parallelogram: bounds, three points (where the source's
+// top left, top right and bottom left go), the source's rectangle, its
+// transform, background and usage, its bitmap, then an optional mask that
+// keeps the picture where its bit is clear.
+bool CEmfPlayer::ParallelogramBlit(const BYTE* r, std::size_t n) {
+    if (n < 140) return false;
+    const QPointF a(I32(r + 24), I32(r + 28)), b(I32(r + 32), I32(r + 36)), c(I32(r + 40), I32(r + 44));
+    const QRectF source(I32(r + 48), I32(r + 52), I32(r + 56), I32(r + 60));
+    QImage image = Dib(r, n, U32(r + 96), U32(r + 100), U32(r + 104), U32(r + 108));
+    if (image.isNull() || source.width() == 0 || source.height() == 0) return false;
+    if (U32(r + 128) != 0) {
+        const QImage mask = Dib(r, n, U32(r + 124), U32(r + 128), U32(r + 132), U32(r + 136));
+        if (mask.isNull()) return false;
+        image = Masked(image, source.topLeft().toPoint(), mask, QPoint(I32(r + 112), I32(r + 116)), 0);
+    }
+    const QTransform onto((b.x() - a.x()) / source.width(), (b.y() - a.y()) / source.width(),
+                          (c.x() - a.x()) / source.height(), (c.y() - a.y()) / source.height(), 0, 0);
+    const QTransform all = QTransform::fromTranslate(-source.x(), -source.y()) * onto *
+                           QTransform::fromTranslate(a.x(), a.y()) * m_painter.transform();
+    if (!m_drawable || !SaneTransform(all) || !Spend(Covered(all.mapRect(source)))) return true;
+    m_painter.save();
+    m_painter.setTransform(all);
+    m_painter.drawImage(source.topLeft(), image, source);
+    m_painter.restore();
+    return true;
+}
+
+// Bits set in bands: the header gives the whole bitmap, the bits so many of
+// its lines from a first one (counted from the bottom of a bottom-up bitmap,
+// from the top of a top-down one). The part of the source in the band is
+// drawn where it falls; the header and bounds are checked by SetDibits.
+bool CEmfPlayer::SetDibitsBand(const BYTE* r, std::size_t n) {
+    const std::uint32_t offBmi = U32(r + 48), cbBmi = U32(r + 52), offBits = U32(r + 56), cbBits = U32(r + 60);
+    const std::int32_t height = I32(r + offBmi + 8);
+    const long long lines = std::llabs(static_cast<long long>(height)), first = U32(r + 68), count = U32(r + 72);
+    if (offBits > n || cbBits > n - offBits || count == 0 || first >= lines || count > lines - first) return false;
+    // The band as a bitmap of its own: the header with the band's height.
+    std::vector<BYTE> band(r + offBmi, r + offBmi + cbBmi);
+    band.insert(band.end(), r + offBits, r + offBits + cbBits);
+    const std::uint32_t bandHeight = static_cast<std::uint32_t>(height > 0 ? count : -count);
+    for (int i = 0; i < 4; ++i) band[8 + i] = static_cast<BYTE>(bandHeight >> (8 * i));
+    if (U32(band.data() + 16) == 0) std::fill(band.begin() + 20, band.begin() + 24, BYTE{0});  // its old image size
+    const QImage image = Dib(band.data(), band.size(), 0, cbBmi, cbBmi, cbBits);
+    if (image.isNull()) return false;
+    const double xDest = I32(r + 24), yDest = I32(r + 28), xSrc = I32(r + 32), ySrc = I32(r + 36);
+    const double cx = I32(r + 40), cy = I32(r + 44);
+    // Rows of the whole bitmap from its top: the band's and the source's.
+    const double bandTop = static_cast<double>(height > 0 ? lines - first - count : first);
+    const double sourceTop = height > 0 ? static_cast<double>(lines) - ySrc - cy : ySrc;
+    const double top = std::max(sourceTop, bandTop), bottom = std::min(sourceTop + cy, bandTop + count);
+    if (bottom <= top) return true;  // a band outside the source's part
+    DrawBitmap(QRectF(xDest, yDest + (top - sourceTop), cx, bottom - top), image,
+               QRectF(xSrc, top - bandTop, cx, bottom - top), 0x00CC0020u);
+    return true;
+}
+
+// The brush over the pixels of the box marked inside, under no transform.
+void CEmfPlayer::PaintPixels(const QRect& box, const std::vector<std::uint8_t>& inside, const QBrush& brush) {
+    QImage paint(box.size(), QImage::Format_ARGB32);
+    paint.fill(Qt::transparent);
+    {
+        QPainter painter(&paint);
+        painter.translate(-box.topLeft());
+        painter.fillRect(box, brush);
+    }
+    for (int y = 0; y < box.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(paint.scanLine(y));
+        for (int x = 0; x < box.width(); ++x)
+            if (!inside[static_cast<std::size_t>(y) * box.width() + x]) line[x] = 0;
+    }
+    m_painter.save();
+    m_painter.resetTransform();
+    m_painter.drawImage(box.topLeft(), paint);
+    m_painter.restore();
+}
+
+// A flood fill from a point with the brush: the start point, a colour, and
+// the kind (0: up to a border of that colour, 1: over the area of that
+// colour), spreading to the four neighbours of each pixel.
+bool CEmfPlayer::FloodFill(const BYTE* p, std::size_t n) {
+    if (n < 16) return false;
+    if (!m_drawable || !m_image || m_state.brush.style() == Qt::NoBrush) return true;
+    const QPointF start = m_painter.transform().map(QPointF(I32(p), I32(p + 4)));
+    const int width = m_image->width(), height = m_image->height();
+    if (!(start.x() >= 0 && start.y() >= 0 && start.x() < width && start.y() < height)) return true;
+    const QRgb colour = ColourRef(U32(p + 8)).rgb() & 0xFFFFFFu;
+    const bool surface = U32(p + 12) == 1;
+    auto fills = [&](int x, int y) { return ((m_image->pixel(x, y) & 0xFFFFFFu) == colour) == surface; };
+    std::vector<std::uint8_t>& inside = m_flooded;
+    inside.resize(static_cast<std::size_t>(width) * height, 0);
+    std::vector<QPoint> seeds = {QPoint(static_cast<int>(start.x()), static_cast<int>(start.y()))};
+    QRect box;
+    double filled = 0;
+    while (!seeds.empty()) {
+        const QPoint s = seeds.back();
+        seeds.pop_back();
+        if (inside[static_cast<std::size_t>(s.y()) * width + s.x()] || !fills(s.x(), s.y())) continue;
+        // The run of the seed's row, then seeds above and below it.
+        int left = s.x(), right = s.x();
+        while (left > 0 && !inside[static_cast<std::size_t>(s.y()) * width + left - 1] && fills(left - 1, s.y())) --left;
+        while (right + 1 < width && !inside[static_cast<std::size_t>(s.y()) * width + right + 1] && fills(right + 1, s.y()))
+            ++right;
+        std::fill_n(inside.begin() + static_cast<std::ptrdiff_t>(s.y()) * width + left, right - left + 1, 1);
+        filled += right - left + 1;
+        box |= QRect(left, s.y(), right - left + 1, 1);
+        for (int y : {s.y() - 1, s.y() + 1})
+            if (y >= 0 && y < height)
+                for (int x = left; x <= right; ++x)
+                    if (!inside[static_cast<std::size_t>(y) * width + x] && fills(x, y) &&
+                        (x == left || !fills(x - 1, y)))
+                        seeds.emplace_back(x, y);
+    }
+    if (box.isEmpty()) return true;
+    const bool paint = Spend(filled + 2.0 * box.width() * box.height());
+    std::vector<std::uint8_t> part(paint ? static_cast<std::size_t>(box.width()) * box.height() : 0);
+    for (int y = 0; y < box.height(); ++y) {
+        const auto row = inside.begin() + static_cast<std::ptrdiff_t>(box.y() + y) * width + box.x();
+        if (paint) std::copy_n(row, box.width(), part.begin() + static_cast<std::ptrdiff_t>(y) * box.width());
+        std::fill_n(row, box.width(), std::uint8_t{0});
+    }
+    if (paint) PaintPixels(box, part, m_state.brush);
+    return true;
+}
+
+// Framed and inverted regions: bounds, the data's size, for a frame the
+// brush and the frame's width and height, then the data. The frame is the
+// region less what stays of it moved by the width each way across and by
+// the height up and down; an inverted region turns its pixels over.
+bool CEmfPlayer::FrameOrInvertRegion(std::uint32_t type, const BYTE* p, std::size_t n) {
+    const std::size_t at = type == EMR_FRAMERGN ? 32 : 20;
+    if (n < at) return false;
+    const std::uint32_t bytes = U32(p + 16);
+    bool tooMany = false;
+    QPainterPath region;
+    if (bytes > n - at || !RegionPath(p + at, bytes, &region, &tooMany)) return false;
+    if (tooMany) {
+        ++m_skipped;
+        return true;
+    }
+    if (type == EMR_INVERTRGN) {
+        const SMixMode invert(m_painter, 6);
+        FillArea(region, QBrush(Qt::black));
+        return true;
+    }
+    QBrush brush;
+    if (!BrushOfHandle(U32(p + 20), &brush)) {
+        ++m_skipped;
+        return true;
+    }
+    // Integer rectangles, kept well inside the int range so that moving them cannot overflow.
+    constexpr double kFar = 1 << 28;
+    const int across = static_cast<int>(std::min<long long>(std::llabs(static_cast<long long>(I32(p + 24))), 1 << 20));
+    const int down = static_cast<int>(std::min<long long>(std::llabs(static_cast<long long>(I32(p + 28))), 1 << 20));
+    QRegion whole;
+    for (const QPolygonF& rect : region.toSubpathPolygons()) {
+        const QRectF box = rect.boundingRect().intersected(QRectF(-kFar, -kFar, 2 * kFar, 2 * kFar));
+        if (!box.isEmpty()) whole += box.toRect();
+    }
+    if (!Spend(8.0 * whole.rectCount())) return true;
+    const QRegion kept = whole & whole.translated(across, 0) & whole.translated(-across, 0) &
+                         whole.translated(0, down) & whole.translated(0, -down);
+    QPainterPath frame;
+    frame.addRegion(whole - kept);
+    FillArea(frame, brush);
     return true;
 }
 
@@ -933,7 +1390,6 @@ bool CEmfPlayer::Record(std::uint32_t type, const BYTE* p, std::size_t n) {
         Apply();
         return true;
     case EMR_SETBRUSHORGEX:
-    case EMR_SETROP2:
     case EMR_SETSTRETCHBLTMODE:
     case EMR_SETMITERLIMIT:
     case EMR_SETMAPPERFLAGS:
@@ -1105,6 +1561,34 @@ bool CEmfPlayer::Record(std::uint32_t type, const BYTE* p, std::size_t n) {
     case EMR_STRETCHBLT:
         if (!Blit(type, p - 8, n + 8)) ++m_skipped;
         return true;
+    case EMR_SETROP2:
+    case EMR_SETARCDIRECTION:
+        if (n < 4) return false;
+        if (type == EMR_SETROP2) m_state.mix = U32(p);
+        else m_state.clockwise = U32(p) == 2;
+        return true;
+    case EMR_SETTEXTJUSTIFICATION:
+        if (n < 8) return false;
+        m_state.breakExtra = I32(p);
+        m_state.breakCount = I32(p + 4);
+        return true;
+    case EMR_POLYTEXTOUTA:
+    case EMR_POLYTEXTOUTW: return PolyText(type == EMR_POLYTEXTOUTW, p, n);
+    case EMR_GRADIENTFILL: return GradientFill(p, n);
+    case EMR_EXTFLOODFILL: return FloodFill(p, n);
+    case EMR_FRAMERGN:
+    case EMR_INVERTRGN: return FrameOrInvertRegion(type, p, n);
+    case EMR_ALPHABLEND:
+    case EMR_TRANSPARENTBLT:
+    case EMR_MASKBLT:
+    case EMR_PLGBLT: {
+        const bool drawn = type == EMR_ALPHABLEND       ? AlphaBlend(p - 8, n + 8)
+                           : type == EMR_TRANSPARENTBLT ? TransparentBlit(p - 8, n + 8)
+                           : type == EMR_MASKBLT        ? MaskBlit(p - 8, n + 8)
+                                                        : ParallelogramBlit(p - 8, n + 8);
+        if (!drawn) ++m_skipped;
+        return true;
+    }
     default: ++m_skipped; return true;
     }
 }
@@ -1131,6 +1615,7 @@ PictureRead CEmfPlayer::Play(CPixelImage* out, int* skipped, long long* work) {
     if (image.isNull()) return PictureRead::kTooLarge;
     image.fill(Qt::white);
     m_painter.begin(&image);
+    m_image = &image;
     m_toPicture = QTransform::fromTranslate(static_cast<double>(-left), static_cast<double>(-top));
     m_frame = QRectF(0, 0, static_cast<double>(width), static_cast<double>(height));
     Apply();

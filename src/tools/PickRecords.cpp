@@ -130,7 +130,10 @@ CGDPPoint* CPickInfo::MakePoint() {
     if (!style) return nullptr;
     const int sizes = style->GetSizeCount();
     const int base = style->GetBaseSizeIndex();
-    CGDPPoint* point = m_pPiece ? new CGDPPoint(m_pPiece, 0xFFFFFF, 1) : new CGDPPoint(style, 0xFFFFFF, 1);
+    // A new point is hidden, in the colour of new lines: the callers that
+    // mark it make it visible. (A visible point of the view's white lay over
+    // every line through it as a gap.)
+    CGDPPoint* point = m_pPiece ? new CGDPPoint(m_pPiece, g_LineColor, 0) : new CGDPPoint(style, g_LineColor, 0);
     if (m_pPiece) m_pPiece->AddCtrlPoint(point);
     else style->AddCtrlPoint(point);
 

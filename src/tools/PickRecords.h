@@ -140,8 +140,9 @@ struct CPickInfo {
     // curve at its position in the size; the rest cleared.
     void SetCtrlPoint(CGPattern* piece, int size, CGPPrimitive* curve, CGPCtrlPoint* point, CGDCtrlPoint* node);
     // The design point the pick stands for, made (and added to its piece or to
-    // the style) where the pick is no existing point; null for kinds 0, 512 and
-    // 1024. The caller pushes its undo entry first.
+    // the style) where the pick is no existing point, hidden and in the colour
+    // of new lines; null for kinds 0, 512 and 1024. The caller pushes its undo
+    // entry first.
     CGDPPoint* MakePoint();
 };
 

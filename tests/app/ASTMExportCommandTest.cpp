@@ -12,10 +12,12 @@
 #include "app/CtrlStatusBar.h"
 #include "platform/ResourceStrings.h"
 #include "model/DesignFileFixtures.h"
+#include "platform/AppFolders.h"
 #include "platform/ProfileFile.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
 #include "platform/TempDir.h"
+#include "settings/FileSettings.h"
 #include "settings/Settings.h"
 #include "settings/ToolSettings.h"
 
@@ -81,9 +83,16 @@ TEST_F(ASTMExportCommandTest, StyleWithoutPiecesIsRefused) {
 // Then OK: the file is written with the dialog's choices, which are kept.
 TEST_F(ASTMExportCommandTest, ChooserDialogAndExport) {
     AddPiece();
+    // The chooser starts in the last folder used with the document's name,
+    // in the work folder before any file was used.
+    const std::string lastFile = g_LastFilePath;
+    g_LastFilePath.clear();
     m_frame->OnCommand(ID_EXPORT_ASTM);
-    ASSERT_EQ(m_chooser.m_initials.size(), 1u);
-    EXPECT_EQ(m_chooser.m_initials[0], "shirt.dxf");
+    g_LastFilePath = m_dir.Path("coat.gtz");
+    m_frame->OnCommand(ID_EXPORT_ASTM);
+    ASSERT_EQ(m_chooser.m_initials.size(), 2u);
+    EXPECT_EQ(m_chooser.m_initials[0], GetDataRoot() + "shirt.dxf");
+    EXPECT_EQ(m_chooser.m_initials[1], m_dir.Path("shirt.dxf"));
     EXPECT_EQ(m_chooser.m_filters[0], "ASTM 文件 (*.dxf)|*.dxf| dxf");
     EXPECT_TRUE(m_runner.Opened().empty());
 
@@ -121,6 +130,7 @@ TEST_F(ASTMExportCommandTest, ChooserDialogAndExport) {
         dlg.OnCancel();
     });
     m_frame->OnCommand(ID_EXPORT_ASTM);
+    g_LastFilePath = lastFile;
 }
 
 // The status line names the files each content mode wrote (the rule file

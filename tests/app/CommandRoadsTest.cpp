@@ -50,6 +50,32 @@ TEST(CommandRoadsTest, EveryToolCommandAndSwitchIsReachableInBothLanguages) {
     }
 }
 
+// The commands of the windows' own menus are reached there: each pop-up of
+// the length menu by the unit and precision that show it, the size table's
+// menus on a name and on a value.
+TEST(CommandRoadsTest, TheWindowsMenusAreRoadsOfTheirCommands) {
+    const CLanguageLibrary library = LoadRoadsLibrary("GTZ_En.LAN");
+    const CCommandRoadMap roads(library);
+    const struct {
+        UINT id;
+        const char* menus;
+    } cases[] = {
+        {ID_FRACTION_5_16, "Length box or cell: right click (inches in sixteenths)"},
+        {ID_FRACTION32_5_16, "Length box or cell: right click (inches in thirty-seconds)"},
+        {ID_FRACTION8_1_8, "Length box or cell: right click (inches in halves to eighths)"},
+        {ID_DECIMAL_0_5, "Length box or cell: right click (decimal units)"},
+        {ID_SIZE_COMPUTE, "Size table: right click on a value"},
+        {ID_SIZE_INSERT,
+         "Size table: right click on a group, size name or measurement; Automatic pattern making: right click on a "
+         "size name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(Joined(roads.Of(c.id).m_menus), c.menus);
+        EXPECT_TRUE(roads.IsReachable(c.id));
+    }
+}
+
 // A command that only a key reaches still has its prompt and name: the
 // command table shows them, as a menu item or a button shows its own.
 TEST(CommandRoadsTest, EveryKeyNamesACommandWithATextInBothLanguages) {

@@ -312,8 +312,8 @@ inline std::vector<std::uint32_t> EmfGreenBitmap() {
 }
 // The drawing of the format table: a red rectangle with no pen, a blue
 // line, a red triangle outlined in blue, a 2 x 2 green bitmap stretched to
-// 4 x 4 at (2, 22), and two records the player does not know (a region
-// inverted and a private type).
+// 4 x 4 at (2, 22), and two records the player does not know (an OpenGL
+// record and a private type).
 inline std::vector<unsigned char> Emf() {
     std::vector<SEmfRecord> r = EmfRedFill();
     r.push_back({43, {10, 10, 20, 20}});
@@ -322,7 +322,7 @@ inline std::vector<unsigned char> Emf() {
     // A polyline of two 16-bit points: bounds, count, points.
     r.push_back({87, {25, 5, 35, 5, 2, 25 | (5u << 16), 35 | (5u << 16)}});
     r.push_back({86, {25, 14, 36, 26, 3, 25 | (14u << 16), 36 | (14u << 16), 30 | (26u << 16)}});
-    r.push_back({73, {}});
+    r.push_back({102, {}});
     r.push_back({200, {7}});
     // The bitmap: bounds, destination, source, header and bits offsets and
     // sizes, usage, raster operation, destination size; then the header and

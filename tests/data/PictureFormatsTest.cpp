@@ -99,6 +99,8 @@ struct SEmfCase {
     const char* file;
     std::vector<pf::SEmfRecord> records;
     std::vector<SPixel> pixels;
+    // How far each channel may stray from the colour asked (shaded and blended pixels).
+    int tolerance = 0;
 };
 
 std::vector<SEmfCase> EmfPlayedRecordCases() {
@@ -207,6 +209,79 @@ std::vector<SEmfCase> EmfPlayedRecordCases() {
          "emf-pattern-brush.emf",
          {{94, with({3, 0, 32, 40, 72, 16}, bitmap)}, {37, {3}}, square},
          {{15, 15, kGreen}, {10, 10, kGreen}, {9, 9, kWhite}}},
+        // Gradients: bounds, vertex and shape counts, the mode, vertices
+        // (a point, then red and green, blue and opacity of 16 bits), then
+        // the shapes' vertex indices.
+        {"a rectangle shaded red to blue across, a triangle red, green and blue at its corners",
+         "emf-gradients.emf",
+         {{118, {0, 0, 40, 30, 2, 1, 0, 0, 0, 0xFF00, 0, 40, 10, 0, 0xFF00, 0, 1}},
+          {118, {0, 0, 40, 30, 3, 1, 2, 0, 10, 0xFF00, 0, 40, 10, 0xFF00u << 16, 0, 0, 30, 0, 0xFF00, 0, 1, 2}}},
+         {{0, 5, kRed}, {39, 5, kBlue}, {20, 5, RGB(128, 0, 128)}, {0, 10, kRed}, {38, 10, kGreen},
+          {0, 29, kBlue}, {30, 25, kWhite}},
+         12},
+        {"a bitmap blended at half its strength, and one by its own opacity",
+         "emf-alpha-blend.emf",
+         {{114, with({0, 0, 40, 30, 2, 2, 6, 6, 128u << 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 108, 40, 148, 16, 2, 2},
+                     bitmap)},
+          {114, {0, 0, 40, 30, 20, 2, 6, 6, (255u << 16) | (1u << 24), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 108, 40, 148, 4,
+                 1, 1, 40, 1, 1, 1 | (32u << 16), 0, 4, 0, 0, 0, 0, 0x80008000}}},
+         {{4, 4, RGB(127, 255, 127)}, {22, 4, RGB(127, 255, 127)}, {10, 10, kWhite}},
+         3},
+        {"a bitmap whose blue pixels leave the red ground",
+         "emf-transparent-blit.emf",
+         {whole,
+          {116, {0, 0, 40, 30, 2, 2, 10, 10, 0xFF0000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 108, 40, 148, 16, 2, 2,
+                 40, 2, 2, 1 | (24u << 16), 0, 16, 0, 0, 0, 0, 0x0000FF00, 0x000000FF, 0xFF0000FF, 0}}},
+         {{5, 3, kRed}, {5, 10, kGreen}, {10, 10, kGreen}, {20, 20, kRed}}},
+        {"a green bitmap through a chequered mask keeps the red ground where the mask is clear",
+         "emf-mask-blit.emf",
+         {whole,
+          {78, with(with({0, 0, 40, 30, 2, 2, 2, 2, 0xAACC0020, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 128, 40, 168, 16,
+                          0, 0, 0, 184, 48, 232, 8},
+                         bitmap),
+                    {40, 2, 2, 1 | (1u << 16), 0, 8, 0, 0, 2, 0, 0, 0x00FFFFFF, 0x80, 0x40})}},
+         {{2, 2, kRed}, {3, 2, kGreen}, {2, 3, kGreen}, {3, 3, kRed}}},
+        {"a bitmap set on a slanted parallelogram",
+         "emf-parallelogram-blit.emf",
+         {{79, with({0, 0, 40, 30, 10, 5, 30, 5, 20, 25, 0, 0, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 140, 40, 180, 16,
+                     0, 0, 0, 0, 0, 0, 0},
+                    bitmap)}},
+         {{25, 15, kGreen}, {15, 6, kGreen}, {12, 20, kWhite}, {35, 8, kWhite}}},
+        {"a bitmap of four lines set in two bands, its top two lines green, its bottom two blue",
+         "emf-bitmap-bands.emf",
+         {{80, {0, 0, 40, 30, 30, 2, 0, 0, 2, 4, 76, 40, 116, 16, 0, 2, 2,
+                40, 2, 4, 1 | (24u << 16), 0, 32, 0, 0, 0, 0, 0x0000FF00, 0x000000FF, 0x0000FF00, 0x000000FF}},
+          {80, {0, 0, 40, 30, 30, 2, 0, 0, 2, 4, 76, 40, 116, 16, 0, 0, 2,
+                40, 2, 4, 1 | (24u << 16), 0, 32, 0, 0, 0, 0, 0xFF0000FF, 0, 0xFF0000FF, 0}}},
+         {{30, 2, kGreen}, {31, 3, kGreen}, {30, 4, kBlue}, {31, 5, kBlue}, {30, 6, kWhite}}},
+        {"the red square flooded blue over its colour, then the ground green up to the blue",
+         "emf-flood-fill.emf",
+         {square, {39, {2, 0, 0xFF0000, 0}}, {37, {2}}, {53, {15, 15, 0x0000FF, 1}},
+          {39, {3, 0, 0x00FF00, 0}}, {37, {3}}, {53, {2, 2, 0xFF0000, 0}}},
+         {{15, 15, kBlue}, {10, 10, kBlue}, {19, 19, kBlue}, {2, 2, kGreen}, {39, 29, kGreen}, {20, 5, kGreen}}},
+        {"a region framed two pixels wide in blue, and one inverted",
+         "emf-frame-invert-region.emf",
+         {{39, {2, 0, 0xFF0000, 0}},
+          {72, with({0, 0, 40, 30, 48, 2, 2, 2}, region({5, 5, 25, 25}))},
+          {73, with({0, 0, 40, 30, 48}, region({30, 0, 40, 10}))}},
+         {{5, 15, kBlue}, {6, 15, kBlue}, {7, 15, kWhite}, {24, 15, kBlue}, {25, 15, kWhite}, {15, 5, kBlue},
+          {15, 7, kWhite}, {35, 5, kBlack}, {35, 15, kWhite}}},
+        {"an arc drawn clockwise runs under its centre",
+         "emf-arc-direction.emf",
+         {bluePen[0], bluePen[1], {57, {2}}, {45, {5, 5, 35, 25, 40, 15, 0, 15}}},
+         {{20, 25, kBlue}, {20, 5, kWhite}}},
+        {"rectangles mixed with the ground: exclusive or, and the ground turned over",
+         "emf-mix-modes.emf",
+         {whole, {39, {2, 0, 0xFF0000, 0}}, {37, {2}}, {20, {7}}, square, {20, {6}}, {43, {25, 5, 35, 15}},
+          {20, {13}}, {43, {0, 25, 5, 30}}},
+         {{15, 15, RGB(255, 0, 255)}, {30, 10, RGB(0, 255, 255)}, {5, 5, kRed}, {2, 27, kBlue}}},
+        // Its ink is checked by EmfPolyTextDrawsEveryStringAndJustifiedTextSpreadsOverItsBreaks.
+        {"two justified strings of one record in the default font",
+         "emf-poly-text.emf",
+         {{120, {6, 1}},
+          {97, {0, 0, 40, 30, 1, 0, 0, 2, 2, 4, 3, 120, 0, 0, 0, 0, 0, 0, 2, 16, 1, 128, 0, 0, 0, 0, 0, 0,
+                'H' | (' ' << 16), 'H', 'H'}}},
+         {}},
     };
 }
 
@@ -380,6 +455,55 @@ TEST_F(PictureFormatsTest, EmfTransformsSavedStatesFiguresAndText) {
     }
 }
 
+TEST_F(PictureFormatsTest, EmfPolyTextDrawsEveryStringAndJustifiedTextSpreadsOverItsBreaks) {
+    EnsureQtApplication();
+    // A 20-pixel font of handle 3, top-aligned, transparent.
+    const std::vector<pf::SEmfRecord> font = {
+        {82, {3, 20, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}, {37, {3}}, {18, {1}}};
+    // The columns holding ink, and whether any lies outside the columns given.
+    auto inkColumns = [](const CPictureFile& picture, int width) {
+        std::vector<bool> ink(static_cast<std::size_t>(width), false);
+        for (int y = 0; y < pf::kHeight; ++y)
+            for (int x = 0; x < width; ++x)
+                if (GetRValue(picture.Pixels().GetPixel(x, y)) < 128) ink[static_cast<std::size_t>(x)] = true;
+        return ink;
+    };
+    // Two "H"s in one record: bounds, graphics mode, scales, the count, then
+    // two text records (reference, count, string offset, options, clip box,
+    // advances) and their strings at 120 and 124.
+    std::vector<pf::SEmfRecord> poly = font;
+    poly.push_back({97, {0, 0, 40, 30, 1, 0, 0, 2, 2, 4, 1, 120, 0, 0, 0, 0, 0, 0, 24, 4, 1, 124, 0, 0, 0, 0, 0, 0,
+                         'H', 'H'}});
+    {
+        const Bytes bytes = pf::EmfOf(poly);
+        const CPictureFile picture = CPictureFile::FromBytes(bytes.data(), bytes.size(), PICTURE_WMF);
+        ASSERT_TRUE(picture.IsValid());
+        EXPECT_EQ(picture.GetSkippedRecords(), 0);
+        const std::vector<bool> ink = inkColumns(picture, pf::kWidth);
+        EXPECT_TRUE(std::any_of(ink.begin() + 2, ink.begin() + 20, [](bool b) { return b; }));
+        EXPECT_TRUE(std::any_of(ink.begin() + 24, ink.end(), [](bool b) { return b; }));
+        EXPECT_FALSE(ink[0]);
+    }
+    // "H H" from (2, 4), then the same after 30 units of justification over
+    // its one break: its last ink lies about 30 pixels further right.
+    auto lastInk = [&](bool justified) {
+        std::vector<pf::SEmfRecord> records = font;
+        if (justified) records.push_back({120, {30, 1}});
+        records.push_back({84, {0, 0, 100, 30, 1, 0, 0, 2, 4, 3, 76, 0, 0, 0, 0, 0, 0, 'H' | (' ' << 16), 'H'}});
+        const Bytes bytes = pf::EmfOf(records, 100, pf::kHeight);
+        const CPictureFile picture = CPictureFile::FromBytes(bytes.data(), bytes.size(), PICTURE_WMF);
+        EXPECT_TRUE(picture.IsValid());
+        EXPECT_EQ(picture.GetSkippedRecords(), 0);
+        if (!picture.IsValid()) return -1;
+        const std::vector<bool> ink = inkColumns(picture, 100);
+        const auto last = std::find(ink.rbegin(), ink.rend(), true);
+        return last == ink.rend() ? -1 : static_cast<int>(ink.rend() - last) - 1;
+    };
+    const int plain = lastInk(false), justified = lastInk(true);
+    ASSERT_GT(plain, 0);
+    EXPECT_NEAR(justified - plain, 30, 2);
+}
+
 TEST_F(PictureFormatsTest, EmfPathsClipsRegionsAndBitmapsDrawAtTheirPlaces) {
     // The player passed all of these over (counted, not drawn), and drew a
     // shape inside a path bracket at once.
@@ -391,8 +515,14 @@ TEST_F(PictureFormatsTest, EmfPathsClipsRegionsAndBitmapsDrawAtTheirPlaces) {
         const CPictureFile picture = CPictureFile::FromBytes(bytes.data(), bytes.size(), PICTURE_WMF);
         ASSERT_TRUE(picture.IsValid()) << picture.GetResult().messageId;
         EXPECT_EQ(picture.GetSkippedRecords(), 0);
-        for (const SPixel& p : c.pixels)
-            EXPECT_EQ(picture.Pixels().GetPixel(p.x, p.y), p.colour) << "at " << p.x << ", " << p.y;
+        for (const SPixel& p : c.pixels) {
+            const COLORREF got = picture.Pixels().GetPixel(p.x, p.y);
+            const int off = std::max({std::abs(GetRValue(got) - GetRValue(p.colour)),
+                                      std::abs(GetGValue(got) - GetGValue(p.colour)),
+                                      std::abs(GetBValue(got) - GetBValue(p.colour))});
+            EXPECT_LE(off, c.tolerance) << "at " << p.x << ", " << p.y << ": " << std::hex << got << " for "
+                                        << p.colour;
+        }
     }
 }
 

@@ -394,6 +394,51 @@ TEST(PhotoSetupDialog, TheFramePictureShowsEveryPointTheLocatingToolAsksFor) {
     }
 }
 
+// "Set the locating points by hand" acts when it is pressed: the settings
+// close as by OK and the locating-point tool takes the open picture with its
+// prompt; the settings' own OK later ends placing the points by hand.
+TEST_F(PhotoDialog, SettingTheLocatingPointsByHandStartsTheToolAtThePress) {
+    UseCameraFrame(2, 1);
+    CPhotoRecognizeDlg dlg(nullptr, nullptr);
+    QAbstractScrollArea* view = ShowPicture(dlg, "scan.png");
+    ASSERT_NE(view, nullptr);
+    COPRWnd& wnd = dlg.Window();
+    ASSERT_EQ(wnd.m_pCurrentTool, wnd.GetTool(OPR_TOOL_BACKGROUND));
+    // Presses a button of the settings once they are up; true when they
+    // closed at the press (else OK closes them, so that the test goes on).
+    auto pressInSettings = [](const char* name, bool* closedAtPress) {
+        QTimer::singleShot(0, [name, closedAtPress] {
+            auto* settings = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(settings, nullptr);
+            QPushButton* button = name ? settings->findChild<QPushButton*>(name) : nullptr;
+            QPushButton* ok = nullptr;
+            for (QPushButton* b : settings->findChildren<QPushButton*>())
+                if (b->isDefault()) ok = b;
+            ASSERT_NE(ok, nullptr);
+            (button ? button : ok)->click();
+            *closedAtPress = !settings->isVisible();
+            if (settings->isVisible()) ok->click();
+        });
+    };
+    bool closed = false;
+    pressInSettings("setLocatingPoints", &closed);
+    dlg.RunCommand(ID_PHOTO_SETTINGS);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(g_PhotoLocatingByHand, 1);
+    EXPECT_EQ(wnd.m_pCurrentTool, wnd.GetTool(OPR_TOOL_LOCATING_POINT));
+    EXPECT_TRUE(dlg.IsButtonChecked(ID_PHOTO_LOCATING_POINT));
+    EXPECT_FALSE(dlg.IsButtonEnabled(ID_PHOTO_AUTO_RECOGNISE));
+    // The prompt names the six grid points of a 2 x 1 frame.
+    EXPECT_NE(dlg.StatusText().toStdString().find('6'), std::string::npos) << dlg.StatusText().toStdString();
+    // The settings again, closed by OK: the ground's click is back.
+    pressInSettings(nullptr, &closed);
+    dlg.RunCommand(ID_PHOTO_SETTINGS);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(g_PhotoLocatingByHand, 0);
+    EXPECT_EQ(wnd.m_pCurrentTool, wnd.GetTool(OPR_TOOL_BACKGROUND));
+    EXPECT_TRUE(dlg.IsButtonChecked(ID_PHOTO_AUTO_RECOGNISE));
+}
+
 // The settings dialog as a user works it: the camera's group with its
 // picture, the scanner's group in its place once the scanner is chosen, one
 // resolution written both ways; 0 divisions keep the dialog open.

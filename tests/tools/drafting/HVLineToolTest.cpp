@@ -134,11 +134,13 @@ TEST_F(HVLineTool, TheOffsetPointTakesTypedXAndYWithAndWithoutGuideLines) {
         EXPECT_EQ(m_offset.m_nStep, 0);
     }
     auto points = StyleElements<CGDPPoint>();
-    // Each pass made a shown point there; the second also the two lines to it.
-    int shown = 0;
+    // Each pass made a point there: the first shown on its own, the second
+    // the corner of the two lines to it, which shows no mark of its own.
+    int made = 0, shown = 0;
     for (CGDPPoint* p : points)
-        if (p->IsVisible() && p->GetPos(1) == CPoint(13000, 8000)) ++shown;
-    EXPECT_EQ(shown, 2);
+        if (p->GetPos(1) == CPoint(13000, 8000)) ++made, shown += p->IsVisible();
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(shown, 1);
     EXPECT_EQ(Lines(), (Lines_t{{{10000, 8000}, {13000, 8000}}, {{13000, 8000}, {13000, 10000}}}));
     EXPECT_EQ(m_doc.m_nPushes, 2);
     CheckModelInEverySize();

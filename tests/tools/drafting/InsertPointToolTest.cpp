@@ -6,6 +6,7 @@
 
 #include "model/file/StyleFile.h"
 #include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
 #include "tooldialogs/drafting/AddPointOnLineDlg.h"
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tools/drafting/InsertPoint.h"
@@ -95,6 +96,24 @@ TEST_F(InsertPointTool, TypedLengthsAlongTheMeasureStretch) {
         EXPECT_NE(std::find(nodes.begin(), nodes.end(), c.node), nodes.end());
     }
     CheckModelInEverySize();
+}
+
+// A point put on a line is marked in the colour of new lines, shown; the
+// line's nodes made before stay as they were. A point once took the view's
+// white, and its dot cut every line through it.
+TEST_F(InsertPointTool, APointPutOnALineIsMarkedInTheLineColour) {
+    const COLORREF kept = g_LineColor;
+    g_LineColor = RGB(0, 0, 200);
+    Hover({4000, 1000});
+    Type(m_tool, "5");
+    Click(m_tool, {4000, 1000});
+    CGDPPoint* made = nullptr;
+    for (CGDPPoint* p : NodePoints(m_line))
+        if (p->GetPos(1) == CPoint(4500, 1000)) made = p;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetColor(), RGB(0, 0, 200));
+    EXPECT_TRUE(made->IsVisible());
+    g_LineColor = kept;
 }
 
 // With the count 4 the cursor snaps to the quarter points of the stretch (A

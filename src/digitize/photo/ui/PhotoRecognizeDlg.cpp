@@ -563,7 +563,9 @@ void CPhotoRecognizeDlg::RunCommand(UINT id) {
             m_pStatus->setText(LoadResQString(kPromptSettingsAfterQueue));
             return;
         }
-        bool byHand = g_PhotoLocatingByHand != 0;
+        // The settings' OK ends placing the locating points by hand; their
+        // own button starts it.
+        bool byHand = false;
         if (RunRecognitionSetupDlg(this, &byHand)) {
             g_PhotoLocatingByHand = PhotoUseCamera() && byHand ? 1 : 0;
             SetupTools();
@@ -781,12 +783,12 @@ bool RunRecognitionSetupDlg(QWidget* parent, bool* placeByHand) {
     cameraGrid->addWidget(divAB, 2, 1);
     cameraGrid->addWidget(new QLabel(LoadResQString(58717), cameraBox), 3, 0);
     cameraGrid->addWidget(divBC, 3, 1);
-    // The camera's locating points placed by hand: pressed, the photo
-    // dialog starts with the locating-point tool.
+    // The camera's locating points placed by hand: pressed, the settings
+    // are taken as by OK and the photo dialog goes over to the
+    // locating-point tool at once (the next picture opened when none is).
     auto* byHand = new QPushButton(LoadResQString(kSetLocatingText), cameraBox);
     byHand->setObjectName("setLocatingPoints");
-    byHand->setCheckable(true);
-    byHand->setChecked(placeByHand && *placeByHand);
+    byHand->setAutoDefault(false);
     cameraGrid->addWidget(byHand, 4, 0, 1, 2);
     cameraGrid->addWidget(new CLocatingFramePicture(cameraBox, divAB, divBC), 0, 2, 5, 1, Qt::AlignCenter);
     auto* legend = new QLabel(LoadResQString(kLocatingFrameLegend), cameraBox);
@@ -817,7 +819,8 @@ bool RunRecognitionSetupDlg(QWidget* parent, bool* placeByHand) {
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
     QObject::connect(cancel, &QPushButton::clicked, &dlg, &QDialog::reject);
-    QObject::connect(ok, &QPushButton::clicked, &dlg, [&] {
+    bool byHandPressed = false;
+    const auto accept = [&](bool locateByHand) {
         // The device chosen needs its own values above 0: the locating tool
         // and the conversion divide by them. The dialog stays open otherwise.
         const bool cam = camera->isChecked();
@@ -829,8 +832,11 @@ bool RunRecognitionSetupDlg(QWidget* parent, bool* placeByHand) {
             VLMessageBox(LoadResString(kPhotoEnterPositive), MB_OK | MB_ICONEXCLAMATION);
             return;
         }
+        byHandPressed = locateByHand;
         dlg.accept();
-    });
+    };
+    QObject::connect(ok, &QPushButton::clicked, &dlg, [&] { accept(false); });
+    QObject::connect(byHand, &QPushButton::clicked, &dlg, [&] { accept(true); });
     if (dlg.exec() != QDialog::Accepted) return false;
     g_PhotoOption1 = camera->isChecked() ? 1 : 0;
     g_PhotoOption2 = pattern->isChecked() ? 1 : 0;
@@ -840,6 +846,6 @@ bool RunRecognitionSetupDlg(QWidget* parent, bool* placeByHand) {
     g_PhotoOption4 = divBC->value();
     // One resolution, both ways.
     g_PhotoOption5 = g_PhotoOption6 = dpi->value();
-    if (placeByHand) *placeByHand = camera->isChecked() && byHand->isChecked();
+    if (placeByHand) *placeByHand = camera->isChecked() && byHandPressed;
     return true;
 }
