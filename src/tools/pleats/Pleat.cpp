@@ -504,9 +504,17 @@ void CTPleat::UpdatePreview(int /*singleLength*/, int halfUpper, int halfLower, 
     if (m_nPleatType == CPleatAttr::kKnife && (halfUpper || halfLower)) {
         const int start = SettingToUnits(g_PleatLineSettings.start);
         const int spacing = SettingToUnits(g_PleatLineSettings.spacing);
-        for (const PleatEdges& e : m_PreviewEdges)
-            for (CPointList& mark : KnifePleatMarks(upm, e.sideA, e.sideB, start, spacing, foldOver))
+        // A through pleat's marks are measured from the lines' fixed end.
+        const bool fromTail = m_nSegmentMode == kThrough && !m_bUpperFirst;
+        for (const PleatEdges& e : m_PreviewEdges) {
+            CPointList a = e.sideA, b = e.sideB;
+            if (fromTail) {
+                ReversePointList(e.sideA, a);
+                ReversePointList(e.sideB, b);
+            }
+            for (CPointList& mark : KnifePleatMarks(upm, a, b, start, spacing, foldOver))
                 m_Marks.push_back(std::move(mark));
+        }
     }
     RedrawToolGraphics();
 }

@@ -1416,6 +1416,35 @@ TEST_F(PleatTool, TheThroughPreviewShowsThePartsAndTheMarksApart) {
     EXPECT_TRUE(checked);
 }
 
+// A through pleat's three marks start the slash lines' start offset from the
+// end of its side line at the fixed end: the bottom ends for a right click
+// low on the piece, the top ends for one high on it.
+TEST_F(PleatTool, TheThroughMarksStartAtTheFixedEnd) {
+    for (const CPoint fixed : {CPoint(5000, 50000), CPoint(5000, 10000)}) {
+        SCOPED_TRACE(testing::Message() << "fixed at " << fixed.y);
+        TearDown();
+        SetUp();
+        ClickOn({25000, 30000});
+        ClickOn({15000, 30000});
+        bool checked = false;
+        Answer({"10", "10", "10"}, {"10", "10", "10"}, false, [&](CPleatDlg&) {
+            ASSERT_EQ(m_tool.m_PreviewEdges.size(), 2u);
+            ASSERT_EQ(m_tool.m_Marks.size(), 6u);
+            const double offset = SettingToUnits(g_PleatLineSettings.start);
+            for (std::size_t i = 0; i < 2; ++i) {
+                const CPointList& side = m_tool.m_PreviewEdges[i].sideA;
+                // The side line's end nearer the fixed point.
+                const CPoint head = side.GetHead(), tail = side.GetTail();
+                const CPoint end = PointDistance(head, fixed) < PointDistance(tail, fixed) ? head : tail;
+                EXPECT_NEAR(PointDistance(m_tool.m_Marks[3 * i].GetHead(), end), offset, 2.0) << i;
+            }
+            checked = true;
+        });
+        RightClickOn(fixed);
+        EXPECT_TRUE(checked);
+    }
+}
+
 }  // namespace pleats
 
 namespace {
