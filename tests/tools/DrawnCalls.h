@@ -29,4 +29,5 @@ struct CMarkProbe : Tool {
     using CTKSTool::HighlightPrimitive;
     using CTKSTool::DrawPointMark;
     using CTKSTool::DrawXMark;
+    using CTKSTool::HighlightDraftElement;
 };

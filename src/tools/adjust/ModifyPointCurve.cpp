@@ -5,6 +5,7 @@
 #include "tools/adjust/AdjustGuides.h"
 
 #include "geometry/Distances.h"
+#include "geometry/RectMapping.h"
 #include "model/edit/ElementUpdate.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -17,6 +18,8 @@
 #include "model/piece/GPattern.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
+
+#include <cfloat>
 
 
 namespace {
@@ -86,6 +89,27 @@ void CTModifyPointCurve::KeepPolylines() {
     if (m_nSize >= 0 && m_nSize < static_cast<int>(m_SizePolylines.size())) m_Polyline.AddTail(m_SizePolylines[m_nSize]);
 }
 
+CGDPLine* CTModifyPointCurve::NearestDartLine(CGPPrimitive* dart, int size, CPoint at) {
+    // A V dart has one line; the tapered, diamond and inner tapered darts two,
+    // and the one nearer the pick is edited (the first on a tie).
+    CGDPPrimitiveList elements;
+    dart->GetElements(&elements);
+    CGDPLine* nearest = nullptr;
+    double best = 0.0;
+    for (CGDPPrimitive* e : elements) {
+        auto* line = dynamic_cast<CGDPLine*>(e);
+        if (!line) continue;
+        CPointList polyline;
+        line->BuildSizePolyline(size, &polyline);
+        const double d = polyline.IsEmpty() ? DBL_MAX : PointToPolylineDistance(at, polyline);
+        if (!nearest || d < best) {
+            nearest = line;
+            best = d;
+        }
+    }
+    return nearest;
+}
+
 int CTModifyPointCurve::TakePick(UINT flags, CPoint pt) {
     m_PickState.Reset();
     m_PickState.m_nKindMask = PICK_AREA_DRAFTING | PICK_AREA_PIECES;
@@ -99,8 +123,8 @@ int CTModifyPointCurve::TakePick(UINT flags, CPoint pt) {
         element = curve->GetLine();
     else if (auto* mark = dynamic_cast<CGPointMark*>(pick.m_pHost); mark && pick.m_nKind != PICK_POINT)
         element = mark->GetPoint();
-    else if (auto* dart = dynamic_cast<CGVDartBase*>(pick.m_pHost); dart && pick.m_nKind != PICK_POINT)
-        element = dart->GetDartLine();
+    else if (pick.m_pHost && pick.m_pHost->GetKind() == PK_DART && pick.m_nKind != PICK_POINT)
+        element = NearestDartLine(pick.m_pHost, pick.m_nSize, pick.m_pt);
     else if (auto* hole = dynamic_cast<CGHoleRow*>(pick.m_pHost); hole && pick.m_nKind != PICK_POINT)
         element = hole->GetAnchor();
     if (!element) return 0;

@@ -66,6 +66,8 @@ private:
     void KeepPolylines();
     void DeletePointIfUnused(CGDPPoint* point);
     int TakePick(UINT flags, CPoint pt);
+    // The dart's line nearest the point in the size (the first on a tie).
+    static CGDPLine* NearestDartLine(CGPPrimitive* dart, int size, CPoint at);
     // The nearest other design point within the pick radius: its position in
     // the working size, in the element's frame; the snap point is kept.
     bool Snap(CPoint pt, CPoint* target);

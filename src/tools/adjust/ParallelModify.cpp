@@ -74,13 +74,13 @@ int CTParallelModify::TryVariant(CTKSTool* variant, UINT flags, CPoint pt) {
 
 int CTParallelModify::OnLButtonDown(UINT flags, CPoint pt) {
     if (m_pHelper) return m_pHelper->OnLButtonDown(flags, pt);
-    // A drafting line takes the press before a piece line under it.
+    // A drafting line takes the press before a piece line under it, unless
+    // the tool gives such a press to the piece.
+    const char* order[2] = {DraftingVariantClass(), PieceVariantClass()};
+    if (PieceLineFirst()) std::swap(order[0], order[1]);
     int taken = 0;
-    if (CTKSTool* drafting = g_ToolHost ? g_ToolHost->GetToolByClass(DraftingVariantClass()) : nullptr)
-        taken = TryVariant(drafting, flags, pt);
-    if (!taken)
-        if (CTKSTool* piece = g_ToolHost ? g_ToolHost->GetToolByClass(PieceVariantClass()) : nullptr)
-            taken = TryVariant(piece, flags, pt);
+    for (const char* name : order)
+        if (!taken) taken = TryVariant(g_ToolHost ? g_ToolHost->GetToolByClass(name) : nullptr, flags, pt);
     Redraw();
     return taken;
 }

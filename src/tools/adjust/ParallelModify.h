@@ -60,6 +60,8 @@ protected:
     virtual int IdleCursor() const { return 843; }
     virtual UINT IdlePrompt() const;
     virtual int IsParallelAdjust() const { return 1; }
+    // 1: a press over both a drafting line and a piece line goes to the piece variant.
+    virtual int PieceLineFirst() const { return 0; }
     // The pick limited to the pick size and the tool's piece.
     void ScopePick();
     // The drag's pick and update (Shift on the axes, a frozen position kept).

@@ -50,6 +50,7 @@ protected:
     int IdleCursor() const override;
     UINT IdlePrompt() const override { return IDS_PROMPT_PROPORTION_PICK; }
     int IsParallelAdjust() const override { return 0; }
+    int PieceLineFirst() const override { return 1; }
 };
 
 // A variant of the parallel adjustment with the run carried in proportion.

@@ -1041,4 +1041,11 @@ void CTArcConLine::Draw(CDC* dc) {
         CTKSTool::Draw(dc);
     }
     DrawPointList(m_pPiece, dc, m_ptsResult, 0, width, resultColour);
+    // The line under the cursor, as the working size has it, with its ends.
+    if (IsOnLinePick(pick.m_nKind) && pick.m_Line1.m_pLine) {
+        const CPointList line = LineInSize(pick.m_Line1.m_pLine, m_nSize);
+        DrawPointList(m_pPiece, dc, line, 0, width, colour);
+        if (!line.IsEmpty())
+            for (CPoint p : {line.GetHead(), line.GetTail()}) DrawDotMark(m_pPiece, dc, p.x, p.y, colour, g_PointDotSize);
+    }
 }

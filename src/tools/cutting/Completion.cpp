@@ -34,6 +34,8 @@ using cutting::kCursorCompletion;
 using cutting::kCursorScissors;
 // Element kinds of the drafting area: points, lines, texts.
 constexpr int kDesignKinds = 7;
+// How far, in view pixels, a press must move before its band is drawn.
+constexpr double kBandMinPixels = 10.0;
 // An end of a transferred line this close to a border follows it.
 constexpr double kTieReachMM = 5.0;
 
@@ -196,6 +198,16 @@ int CTScissors_A::OnMouseMove(UINT flags, CPoint pt) {
         if (!found && !m_bBoxPick) found = otherPiece(PD_POINT | PD_CROSSING, 0x303);
         if (!found && !m_bBoxPick)
             found = otherPiece(PD_PIECE_ELEMENT, PK_TEXT | PK_POINT_MARK | PK_ASSISTANT_CURVE);
+        if (!found && m_bBoxPick) {
+            // The band lights the other pieces' marks, texts and lines it catches.
+            request(PICK_AREA_PIECES, PD_PIECE_ELEMENT, 3, PK_TEXT | PK_POINT_MARK | PK_ASSISTANT_CURVE);
+            for (std::size_t i = m_BoxPrimitives.size(); i-- > 0;)
+                if (m_BoxPrimitives[i]->GetPattern() == m_LastPiece) {
+                    m_BoxPrimitives.erase(m_BoxPrimitives.begin() + static_cast<std::ptrdiff_t>(i));
+                    m_BoxPrimitiveSizes.erase(m_BoxPrimitiveSizes.begin() + static_cast<std::ptrdiff_t>(i));
+                }
+            found = !m_BoxPrimitives.empty();
+        }
     } else if (CGPattern* piece = m_LinePick.m_pPiece) {
         // The stretch stays on the first point's piece: a point on one of
         // its lines, then a point of the chosen assistant line.
@@ -792,9 +804,13 @@ void CTScissors_A::Draw(CDC* dc) {
         DrawPointList(linePiece, dc, rubber, 0, width, g_MarkColor1);
     }
     if (m_bBoxPick) {
-        DrawPointList(nullptr, dc, cutting::BoxOutline(style->GetViewport(), m_ptBoxStart, m_ptAux), 0, width,
-                      g_MarkColor1);
+        // A press that has hardly moved is a click, not a band yet.
+        if (std::hypot(double(m_ptAux.x - m_ptBoxStart.x), double(m_ptAux.y - m_ptBoxStart.y)) >= kBandMinPixels)
+            DrawPointList(nullptr, dc, cutting::BoxOutline(style->GetViewport(), m_ptBoxStart, m_ptAux), 0, width,
+                          g_MarkColor1);
         for (CGDPPrimitive* element : m_BoxElements) HighlightDraftElement(dc, element);
+        for (std::size_t i = 0; i < m_BoxPrimitives.size() && i < m_BoxPrimitiveSizes.size(); ++i)
+            HighlightPrimitive(dc, m_BoxPrimitives[i], m_BoxPrimitiveSizes[i], true);
         return;
     }
     CTKSTool::Draw(dc);

@@ -13,6 +13,7 @@
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "tools/cutting/ContourLines.h"
 #include "tools/cutting/CuttingShared.h"
@@ -293,6 +294,9 @@ CGPattern* CTScissors_I::Cut(UINT flags) {
         m_PickedLines.clear();
         for (const CLineRef& copy : copies) m_PickedLines.push_back(copy.m_pLine);
         FindContour();
+        // As for a piece cut from drafting lines, the middle button held
+        // switches the piece-information question on.
+        if (flags & MK_MBUTTON) g_ScissorsOption = 1;
     }
     CPieceCut cut;
     cut.m_nMode = 1;
@@ -310,7 +314,6 @@ CGPattern* CTScissors_I::Cut(UINT flags) {
             }
     }
     contourlines::DeleteContourLines(style, copies);
-    (void)flags;
     if (!piece) return nullptr;
     piece->CopyAttributesFrom(old);
     int shown = 0;

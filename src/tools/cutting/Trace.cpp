@@ -308,11 +308,7 @@ int CTScissors_M::OnLButtonDown(UINT flags, CPoint pt) {
             result = 1;
         }
     } else if (m_nStep == 2 && point && current.GetCount() >= 2) {
-        const CPoint first = current.GetHead(), last = current.GetTail();
-        CPointList toward, part;
-        if (PolylineFromPointToward(u, first.x, first.y, last.x, last.y, LinePolyline(m_CurrentPart.m_pLine), toward) &&
-            PolylineStartToPoint(u, toward, pick.m_pt.x, pick.m_pt.y, part) && toward.GetCount() >= 2 &&
-            part.GetCount() >= 2) {
+        if (const CPointList part = StretchToPick(); part.GetCount() >= 2) {
             current = part;
             const CPoint end = part.GetTail();
             FixCurrent();
@@ -386,6 +382,19 @@ int CTScissors_M::UndoStep() {
     return 1;
 }
 
+CPointList CTScissors_M::StretchToPick() const {
+    // The current line on from its first point past the last, up to the pick.
+    CPointList toward, part;
+    const CPointList& current = m_CurrentPart.m_Polyline;
+    if (current.GetCount() < 2) return part;
+    const int u = StyleUnitsPerMM();
+    const CPoint first = current.GetHead(), last = current.GetTail(), at = m_PickState.m_Pick.m_pt;
+    if (!PolylineFromPointToward(u, first.x, first.y, last.x, last.y, LinePolyline(m_CurrentPart.m_pLine), toward) ||
+        toward.GetCount() < 2 || !PolylineStartToPoint(u, toward, at.x, at.y, part))
+        part.RemoveAll();
+    return part;
+}
+
 void CTScissors_M::Draw(CDC* dc) {
     const float width = ToolLineWidth();
     for (std::size_t k = 0; k < m_Proposals.size(); ++k)
@@ -404,6 +413,11 @@ void CTScissors_M::Draw(CDC* dc) {
         }
         DrawPointList(nullptr, dc, rubber, 0, width, g_MarkColor1);
     }
+    // What a click would fix: the current line up to the hovered point.
+    if (m_nStep == 2 && (pick.m_nKind == PICK_POINT || pick.m_nKind == PICK_CROSSING ||
+                         (IsOnLinePick(pick.m_nKind) && pick.m_Line1.m_pLine == m_CurrentPart.m_pLine)))
+        if (const CPointList stretch = StretchToPick(); stretch.GetCount() >= 2)
+            DrawPointList(nullptr, dc, stretch, 0, width, g_MarkColor1);
     DrawPointList(nullptr, dc, current, 0, width, g_MarkColor1);
     for (const CLineRef& part : m_ContourParts) DrawPointList(nullptr, dc, part.m_Polyline, 0, width, g_MarkColor1);
     if (pick.m_nKind == PICK_POINT || pick.m_nKind == PICK_CROSSING)

@@ -46,6 +46,9 @@ private:
     CPoint EndPoint() const;
     double Tolerance() const;  // 0.5 mm
     void FixCurrent();
+    // The current line from its first point on past its last, up to the pick
+    // point: the stretch a click on a point fixes; empty when there is none.
+    CPointList StretchToPick() const;
     void StartAt(CPoint p);
     // The trace ends where it began: the piece, then the completion.
     void MakeTracedPiece(UINT flags);

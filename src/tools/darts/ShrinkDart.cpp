@@ -816,7 +816,8 @@ int CTShrinkDart::OnDeleteDown() {
 }
 
 int CTShrinkDart::OnRButtonDown(UINT flags, CPoint pt) {
-    if (m_nStep == 0) return CTKSTool::OnRButtonDown(flags, pt);
+    // A right press while a box is being dragged belongs to the box, not to the panel.
+    if (m_nStep == 0) return m_bBoxPick ? 1 : CTKSTool::OnRButtonDown(flags, pt);
     if (m_nStep == 3) {
         CommitDartCap();
         m_nStep = 4;

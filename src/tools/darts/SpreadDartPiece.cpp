@@ -210,6 +210,11 @@ int CTPTNSpreadDart::OnRButtonDown(UINT flags, CPoint pt) {
         CGPCtrlPoint* start = m_CapSegments.front().m_CtrlPoints.front();
         CGPCtrlPoint* end = m_CapSegments.back().m_CtrlPoints.back();
         if (!FitSpreadLinesToCap(start, end, m_SpreadLines, &m_UndoPushed)) {
+            // Nothing changed yet: the cap and the lines stay chosen for another try.
+            if (!m_UndoPushed) {
+                Redraw();
+                return 1;
+            }
             TakeBack();
             return 1;
         }

@@ -283,13 +283,19 @@ int CTVDart_P::OnLButtonUp(UINT flags, CPoint pt) {
     const CPickInfo pick = m_PickState.m_Pick;
     const int u = StyleUnitsPerMM();
     int result = 0;
-    // A drag from the border point released at the apex.
+    // A drag from the border point released at the apex, or from one border
+    // control point to another: the two-point step.
+    const bool apart = PointDistance(pick.m_pt, m_ptDart) > u;
     if ((pick.m_nKind == PICK_POINT || pick.m_nKind == 16 || pick.m_nKind == 32 || pick.m_nKind == PICK_FREE) &&
-        PointDistance(pick.m_pt, m_ptDart) > u && m_First.m_nKind != PICK_CTRL_POINT) {
+        apart) {
         m_Second = pick;
         m_ptApex = pick.m_pt;
         m_nStep = 3;
         ConfirmDart();
+        result = 1;
+    } else if (pick.m_nKind == PICK_CTRL_POINT && m_First.m_nKind == PICK_CTRL_POINT && apart) {
+        m_Second = pick;
+        m_nStep = 2;
         result = 1;
     }
     RedrawToolGraphics();

@@ -4,10 +4,12 @@
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
 #include "model/ModelDocument.h"
+#include "model/edit/ReferenceEditing.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GButtonHole.h"
 #include "model/kinds/GDrillHole.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
@@ -53,6 +55,44 @@ void HoldCounts(std::vector<int>* counts, int perGroup) {
     for (int& c : *counts) c = static_cast<int>(std::clamp<long long>(c, 0, most));
 }
 
+// The index-th hole of a row in a size; false when the size has no such hole.
+bool RowHole(CGHoleRow* row, int size, int index, CPoint* at) {
+    if (auto* drill = dynamic_cast<CGDrillHole*>(row)) return drill->GetHole(size, index, at, nullptr) != 0;
+    auto* buttonhole = dynamic_cast<CGButtonHole*>(row);
+    CGButtonHoleAttr hole;
+    if (!buttonhole || index < 0 || !buttonhole->GetHoleAttributes(size, index, &hole)) return false;
+    *at = hole.GetPosition();
+    return true;
+}
+
+// A point on a hole of a row along a line: the row's hole nearest the pick in
+// the hit size, graded along the row's line, and in every size that has as
+// many holes the hole of the same index there. Empty when the pick is on no
+// such row.
+std::vector<CPoint> OnRowHole(const CPickInfo& pick, int sizes) {
+    std::vector<CPoint> positions;
+    auto* row = dynamic_cast<CGHoleRow*>(pick.m_pHost);
+    auto* line = row ? dynamic_cast<CGDPLine*>(row->GetAnchor()) : nullptr;
+    const int hit = pick.m_nSize;
+    int index = -1;
+    if (!line || hit < 0 || hit >= sizes) return positions;
+    auto* drill = dynamic_cast<CGDrillHole*>(row);
+    auto* buttonhole = dynamic_cast<CGButtonHole*>(row);
+    if (drill) NearestDrillHoleIndex(hit, pick.m_pt.x, pick.m_pt.y, drill, &index);
+    else if (buttonhole) NearestButtonholeIndex(hit, pick.m_pt.x, pick.m_pt.y, buttonhole, &index);
+    CPoint at;
+    if (index < 0 || !RowHole(row, hit, index, &at)) return positions;
+    // A scratch point carries the grading along the line.
+    CGDPPoint scratch(row->GetPattern(), 0, 0);
+    for (int s = 0; s < sizes; ++s) scratch.SetPos(s, at.x, at.y);
+    line->GradePointAlong(hit, &scratch);
+    for (int s = 0; s < sizes; ++s) {
+        CPoint own;
+        positions.push_back(RowHole(row, s, index, &own) ? own : scratch.GetPos(s));
+    }
+    return positions;
+}
+
 }  // namespace
 
 CGDPPoint* CHolePlacement::MakeAnchorPoint(const CPickInfo& pick) {
@@ -64,7 +104,9 @@ CGDPPoint* CHolePlacement::MakeAnchorPoint(const CPickInfo& pick) {
     const auto* anchor = row ? dynamic_cast<const CGDPPoint*>(row->GetAnchor()) : nullptr;
     if (pick.m_nKind == PICK_PIECE_ELEMENT && anchor) {
         for (int s = 0; s < anchor->GetPosCount(); ++s) positions.push_back(anchor->GetPos(s));
-    } else if (pick.m_nKind != PICK_PIECE_ELEMENT) {
+    } else if (pick.m_nKind == PICK_PIECE_ELEMENT) {
+        positions = OnRowHole(pick, sizes);
+    } else {
         positions = GetPickSizePositions(pick);
     }
     positions.resize(static_cast<std::size_t>(sizes), pick.m_pt);

@@ -83,8 +83,7 @@ int CTNotch::OnMouseMove(UINT flags, CPoint pt) {
     };
     if (m_nStep == 2 && m_pPositionDlg && !m_pPositionDlg->m_Notches.empty()) {
         SetCursorId(kCursorNotchReference);
-        state.SetPieceFilter(m_pPositionDlg->m_Notches.front()->GetPattern());
-        pick(kDetailCtrlPoints, PK_MASK_BORDERS);
+        found = PickNewReference(pt);
     } else if (m_nStep == 1 && m_pFirstCtrlPoint) {
         state.SetPieceFilter(m_pFirstCtrlPoint->GetCurve()->GetPattern());
         pick(kDetailCtrlPointOrFree, PK_MASK_BORDERS);
@@ -306,7 +305,7 @@ int CTNotch::OnRButtonDown(UINT flags, CPoint pt) {
     } else if (m_HoverNotch.m_pCurve) {
         EditEndNotchAttributes();
         return 1;
-    } else if (!m_bBoxPick) {
+    } else if (!m_bBoxPick && m_EndSelection.empty()) {
         return CTKSTool::OnRButtonDown(flags, pt);
     }
     RedrawToolGraphics();
@@ -329,7 +328,9 @@ void CTNotch::RunRatioDialog() {
     dlg.m_bUndoTaken = m_bUndoPushed;
     dlg.m_fnPushUndo = [this] { m_bUndoPushed = SaveUndo(); };
     dlg.m_fnRepaint = [] { Redraw(); };
+    m_pRatioDlg = &dlg;
     const bool kept = dlg.DoModal() == IDOK && !dlg.LiveNotches().empty();
+    m_pRatioDlg = nullptr;
     Reset();
     // Cancelled, or nothing made: the entry goes back, seam-line items and all.
     if (!kept) RollBack();
@@ -393,14 +394,56 @@ void CTNotch::RestartTool() {
     Redraw();
 }
 
+int CTNotch::PickNewReference(CPoint pt) {
+    // Only a control point of the notch's own curve that is not already one
+    // of its references can become the new reference.
+    CPickInfo& pick = m_PickState.m_Pick;
+    pick.Clear();
+    CGStyle* style = GetStyle();
+    CNotchPlacement placement;
+    m_pPositionDlg->m_Notches.front()->GetPlacement(&placement);
+    CGPCurve* curve = placement.curve;
+    CGPattern* piece = curve ? curve->GetPattern() : nullptr;
+    if (!style || !piece) return 0;
+    const int b = style->GetBaseSizeIndex();
+    const double tol = style->GetViewScale() * g_PickRadius;
+    const CPoint at = piece->ScreenToPattern(pt.x, pt.y);
+    const auto reference = [&](const CGDPPrimitive* p) {
+        return p == placement.pointA || (placement.mode == NOTCH_BY_RATIO && p == placement.pointB);
+    };
+    CGPCtrlPoint* found = nullptr;
+    double d = 0.0;
+    if (g_ShowGradePoints || g_ShowNonGradePoints)
+        if (curve->PickCtrlPointByGrading(b, at.x, at.y, tol, &found, &d, 1, 1) && found && reference(found->m_pPoint))
+            found = nullptr;
+    if (!found) {
+        CGDPPrimitive* point = nullptr;
+        if (curve->PickCtrlPoint(b, at.x, at.y, tol, &point, &d) && point && !reference(point))
+            for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos && !found;)
+                if (CGPCtrlPoint* cp = curve->GetNextCtrlPoint(pos); cp->m_pPoint == point) found = cp;
+    }
+    if (!found || !found->m_pPoint) return 0;
+    pick.m_nKind = PICK_CTRL_POINT;
+    pick.m_pPiece = piece;
+    pick.m_pt = found->m_pPoint->GetPos(b);
+    pick.m_pPoint = found->m_pPoint;
+    pick.m_nSize = b;
+    pick.m_Elem.m_pCtrlPoint = found;
+    pick.m_Elem.m_pCurve = curve;
+    pick.m_Elem.m_nSize = b;
+    pick.m_pHost = curve;
+    return 1;
+}
+
 int CTNotch::PickReference(CPoint pt) {
     const CPickInfo& pick = m_PickState.m_Pick;
-    m_nStep = 0;
+    // Anything but a new reference point leaves the tool waiting for one.
     if (!m_pPositionDlg || m_pPositionDlg->m_Notches.empty() || pick.m_nKind != PICK_CTRL_POINT ||
         !pick.m_Elem.m_pCtrlPoint)
-        return 1;
+        return 0;
     CGNotchBase* notch = m_pPositionDlg->m_Notches.front();
-    if (pick.m_Elem.m_pCtrlPoint->GetCurve() != notch->GetCurve()) return 1;
+    if (pick.m_Elem.m_pCtrlPoint->GetCurve() != notch->GetCurve()) return 0;
+    m_nStep = 0;
     const CGPCtrlPoint* current = m_pPositionDlg->m_pCurrent;
     m_pPositionDlg->ChangeReference(notch, current ? current->m_pPoint : nullptr, pick.m_Elem.m_pCtrlPoint->m_pPoint);
     m_ptCursor = pt;
@@ -582,6 +625,11 @@ void CTNotch::Draw(CDC* dc) {
         rubber.AddTail(from);
         rubber.AddTail(piece->ScreenToPattern(m_ptCursor.x, m_ptCursor.y));
         DrawPointList(piece, dc, rubber, 0, width, g_MarkColor1);
+        // The ratios are measured from the dialog's reference point.
+        if (m_pRatioDlg && m_pRatioDlg->m_pReference && m_pRatioDlg->m_pReference->m_pPoint) {
+            const CPoint at = m_pRatioDlg->m_pReference->m_pPoint->GetPos(b);
+            DrawPointMark(piece, dc, at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+        }
     }
     if (m_bBoxPick) DrawBoxOutline(dc, width, g_MarkColor1);
     // The assistant-line ends a press would notch, and the chosen ones: the

@@ -17,6 +17,7 @@
 
 class CGAssistantCurve;
 class CNotchAttrDlg;
+class CRatioNotchDlg;
 class CGDCtrlPoint;
 class CGDPPoint;
 class CGNotch;
@@ -212,6 +213,8 @@ private:
     void HidePositionDialog();
     // Step 2: a reference point picked for the dialog's notch.
     int PickReference(CPoint pt);
+    // Step 2's pick: a control point of the notch's curve that is not one of its references.
+    int PickNewReference(CPoint pt);
     // The attribute dialog (870) for a notch at a control point, its angle
     // locked; the entry is pushed at OK (or before "all notches").
     void EditNotchAttributes(CGNotch* notch);
@@ -248,4 +251,6 @@ private:
     std::unique_ptr<CNotchPositionDlg> m_pPositionDlg;
     // The position dialog for several notches while it runs modally.
     CNotchPositionDlg* m_pModalPositionDlg = nullptr;
+    // The ratio dialog while it runs.
+    CRatioNotchDlg* m_pRatioDlg = nullptr;
 };

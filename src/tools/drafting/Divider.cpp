@@ -99,6 +99,7 @@ void CTDividerPoint::Reset() {
     m_ArcNodes.RemoveAll();
     m_ChosenLine.RemoveAll();
     m_WholeLine.RemoveAll();
+    m_pSnapped = nullptr;
     m_bKeepPick = 0;
     // The divider measures along whole lines; only while it is current.
     if (m_nMode == 1 && m_nSavedSegment >= 0) g_SelectSmallestSegment = 0;
@@ -139,13 +140,15 @@ int CTDividerPoint::OnMouseMove(UINT flags, CPoint pt) {
     state.m_nDetailMask = kDetailDivider;
     if (m_nMode == 2 && m_nStep == 0) state.m_nPieceKinds = 0x100 | 0x203;
     if (m_nMode == 2 && m_nStep >= 1) {
-        state.m_nDetailMask = PD_ON_LINE;
+        state.m_nDetailMask = PD_ON_LINE | PD_POINT;
         state.m_nElementKinds = 2;
         const bool onAssistant = m_FirstPick.m_nKind == PICK_POINT && m_FirstPick.m_pHost &&
                                  m_FirstPick.m_pHost->GetKind() == PK_ASSISTANT_CURVE && !m_FirstPick.m_pElement;
         state.m_nPieceKinds = onAssistant ? PK_ASSISTANT_CURVE : PK_ASSISTANT_CURVE | PK_BORDER | PK_INNER_BORDER;
     }
     CTKSTool::OnMouseMove(flags, pt);
+    m_pSnapped = nullptr;
+    if (m_nMode == 2 && m_nStep >= 1) SnapToLinePoint(flags, pt, inPiece);
     // Without arcs a division point on a point mark is picked again among
     // the point marks alone: the other lines' points and crossings there take no part.
     const CPickInfo& pick = state.m_Pick;
@@ -161,6 +164,23 @@ int CTDividerPoint::OnMouseMove(UINT flags, CPoint pt) {
     }
     RedrawToolGraphics();
     return 1;
+}
+
+void CTDividerPoint::SnapToLinePoint(UINT flags, CPoint pt, bool inPiece) {
+    // An existing point on the line is taken where it stands: the line under
+    // it is picked whole, and the pick moved onto the point.
+    CPickState& state = m_PickState;
+    if (state.m_Pick.m_nKind != PICK_POINT || !state.m_Pick.m_pPoint) return;
+    CGDPPoint* point = state.m_Pick.m_pPoint;
+    state.m_Pick.Clear();
+    state.m_Candidate.Clear();
+    state.m_nDetailMask = inPiece ? PD_PIECE_ELEMENT : PD_ELEMENT;
+    state.m_nPieceKinds = PK_ASSISTANT_CURVE | PK_BORDER | PK_INNER_BORDER;
+    CTKSTool::OnMouseMove(flags, pt);
+    const int size = m_FirstPick.m_nSize;
+    if (state.m_Pick.m_nKind == PICK_NONE || size < 0 || size >= point->GetPosCount()) return;
+    m_pSnapped = point;
+    state.m_Pick.m_pt = point->GetPos(size);
 }
 
 int CTDividerPoint::ComputeDivision(int mode) {

@@ -65,6 +65,7 @@ public:
     int m_bFirstOnLine = 0;
     int m_bSecondOnLine = 0;
     int m_bModeSwitch = 1;   // 0 while a first click's position dialog is open
+    CGDPPoint* m_pSnapped = nullptr;  // mode 2: the existing point the last move snapped to
 
 private:
     int ComputeStretch();
@@ -75,6 +76,8 @@ private:
     int FinishReverse();
     // 1 when the click ends the stretch.
     int ConfirmSecondPick();
+    // Mode 2: a pick of an existing point becomes the whole line under it, at that point.
+    void SnapToLinePoint(UINT flags, CPoint pt, bool inPiece);
     // Runs the base's point-entry for a Shift-click on a line; 0 when cancelled.
     int PlaceOnLine(UINT flags, CPoint pt);
     CGPattern* Piece() const { return m_nStep ? m_FirstPick.m_pPiece : m_PickState.m_Pick.m_pPiece; }

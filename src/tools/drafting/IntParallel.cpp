@@ -47,6 +47,7 @@ bool OnPolyline(int u, const CPointList& poly, const CPoint& p) {
 }  // namespace
 
 CTIntParallel::CTIntParallel() {
+    m_bSizeFollowsBase = 0;
     CTIntParallel::Reset();
 }
 

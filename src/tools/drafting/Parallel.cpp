@@ -209,7 +209,7 @@ int CTParallel::OnMouseMove(UINT flags, CPoint pt) {
     ClearCursorTexts();
     CGStyle* style = GetStyle();
     if (!style) return 0;
-    m_nSize = style->GetBaseSizeIndex();
+    if (m_bSizeFollowsBase) m_nSize = style->GetBaseSizeIndex();
     int result = 0;
     if (m_nStep == 0) {
         m_PickState.m_nKindMask = PICK_AREA_DRAFTING | PICK_AREA_PIECES;

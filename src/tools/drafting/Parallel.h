@@ -100,6 +100,9 @@ public:
     int m_nMode = 1;
 
 protected:
+    // 1: every move works in the base size; 0: the size stays unset until a
+    // line is picked, so a line shown only in other sizes can be picked too.
+    int m_bSizeFollowsBase = 1;
     // The parallel dialog (641); IDOK or IDCANCEL.
     virtual int RunParallelDialog();
     // Makes the parallels of the current mode: Finish or ApplyCopies.

@@ -119,6 +119,8 @@ public:
     // along the shorter part (the points may swap); empty when the second
     // point is not on the first point's border.
     CDesignPointList StretchChain();
+    // The border's control points from the first to the second point, in the border's order.
+    std::vector<CGPCtrlPoint*> StretchCtrlPoints() const;
 
     std::vector<CLineRef> m_Segments;
     std::vector<CGPPrimitive*> m_Curves;

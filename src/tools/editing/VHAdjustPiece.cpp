@@ -268,19 +268,27 @@ CDesignPointList CTVHAdjust_P::StretchChain() {
     if (ExtractClosedPartCCW(u, outline, a.x, a.y, b.x, b.y, ab) &&
         ExtractClosedPartCCW(u, outline, b.x, b.y, a.x, a.y, ba) && PolylineLength(ba) < PolylineLength(ab))
         std::swap(m_pFirstPoint, m_pSecondPoint);
+    for (CGPCtrlPoint* cp : StretchCtrlPoints()) AddPointOnce(&chain, cp->m_pPoint);
+    return chain;
+}
+
+std::vector<CGPCtrlPoint*> CTVHAdjust_P::StretchCtrlPoints() const {
+    std::vector<CGPCtrlPoint*> run;
+    auto* border = m_pFirstPoint ? m_pFirstPoint->GetCurve() : nullptr;
+    if (!border || !m_pSecondPoint) return run;
     CCtrlPointList points;
     border->CopyCtrlPoints(&points);
     std::vector<CGPCtrlPoint*> list;
     for (CGPCtrlPoint* cp : points) list.push_back(cp);
     auto from = std::find(list.begin(), list.end(), m_pFirstPoint);
     auto to = std::find(list.begin(), list.end(), m_pSecondPoint);
-    if (from == list.end() || to == list.end()) return chain;
+    if (from == list.end() || to == list.end()) return run;
     for (std::size_t i = static_cast<std::size_t>(from - list.begin()), n = 0; n < list.size();
          i = (i + 1) % list.size(), ++n) {
-        AddPointOnce(&chain, list[i]->m_pPoint);
+        run.push_back(list[i]);
         if (list[i] == m_pSecondPoint) break;
     }
-    return chain;
+    return run;
 }
 
 void CTVHAdjust_P::Finish() {
@@ -354,5 +362,12 @@ void CTVHAdjust_P::Draw(CDC* dc) {
     } else {
         CTKSTool::Draw(dc);
     }
+    // While the options are asked, the stretch being corrected shows its points.
+    if (m_pDialog && m_pFirstPoint && m_pSecondPoint)
+        for (CGPCtrlPoint* cp : StretchCtrlPoints())
+            if (cp->m_pPoint && size < cp->m_pPoint->GetPosCount()) {
+                const CPoint at = cp->m_pPoint->GetPos(size);
+                DrawPointMark(m_pPiece, dc, at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+            }
     DrawMovingEnds(dc);
 }

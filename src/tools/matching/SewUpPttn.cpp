@@ -8,6 +8,7 @@
 #include "model/CurrentUnits.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
+#include "model/edit/PatternGeometry.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GNotchBase.h"
@@ -529,6 +530,44 @@ bool CTSewUpPttn::PickDrafting(CPoint pt, CDraftHover& out) const {
     return out.m_pLine || out.m_pPoint;
 }
 
+namespace {
+
+// The drawn record of the notch in the size whose first point is nearest the point.
+CGNotchGeometry NotchRecordNear(int size, CGNotchBase* notch, CPoint p) {
+    CGNotchGeometry nearest;
+    if (!notch || size < 0) return nearest;
+    CGNotchGeometryList records;
+    notch->GetGeometry(size, &records);
+    double best = DBL_MAX;
+    for (POSITION r = records.GetHeadPosition(); r;) {
+        const CGNotchGeometry& record = records.GetNext(r);
+        double d = 0.0;
+        PointDistanceEx(record.m_Base, p, d);
+        if (d < best) {
+            best = d;
+            nearest = record;
+        }
+    }
+    return nearest;
+}
+
+}  // namespace
+
+void CTSewUpPttn::DrawWalkPointMark(CDC* dc, const CWalkPoint& at, bool start) const {
+    // A notch shows its outline (points 2 to 5 of its drawn record nearest
+    // the point); a control point a point mark, or a dot at the walk's start.
+    if (auto* notch = dynamic_cast<CGNotchBase*>(at.m_pNotch)) {
+        const CGNotchGeometry record = NotchRecordNear(at.m_nSize, notch, at.m_pt);
+        CPointList outline;
+        for (const CPoint p : {record.m_Tip, record.m_BaseMinus, record.m_BasePlus, record.m_TipPlus}) outline.AddTail(p);
+        DrawClosedPointList(at.m_pPiece, dc, outline, 0, ToolLineWidth(), g_MarkColor1);
+    } else if (start) {
+        DrawDotMark(at.m_pPiece, dc, at.m_pt.x, at.m_pt.y, g_MarkColor1, 3);
+    } else {
+        DrawPointMark(at.m_pPiece, dc, at.m_pt.x, at.m_pt.y, g_MarkColor1, 2, g_PointMarkSize2);
+    }
+}
+
 void CTSewUpPttn::DrawDraftHover(CDC* dc) const {
     const CGStyle* style = GetStyle();
     const int base = style->GetBaseSizeIndex();
@@ -897,6 +936,8 @@ void CTSewUpPttn::Draw(CDC* dc) {
     if (m_nStep == 0 && m_bBoxPick) {
         if (PointDistance(m_ptBoxStart, m_ptBoxEnd) > 4 || !m_BoxElements.empty())
             DrawBoxOutline(dc, ToolLineWidth(), g_MarkColor1);
+        // The drafting lines the box has caught so far.
+        for (CGDPPrimitive* line : m_BoxElements) HighlightDraftElement(dc, line);
         return;
     }
     if ((m_nStep == 4 || m_nStep == 5) && EditedLine()) {
@@ -916,13 +957,23 @@ void CTSewUpPttn::Draw(CDC* dc) {
         return;
     }
     if (m_bHoverFound)
-        DrawPointMark(m_Hover.m_pPiece, dc, m_Hover.m_pt.x, m_Hover.m_pt.y, g_MarkColor1, 2, g_PointMarkSize2);
+        DrawWalkPointMark(dc, m_Hover, false);
     else if (m_bOverDraft)
         DrawDraftHover(dc);
+    else if (m_pOverCurve)
+        HighlightPrimitive(dc, m_pOverCurve, m_nWalkSize, false);
     else if (m_bOverSeam)
         DrawXMark(m_SeamPick.m_pPiece, dc, m_SeamPick.m_pt.x, m_SeamPick.m_pt.y, g_MarkColor1, 5);
-    if ((m_nStep == 1 || m_nStep == 3) && m_Start.m_pPiece)
-        DrawDotMark(m_Start.m_pPiece, dc, m_Start.m_pt.x, m_Start.m_pt.y, g_MarkColor1, 3);
+    if ((m_nStep == 1 || m_nStep == 3) && m_Start.m_pPiece && (m_Start.m_pPoint || m_Start.m_pNotch) &&
+        !(m_bHoverFound && m_Hover.m_pPiece == m_Start.m_pPiece)) {
+        DrawWalkPointMark(dc, m_Start, true);
+        // A rubber band from the start to the cursor, or to the other piece's point under it.
+        CPointList band;
+        band.AddTail(PatternToWorkPoint(m_Start.m_pPiece, m_Start.m_pt.x, m_Start.m_pt.y));
+        if (m_bHoverFound) band.AddTail(PatternToWorkPoint(m_Hover.m_pPiece, m_Hover.m_pt.x, m_Hover.m_pt.y));
+        else if (const CGStyle* style = GetStyle()) band.AddTail(style->ScreenToModel(m_ptLastMouse));
+        DrawPointList(nullptr, dc, band, 0, ToolLineWidth(), g_MarkColor1);
+    }
     if ((m_nStep == 2 || m_nStep == 3) && HasWalk()) {
         const CWalkSeam& w = m_Chain.front();
         if (!SamePoint(w.m_ptCurrent, w.m_ptAhead)) {

@@ -311,6 +311,8 @@ private:
     bool HasWalk() const { return m_Chain.size() >= 2; }
     double PickTolerance() const;
 
+    // The mark of a walk point: a notch's outline, else a point mark (a dot for the start).
+    void DrawWalkPointMark(CDC* dc, const CWalkPoint& at, bool start) const;
     CWalkPoint m_Hover, m_Start;
     int m_bHoverFound = 0;
     CWalkPoint m_SeamPick;  // a point on a walked seam's line, when no walk point is under the cursor

@@ -123,7 +123,8 @@ void CTPleat::SetPickFilter() {
         ps.m_nKindMask = PICK_AREA_PIECES;
         ps.m_nDetailMask = PD_FREE | PD_ON_LINE;
         ps.m_nPieceKinds = m_nPickMode == kModeSegments ? PK_BORDER : PK_ASSISTANT_CURVE;
-        if (m_nPickMode == kModeSegments) ps.m_nDetailMask |= PD_SEGMENTS;
+        // Segments are also given by their border control points.
+        if (m_nPickMode == kModeSegments) ps.m_nDetailMask |= PD_SEGMENTS | PD_BORDER_GRADING | PD_BORDER_OTHER;
         ps.SetPieceFilter(m_pPattern);
         ps.m_nSizeFilter = m_nSize;
     }
@@ -202,6 +203,24 @@ int CTPleat::OnLButtonDown(UINT flags, CPoint pt) {
         m_PleatLines.push_back(curve);
         m_nPickMode = kModeLines;
         m_nStep = 1;
+    } else if (m_nPickMode == kModeSegments && m_nStep >= 1 && m_nStep <= 3 && pick.m_nKind == PICK_CTRL_POINT &&
+               (m_nStep != 1 || m_Points.size() == 1)) {
+        // A segment from border control point to border control point: each
+        // point must lie on the border, or the tool starts again.
+        CGPCtrlPoint* point = pick.m_Elem.m_pCtrlPoint;
+        if (!point || point->GetCurve() != m_pBorder || !IsOnBorder(pick.m_pt.x, pick.m_pt.y)) {
+            Reset();
+            Redraw();
+            return 1;
+        }
+        if (m_nStep == 2) {
+            m_Points = {pick.m_Elem};
+            m_nStep = 3;
+        } else if (!m_Points.empty() && m_Points.front().m_pCtrlPoint != point) {
+            m_Segments.push_back(BorderRun(m_Points.front().m_pCtrlPoint, point));
+            m_Points.clear();
+            m_nStep = m_nStep == 1 ? 2 : 4;
+        }
     } else if (m_nStep == 1 && m_nPickMode == kModeLines) {
         if (pick.m_nKind == PICK_FREE) {
             StartBox(pt);
@@ -268,6 +287,10 @@ int CTPleat::OnLButtonUp(UINT flags, CPoint pt) {
             if (another && pick.m_Elem.m_pCtrlPoint) {
                 m_Points.push_back(pick.m_Elem);
                 m_nPickMode = kModePoints;
+                m_nStep = 1;
+            } else if (onPoint && pick.m_Elem.m_pCtrlPoint) {
+                // A click on one border point: the upper segment starts there.
+                m_nPickMode = kModeSegments;
                 m_nStep = 1;
             } else if (onPoint) {
                 Reset();
@@ -504,9 +527,17 @@ void CTPleat::UpdatePreview(int /*singleLength*/, int halfUpper, int halfLower, 
     if (m_nPleatType == CPleatAttr::kKnife && (halfUpper || halfLower)) {
         const int start = SettingToUnits(g_PleatLineSettings.start);
         const int spacing = SettingToUnits(g_PleatLineSettings.spacing);
-        for (const PleatEdges& e : m_PreviewEdges)
-            for (CPointList& mark : KnifePleatMarks(upm, e.sideA, e.sideB, start, spacing, foldOver))
+        // A through pleat's marks are measured from the lines' fixed end.
+        const bool fromTail = m_nSegmentMode == kThrough && !m_bUpperFirst;
+        for (const PleatEdges& e : m_PreviewEdges) {
+            CPointList a = e.sideA, b = e.sideB;
+            if (fromTail) {
+                ReversePointList(e.sideA, a);
+                ReversePointList(e.sideB, b);
+            }
+            for (CPointList& mark : KnifePleatMarks(upm, a, b, start, spacing, foldOver))
                 m_Marks.push_back(std::move(mark));
+        }
     }
     RedrawToolGraphics();
 }
@@ -709,7 +740,24 @@ int CTPleat::UndoStep() {
     return 1;
 }
 
-int CTPleat::CanUndoStep() { return m_nStep > 0 ? 1 : 0; }
+int CTPleat::CanUndoStep() { return m_nStep > 0 || !m_Points.empty() ? 1 : 0; }
+
+CLineRef CTPleat::BorderRun(CGPCtrlPoint* from, CGPCtrlPoint* to) const {
+    // The border's control points forward from one to the other.
+    CLineRef run;
+    run.m_pCurve = m_pBorder;
+    std::vector<CGPCtrlPoint*> points;
+    for (POSITION pos = m_pBorder ? m_pBorder->GetFirstCtrlPointPosition() : nullptr; pos;)
+        points.push_back(m_pBorder->GetNextCtrlPoint(pos));
+    const auto start = std::find(points.begin(), points.end(), from);
+    if (start == points.end()) return run;
+    for (std::size_t i = static_cast<std::size_t>(start - points.begin()), n = 0; n < points.size();
+         i = (i + 1) % points.size(), ++n) {
+        run.m_CtrlPoints.push_back(points[i]);
+        if (points[i] == to) break;
+    }
+    return run;
+}
 
 void CTPleat::DrawPleatMarks(CDC* dc, std::size_t pleat) const {
     for (std::size_t k = 3 * pleat; k < 3 * pleat + 3 && k < m_Marks.size(); ++k)

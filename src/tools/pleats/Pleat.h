@@ -64,6 +64,8 @@ public:
     enum { kBoxNothing = 0, kBoxLines = 1, kBoxPleats = 3 };
     int ClassifyBoxSelection(const std::vector<CGPPrimitive*>& caught);
     int IsOnBorder(int x, int y) const;
+    // The segment of the border forward from one control point to another.
+    CLineRef BorderRun(CGPCtrlPoint* from, CGPCtrlPoint* to) const;
     // 1 when some size has an upper or lower width.
     int HasAnyAmount() const;
 

@@ -14,6 +14,7 @@
 #include "tools/adjust/Modify.h"
 #include "tools/adjust/ModifyClasses.h"
 #include "tools/adjust/ModifyDart.h"
+#include "tools/adjust/ModifyPointCurve.h"
 
 #include <cmath>
 #include <functional>
@@ -485,6 +486,50 @@ TEST_F(ModifyDart, InnerTaperedTurnsDiamondOrGoes) {
     EXPECT_EQ(Dart(16), nullptr);
     EXPECT_EQ(Primitives<CGDiamondDart>(m_style->GetPatternAt(0)).size(), 1u) << "only the fixture's diamond";
     EXPECT_EQ(m_runner.PendingScripts(), 0u);
+}
+
+// A left click of the adjust tool on a dart's side line edits that line:
+// of a tapered, diamond or inner tapered dart's two lines the one nearer the
+// click, in the size it was picked in.
+TEST_F(ModifyDart, ALeftClickOnASideLineEditsTheNearerLine) {
+    CTModifyPointCurve pointCurve;
+    m_draft.m_classTools[kModifyPointCurveClass] = &pointCurve;
+    m_modify.Activate();
+    auto lines = [](CGPPrimitive* dart) {
+        CGDPPrimitiveList elements;
+        dart->GetElements(&elements);
+        std::vector<CGDPLine*> out;
+        for (CGDPPrimitive* e : elements)
+            if (auto* line = dynamic_cast<CGDPLine*>(e)) out.push_back(line);
+        return out;
+    };
+    const struct {
+        const char* what;
+        int subKind;
+        CPoint at;
+        std::size_t line;
+    } cases[] = {
+        {"V dart", 1, {7000, 3000}, 0},
+        {"inner V dart", 2, {16500, 12500}, 0},
+        {"tapered, upper line", 4, {13500, 17500}, 0},
+        {"tapered, lower line", 4, {12500, 12500}, 1},
+        {"diamond, second line", 8, {13500, 4500}, 1},
+        {"inner tapered, first line", 16, {3500, 10000}, 0},
+        {"inner tapered, second line", 16, {3500, 6000}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGDart* dart = Dart(c.subKind);
+        ASSERT_NE(dart, nullptr);
+        const std::vector<CGDPLine*> own = lines(dart);
+        ASSERT_GT(own.size(), c.line);
+        Click(m_modify, PieceAt(m_piece, c.at));
+        EXPECT_EQ(m_modify.GetSubTool(), &pointCurve);
+        EXPECT_EQ(pointCurve.m_pElement, own[c.line]);
+        EXPECT_EQ(pointCurve.m_pPrimitive, dart);
+        m_modify.Cancel();
+        m_modify.Reset();
+    }
 }
 
 // The adjust tool's right click on a dart reaches this sub-tool (looked up by

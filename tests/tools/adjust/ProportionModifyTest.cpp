@@ -179,6 +179,27 @@ TEST_F(ProportionModifyTest, AnAssistantLineOfATurnedPieceIsCarried) {
     CheckModelInEverySize();
 }
 
+// A press on a point that a drafting line and a piece line share goes to
+// the piece line: it is carried in every size, the drafting line stays.
+TEST_F(ProportionModifyTest, APressOverBothLinesGoesToThePieceLine) {
+    CGPattern* piece = Piece({{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}}, {0, -20000});
+    ASSERT_EQ(PieceAt(piece, {4000, 3000}), CPoint(4000, 23000));
+    CGAssistantCurve* curve = PieceLine(piece, {{1000, 1000}, {4000, 3000}, {7000, 1000}},
+                                        [](CPoint p, int, int s) { return CPoint(p.x + 100 * (s - 1), p.y); });
+    ShowOnly(1);
+    const std::vector<std::vector<CPoint>> arch = {Positions(Arch(), 0), Positions(Arch(), 1), Positions(Arch(), 2)};
+    Click(m_tool, {4000, 23000});
+    EXPECT_EQ(m_tool.GetHelper(), &m_piece);
+    Move(m_tool, {4000, 24000});
+    Click(m_tool, {4000, 24000});
+    EXPECT_EQ(m_tool.HasWorkingCopies(), 0);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(Positions(Arch(), s), arch[static_cast<std::size_t>(s)]) << s;
+        ExpectNearPoint(Positions(curve->GetLine(), s)[1], {4000 + 100 * (s - 1), 4000}, "moved, size " + std::to_string(s), 3);
+    }
+    CheckModelInEverySize();
+}
+
 // A straight run gives the chord mode no depths to scale: it carries the run
 // as the similar mode does, in every size.
 TEST_F(ProportionModifyTest, AStraightRunInChordModeMovesAsInSimilarMode) {

@@ -7,6 +7,7 @@
 #include "DraftFixture.h"
 
 #include "geometry/Distances.h"
+#include "platform/RecordingDC.h"
 #include "tooldialogs/LengthDlg.h"
 #include "tooldialogs/curves/SmoothCornerDlg.h"
 #include "tools/ToolCatalog.h"
@@ -267,6 +268,38 @@ TEST_F(RoundCornerTool, CornersInTheDraftingAreaTrimTheirLinesAndUndoAsOne) {
         EXPECT_EQ(Bytes(), before);
         EXPECT_TRUE(m_runner.Problems().empty());
     }
+}
+
+// While the position dialog of the arc mode is open, the line under the
+// cursor is drawn as the working size has it, with dots at both its ends.
+TEST_F(RoundCornerTool, ThePositionDialogShowsTheLineUnderTheCursorWithItsEnds) {
+    RightAngle();
+    PickBoth();
+    m_tool.OnShiftDown();
+    std::vector<std::string> drawn, expected;
+    auto calls = [](const CRecordingDC& dc) {
+        std::vector<std::string> out;
+        for (const SDCCall& call : dc.GetCalls()) out.push_back(call.ToString());
+        return out;
+    };
+    m_runner.ExpectDialog<CPointPositionDlg>(IDD_POINT_POSITION, [&](CPointPositionDlg& dlg) {
+        ASSERT_EQ(m_tool.m_nStep, 3);
+        CRecordingDC dc, want;
+        m_tool.Draw(&dc);
+        drawn = calls(dc);
+        CPointList line;
+        m_b->BuildSizePolyline(m_tool.m_nSize, &line);
+        const float width = 1.0f + g_LineThickness;
+        m_tool.DrawPointList(nullptr, &want, line, 0, width, g_MarkColor1);
+        for (CPoint p : {line.GetHead(), line.GetTail()})
+            m_tool.DrawDotMark(nullptr, &want, p.x, p.y, g_MarkColor1, g_PointDotSize);
+        expected = calls(want);
+        dlg.OnCancel();
+    });
+    Click(m_tool, {10000, 1500});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    ASSERT_FALSE(expected.empty());
+    EXPECT_NE(std::search(drawn.begin(), drawn.end(), expected.begin(), expected.end()), drawn.end());
 }
 
 TEST_F(RoundCornerTool, LinesWhoseTangentPointsAreTheirEndsGoUnlessTrimmingIsOff) {

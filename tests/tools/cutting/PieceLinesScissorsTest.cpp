@@ -103,6 +103,22 @@ TEST_F(PieceLinesScissors, CutsTheLeftHalfWithItsGrading) {
     EXPECT_EQ(m_scissors.GetHelper(), nullptr);
 }
 
+// A cut with the middle button held switches the piece-information
+// question on; without it the setting stays off.
+TEST_F(PieceLinesScissors, TheMiddleButtonSwitchesThePieceInformationOn) {
+    for (const UINT flags : {0u, static_cast<UINT>(MK_MBUTTON)}) {
+        SCOPED_TRACE(flags);
+        TearDown();
+        SetUp();
+        g_ScissorsOption = 0;
+        PickLeftHalf();
+        ASSERT_FALSE(m_lines.m_ContourParts.empty());
+        RightClick(m_scissors, PieceAt(m_piece, {1000, 1000}), flags);
+        ASSERT_EQ(Pieces().size(), 2u);
+        EXPECT_EQ(g_ScissorsOption, flags ? 1 : 0);
+    }
+}
+
 // A closed assistant line is a contour of whole lines: the new piece keeps
 // every one of its points, each with the point's own grading.
 TEST_F(PieceLinesScissors, ClosedAssistantLineIsWholeLines) {

@@ -2,6 +2,7 @@
 // drafting lines, the hand-overs, the piece it cuts (border, types, grading,
 // grain line, fabrics, seam allowance, placement) and its undo.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 #include "common/FabricLines.h"
 
 #include "geometry/Distances.h"
@@ -11,6 +12,7 @@
 #include "model/piece/GSeamAllowance.h"
 #include "model/elements/GDPText.h"
 #include "model/kinds/GPatternText.h"
+#include "platform/RecordingDC.h"
 #include "platform/RecordingReporter.h"
 #include "settings/FileSettings.h"
 #include "settings/ToolSettings.h"
@@ -852,6 +854,47 @@ TEST_F(ScissorsTool, CompletionLineStretchesAndDesignTexts) {
     for (int size = 0; size < 3; ++size) EXPECT_EQ(anchor->GetPos(size), CPoint(2000, 4000));
     EXPECT_EQ(anchor->GetOwnerPattern(), piece);
     CheckModelInEverySize();
+}
+
+// The completion's band shows its rectangle only once the press has moved
+// 10 pixels; it lights the other pieces' marks it catches, never the
+// target's own, and takes none of them.
+TEST_F(ScissorsTool, CompletionBandLightsOtherPiecesMarks) {
+    g_ShowPieces = 1;
+    CGPattern* target = Piece({{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}});
+    CGPattern* source = Piece({{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}}, CPoint(-20000, 0));
+    CGPointMark* theirs = AddPieceMark(source, {2000, 2000});
+    AddPieceMark(target, {1000, 1000});
+    m_completion.Activate();
+    m_completion.SetTargetPiece(target);
+    auto calls = [](const CRecordingDC& dc) {
+        std::vector<std::string> out;
+        for (const SDCCall& call : dc.GetCalls()) out.push_back(call.ToString());
+        return out;
+    };
+    auto contains = [](const std::vector<std::string>& all, const std::vector<std::string>& part) {
+        return !part.empty() && std::search(all.begin(), all.end(), part.begin(), part.end()) != all.end();
+    };
+    const CPoint press = source->PatternToScreen(5000, -1000);
+    m_completion.OnMouseMove(0, press);
+    m_completion.OnLButtonDown(MK_LBUTTON, press);
+    ASSERT_EQ(m_completion.m_bBoxPick, 1);
+    const float width = 1.0f + g_LineThickness;
+    for (const CPoint to : {press + CPoint(6, 6), target->PatternToScreen(500, 3000)}) {
+        m_completion.OnMouseMove(MK_LBUTTON, to);
+        CRecordingDC drawn, band, lit;
+        m_completion.Draw(&drawn);
+        m_completion.DrawPointList(nullptr, &band, cutting::BoxOutline(m_style->GetViewport(), press, to), 0, width,
+                                   g_MarkColor1);
+        CMarkProbe<CTScissors_A>().HighlightPrimitive(&lit, theirs, 1, true);
+        const bool far = to != press + CPoint(6, 6);
+        EXPECT_EQ(contains(calls(drawn), calls(band)), far) << to.x;
+        EXPECT_EQ(m_completion.m_BoxPrimitives, far ? std::vector<CGPPrimitive*>{theirs} : std::vector<CGPPrimitive*>{});
+        EXPECT_EQ(contains(calls(drawn), calls(lit)), far);
+    }
+    m_completion.OnLButtonUp(0, target->PatternToScreen(500, 3000));
+    EXPECT_EQ(m_completion.m_bBoxPick, 0);
+    EXPECT_TRUE(m_completion.m_PieceItems.empty());
 }
 
 // Point marks and texts of another piece: a click toggles them, the right

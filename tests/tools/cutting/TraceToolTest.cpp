@@ -5,6 +5,7 @@
 // drafting, and steps back.
 #include "DraftFixture.h"
 
+#include "platform/RecordingDC.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "tools/cutting/Completion.h"
@@ -116,6 +117,32 @@ TEST_F(TraceTool, CrossingProposalsAndTheirClick) {
     EXPECT_EQ(m_trace.m_CurrentPart.m_pLine, up);
     EXPECT_EQ(m_trace.m_nStep, 2);
     EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
+// Following a line, a hovered point on it, or a hovered place on the line
+// itself, shows the stretch a click there would fix: from the part's first
+// point up to the cursor.
+TEST_F(TraceTool, FollowingALineShowsTheStretchUpToTheHoveredPoint) {
+    Line({Point({1000, 1000}), Point({7000, 1000}), Point({9000, 1000})});
+    Click(m_scissors, {1000, 1000});
+    Click(m_scissors, {2000, 1000});
+    ASSERT_EQ(m_trace.m_nStep, 2);
+    auto calls = [](const CRecordingDC& dc) {
+        std::vector<std::string> out;
+        for (const SDCCall& call : dc.GetCalls()) out.push_back(call.ToString());
+        return out;
+    };
+    for (const CPoint hovered : {CPoint(7000, 1000), CPoint(6000, 1000)}) {
+        SCOPED_TRACE(hovered.x);
+        Move(m_scissors, hovered);
+        CRecordingDC drawn, want;
+        m_trace.Draw(&drawn);
+        CPointList stretch;
+        for (const CPoint p : {CPoint(1000, 1000), CPoint(2000, 1000), hovered}) stretch.AddTail(p);
+        m_trace.DrawPointList(nullptr, &want, stretch, 0, 1.0f + g_LineThickness, g_MarkColor1);
+        const std::vector<std::string> all = calls(drawn), line = calls(want);
+        EXPECT_NE(std::search(all.begin(), all.end(), line.begin(), line.end()), all.end());
+    }
 }
 
 // Along the first side, the other sides continue the trace without a branch

@@ -307,6 +307,21 @@ TEST_F(ShrinkDartTool, ThePensShiftBoxOverAnAssistantCurveShowsThePanel) {
     EXPECT_EQ(m_bytes.m_nPushes, 0);
 }
 
+// In step 0 a right click shows the floating tool panel, but not while a
+// box is being dragged from an empty spot: that press belongs to the box.
+TEST_F(ShrinkDartTool, ARightClickDuringADragBoxShowsNoPanel) {
+    Press(m_tool, {5000, 20000});
+    Move(m_tool, {8000, 25000}, MK_LBUTTON);
+    ASSERT_EQ(m_tool.m_bBoxPick, 1);
+    RightClick(m_tool, {8000, 25000}, MK_LBUTTON);
+    EXPECT_TRUE(m_draft.m_panelPoints.empty());
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    Release(m_tool, {8000, 25000});
+    EXPECT_EQ(m_tool.m_bBoxPick, 0);
+    RightClick(m_tool, {8000, 25000});
+    EXPECT_EQ(m_draft.m_panelPoints, std::vector<CPoint>{Px({8000, 25000})});
+}
+
 }  // namespace
 
 // Once the cap is pressed, both take-in lines are drawn with their node

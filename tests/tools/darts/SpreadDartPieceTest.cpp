@@ -595,6 +595,13 @@ TEST_F(PieceSpreadAtLines, CancelOrALineMissingTheCapLeaveTheStyle) {
     EXPECT_TRUE(Bytes() == withLine);
     EXPECT_TRUE(m_bytes.m_entries.empty());
     EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    // The fit failed before any change: the cap and both lines stay chosen in step 1.
+    EXPECT_EQ(m_piece.m_nStep, 1);
+    EXPECT_EQ(m_piece.m_SpreadLines.size(), 2u);
+    EXPECT_FALSE(m_piece.m_CapSegments.empty());
+    // Taking the line that misses the cap out again lets the next right click go on.
+    ClickAt(CPoint(12000, -8000));
+    EXPECT_EQ(m_piece.m_SpreadLines.size(), 1u);
 }
 
 }  // namespace spreadpiece

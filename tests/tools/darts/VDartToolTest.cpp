@@ -546,6 +546,38 @@ TEST_F(VDartOnPiece, PressDragAndReleaseAtTheApex) {
     EXPECT_EQ(m_draft.m_pCurrent, &m_smooth);
 }
 
+// A press on a border control point dragged to a second control point and
+// released there goes to the direction step; dragged to the apex and
+// released there it opens the dialog, the dart's apex where the drag ended.
+TEST_F(VDartOnPiece, DragsFromAControlPoint) {
+    auto drag = [&](CPoint to) {
+        m_tool.OnMouseMove(0, At({22000, 1500}));
+        EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, At({22000, 1500})), 1);
+        ASSERT_EQ(m_piecePart.m_nStep, 1);
+        m_tool.OnMouseMove(MK_LBUTTON, At({(22000 + to.x) / 2, (1500 + to.y) / 2}));
+        m_tool.OnMouseMove(MK_LBUTTON, At(to));
+        EXPECT_EQ(m_tool.OnLButtonUp(0, At(to)), 1);
+    };
+    drag({30000, 0});
+    EXPECT_EQ(m_piecePart.m_nStep, 2);
+    m_tool.Cancel();
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    m_runner.ExpectDialog<CVDartDlg>(IDD_VDART, [](CVDartDlg& d, CScriptDialogSite&) {
+        d.m_pWidths->assign(d.m_pWidths->size(), 2000);
+        d.FillGrid();
+        d.OnOK();
+    });
+    drag({22000, 9000});
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    const std::vector<CGVDart*> darts = Darts();
+    ASSERT_EQ(darts.size(), 2u);
+    CVDartParams params;
+    darts.back()->GetParams(&params);
+    // The apex goes onto the border's normal at the control point, as deep as the drag.
+    EXPECT_NEAR(PointDistance(params.apex->GetPos(1), CPoint(22000, 1500)), 7500, 100);
+    EXPECT_EQ(m_draft.m_pCurrent, &m_smooth);
+}
+
 // Esc after two control points (in the direction step): the variant and the
 // tool let go, and the style is as before with no entry.
 TEST_F(VDartOnPiece, EscInTheDirectionStep) {

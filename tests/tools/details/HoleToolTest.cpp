@@ -249,6 +249,42 @@ TYPED_TEST(HolePlacementTest, HolesAlongAssistantCurve) {
     }
 }
 
+// A hole placed on a hole of a row along a drafting line over the piece
+// stands on that row's hole of the same index in every size that has it, not
+// at the click; a size with fewer holes keeps the place along the row's line.
+TYPED_TEST(HolePlacementTest, AHoleOnARowsHoleTakesItsPlaceInEverySize) {
+    using Hole = typename TestFixture::Hole;
+    AddToolLine(this->m_style, {this->DraftingPointOver({8000, 14000}), this->DraftingPointOver({22000, 14000})});
+    this->m_runner.template ExpectDialog<CHoleLineDlg>(TestFixture::Traits::kLineDlg, [&](CHoleLineDlg& dlg) {
+        dlg.m_Values.evenly = 0;
+        dlg.m_Values.counts = PerSize(4, 4, 1);
+        dlg.m_Values.spacings = PerSize(1800, 2000, 2000);
+        dlg.OnOK();
+    });
+    this->Click(this->m_tool, this->At({15000, 14000}));
+    const std::vector<Hole*> rows = this->template Items<Hole>();
+    ASSERT_EQ(rows.size(), 1u);
+    Hole* row = rows[0];
+    std::vector<std::vector<CPoint>> holes;
+    for (int s = 0; s < 3; ++s) holes.push_back(TestFixture::Traits::Positions(row, s));
+    ASSERT_EQ(holes[1].size(), 4u);
+    ASSERT_EQ(holes[2].size(), 1u);
+    const CPoint second = holes[1][1];
+    ASSERT_NE(holes[0][1], second);
+    this->ClickWithPointValues(second + CPoint(40, 30), [](CHolePointValues&) {});
+    EXPECT_EQ(this->m_runner.PendingScripts(), 0u);
+    const std::vector<Hole*> after = this->template Items<Hole>();
+    ASSERT_EQ(after.size(), 2u);
+    Hole* made = after[0] == row ? after[1] : after[0];
+    for (int s = 0; s < 3; ++s) {
+        const std::vector<CPoint> at = TestFixture::Traits::Positions(made, s);
+        ASSERT_EQ(at.size(), 1u) << s;
+        // Size 2 has one hole: the place along the line, the same as the base size's.
+        EXPECT_EQ(at[0], s < 2 ? holes[static_cast<std::size_t>(s)][1] : second) << "size " << s;
+    }
+    this->CheckModelInEverySize();
+}
+
 // The point dialog, its controls exchanged: a start offset typed moves the
 // hole being made at once and the one hole made stands there; the steps and
 // "关联" wait for more than one hole, "关联" ticked when it becomes available

@@ -441,6 +441,14 @@ TEST_F(NotchToolDialogTest, OneNotchDialogPicksANewReference) {
 
     dlg->OnChangeReference();
     EXPECT_EQ(m_tool.m_nStep, 2);
+    // The point it is measured from already, or a press beside the outline,
+    // is no new reference: the tool goes on waiting.
+    for (const CPoint at : {Corner(4)->GetPos(1), CPoint(15000, 10000)}) {
+        m_tool.OnMouseMove(0, At(at));
+        EXPECT_EQ(m_tool.m_PickState.m_Pick.m_nKind, PICK_NONE);
+        Click(m_tool, At(at));
+        EXPECT_EQ(m_tool.m_nStep, 2);
+    }
     Click(m_tool, At(Corner(5)->GetPos(1)));
     EXPECT_EQ(m_tool.m_nStep, 0);
     {

@@ -319,7 +319,20 @@ TEST_F(NotchToolTest, RatioDialogBetweenTwoControlPoints) {
     }
     const std::vector<BYTE> kept = Bytes();
     const std::size_t entries = m_bytes.m_entries.size();
-    m_runner.ExpectDialog<CRatioNotchDlg>(IDD_RATIO_NOTCH, [](CRatioNotchDlg& d) { d.OnCancel(); });
+    // While the dialog runs a mark shows the point the ratios are measured from.
+    CMarkProbe<CTNotch> probe;
+    m_runner.ExpectDialog<CRatioNotchDlg>(IDD_RATIO_NOTCH, [&](CRatioNotchDlg& d) {
+        d.m_nMode = 0;
+        d.OnModeClicked();
+        d.OnOtherReference();
+        ASSERT_EQ(d.m_pReference->m_pPoint, Corner(5));
+        const CPoint at = Corner(5)->GetPos(1);
+        CRecordingDC drawn, mark;
+        m_tool.Draw(&drawn);
+        probe.DrawPointMark(PieceNow(), &mark, at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+        EXPECT_TRUE(DrawsWithin(drawn, mark));
+        d.OnCancel();
+    });
     Press(m_tool, At(Corner(4)->GetPos(1)));
     Release(m_tool, At(Corner(5)->GetPos(1)));
     ExpectUntouched(kept, entries);
@@ -468,6 +481,10 @@ TEST_F(NotchToolTest, PressingNotchedEndsChoosesThemForEnterAndDelete) {
     const std::size_t entries = m_bytes.m_entries.size();
     Click(m_tool, middle);
     EXPECT_EQ(m_bytes.m_entries.size(), entries);
+    ASSERT_EQ(m_tool.EndSelection().size(), 2u);
+    // With ends chosen a right press away from them shows no tool panel.
+    RightClick(m_tool, At({25000, 25000}));
+    EXPECT_TRUE(m_draft.m_panelPoints.empty());
     ASSERT_EQ(m_tool.EndSelection().size(), 2u);
     m_runner.ExpectDialog<CNotchAttrDlg>(IDD_NOTCH_ATTR, [](CNotchAttrDlg& d) {
         d.m_strDepth = "7";  // millimetres

@@ -304,6 +304,62 @@ TEST_F(DividerTool, MirroredDistancesOnALine) {
     CheckModelInEverySize();
 }
 
+// The second click of the mirrored distances near an existing point on the
+// line takes that point: the distance is measured to it, not to the cursor.
+TEST_F(DividerTool, MirroredDistancesSnapToAPointOnTheLine) {
+    Line({Point({1000, 1000}), Point({3000, 1000}), Point({6000, 1000})});
+    CGDPPoint* onLine = Point({4200, 1000});
+    m_div.OnShiftUp();
+    ASSERT_EQ(m_div.m_nMode, 2);
+    Mark();
+    const auto before = Bytes();
+    m_runner.ExpectDialog<CReverseDivisionDlg>(IDD_REVERSE_DIVISION, [](CReverseDivisionDlg& d) {
+        EXPECT_EQ(d.m_nLength, 1200);
+        d.OnOK();
+    });
+    Click(m_div, {3000, 1000});
+    ASSERT_EQ(m_div.m_nStep, 1);
+    Move(m_div, {4150, 1030});
+    EXPECT_EQ(m_div.m_pSnapped, onLine);
+    EXPECT_EQ(m_div.m_ptForward, CPoint(4200, 1000));
+    Click(m_div, {4150, 1030});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(MadePoints(), (Points{{4200, 1000}, {1800, 1000}}));
+    ExpectUndoGives(before);
+    // Away from any point the cursor's place on the line counts.
+    Click(m_div, {3000, 1000});
+    Move(m_div, {5000, 1030});
+    EXPECT_EQ(m_div.m_pSnapped, nullptr);
+    EXPECT_EQ(m_div.m_ptForward, CPoint(5000, 1000));
+    m_div.Cancel();
+}
+
+// On a piece the snap takes a node of the assistant curve the distance runs
+// along, at its place in the reference point's size.
+TEST_F(DividerTool, MirroredDistancesOnAPieceSnapToANodeOfTheLine) {
+    CGPattern* piece = Piece({{10000, 10000}, {14000, 10000}, {14000, 13000}, {10000, 13000}});
+    CGAssistantCurve* curve = PieceLine(piece, {{10000, 11000}, {12000, 11000}, {13000, 11000}, {14000, 11000}},
+                                        [](CPoint p, int, int) { return p; });
+    m_div.OnShiftUp();
+    ASSERT_EQ(m_div.m_nMode, 2);
+    m_runner.ExpectDialog<CReverseDivisionDlg>(IDD_REVERSE_DIVISION, [](CReverseDivisionDlg& d) {
+        EXPECT_EQ(d.m_nLength, 1000);
+        d.OnCancel();
+    });
+    auto at = [&](CPoint p) { return piece->PatternToScreen(p.x, p.y); };
+    m_div.OnMouseMove(0, at({12000, 11000}));
+    m_div.OnLButtonDown(MK_LBUTTON, at({12000, 11000}));
+    m_div.OnLButtonUp(0, at({12000, 11000}));
+    ASSERT_EQ(m_div.m_nStep, 1);
+    m_div.OnMouseMove(0, at({12950, 11030}));
+    EXPECT_EQ(m_div.m_pSnapped, NodePoints(curve->GetLine())[2]);
+    EXPECT_EQ(m_div.m_ptForward, CPoint(13000, 11000));
+    EXPECT_EQ(m_div.m_ptReverse, CPoint(11000, 11000));
+    m_div.OnLButtonDown(MK_LBUTTON, at({12950, 11030}));
+    m_div.OnLButtonUp(0, at({12950, 11030}));
+    EXPECT_TRUE(m_runner.Problems().empty());
+}
+
 // Esc, the in-tool undo and a tool switch after the first point leave the
 // style as it was with no undo entry; a zero-length stretch makes nothing.
 TEST_F(DividerTool, UnfinishedStepsLeaveNothing) {

@@ -524,4 +524,23 @@ TEST_F(IntParallelTool, AGradedPiecesParallelRunsBetweenItsBoundariesInEverySize
     CheckModelInEverySize();
 }
 
+// A piece line shown only outside the base size is picked in its own size:
+// the base size finds nothing there, and the other sizes are tried.
+TEST_F(IntParallelTool, ALineShownOnlyInAnotherSizeIsPicked) {
+    CGPattern* piece = Piece({{0, 0}, {12000, 0}, {12000, 6000}, {0, 6000}}, {40000, 0});
+    auto lower = [](CPoint p, int, int size) { return CPoint(p.x, p.y - 500 * (size == 0 ? 1 : 0)); };
+    CGAssistantCurve* only0 = PieceLine(piece, {{1000, 1000}, {9000, 1000}}, lower);
+    for (int s = 0; s < 3; ++s) only0->Rebuild(s);
+    piece->RemoveFromSize(1, only0);
+    piece->RemoveFromSize(2, only0);
+    ASSERT_TRUE(piece->IsOnlyInSize(0, only0));
+    Click(m_int, PieceAt(piece, {5000, 500}));
+    ASSERT_EQ(m_int.m_nStep, 1);
+    EXPECT_EQ(m_int.m_pLine, only0->GetLine());
+    EXPECT_EQ(m_int.m_nSize, 0);
+    // A reset forgets the size again.
+    m_int.Cancel();
+    EXPECT_EQ(m_int.m_nSize, -1);
+}
+
 }  // namespace

@@ -257,6 +257,39 @@ TEST_F(VHAdjustTest, BorderSegmentsChosenInReverseFormOneRun) {
     EXPECT_EQ(Bytes(), before);
 }
 
+// While the options are asked for a stretch between two control points,
+// every control point of the border from the first to the second is marked
+// in the working size; the points beyond the stretch are not.
+TEST_F(VHAdjustTest, TheStretchShowsItsControlPointsWhileTheDialogIsOpen) {
+    CGradedEdgePiece edge = AddGradedEdgePiece(m_style, {50000, 0});
+    CGPattern* piece = edge.m_pPiece;
+    for (int s = 0; s < 3; ++s) edge.m_pBorder->Rebuild(s);
+    auto marks = [&](const std::vector<int>& indices) {
+        CRecordingDC dc;
+        for (int i : indices) {
+            const CPoint at = edge.m_CtrlPoints[static_cast<std::size_t>(i)]->m_pPoint->GetPos(1);
+            m_pieceVariant.DrawPointMark(piece, &dc, at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+        }
+        std::vector<std::string> out;
+        for (const SDCCall& call : dc.GetCalls()) out.push_back(call.ToString());
+        return out;
+    };
+    std::vector<std::string> drawn;
+    m_runner.ExpectDialog<CHVCorrectDlg>(IDD_HV_CORRECT, [&](CHVCorrectDlg& dlg) {
+        CRecordingDC dc;
+        m_tool.Draw(&dc);
+        for (const SDCCall& call : dc.GetCalls()) drawn.push_back(call.ToString());
+        dlg.OnCancel();
+    });
+    Click(m_tool, PieceAt(piece, edge.m_CtrlPoints[0]->m_pPoint->GetPos(1)));
+    Click(m_tool, PieceAt(piece, edge.m_CtrlPoints[2]->m_pPoint->GetPos(1)));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    const std::vector<std::string> run = marks({0, 1, 2}), beyond = marks({3});
+    ASSERT_FALSE(run.empty());
+    EXPECT_NE(std::search(drawn.begin(), drawn.end(), run.begin(), run.end()), drawn.end());
+    EXPECT_EQ(std::search(drawn.begin(), drawn.end(), beyond.begin(), beyond.end()), drawn.end());
+}
+
 // The hovered border segment is what the next click chooses: it is drawn on
 // top, and the whole border is not lit over it.
 TEST_F(VHAdjustTest, TheHoveredBorderSegmentStandsOut) {

@@ -3,8 +3,10 @@
 // and a back piece in three graded sizes, the back one turned 30 degrees;
 // undo entries are the design file's bytes, the clock is the test's.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "model/CurrentUnits.h"
+#include "model/edit/PatternGeometry.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GPointMark.h"
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -457,6 +460,67 @@ TEST_F(SewUpPttnTest, WalksBeginAtAndWalkToNotchesOnTheirSeams) {
     EXPECT_EQ(Walked(Walking()), Walked(Fixed()));
     EXPECT_NEAR(m_tool.m_nWalkDistance, 10000, 2);
     ExpectLaidOn();
+}
+
+// What the walk shows on the way: a notch under the cursor and a start on a
+// notch by its outline; after the start a rubber band to the cursor, or to
+// the other piece's point under it; a box the drafting lines it catches; in
+// the walk the assistant line under the cursor lit.
+TEST_F(SewUpPttnTest, TheRubberBandNotchOutlinesBoxLinesAndTheLineUnderTheCursorAreShown) {
+    CMarkProbe<CTSewUpPttn> probe;
+    const float width = ToolLineWidth();
+    auto drawn = [&] {
+        auto dc = std::make_unique<CRecordingDC>();
+        m_tool.Draw(dc.get());
+        return dc;
+    };
+    auto outline = [&](CGPattern* piece, CGNotchBase* notch) {
+        CGNotchGeometryList records;
+        notch->GetGeometry(1, &records);
+        const CGNotchGeometry& r = records.GetHead();
+        auto dc = std::make_unique<CRecordingDC>();
+        probe.DrawClosedPointList(piece, dc.get(), CPointList{r.m_Tip, r.m_BaseMinus, r.m_BasePlus, r.m_TipPlus}, 0, width,
+                                  g_MarkColor1);
+        return dc;
+    };
+    auto band = [&](CPoint from, CPoint to) {
+        auto dc = std::make_unique<CRecordingDC>();
+        probe.DrawPointList(nullptr, dc.get(), CPointList{from, to}, 0, width, g_MarkColor1);
+        return dc;
+    };
+    const CPoint frontNotch = AddNotch(front, 1, 10000);
+    CGNotchBase* notch = Notches(front).front();
+    ASSERT_EQ(m_tool.OnMouseMove(0, Px(At(front, frontNotch))), 1);
+    EXPECT_TRUE(DrawsWithin(*drawn(), *outline(front, notch)));
+    Click(m_tool, At(front, frontNotch));
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    const CPoint start = PatternToWorkPoint(front, frontNotch.x, frontNotch.y);
+    const CPoint away{60000, 80000};
+    Move(m_tool, away);
+    const auto shown = drawn();
+    EXPECT_TRUE(DrawsWithin(*shown, *outline(front, notch)));
+    EXPECT_TRUE(DrawsWithin(*shown, *band(start, m_style->ScreenToModel(Px(away)))));
+    ASSERT_EQ(m_tool.OnMouseMove(0, Px(At(back, {20000, 0}))), 1);
+    EXPECT_TRUE(DrawsWithin(*drawn(), *band(start, PatternToWorkPoint(back, 20000, 0))));
+    m_tool.Cancel();
+    // A box over a drafting line lights it.
+    CGDPLine* line = Line({Point({100000, 0}), Point({120000, 0})});
+    Press(m_tool, {90000, -10000});
+    Move(m_tool, {130000, 10000}, MK_LBUTTON);
+    ASSERT_TRUE(m_tool.m_bBoxPick);
+    CRecordingDC lit;
+    probe.HighlightDraftElement(&lit, line);
+    EXPECT_TRUE(DrawsWithin(*drawn(), lit));
+    Release(m_tool, {95000, -5000});
+    m_tool.Cancel();
+    // In the walk, the assistant line of a walked piece under the cursor.
+    CGAssistantCurve* curve = PieceLine(back, {{5000, 10000}, {15000, 10000}}, [](CPoint p, int, int) { return p; });
+    for (int s = 0; s < 3; ++s) curve->Rebuild(s);
+    BeginWalk();
+    Move(m_tool, At(back, {10000, 10000}));
+    CRecordingDC over;
+    probe.HighlightPrimitive(&over, curve, m_tool.m_nWalkSize, false);
+    EXPECT_TRUE(DrawsWithin(*drawn(), over));
 }
 
 TEST_F(SewUpPttnTest, AClickOnAWalkedSeamLineWalksToThePointOnIt) {

@@ -837,6 +837,64 @@ TEST_F(PleatTool, ThroughPleatsFromTwoSegments) {
     CheckModelInEverySize();
 }
 
+// A click on one border control point starts the segments there; the next
+// control points close the upper and the lower segment, each a run of the
+// border, and the right click makes the same through pleats as clicks on the
+// two sides.
+TEST_F(PleatTool, SegmentsFromBorderControlPoints) {
+    const std::vector<CGPCtrlPoint*> corners = BorderPoints();
+    ASSERT_EQ(corners.size(), 4u);
+    ClickOn({0, 0});
+    ASSERT_EQ(m_tool.m_nPickMode, CTPleat::kModeSegments);
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    EXPECT_EQ(m_tool.CanUndoStep(), 1);
+    ClickOn({40000, 0});
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    ASSERT_EQ(m_tool.m_Segments.size(), 1u);
+    EXPECT_EQ(m_tool.m_Segments[0].m_CtrlPoints, (std::vector<CGPCtrlPoint*>{corners[0], corners[1]}));
+    ClickOn({40000, 60000});
+    ASSERT_EQ(m_tool.m_nStep, 3);
+    {
+        // Step 3 shows the upper segment and a rubber line from the lower one's first point.
+        MoveOn({20000, 59000});
+        const CPickInfo& pick = m_tool.m_PickState.m_Pick;
+        ASSERT_EQ(pick.m_pPiece, m_piece);
+        CRecordingDC drawn, upper, rubber;
+        m_tool.Draw(&drawn);
+        CMarkProbe<CTPleat> probe;
+        probe.DrawPointList(m_piece, &upper, CPointList{CPoint(0, 0), CPoint(40000, 0)}, 0, ToolLineWidth(),
+                            g_MarkColor2);
+        probe.DrawPointList(m_piece, &rubber, CPointList{CPoint(40000, 60000), pick.m_pt}, 0, ToolLineWidth(),
+                            g_MarkColor1);
+        EXPECT_TRUE(DrawsWithin(drawn, upper));
+        EXPECT_TRUE(DrawsWithin(drawn, rubber));
+    }
+    ClickOn({0, 60000});
+    ASSERT_EQ(m_tool.m_nStep, 4);
+    ASSERT_EQ(m_tool.m_Segments.size(), 2u);
+    EXPECT_EQ(m_tool.m_Segments[1].m_CtrlPoints, (std::vector<CGPCtrlPoint*>{corners[2], corners[3]}));
+    Answer({"10", "10", "10"}, {"10", "10", "10"}, true, [](CPleatDlg& dlg) { EXPECT_EQ(dlg.ValueColumns(), 2); });
+    RightClickOn({3000, 55000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(Pleats().size(), 2u);
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    CheckModelInEverySize();
+}
+
+// With one border point held, Ctrl+Z lets it go instead of undoing a
+// document step.
+TEST_F(PleatTool, OneHeldBorderPointIsTheStepToUndo) {
+    MoveOn({0, 0});
+    m_tool.OnLButtonDown(MK_LBUTTON, PxOf({0, 0}));
+    ASSERT_EQ(m_tool.m_nStep, 0);
+    ASSERT_EQ(m_tool.m_Points.size(), 1u);
+    EXPECT_EQ(m_tool.CanUndoStep(), 1);
+    m_tool.UndoStep();
+    EXPECT_TRUE(m_tool.m_Points.empty());
+    EXPECT_EQ(m_tool.CanUndoStep(), 0);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
 // Segments clicked one after another join into one run at the right click;
 // segments that do not join end the picking.
 TEST_F(PleatTool, SegmentsJoinIntoOneRun) {
@@ -1414,6 +1472,35 @@ TEST_F(PleatTool, TheThroughPreviewShowsThePartsAndTheMarksApart) {
     });
     RightClickOn({5000, 50000});
     EXPECT_TRUE(checked);
+}
+
+// A through pleat's three marks start the slash lines' start offset from the
+// end of its side line at the fixed end: the bottom ends for a right click
+// low on the piece, the top ends for one high on it.
+TEST_F(PleatTool, TheThroughMarksStartAtTheFixedEnd) {
+    for (const CPoint fixed : {CPoint(5000, 50000), CPoint(5000, 10000)}) {
+        SCOPED_TRACE(testing::Message() << "fixed at " << fixed.y);
+        TearDown();
+        SetUp();
+        ClickOn({25000, 30000});
+        ClickOn({15000, 30000});
+        bool checked = false;
+        Answer({"10", "10", "10"}, {"10", "10", "10"}, false, [&](CPleatDlg&) {
+            ASSERT_EQ(m_tool.m_PreviewEdges.size(), 2u);
+            ASSERT_EQ(m_tool.m_Marks.size(), 6u);
+            const double offset = SettingToUnits(g_PleatLineSettings.start);
+            for (std::size_t i = 0; i < 2; ++i) {
+                const CPointList& side = m_tool.m_PreviewEdges[i].sideA;
+                // The side line's end nearer the fixed point.
+                const CPoint head = side.GetHead(), tail = side.GetTail();
+                const CPoint end = PointDistance(head, fixed) < PointDistance(tail, fixed) ? head : tail;
+                EXPECT_NEAR(PointDistance(m_tool.m_Marks[3 * i].GetHead(), end), offset, 2.0) << i;
+            }
+            checked = true;
+        });
+        RightClickOn(fixed);
+        EXPECT_TRUE(checked);
+    }
 }
 
 }  // namespace pleats
