@@ -149,12 +149,7 @@ TEST_F(SymmetryTool, TwoPointsAcrossThePieceFoldItsLargerHalfInOneEntry) {
 // away: the point is brought inside and a dashed temporary line between the
 // two shows the direction the quilting runs in.
 TEST_F(SymmetryTool, AQuiltingCutByTheChordShowsItsDirectionDashed) {
-    auto point = [&](CPoint at) {
-        auto* p = new CGDPPoint(m_piece, 0, 0);
-        p->SetPos(-1, at.x, at.y);
-        m_piece->AddCtrlPoint(p);
-        return p;
-    };
+    auto point = [&](CPoint at) { return AddPiecePoint(m_piece, at); };
     CQuiltParams params;
     params.straightPattern = 1;
     params.ref1 = point({7000, 1000});
