@@ -374,6 +374,44 @@ TEST_F(CutApartPieceTest, PickedCutLinesAreFittedOrderedAndOpened) {
     EXPECT_EQ(Bytes(), before);
 }
 
+// Two cut lines fanning from one point of the fixed edge: the section
+// between them has no length on the fixed edge but a long stretch of the
+// stretching edge, and stays; the spread piece keeps that stretch, so its
+// outline only grows, in every size.
+TEST_F(CutApartPieceTest, TwoCutLinesFromOnePointKeepTheStretchBetweenThem) {
+    CGPattern* piece = m_piece.m_pPiece;
+    auto same = [](CPoint p, int, int) { return p; };
+    PieceLine(piece, {{8000, 1500}, {4000, 20000}}, same);
+    PieceLine(piece, {{8000, 1500}, {12000, 20000}}, same);
+    std::vector<double> perimeter;
+    for (int s = 0; s < 3; ++s) {
+        CPointList outline;
+        dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(0))->GetPolyline(s, &outline);
+        perimeter.push_back(ExactPolylineLength(outline));
+    }
+    PickEdges();
+    Click(m_tool, At({5000, 15000}));
+    Click(m_tool, At({11000, 15000}));
+    ASSERT_EQ(m_variant.cutLines.size(), 2u);
+    std::size_t sections = 0;
+    m_runner.ExpectDialog<COneWaySpreadDlg>(IDD_ONE_WAY_SPREAD, [&](COneWaySpreadDlg& dlg) {
+        sections = m_variant.sections.size();
+        dlg.m_strAverage = "10";
+        dlg.OnChangeAverage();
+        dlg.OnOK();
+    });
+    RightClick(m_tool, At({1000, 10000}));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(sections, 3u);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    for (int s = 0; s < 3; ++s) {
+        CPointList outline;
+        dynamic_cast<CGPCurve*>(Current()->GetPrimitiveAt(0))->GetPolyline(s, &outline);
+        EXPECT_GT(ExactPolylineLength(outline), perimeter[static_cast<std::size_t>(s)] + 1500) << s;
+    }
+    CheckModelInEverySize();
+}
+
 TEST_F(CutApartPieceTest, ACutLineThatDoesNotFitAbandonsTheRun) {
     PieceLine(m_piece.m_pPiece, {{5000, 10000}, {25000, 10000}}, [](CPoint p, int, int) { return p; });
     const std::vector<BYTE> before = Bytes();
