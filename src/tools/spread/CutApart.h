@@ -322,8 +322,15 @@ private:
     int PickSegment(const CLineRef& segment, UINT flags);
     // The side runs, the new list, merging, keeping the old control points
     // and setting the list: shared by both rebuilds.
+    // With smooth edges (per size, the fixed and the stretching one), an old
+    // control point of an edge that no new one stands in for is put on its
+    // edge's smooth curve, so that it does not kink it.
+    struct CSmoothEdges {
+        std::vector<CPointList> fixed, stretch;
+    };
     void FinishBorder(const SizeSections& built, const SizeSections& spread, std::vector<CGPCtrlPoint*> fixedChain,
-                      std::vector<CGPCtrlPoint*> stretchChain, std::vector<CGDPPoint*>& made);
+                      std::vector<CGPCtrlPoint*> stretchChain, std::vector<CGDPPoint*>& made,
+                      const CSmoothEdges* smooth = nullptr);
     // The new assistant curve wrapping the line, in the sizes of the source.
     CGAssistantCurve* AddCurve(CGDPLine* line, const CGAssistantCurve* source, int sizes);
 };

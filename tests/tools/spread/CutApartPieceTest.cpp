@@ -7,6 +7,7 @@
 #include "geometry/Distances.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
+#include "geometry/Splines.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GSeamAllowance.h"
@@ -267,6 +268,55 @@ TEST_F(CutApartPieceTest, TheStretchingEdgeOpensInEverySizeAndOneUndoTakesItBack
         ASSERT_EQ(m_bytes.RollBack(), 1);
         EXPECT_EQ(Bytes(), before);
     }
+}
+
+// A smooth spread keeps the fixed edge's own curve points (no new point lies
+// near them), each on the smooth curve through the first point, the middles
+// of the sections' parts and the last point, in every size, so none of them
+// kinks the new edge.
+TEST_F(CutApartPieceTest, ASmoothSpreadKeepsTheOldPointsOnTheSmoothEdge) {
+    const std::vector<CGPCtrlPoint*> old = CtrlPoints();
+    std::vector<std::vector<CPoint>> guides(3);
+    PickEdges();
+    m_runner.ExpectDialog<COneWaySpreadDlg>(IDD_ONE_WAY_SPREAD, [&](COneWaySpreadDlg& dlg) {
+        dlg.m_nMode = 1;
+        dlg.OnMode();
+        dlg.m_strAverage = "10";
+        dlg.OnChangeAverage();
+        // The guide points of every size's fixed edge, as the spread puts them.
+        std::vector<CCutApartSectionList> built, spread;
+        ASSERT_TRUE(m_variant.BuildSizeSections(built, spread));
+        for (int s = 0; s < 3; ++s) {
+            const CCutApartSectionList& sections = spread[static_cast<std::size_t>(s)];
+            guides[s].push_back(sections.front().fixedPart.m_Polyline.GetHead());
+            for (const CCutApartSection& section : sections) {
+                double length = 0.0;
+                PolylineLengthEx(section.fixedPart.m_Polyline, length);
+                CPoint mid;
+                PointAtDistanceFromPos(section.fixedPart.m_Polyline, section.fixedPart.m_Polyline.GetHeadPosition(),
+                                       length / 2.0, mid);
+                guides[s].push_back(mid);
+            }
+            guides[s].push_back(sections.back().fixedPart.m_Polyline.GetTail());
+        }
+        dlg.OnOK();
+    });
+    RightClick(m_tool, At({1000, 10000}));
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    const std::vector<CGPCtrlPoint*> points = CtrlPoints();
+    for (int s = 0; s < 3; ++s) {
+        CPointList through, smooth;
+        for (CPoint g : guides[s]) through.AddTail(g);
+        ASSERT_TRUE(MakeSplineThroughPoints(through, 0, 5.0, smooth, 0));
+        // The three curve points of the bottom edge, still on the border.
+        for (int i : {1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << "point " << i << ", size " << s);
+            ASSERT_NE(std::find(points.begin(), points.end(), old[static_cast<std::size_t>(i)]), points.end());
+            const CPoint at = old[static_cast<std::size_t>(i)]->m_pPoint->GetPos(s);
+            EXPECT_LE(DistanceToPolyline(at.x, at.y, smooth), 10.0);
+        }
+    }
+    CheckModelInEverySize();
 }
 
 // While cut lines are picked, a cut line under the cursor shows in the
