@@ -24,6 +24,7 @@
 #include "model/kinds/GKnifePleat.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
+#include "model/piece/GGrainLine.h"
 #include "model/piece/GPattern.h"
 #include "tooldialogs/PleatAttr.h"
 #include "settings/ViewSettings.h"
@@ -438,6 +439,34 @@ void AddShapePointsAtCuts(CGPCurve* border, int size, const std::vector<CBorderC
     border->SetModified(-1);
 }
 
+// The design points of the piece's inner borders and grain lines that no
+// control point of the border stands on.
+std::set<const CGDPPoint*> PointsThatStay(CGPattern* piece, CGPCurve* border) {
+    std::set<const CGDPPoint*> out;
+    auto curvePoints = [](CGPCurve* curve, std::set<const CGDPPoint*>& to) {
+        for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) {
+            const CGPCtrlPoint* cp = curve->GetNextCtrlPoint(pos);
+            for (const CGDPPoint* p : {cp->m_pPoint, cp->m_pStartTangent, cp->m_pEndTangent})
+                if (p) to.insert(p);
+        }
+    };
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+        CGPPrimitive* item = piece->GetNextPrimitive(pos);
+        if (item->GetKind() == PK_INNER_BORDER) {
+            if (auto* curve = dynamic_cast<CGPCurve*>(item)) curvePoints(curve, out);
+        } else if (auto* grain = dynamic_cast<CGGrainLine*>(item)) {
+            CGDPPoint *a = nullptr, *b = nullptr;
+            grain->GetEnds(&a, &b);
+            for (const CGDPPoint* p : {a, b})
+                if (p) out.insert(p);
+        }
+    }
+    std::set<const CGDPPoint*> onBorder;
+    if (border) curvePoints(border, onBorder);
+    for (const CGDPPoint* p : onBorder) out.erase(p);
+    return out;
+}
+
 // The four design points' positions in a size.
 void SetPositions(int size, const std::array<CGDPPoint*, 4>& points, const CPoint (&at)[4]) {
     for (int i = 0; i < 4; ++i) points[i]->SetPos(size, at[i].x, at[i].y);
@@ -618,13 +647,16 @@ void CTPleat::BuildThroughPleats() {
     // with its side, judged by its middle.
     const std::map<CGDPPoint*, CPoint> judgedAt = SplitCrossingLines(s0);
 
+    // Inner borders and grain lines stay where they are; a point of theirs
+    // the border stands on moves with the border.
+    const std::set<const CGDPPoint*> stays = PointsThatStay(piece, border);
     // The design points each line's motion carries: those beyond it, off the line.
     std::vector<std::vector<CGDPPoint*>> regions(n);
     for (std::size_t k = 0; k < n; ++k) {
         const CPointList line = LinePolyline(m_PleatLines[k], s0);
         for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;) {
             auto* point = dynamic_cast<CGDPPoint*>(piece->GetNextCtrlPoint(pos));
-            if (!point || pleatPoints.count(point)) continue;
+            if (!point || pleatPoints.count(point) || stays.count(point)) continue;
             const auto judged = judgedAt.find(point);
             const CPoint p = judged != judgedAt.end() ? judged->second : point->GetPos(s0);
             if (DistanceToPolyline(p.x, p.y, line) <= tol) continue;

@@ -19,6 +19,7 @@
 #include "model/kinds/GVDart.h"
 #include "model/kinds/GPointMark.h"
 #include "model/piece/GBorder.h"
+#include "model/piece/GGrainLine.h"
 #include "platform/File.h"
 #include "model/CurrentUnits.h"
 #include "settings/PleatSettings.h"
@@ -190,6 +191,43 @@ TEST_F(PleatTool, ThroughPleatsOpenThePieceInEverySize) {
     CheckModelInEverySize();
     m_bytes.RollBack();
     EXPECT_EQ(Bytes(), before);
+}
+
+// Inner borders and grain lines do not move with the spread: an inner
+// border beyond both lines and a grain line crossing them keep their places
+// in every size, while a point mark beyond both moves.
+TEST_F(PleatTool, InnerBordersAndGrainLinesStayWhereTheyAre) {
+    auto* inner = new CGInnerBorder(m_piece);
+    m_piece->AddPrimitive(inner);
+    m_piece->AddToSize(-1, inner);
+    for (CPoint c : {CPoint(30000, 10000), CPoint(38000, 10000), CPoint(38000, 18000), CPoint(30000, 18000)}) {
+        auto* cp = new CGPCtrlPoint(inner);
+        cp->m_nType = CPT_CORNER;
+        cp->m_pPoint = AddPiecePoint(m_piece, c);
+        inner->AddCtrlPointTail(cp, 0);
+    }
+    inner->SetModified(-1);
+    auto* grain = new CGGrainLine(m_piece, AddPiecePoint(m_piece, {10000, 50000}), AddPiecePoint(m_piece, {30000, 50000}));
+    m_piece->AddPrimitive(grain);
+    m_piece->AddToSize(-1, grain);
+    std::vector<CGDPPoint*> still;
+    for (POSITION pos = inner->GetFirstCtrlPointPosition(); pos;) still.push_back(inner->GetNextCtrlPoint(pos)->m_pPoint);
+    CGDPPoint *a = nullptr, *b = nullptr;
+    grain->GetEnds(&a, &b);
+    still.push_back(a);
+    still.push_back(b);
+    std::vector<std::vector<CPoint>> was;
+    for (CGDPPoint* p : still) was.push_back({p->GetPos(0), p->GetPos(1), p->GetPos(2)});
+    const CPoint beyondAt = At(m_beyond->GetPoint(), 1);
+    ClickOn({25000, 30000});
+    ClickOn({15000, 30000});
+    Answer({"10", "20", "30"}, {"10", "20", "30"});
+    RightClickOn({5000, 50000});
+    ASSERT_EQ(Pleats().size(), 2u);
+    EXPECT_NEAR(At(m_beyond->GetPoint(), 1).x, beyondAt.x + 4000, 2);
+    for (std::size_t i = 0; i < still.size(); ++i)
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(still[i]->GetPos(s), was[i][static_cast<std::size_t>(s)]) << i << ", size " << s;
+    CheckModelInEverySize();
 }
 
 // Holes follow the spread: a drill-hole row and a buttonhole row along a
