@@ -549,6 +549,69 @@ TEST_F(PleatTool, CutCurvedBorderSegmentKeepsItsShape) {
     }
 }
 
+// A round piece, its border one closed spline or one circle: a through
+// pleat line across it cuts the border in two places, and the border keeps
+// its shape away from the opening in every size (the part beyond the line
+// moved by the pleat's width).
+TEST_F(PleatTool, ARoundBorderCutByAPleatLineKeepsItsShape) {
+    const struct {
+        const char* what;
+        int type;
+        std::vector<CPoint> at;
+    } cases[] = {
+        {"a closed spline", CPT_CURVE, {{20000, 10000}, {40000, 30000}, {20000, 50000}, {0, 30000}}},
+        {"a circle", CPT_ARC, {{20000, 10000}, {37321, 40000}, {2679, 40000}}},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        CCtrlPointList round;
+        std::vector<CGPCtrlPoint*> own;
+        for (CPoint p : c.at) {
+            auto* cp = new CGPCtrlPoint(m_border);
+            cp->m_nType = c.type;
+            cp->m_pPoint = AddPiecePoint(m_piece, p);
+            round.AddTail(cp);
+            own.push_back(cp);
+        }
+        m_border->SetCtrlPoints(round, 0);
+        m_border->SetModified(-1);
+        for (int s = 0; s < 3; ++s) m_border->Rebuild(s);
+        const int s = 1, w = 2000, lineX = 22000;
+        CPointList outline;
+        m_border->GetPolyline(s, &outline);
+        if (outline.GetHead() != outline.GetTail()) outline.AddTail(outline.GetHead());
+        CPointList cross, hits;
+        cross.AddTail(CPoint(lineX, 0));
+        cross.AddTail(CPoint(lineX, 60000));
+        IntersectPolylinesPlain(outline, cross, hits);
+        ASSERT_EQ(hits.GetCount(), 2);
+        AddPieceLine(m_piece, {{hits.GetHead()}, {hits.GetTail()}});
+        std::vector<CPoint> curve;
+        for (const CPoint& p : PointListToVector(outline))
+            if (std::abs(p.x - lineX) > 300) curve.push_back(p);
+        ClickOn({lineX, 25000});
+        ASSERT_EQ(m_tool.m_PleatLines.size(), 1u);
+        Answer({"10", "20", "30"}, {"10", "20", "30"});
+        RightClickOn({5000, 30000});
+        ASSERT_EQ(Pleats().size(), 1u);
+        CPointList after;
+        m_border->GetPolyline(s, &after);
+        double worst = 0;
+        for (const CPoint& p : curve) worst = std::max(worst, DistanceToPolyline(p.x + (p.x > lineX ? w : 0), p.y, after));
+        EXPECT_LE(worst, 10.5);
+        // The round border's own control points all stay on it.
+        const std::vector<CGPCtrlPoint*> now = BorderPoints();
+        for (CGPCtrlPoint* cp : own) EXPECT_NE(std::find(now.begin(), now.end(), cp), now.end());
+        CheckModelInEverySize();
+    }
+}
+
 // A one-sided pleat whose opening reaches over the end of a curved waist
 // segment (a corner inside the opening): neither segment gets shape points
 // inside the opening, which the pleat folds away; the rest of the waist
