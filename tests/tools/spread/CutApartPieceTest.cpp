@@ -462,6 +462,22 @@ TEST_F(CutApartPieceTest, TwoCutLinesFromOnePointKeepTheStretchBetweenThem) {
     CheckModelInEverySize();
 }
 
+// Evenly spaced cuts on edges only 5 mm long: every one of the six sections
+// is shorter than 1 mm on both edges and goes, so no spread is offered and
+// the run leaves the style as it was.
+TEST_F(CutApartPieceTest, EvenCutsCloserThanAMillimetreOnBothEdgesOfferNoSpread) {
+    CGPattern* narrow = Piece({{0, 0}, {500, 0}, {500, 6000}, {0, 6000}}, {0, 40000});
+    const std::vector<BYTE> before = Bytes();
+    Click(m_tool, PieceAt(narrow, {250, 0}));
+    Click(m_tool, PieceAt(narrow, {250, 6000}));
+    ASSERT_EQ(m_variant.fixedSegments.size(), 1u);
+    ASSERT_EQ(m_variant.stretchSegments.size(), 1u);
+    RightClick(m_tool, PieceAt(narrow, {-1000, 3000}));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_bytes.m_entries.size(), 0u);
+    EXPECT_EQ(Bytes(), before);
+}
+
 TEST_F(CutApartPieceTest, ACutLineThatDoesNotFitAbandonsTheRun) {
     PieceLine(m_piece.m_pPiece, {{5000, 10000}, {25000, 10000}}, [](CPoint p, int, int) { return p; });
     const std::vector<BYTE> before = Bytes();
