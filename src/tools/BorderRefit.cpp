@@ -10,6 +10,7 @@
 #include "model/elements/GStyle.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPattern.h"
+#include "settings/ViewSettings.h"
 #include "tools/TKSTool.h"
 
 #include <algorithm>
@@ -102,7 +103,7 @@ int MakePartCtrlPoints(int size, CGPCurve* border, const CCtrlPointList& segment
     const int count = keys.GetCount();
     int i = 0;
     for (CPoint k : keys) {
-        auto* point = new CGDPPoint(piece, 0, 0);
+        auto* point = new CGDPPoint(piece, g_LineColor, 0);
         point->SetPos(-1, k.x, k.y);
         piece->AddCtrlPoint(point);
         // Placed in the size, graded along the border as it was.

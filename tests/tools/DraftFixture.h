@@ -134,6 +134,14 @@ inline CGInnerBorder* AddInnerBorder(CGPattern* piece, std::initializer_list<CPo
     return AddCornerCurve<CGInnerBorder>(piece, corners);
 }
 
+// A hidden design point of a piece at the same place in every size.
+inline CGDPPoint* AddPiecePoint(CGPattern* piece, CPoint at) {
+    auto* point = new CGDPPoint(piece, 0, 0);
+    point->SetPos(-1, at.x, at.y);
+    piece->AddCtrlPoint(point);
+    return point;
+}
+
 // A point mark of a piece on a new point at the same place in every size.
 inline CGPointMark* AddPieceMark(CGPattern* piece, CPoint at, COLORREF color = 0) {
     auto* point = new CGDPPoint(piece, color, 1);

@@ -17,6 +17,24 @@ inline std::vector<std::string> DrawnCallTexts(const CRecordingDC& dc) {
     return out;
 }
 
+// The width of the pen each polyline of a drawing was drawn with, in order.
+inline std::vector<int> PolylinePenWidths(const CRecordingDC& dc) {
+    std::vector<int> widths;
+    int pen = -1;
+    for (const SDCCall& c : dc.GetCalls()) {
+        if (c.kind == SDCCall::EKind::SelectPen) pen = c.width;
+        if (c.kind == SDCCall::EKind::Polyline) widths.push_back(pen);
+    }
+    return widths;
+}
+
+// The same of what the tool draws now.
+inline std::vector<int> PolylinePenWidths(CTKSTool& tool) {
+    CRecordingDC dc;
+    tool.Draw(&dc);
+    return PolylinePenWidths(dc);
+}
+
 inline bool DrawsWithin(const CRecordingDC& whole, const CRecordingDC& part) {
     const std::vector<std::string> w = DrawnCallTexts(whole), p = DrawnCallTexts(part);
     return !p.empty() && std::search(w.begin(), w.end(), p.begin(), p.end()) != w.end();

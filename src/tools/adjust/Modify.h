@@ -12,6 +12,8 @@
 
 #include <vector>
 
+class CSeamLineFollower;
+
 // Cursors: idle, a run chosen for parallel and for proportional adjustment.
 constexpr int kCursorModify = 589;
 constexpr int kCursorModifyParallel = 843;
@@ -169,8 +171,9 @@ private:
     // moved by the offset dialog under one entry; Cancel takes it back.
     int MoveByTypedOffset();
     // After a single point's move: a piece node moved in another size is
-    // graded, and its sections refitted.
-    void AfterSingleOffset();
+    // graded, and its sections refitted; a border is set again from its
+    // control points, its seam-line copy following the move.
+    void AfterSingleOffset(CSeamLineFollower& seamLine);
     // The chosen parts and points, and while the dialog is open the shapes before the move.
     void DrawBoxSelection(CDC* dc) const;
     // The chosen run's points, each by its grading mark, and the run itself.

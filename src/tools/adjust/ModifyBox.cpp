@@ -22,6 +22,7 @@
 #include "settings/ViewSettings.h"
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tools/LengthComparisonRefresh.h"
+#include "tools/SeamLineFollow.h"
 #include "tools/adjust/AdjustGuides.h"
 
 #include <algorithm>
@@ -347,11 +348,14 @@ int CTModify::MoveByTypedOffset() {
     }
     m_DragPos = single ? single->GetPos(m_nSize) : CPoint(0, 0);
     m_ptMoveRef = m_DragPos;
+    // A border's seam-line copy, as it stands before the move.
+    CSeamLineFollower seamLine;
+    if (single) seamLine.Capture(dynamic_cast<CGPCurve*>(m_OffsetPick.m_Elem.m_pCurve));
     Redraw();
     const int answer = AskMoveAmount(this, CSize(0, 0), IDD_OFFSET);
     m_bOffsetDialog = 0;
     if (answer == IDOK) {
-        if (single) AfterSingleOffset();
+        if (single) AfterSingleOffset(seamLine);
         // The entry stays: the move is done.
         m_bUndoSaved = 0;
     } else if (m_bUndoSaved) {
@@ -364,7 +368,7 @@ int CTModify::MoveByTypedOffset() {
     return 1;
 }
 
-void CTModify::AfterSingleOffset() {
+void CTModify::AfterSingleOffset(CSeamLineFollower& seamLine) {
     const CPickElemRef& ref = m_OffsetPick.m_Elem;
     CGDPPoint* point = m_MovePoints.empty() ? nullptr : m_MovePoints.front();
     if (!ref.m_pCurve || !point) return;
@@ -385,6 +389,17 @@ void CTModify::AfterSingleOffset() {
         item.m_pNode = ref.m_pNode;
         if (auto* curve = dynamic_cast<CGAssistantCurve*>(ref.m_pCurve)) item.m_pLine = curve->GetLine();
         UpdatePickedElement(item);
+    }
+    // A border is set again from its own control points, as a drag leaves
+    // it: it is rebuilt, and its seam-line copy follows the move.
+    const int kind = ref.m_pCurve->GetKind();
+    auto* border = dynamic_cast<CGPCurve*>(ref.m_pCurve);
+    if (border && (kind == PK_BORDER || kind == PK_INNER_BORDER)) {
+        CCtrlPointList points;
+        border->CopyCtrlPoints(&points);
+        border->SetCtrlPoints(points, seamLine.NotifyFlag(border));
+        if (CGPattern* piece = border->GetPattern()) piece->UpdatePrimitive(border, 1);
+        seamLine.Follow();
     }
 }
 

@@ -188,8 +188,13 @@ void AlignToEdges(int u, const CEdgeTrack& e1, CPoint k1, const CEdgeTrack& e2, 
     else if (tail.GetCount() > 1 && head.GetCount() <= 1) keep = poly.GetTail();
     else if (head.GetCount() > 1) {
         // The side of the reference point against the edge decides which part stays.
-        const CPoint probe = e1.closed ? PointAtDistance(head, kInnerDistance, head.GetHead() != p.p)
-                                       : head.GetAt(head.FindIndex(head.GetCount() - 2));
+        // On a closed edge the probe stands a little back from the crossing,
+        // or at the start part's far end when the part is shorter than that
+        // (the crossing itself lies on the edge and tells no side).
+        const bool back = head.GetHead() != p.p;
+        const CPoint probe = !e1.closed ? head.GetAt(head.FindIndex(head.GetCount() - 2))
+                             : Length(head) < kInnerDistance ? (back ? head.GetHead() : head.GetTail())
+                                                             : PointAtDistance(head, kInnerDistance, back);
         const int m = SideOf(reference, e1.outline, e1.closed), n = SideOf(probe, e1.outline, e1.closed);
         keep = m == n ? poly.GetHead() : poly.GetTail();
     } else {

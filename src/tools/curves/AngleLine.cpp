@@ -720,7 +720,10 @@ void CTAngleLine::Finish() {
         if (angleMode) GradeAngleEnd(GetPickSizePositions(m_pickSecond), start, end);
         else GradeTangentEnd(start, end);
     }
-    if (CGDPLine* line = AddStraightLine(piece, start, end, 0)) line->Invalidate();
+    if (CGDPLine* line = AddStraightLine(piece, start, end, 0)) {
+        line->SetLineWidth(g_LineKind);
+        line->Invalidate();
+    }
     CTKSTool::Finish();
     Reset();
     Redraw();

@@ -557,12 +557,15 @@ int CTCurveAdjust::SelectBetweenDesignPoints(CGDPPoint* p, CGDPPoint* q, CGPatte
                 runs.push_back(CRun{{{line, reversed}, {second, secondReversed}}});
             }
         };
+        // Between a closed line's first and last points either way round is
+        // a run: neither is taken.
+        const bool closed = line->IsClosed() != 0;
         if (first == p && last == q) {
-            runs.push_back(CRun{{{line, false}}});
+            if (!closed) runs.push_back(CRun{{{line, false}}});
         } else if (first == p) {
             joinAt(last, false);
         } else if (first == q) {
-            runs.push_back(CRun{{{line, true}}});
+            if (!closed) runs.push_back(CRun{{{line, true}}});
         } else if (last == p) {
             joinAt(first, true);
         }

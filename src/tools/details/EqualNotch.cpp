@@ -387,7 +387,7 @@ void CTEqualNotch::DrawGroup(CDC* dc, const std::vector<CLineRef>& group, COLORR
         if (!curve) continue;
         CPointList poly;
         EdgePolyline(edge, size, &poly);
-        DrawPointList(curve->GetPattern(), dc, poly, 0, DetailMarkLineWidth(), colour);
+        DrawPointList(curve->GetPattern(), dc, poly, 0, ToolLineWidth(), colour);
     }
 }
 
@@ -411,8 +411,8 @@ void CTEqualNotch::DrawPreview(CDC* dc) const {
                 CGPCurve* curve = CurveOf(m_Groups[g][static_cast<std::size_t>(edge)]);
                 if (!curve) continue;
                 CGPattern* piece = curve->GetPattern();
-                DrawPointList(piece, dc, CPointList{notch.m_Base, notch.m_Tip}, 0, DetailMarkLineWidth(), colours[p]);
-                DrawPointList(piece, dc, CPointList{notch.m_TipMinus, notch.m_TipPlus}, 0, DetailMarkLineWidth(), colours[p]);
+                DrawPointList(piece, dc, CPointList{notch.m_Base, notch.m_Tip}, 0, ToolLineWidth(), colours[p]);
+                DrawPointList(piece, dc, CPointList{notch.m_TipMinus, notch.m_TipPlus}, 0, ToolLineWidth(), colours[p]);
             }
         }
     }
@@ -425,17 +425,17 @@ void CTEqualNotch::Draw(CDC* dc) {
         if (style) {
             const CPoint a = style->ScreenToModel(m_ptBoxStart), b = style->ScreenToModel(m_ptBoxEnd);
             CPointList box{a, CPoint(b.x, a.y), b, CPoint(a.x, b.y), a};
-            DrawPointList(nullptr, dc, box, 0, DetailMarkLineWidth(), g_MarkColor1);
+            DrawPointList(nullptr, dc, box, 0, ToolLineWidth(), g_MarkColor1);
         }
         for (std::size_t i = 0; i < m_BoxSegments.size(); ++i) {
             CGPCurve* curve = CurveOf(m_BoxSegments[i]);
             if (!curve) continue;
             CPointList poly;
             EdgePolyline(m_BoxSegments[i], i < m_BoxSegmentSizes.size() ? m_BoxSegmentSizes[i] : StyleBaseSize(), &poly);
-            DrawPointList(curve->GetPattern(), dc, poly, 0, DetailMarkLineWidth(), g_MarkColor1);
+            DrawPointList(curve->GetPattern(), dc, poly, 0, ToolLineWidth(), g_MarkColor1);
         }
     } else if (pick.m_nKind == PICK_PIECE_ELEMENT && CurveOf(pick.m_Line1) && pick.m_pPiece) {
-        DrawPointList(pick.m_pPiece, dc, pick.m_Line1.m_Polyline, 0, DetailMarkLineWidth(), g_MarkColor1);
+        DrawPointList(pick.m_pPiece, dc, pick.m_Line1.m_Polyline, 0, ToolLineWidth(), g_MarkColor1);
     }
     if (m_nStep == 0) {
         DrawGroup(dc, m_Groups[0], g_MarkColor1);

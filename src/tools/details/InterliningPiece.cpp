@@ -210,12 +210,17 @@ double GrainAngle(CGPattern* piece, int size) {
 }
 
 // A new grain line along the angle (turned a quarter for direction 1), the
-// same in every size as in the base size.
-void MakeGrainLine(CGPattern* piece, double angle, int direction, int base) {
+// same in every size as in the base size, with its text written across the
+// line when the source's is.
+void MakeGrainLine(CGPattern* piece, CGPattern* source, double angle, int direction, int base) {
     piece->CreateGrainline(angle + (direction == 1 ? kPi / 2.0 : 0.0), kGrainFraction);
     CGPPrimitive* found = nullptr;
     if (!piece->FindInSize(base, PK_GRAIN_LINE, &found)) return;
     auto* grain = dynamic_cast<CGGrainLine*>(found);
+    CGPPrimitive* sourceFound = nullptr;
+    if (grain && source->FindInSize(base, PK_GRAIN_LINE, &sourceFound))
+        if (auto* sourceGrain = dynamic_cast<CGGrainLine*>(sourceFound))
+            grain->SetTextAcross(sourceGrain->GetTextAcross());
     CGDPPoint *a = nullptr, *b = nullptr;
     if (grain) grain->GetEnds(&a, &b);
     for (CGDPPoint* p : {a, b}) {
@@ -512,7 +517,7 @@ void CTInterlining::MakeOffsetPiece(const std::vector<CLineRef>& chain) {
     border->SetCtrlPoints(ctrl, 0);
     border->SetModified(-1);
     for (int s : sizes) border->Rebuild(s);
-    MakeGrainLine(piece, GrainAngle(source, work), m_nGrainDirection, StyleBaseSize());
+    MakeGrainLine(piece, source, GrainAngle(source, work), m_nGrainDirection, StyleBaseSize());
     piece->MarkChanged(-1);
     if (fold != 0) {
         std::vector<int> types;
@@ -1148,7 +1153,7 @@ void CTInterlining::MakeStrip(const std::vector<CLineRef>& chain) {
     for (int s : sizes) border->Rebuild(s);
     ApplySeamOptionStrip(m_bKeepSeam, m_nSeamReduction, border);
     for (int s : sizes) border->Rebuild(s);
-    MakeGrainLine(piece, GrainAngle(source, b), m_nGrainDirection, b);
+    MakeGrainLine(piece, source, GrainAngle(source, b), m_nGrainDirection, b);
     piece->MarkChanged(-1);
 
     // On the source: the fold line along the offset, its label, the hatching.

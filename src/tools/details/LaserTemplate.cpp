@@ -400,14 +400,14 @@ void CTLaserTemplate::Draw(CDC* dc) {
         const CPlacement placement = piece->GetPlacement();
         if (pick.m_nKind == PICK_PIECE_ELEMENT) {
             if (pick.m_Line1.m_Polyline.GetCount() >= 2)
-                DrawPointList(piece, dc, pick.m_Line1.m_Polyline, 0, DetailMarkLineWidth(), g_MarkColor1);
+                DrawPointList(piece, dc, pick.m_Line1.m_Polyline, 0, ToolLineWidth(), g_MarkColor1);
             else if (pick.m_pHost)
                 pick.m_pHost->DrawWithColor(dc, placement, base, g_MarkColor1, view);
         } else if (pick.m_nKind == PICK_CTRL_POINT) {
             if (pick.m_Elem.m_pCtrlPoint) pick.m_Elem.m_pCtrlPoint->Draw(dc, base, placement, g_MarkColor1, view);
             else if (pick.m_Elem.m_pNode) pick.m_Elem.m_pNode->Draw(dc, base, placement, g_MarkColor1, view);
             if (pick.m_Line1.m_Polyline.GetCount() >= 2)
-                DrawPointList(piece, dc, pick.m_Line1.m_Polyline, 0, DetailMarkLineWidth(), g_MarkColor1);
+                DrawPointList(piece, dc, pick.m_Line1.m_Polyline, 0, ToolLineWidth(), g_MarkColor1);
         }
         return;
     }
@@ -433,9 +433,9 @@ void CTLaserTemplate::Draw(CDC* dc) {
         }
         const int u = StyleUnitsPerMM();
         if (closed ? ExtractClosedPartCCW(u, full, a.x, a.y, b.x, b.y, part) : ExtractOpenPart(u, full, a.x, a.y, b.x, b.y, part))
-            DrawPointList(m_pPiece, dc, part, 0, DetailMarkLineWidth(), g_MarkColor1);
+            DrawPointList(m_pPiece, dc, part, 0, ToolLineWidth(), g_MarkColor1);
     } else if (!m_bDialogOpen) {
         CPointList rubber{a, m_pPiece->ScreenToPattern(m_ptMouse.x, m_ptMouse.y)};
-        DrawPointList(m_pPiece, dc, rubber, 2, DetailMarkLineWidth(), g_MarkColor1);
+        DrawPointList(m_pPiece, dc, rubber, 2, ToolLineWidth(), g_MarkColor1);
     }
 }

@@ -353,7 +353,7 @@ void CTSleeveNotch::DrawSegment(CDC* dc, const CLineRef& edge, const CLineRef& s
     const int base = StyleBaseSize();
     CPointList poly;
     SegmentPolyline(edge, segment, base, &poly);
-    DrawPointList(curve->GetPattern(), dc, poly, 0, DetailMarkLineWidth(), g_MarkColor1);
+    DrawPointList(curve->GetPattern(), dc, poly, 0, ToolLineWidth(), g_MarkColor1);
     if (start && base < start->GetPosCount()) {
         const CPoint at = start->GetPos(base);
         DrawPointMark(curve->GetPattern(), dc, at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
@@ -416,7 +416,7 @@ void CTSleeveNotch::Draw(CDC* dc) {
         if (const CGStyle* style = GetStyle()) {
             const CPoint a = style->ScreenToModel(m_ptBoxStart), b = style->ScreenToModel(m_ptBoxEnd);
             DrawPointList(nullptr, dc, CPointList{a, CPoint(b.x, a.y), b, CPoint(a.x, b.y), a}, 0,
-                          DetailMarkLineWidth(), g_MarkColor1);
+                          ToolLineWidth(), g_MarkColor1);
         }
         for (const CLineRef& found : m_BoxSegments) {
             CLineRef edge = found;

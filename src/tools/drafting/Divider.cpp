@@ -470,7 +470,7 @@ int CTDividerPoint::FinishDivide() {
         node->m_pPoint = NewDesignPoint(piece, p, 0);
         nodes.AddTail(node);
     }
-    AddLineOnNodes(piece, nodes, 0, 0);
+    AddLineOnNodes(piece, nodes, 0, 0)->SetLineWidth(g_LineKind);
     return 1;
 }
 

@@ -424,8 +424,19 @@ int CTSnipCurve::JoinLines(int size, const std::vector<CGDPLine*>& lines) {
 // ---- drawing.
 
 void CTSnipCurve::Draw(CDC* dc) {
-    const float width = ToolLineWidth() + 1.0f;
+    const float width = ToolLineWidth();
     for (CGDPLine* line : m_SelLines)
         DrawPointList(m_pSelPiece, dc, SizePolyline(line, m_nSelSize), 0, width, g_MarkColor1);
-    CTKSTool::Draw(dc);
+    if (!m_bBoxPick) {
+        CTKSTool::Draw(dc);
+        return;
+    }
+    // The box adds to the selection: drawn as wide as it, and what it catches
+    // in the size the selection is cut in.
+    DrawBoxOutline(dc, width, g_MarkColor1);
+    CGStyle* style = GetStyle();
+    const int pickSize = m_PickState.m_Pick.m_nSize;
+    const int size = pickSize >= 0 || !style ? pickSize : style->GetBaseSizeIndex();
+    for (CGDPPrimitive* e : m_BoxElements) HighlightDraftElement(dc, e);
+    for (CGPPrimitive* p : m_BoxPrimitives) HighlightPrimitive(dc, p, size, false);
 }

@@ -459,13 +459,15 @@ void TrimQuiltingPrimitiveAtCut(int size, CGQuiltLines* quilt, CGPCurve* border,
         const double step = params.spacing >= 1 ? params.spacing : 10.0 * u;
         if (!params.extendToSeam) MoveInside(size, params.ref1, params.ref2, step, outline);
         MoveInside(size, params.ref2, params.ref1, step, outline);
-        // The direction the lines run in stays shown by a temporary line.
-        if (!onOutline(params.ref1->GetPos(size)) || !onOutline(params.ref2->GetPos(size)))
-            if (CGAssistantCurve* shown =
-                    AddAssistantCurveFor(piece, AddTwoPointLine(piece, params.ref1, params.ref2), quilt)) {
+        // The direction the lines run in stays shown by a temporary dashed line.
+        if (!onOutline(params.ref1->GetPos(size)) || !onOutline(params.ref2->GetPos(size))) {
+            CGDPLine* direction = AddTwoPointLine(piece, params.ref1, params.ref2);
+            if (direction) direction->SetLineType(1);
+            if (CGAssistantCurve* shown = AddAssistantCurveFor(piece, direction, quilt)) {
                 shown->SetLineStyle(0);
                 shown->SetTemporary(1);
             }
+        }
     }
     quilt->SetParams(params, kept);
     quilt->SetModified(-1);

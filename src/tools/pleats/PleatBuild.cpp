@@ -24,6 +24,7 @@
 #include "model/kinds/GKnifePleat.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
+#include "model/piece/GGrainLine.h"
 #include "model/piece/GPattern.h"
 #include "tooldialogs/PleatAttr.h"
 #include "settings/ViewSettings.h"
@@ -271,6 +272,9 @@ void FitLineBetweenPoints(CGDPLine* line, int fixedAtHead, CGDPPoint* first, CGD
 // stretch the extra smooth points that keep it within 0.1 mm of the old curve
 // (a stretch the fit fails on stays as it is), an arc stretch without the
 // arc's own middle point the point farthest from its chord as its arc point.
+// A border that is one closed spline or one circle is cut the same way, its
+// stretches taken one after another round it; a circle's own points become
+// corners, so that each of its stretches is an arc of its own.
 // A stretch inside an opening (between cuts 2i and 2i+1 the shorter way round
 // the border, when pairs is set; the opening may reach over a segment's end)
 // is left alone: the pleat folds it away. The new points are graded
@@ -325,7 +329,9 @@ void AddShapePointsAtCuts(CGPCurve* border, int size, const std::vector<CBorderC
         CCtrlPointList segment;
         if (!border->PickSegment(size, cut.on.x, cut.on.y, tol, &start, &end, &hit, &d, &type, &segment) || !start)
             continue;
-        if (type != SEG_SPLINE && type != SEG_SPLINE_NATURAL && type != SEG_ARC) continue;
+        if (type != SEG_SPLINE && type != SEG_SPLINE_NATURAL && type != SEG_CLOSED_SPLINE && type != SEG_ARC &&
+            type != SEG_CIRCLE)
+            continue;
         if (segment.GetCount() < 2 || !segment.GetHead()->m_pPoint || !segment.GetTail()->m_pPoint) continue;
         // On the segment's own end it cuts nothing.
         if (Dist(hit, segment.GetHead()->m_pPoint->GetPos(size)) <= tol ||
@@ -335,11 +341,13 @@ void AddShapePointsAtCuts(CGPCurve* border, int size, const std::vector<CBorderC
         if (entry.polyline.IsEmpty()) {
             entry.type = type;
             border->BuildSegmentPolyline(type, size, segment, &entry.polyline);
+            // A closed segment (one closed spline or circle) has no last point of its own.
+            const bool closed = type == SEG_CLOSED_SPLINE || type == SEG_CIRCLE;
             for (POSITION pos = segment.GetHeadPosition(); pos;) {
                 CGPCtrlPoint* cp = segment.GetNext(pos);
                 if (!cp->m_pPoint) continue;
                 entry.old.push_back(cp->m_pPoint->GetPos(size));
-                if (pos) entry.points.push_back(cp);
+                if (pos || closed) entry.points.push_back(cp);
             }
         }
         entry.cuts.push_back({hit, type == SEG_ARC ? cut.at : hit});
@@ -362,6 +370,16 @@ void AddShapePointsAtCuts(CGPCurve* border, int size, const std::vector<CBorderC
             return std::any_of(old.begin(), old.end(), [&](CPoint o) { return Dist(o, k) <= tol; });
         };
         std::vector<std::pair<CPoint, int>> added;  // position, control-point type
+        // A circle cut open becomes arcs, each between two corners: its own
+        // points become corners where they stand (on the circle), and every
+        // stretch between them and the cuts gets an arc point of its own.
+        const bool circle = entry.type == SEG_CIRCLE;
+        if (circle) {
+            for (std::size_t i = 1; i < old.size(); ++i) at.push_back({old[i], old[i]});
+            std::stable_sort(at.begin(), at.end(), [&](const CBorderCut& a, const CBorderCut& b) {
+                return ArcParameter(polyline, a.on) < ArcParameter(polyline, b.on);
+            });
+        }
         std::vector<CPoint> ends{polyline.GetHead()};
         for (const CBorderCut& c : at)
             if (Dist(c.on, ends.back()) > tol) {
@@ -369,15 +387,28 @@ void AddShapePointsAtCuts(CGPCurve* border, int size, const std::vector<CBorderC
                 if (!isOld(c.on)) added.emplace_back(c.at, CPT_STRAIGHT);
             }
         ends.push_back(polyline.GetTail());
+        // A closed segment ends where it starts: its stretches are taken one
+        // after another along it.
+        CPointList rest = polyline;
+        const bool closed = entry.type == SEG_CLOSED_SPLINE || circle;
         for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
             CPointList part;
-            ExtractOpenPart(upm, polyline, ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y, part);
+            if (!closed) {
+                ExtractOpenPart(upm, polyline, ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y, part);
+            } else if (i + 2 < ends.size()) {
+                CPointList after;
+                if (!PolylineSplitAtPoint(upm, rest, ends[i + 1].x, ends[i + 1].y, part, after)) continue;
+                rest = after;
+            } else {
+                part = rest;
+            }
             RemoveDuplicatePointsOpen(part);
             if (inOpening(part)) continue;
             const auto inside = [&](CPoint k) { return Dist(k, part.GetHead()) > tol && Dist(k, part.GetTail()) > tol; };
-            if (entry.type == SEG_ARC) {
-                // The arc's middle point still bends the stretch it lies in.
-                if (old.size() == 3 && inside(old[1])) {
+            if (circle || entry.type == SEG_ARC) {
+                // The arc's middle point still bends the stretch it lies in
+                // (a circle's points are corners now).
+                if (!circle && old.size() == 3 && inside(old[1])) {
                     std::vector<CPoint> on;
                     FilterPointsOnPolyline(upm, part, {old[1]}, &on);
                     if (!on.empty()) continue;
@@ -421,6 +452,8 @@ void AddShapePointsAtCuts(CGPCurve* border, int size, const std::vector<CBorderC
     for (auto& [entry, points] : inserts)
         for (NewPointAt& p : points) border->GradePointAlongCurve(size, p.point);
     for (auto& [entry, points] : inserts) {
+        if (entry->type == SEG_CIRCLE)
+            for (CGPCtrlPoint* cp : entry->points) cp->m_nType = CPT_CORNER;
         std::vector<std::pair<double, CGPCtrlPoint*>> placed;
         for (CGPCtrlPoint* cp : entry->points) placed.emplace_back(ArcParameter(entry->polyline, cp->m_pPoint->GetPos(size)), cp);
         placed.front().first = 0.0;
@@ -436,6 +469,34 @@ void AddShapePointsAtCuts(CGPCurve* border, int size, const std::vector<CBorderC
         }
     }
     border->SetModified(-1);
+}
+
+// The design points of the piece's inner borders and grain lines that no
+// control point of the border stands on.
+std::set<const CGDPPoint*> PointsThatStay(CGPattern* piece, CGPCurve* border) {
+    std::set<const CGDPPoint*> out;
+    auto curvePoints = [](CGPCurve* curve, std::set<const CGDPPoint*>& to) {
+        for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) {
+            const CGPCtrlPoint* cp = curve->GetNextCtrlPoint(pos);
+            for (const CGDPPoint* p : {cp->m_pPoint, cp->m_pStartTangent, cp->m_pEndTangent})
+                if (p) to.insert(p);
+        }
+    };
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+        CGPPrimitive* item = piece->GetNextPrimitive(pos);
+        if (item->GetKind() == PK_INNER_BORDER) {
+            if (auto* curve = dynamic_cast<CGPCurve*>(item)) curvePoints(curve, out);
+        } else if (auto* grain = dynamic_cast<CGGrainLine*>(item)) {
+            CGDPPoint *a = nullptr, *b = nullptr;
+            grain->GetEnds(&a, &b);
+            for (const CGDPPoint* p : {a, b})
+                if (p) out.insert(p);
+        }
+    }
+    std::set<const CGDPPoint*> onBorder;
+    if (border) curvePoints(border, onBorder);
+    for (const CGDPPoint* p : onBorder) out.erase(p);
+    return out;
 }
 
 // The four design points' positions in a size.
@@ -618,13 +679,16 @@ void CTPleat::BuildThroughPleats() {
     // with its side, judged by its middle.
     const std::map<CGDPPoint*, CPoint> judgedAt = SplitCrossingLines(s0);
 
+    // Inner borders and grain lines stay where they are; a point of theirs
+    // the border stands on moves with the border.
+    const std::set<const CGDPPoint*> stays = PointsThatStay(piece, border);
     // The design points each line's motion carries: those beyond it, off the line.
     std::vector<std::vector<CGDPPoint*>> regions(n);
     for (std::size_t k = 0; k < n; ++k) {
         const CPointList line = LinePolyline(m_PleatLines[k], s0);
         for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;) {
             auto* point = dynamic_cast<CGDPPoint*>(piece->GetNextCtrlPoint(pos));
-            if (!point || pleatPoints.count(point)) continue;
+            if (!point || pleatPoints.count(point) || stays.count(point)) continue;
             const auto judged = judgedAt.find(point);
             const CPoint p = judged != judgedAt.end() ? judged->second : point->GetPos(s0);
             if (DistanceToPolyline(p.x, p.y, line) <= tol) continue;

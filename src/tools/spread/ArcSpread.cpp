@@ -429,7 +429,7 @@ int CTArcSpread::CanUndoStep() {
 void CTArcSpread::Draw(CDC* dc) {
     const float width = ToolLineWidth();
     auto mark = [&](CGPattern* on, CPoint at, COLORREF colour) {
-        DrawPointMark(on, dc, at.x, at.y, colour, g_PointDotSize, g_PointDotSize + 2);
+        DrawPointMark(on, dc, at.x, at.y, colour, g_PointDotSize, g_PointMarkSize2);
     };
     if (m_nStep == 3) {
         for (const CSpreadPoints& entry : entries) {

@@ -125,6 +125,13 @@ const CPointList* CTCutApart::ReferenceCut(const CCutApartSection& before, const
 }
 
 void CTCutApart::CutEdgeAt(int u, CPointList& rest, CPoint p, CPointList* part) {
+    // A cut where the rest begins (a second cut from the same point) leaves
+    // that point alone as the part, in every size alike.
+    if (!rest.IsEmpty() && PointDistance(rest.GetHead(), p) <= 0.05 * u) {
+        part->RemoveAll();
+        part->AddTail(rest.GetHead());
+        return;
+    }
     CPointList before, after;
     if (PolylineSplitAtPoint(u, rest, p.x, p.y, before, after)) {
         *part = before;
@@ -134,7 +141,8 @@ void CTCutApart::CutEdgeAt(int u, CPointList& rest, CPoint p, CPointList* part) 
     }
 }
 
-void CTCutApart::BuildEvenSectionsOn(int u, CPointList ef, CPointList es, int count, CCutApartSectionList& out) {
+void CTCutApart::BuildEvenSectionsOn(int u, CPointList ef, CPointList es, int count, CCutApartSectionList& out,
+                                     EShortSections rule) {
     out.clear();
     if (ef.GetCount() < 2 || es.GetCount() < 2 || count <= 0) return;
     double lf = 0.0, ls = 0.0;
@@ -157,6 +165,10 @@ void CTCutApart::BuildEvenSectionsOn(int u, CPointList ef, CPointList es, int co
     last.stretchPart.m_Polyline = es;
     out.push_back(last);
     for (std::size_t i = 1; i < out.size(); ++i) out[i].startCut = out[i - 1].endCut;
+    if (rule == EShortSections::Piece)
+        std::erase_if(out, [u](const CCutApartSection& section) {
+            return PolylineLength(section.fixedPart.m_Polyline) < u && PolylineLength(section.stretchPart.m_Polyline) < u;
+        });
 }
 
 void CTCutApart::EndRun() {
@@ -178,7 +190,7 @@ void CTCutApart::RunSpreadDialog(int pickedCutLines, int onPiece) {
 }
 
 int CTCutApart::BuildCutSectionsOn(int u, CPointList ef, CPointList es, const std::vector<CLineRef>& cuts,
-                                   CCutApartSectionList& out) {
+                                   CCutApartSectionList& out, EShortSections rule) {
     out.clear();
     for (const CLineRef& cut : cuts) {
         CCutApartSection section;
@@ -192,11 +204,20 @@ int CTCutApart::BuildCutSectionsOn(int u, CPointList ef, CPointList es, const st
     last.fixedPart.m_Polyline = ef;
     last.stretchPart.m_Polyline = es;
     out.push_back(last);
-    // Two cut lines closer than 1 mm along an edge leave a single cut.
-    for (std::size_t i = out.size() - 1; i-- > 1;)
-        if (PolylineLength(out[i].fixedPart.m_Polyline) < u || PolylineLength(out[i].stretchPart.m_Polyline) < u)
-            out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+    if (rule == EShortSections::Drafting) {
+        // Two cut lines closer than 1 mm along an edge leave a single cut.
+        for (std::size_t i = out.size() - 1; i-- > 1;)
+            if (PolylineLength(out[i].fixedPart.m_Polyline) < u || PolylineLength(out[i].stretchPart.m_Polyline) < u)
+                out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+        for (std::size_t i = 1; i < out.size(); ++i) out[i].startCut = out[i - 1].endCut;
+        return 1;
+    }
     for (std::size_t i = 1; i < out.size(); ++i) out[i].startCut = out[i - 1].endCut;
+    std::erase_if(out, [u](const CCutApartSection& section) {
+        const CPointList& f = section.fixedPart.m_Polyline;
+        const CPointList& t = section.stretchPart.m_Polyline;
+        return f.IsEmpty() || t.IsEmpty() || (PolylineLength(f) < u && PolylineLength(t) < u);
+    });
     return 1;
 }
 

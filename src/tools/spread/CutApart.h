@@ -103,11 +103,18 @@ public:
     // neither is there in both.
     static const CPointList* ReferenceCut(const CCutApartSection& before, const CCutApartSection& after,
                                           const CPointList** spread);
+    // How sections too short to open are dropped: on drafting lines an inner
+    // section shorter than 1 mm on either edge merges into its neighbour; on
+    // a piece a section goes only when it is shorter than 1 mm on both edges
+    // (or has no part on one), so cuts fanning from one point of an edge
+    // keep what lies between them on the other.
+    enum class EShortSections { Drafting, Piece };
     // Sections between the cuts (each with its polyline from the fixed edge to
-    // the stretching edge), in the order given; a section shorter than 1 mm
-    // on an edge merges into its neighbour. 0 when a cut has no length.
+    // the stretching edge), in the order given, short ones dropped by the
+    // rule. 0 when a cut has no length.
     static int BuildCutSectionsOn(int u, CPointList fixedEdge, CPointList stretchEdge,
-                                  const std::vector<CLineRef>& cuts, CCutApartSectionList& out);
+                                  const std::vector<CLineRef>& cuts, CCutApartSectionList& out,
+                                  EShortSections rule);
     // A picked cut line fitted between the edges of a size (ends extended
     // along its direction or cut back at a crossing; in the base size
     // reversed when drawn from the stretching edge); size -1 fits it in the
@@ -123,9 +130,10 @@ public:
     // The part of the remaining edge up to p, the remaining edge from p on.
     static void CutEdgeAt(int u, CPointList& rest, CPoint p, CPointList* part);
     // count cuts spaced evenly along both edges (both running from the fixed
-    // side) into out: count + 1 sections; u is the units per millimetre.
+    // side) into out: count + 1 sections; u is the units per millimetre. On
+    // a piece a section shorter than 1 mm on both edges is dropped.
     static void BuildEvenSectionsOn(int u, CPointList fixedEdge, CPointList stretchEdge, int count,
-                                    CCutApartSectionList& out);
+                                    CCutApartSectionList& out, EShortSections rule);
     void DrawSection(CDC* dc, CGPattern* piece, const CCutApartSection& section, int cutFlag,
                      COLORREF colour) const;
     void DrawSections(CDC* dc, CGPattern* piece, int cutFlag) const;
@@ -314,8 +322,15 @@ private:
     int PickSegment(const CLineRef& segment, UINT flags);
     // The side runs, the new list, merging, keeping the old control points
     // and setting the list: shared by both rebuilds.
+    // With smooth edges (per size, the fixed and the stretching one), an old
+    // control point of an edge that no new one stands in for is put on its
+    // edge's smooth curve, so that it does not kink it.
+    struct CSmoothEdges {
+        std::vector<CPointList> fixed, stretch;
+    };
     void FinishBorder(const SizeSections& built, const SizeSections& spread, std::vector<CGPCtrlPoint*> fixedChain,
-                      std::vector<CGPCtrlPoint*> stretchChain, std::vector<CGDPPoint*>& made);
+                      std::vector<CGPCtrlPoint*> stretchChain, std::vector<CGDPPoint*>& made,
+                      const CSmoothEdges* smooth = nullptr);
     // The new assistant curve wrapping the line, in the sizes of the source.
     CGAssistantCurve* AddCurve(CGDPLine* line, const CGAssistantCurve* source, int sizes);
 };

@@ -501,7 +501,7 @@ int CTCutApart_D::BuildEvenSections(int count) {
     sections.clear();
     CPointList ef, es;
     if (count <= 0 || !Edges(&ef, &es)) return 0;
-    BuildEvenSectionsOn(Units(), ef, es, count, sections);
+    BuildEvenSectionsOn(Units(), ef, es, count, sections, EShortSections::Drafting);
     return 1;
 }
 
@@ -516,7 +516,7 @@ int CTCutApart_D::BuildCutLineSections() {
         ref.m_Polyline = BasePolyline(cut);
         cuts.push_back(ref);
     }
-    return BuildCutSectionsOn(Units(), ef, es, cuts, sections);
+    return BuildCutSectionsOn(Units(), ef, es, cuts, sections, EShortSections::Drafting);
 }
 
 void CTCutApart_D::DistributeOperated() {

@@ -347,7 +347,7 @@ void CTCutApart_P::StartSpread(CPoint fixedSide) {
         ok = Chains(base, &ef, &es);
     }
     if (ok && cutLines.empty()) {
-        BuildEvenSectionsOn(Units(), ef, es, kCutApartEvenCuts, sections);
+        BuildEvenSectionsOn(Units(), ef, es, kCutApartEvenCuts, sections, EShortSections::Piece);
         ok = sections.size() >= 2;
     } else if (ok) {
         std::vector<CLineRef> cuts;
@@ -362,7 +362,7 @@ void CTCutApart_P::StartSpread(CPoint fixedSide) {
         std::stable_sort(cuts.begin(), cuts.end(), [&](const CLineRef& a, const CLineRef& b) {
             return LengthTo(Units(), ef, a.m_Polyline.GetHead()) < LengthTo(Units(), ef, b.m_Polyline.GetHead());
         });
-        ok = BuildCutSectionsOn(Units(), ef, es, cuts, sections) && sections.size() >= 2;
+        ok = BuildCutSectionsOn(Units(), ef, es, cuts, sections, EShortSections::Piece) && sections.size() >= 2;
     }
     if (ok) {
         AssignInnerParts(sections);
@@ -385,7 +385,7 @@ void CTCutApart_P::SetCutLineCount(int count) {
     spreadSections.clear();
     CPointList ef, es;
     if (!Chains(StyleBaseSize(), &ef, &es)) return;
-    BuildEvenSectionsOn(Units(), ef, es, count, sections);
+    BuildEvenSectionsOn(Units(), ef, es, count, sections, EShortSections::Piece);
     AssignInnerParts(sections);
     AddSideParts(sections);
     spreadSections = sections;
@@ -439,7 +439,9 @@ int CTCutApart_P::BuildSizeSections(std::vector<CCutApartSectionList>& built,
             cut.m_Polyline.AddTail(q);
             cuts.push_back(cut);
         }
-        if (!BuildCutSectionsOn(Units(), ef, es, cuts, built[s]) || built[s].size() != sections.size()) return 0;
+        if (!BuildCutSectionsOn(Units(), ef, es, cuts, built[s], EShortSections::Piece) ||
+            built[s].size() != sections.size())
+            return 0;
         // The guide lists of the base size's preview are the ones kept.
         const CPointList guides[] = {fixedGuidePoints, fixedSmoothLine, stretchGuidePoints, stretchSmoothLine};
         SpreadSections(spreadAmount, connectMode, built[s], spread[s]);

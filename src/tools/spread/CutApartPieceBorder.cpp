@@ -8,7 +8,9 @@
 // seam records and grade labels stay on them where the spread put them.
 #include "tools/spread/SpreadBuilder.h"
 
+#include "geometry/PolylineLocate.h"
 #include "geometry/RectMapping.h"
+#include "geometry/Splines.h"
 #include "model/edit/NodeEditing.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
@@ -348,11 +350,19 @@ void CTCutApart_P::RebuildBorderSmooth(const SizeSections& built, const SizeSect
     };
     CtrlPoints fixedChain = smooth(true);
     CtrlPoints stretchChain = smooth(false);
-    FinishBorder(built, spread, fixedChain, stretchChain, made);
+    // Each size's edges as curves through its guide points.
+    CSmoothEdges edges;
+    edges.fixed.resize(static_cast<std::size_t>(sizes));
+    edges.stretch.resize(static_cast<std::size_t>(sizes));
+    for (int i = 0; i < sizes; ++i) {
+        MakeSplineThroughPoints(GuidePoints(spread[i], true), 0, 0.05 * Units(), edges.fixed[i], 0);
+        MakeSplineThroughPoints(GuidePoints(spread[i], false), 0, 0.05 * Units(), edges.stretch[i], 0);
+    }
+    FinishBorder(built, spread, fixedChain, stretchChain, made, &edges);
 }
 
 void CTCutApart_P::FinishBorder(const SizeSections& built, const SizeSections& spread, CtrlPoints fixedChain,
-                                CtrlPoints stretchChain, std::vector<CGDPPoint*>& made) {
+                                CtrlPoints stretchChain, std::vector<CGDPPoint*>& made, const CSmoothEdges* smooth) {
     CGPattern* piece = Piece();
     const int base = StyleBaseSize();
     const int sizes = static_cast<int>(built.size());
@@ -469,6 +479,25 @@ void CTCutApart_P::FinishBorder(const SizeSections& built, const SizeSections& s
         };
         placed.insert(p);
         if (nearest == list.size() || best > reach) {
+            // Where p goes in a size: carried by its section's move, and on a
+            // smooth edge onto that size's curve.
+            const std::vector<CPointList>* curves =
+                !smooth ? nullptr : fixedSet.count(p) ? &smooth->fixed : stretchSet.count(p) ? &smooth->stretch : nullptr;
+            auto target = [&](int s) {
+                CPoint to = p->m_pPoint->GetPos(s);
+                if (k >= 0)
+                    to = CSectionMove(built[s][static_cast<std::size_t>(k)], spread[s][static_cast<std::size_t>(k)])
+                             .Apply(to);
+                const CPointList* curve = curves && s < static_cast<int>(curves->size()) ? &(*curves)[s] : nullptr;
+                if (curve && curve->GetCount() >= 2) {
+                    CPoint snapped = to;
+                    double distance = 0.0;
+                    POSITION a = nullptr, v = nullptr, e = nullptr;
+                    if (LocateOnPolyline(*curve, 1e9, to.x, to.y, snapped, distance, a, v, e)) to = snapped;
+                }
+                return to;
+            };
+            if (curves) q = target(base);
             std::size_t at = list.size();
             double detour = 0.0;
             for (std::size_t i = 0; i < list.size(); ++i) {
@@ -484,10 +513,11 @@ void CTCutApart_P::FinishBorder(const SizeSections& built, const SizeSections& s
                 }
             }
             list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(at, list.size())), p);
-            if (k >= 0)
-                for (int s = 0; s < sizes && s < p->m_pPoint->GetPosCount(); ++s)
-                    moveTo(s, CSectionMove(built[s][static_cast<std::size_t>(k)], spread[s][static_cast<std::size_t>(k)])
-                                  .Apply(p->m_pPoint->GetPos(s)));
+            if (k >= 0 || curves) {
+                std::vector<CPoint> to;
+                for (int s = 0; s < sizes && s < p->m_pPoint->GetPosCount(); ++s) to.push_back(target(s));
+                for (std::size_t s = 0; s < to.size(); ++s) moveTo(static_cast<int>(s), to[s]);
+            }
             continue;
         }
         CGPCtrlPoint* replaced = list[nearest];

@@ -638,7 +638,7 @@ int CTMirrorPaste::UndoStep() {
 }
 
 void CTMirrorPaste::Draw(CDC* dc) {
-    const float width = g_LineThickness + 2.0f;
+    const float width = ToolLineWidth();
     const CPickInfo& pick = m_PickState.m_Pick;
     if (m_nStep == 1) {
         DrawDotMark(m_pAxisPiece, dc, m_ptAxisStart.x, m_ptAxisStart.y, g_MarkColor1, g_PointDotSize);

@@ -5,9 +5,11 @@
 // it back.
 #include "PointExpect.h"
 #include "ModifyFixture.h"
+#include "SeamLineDropWatch.h"
 
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
+#include "model/piece/GBorder.h"
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tools/LengthComparisonRefresh.h"
 
@@ -273,6 +275,37 @@ TEST_F(ModifyBoxTest, APointOfATurnedPieceMovesAlongTheViewsAxes) {
         EXPECT_NEAR(now.y - start.y, 0, 20);
     }
     EXPECT_NEAR(PieceAt(piece, corner->GetPos(1)).x - seen.x, 2000, 30);
+}
+
+// A border corner moved by a typed offset sets the border's control points
+// again, as a drag does: the border's seam-line copy stays and its corner
+// there follows the corner in every size.
+TEST_F(ModifyBoxTest, ATypedOffsetOfABorderCornerTakesTheSeamLineCopyAlong) {
+    CGPattern* piece = Piece({{0, 0}, {8000, 0}, {8000, 6000}, {0, 6000}}, {40000, 0}, M_PI / 6, 100);
+    auto* border = dynamic_cast<CGBorder*>(piece->GetPrimitiveAt(0));
+    ASSERT_NE(border, nullptr);
+    const CSeamLineDropWatch watch;
+    CGSeamLine* copy = SeamLineCopy(piece, 500);
+    CGDPPoint* corner = border->GetCtrlPointByIndex(2)->m_pPoint;
+    std::vector<CPoint> was, cutWas;
+    for (int s = 0; s < 3; ++s) {
+        was.push_back(corner->GetPos(s));
+        cutWas.push_back(copy->GetCtrlPointByIndex(2)->m_pPoint->GetPos(s));
+    }
+    EnterOffset(PieceAt(piece, corner->GetPos(1)), "10", "0");
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    ASSERT_EQ(border->GetSeamLinePartner(), copy);
+    EXPECT_TRUE(watch.Names().empty());
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        const CPoint now = corner->GetPos(s);
+        const CSize moved(now.x - was[s].x, now.y - was[s].y);
+        EXPECT_GT(std::abs(moved.cx) + std::abs(moved.cy), 500);
+        const CPoint cut = copy->GetCtrlPointByIndex(2)->m_pPoint->GetPos(s);
+        EXPECT_NEAR(cut.x, cutWas[s].x + moved.cx, 1);
+        EXPECT_NEAR(cut.y, cutWas[s].y + moved.cy, 1);
+    }
+    CheckModelInEverySize();
 }
 
 // The dialog's Cancel, and Enter with nothing to move, leave the bytes and

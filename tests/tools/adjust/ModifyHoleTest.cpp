@@ -22,12 +22,7 @@ protected:
     void SetUp() override {
         DraftBytesTest::SetUp();
         m_piece = Piece({{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}}, {40000, 0}, M_PI / 6, 100);
-        auto point = [&](CPoint at) {
-            auto* p = new CGDPPoint(m_piece, 0, 0);
-            p->SetPos(-1, at.x, at.y);
-            m_piece->AddCtrlPoint(p);
-            return p;
-        };
+        auto point = [&](CPoint at) { return AddPiecePoint(m_piece, at); };
         CGDrillAttr drillAttr;
         drillAttr.m_nRadius = 300;
         m_drill = Add(new CGDrillHole(m_piece, point({2000, 2000}), drillAttr));

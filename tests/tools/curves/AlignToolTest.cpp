@@ -138,6 +138,36 @@ TEST_F(AlignTool, TheCrossingNearestAlongTheEdgeToItsPickIsUsed) {
     }
 }
 
+// A line that starts half a millimetre outside a closed edge: the side of
+// the cursor is told against the start itself, so the cursor inside keeps
+// the part inside and the cursor outside the short start.
+TEST_F(AlignTool, AStartJustOutsideAClosedEdgeIsToldByItsFirstPoint) {
+    struct Case {
+        const char* what;
+        CPoint side;
+        std::vector<CPoint> expected;
+    } cases[] = {
+        {"the cursor inside", {500, 100}, {{300, 0}, {1000, 0}}},
+        {"the cursor outside", {100, 600}, {{300, 0}, {250, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Line({Point({250, 0}), Point({1000, 0})});
+        CGDPLine* edge = Line({Point({300, -500}), Point({300, 500}), Point({700, 500}), Point({700, -500})});
+        edge->SetClosed(1);
+        edge->MarkChanged(-1);
+        Click(m_tool, {600, 0});
+        RightClick(m_tool, {5000, 5000});
+        Click(m_tool, {300, 200});
+        RightClick(m_tool, c.side);
+        const auto made = ShownLinesBut({edge});
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(Positions(made[0], 1), c.expected);
+    }
+}
+
 TEST_F(AlignTool, NodesOfTheNewLine) {
     // A three-point circle about the origin cut by an edge becomes a three-point arc.
     CGDPLine* circle = Line({Point({0, 1000}), Point({866, -500}), Point({-866, -500})});

@@ -510,6 +510,36 @@ TEST_F(AngleLineOnPiece, TheNormalOfABorderInEverySize) {
     CheckModelInEverySize();
 }
 
+// The new line takes the current line type and width of the style boxes,
+// in the angle mode and in the tangent and normal mode, on a piece as in the
+// drafting area.
+TEST_F(AngleLineOnPiece, TheLineTakesTheCurrentLineTypeAndWidth) {
+    g_LineStyle = 1;
+    g_LineKind = 2;
+    auto newest = [](const std::vector<CGDPLine*>& lines) { return lines.empty() ? nullptr : lines.back(); };
+    // The angle mode in the drafting area.
+    Click(m_tool, {15000, 20000});
+    Click(m_tool, kS);
+    Rest({21000, 17000});
+    Enter("90");
+    Enter("50");
+    CGDPLine* angle = newest(StyleElements<CGDPLine>());
+    // The normal of the piece's bottom side.
+    m_tool.m_nMode = 0;
+    m_tool.m_bTangent = 0;
+    Click(m_tool, At({3000, 0}));
+    Click(m_tool, At({4000, 0}));
+    Rest(At({4500, 2000}));
+    Enter("20");
+    const auto curves = Primitives<CGAssistantCurve>(m_piece);
+    ASSERT_TRUE(angle && angle != m_line);
+    ASSERT_EQ(curves.size(), 1u);
+    for (CGDPLine* line : {angle, curves[0]->GetLine()}) {
+        EXPECT_EQ(line->GetLineType(), 1);
+        EXPECT_EQ(line->GetLineWidth(), 2);
+    }
+}
+
 TEST_F(AngleLineOnPiece, AHorizontalLineStaysHorizontalWithItsLength) {
     // The bottom side, horizontal in the piece, as reference; the start on the moving corner.
     Click(m_tool, At({3000, 0}));

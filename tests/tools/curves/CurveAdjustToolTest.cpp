@@ -260,6 +260,28 @@ TEST_F(CurveAdjustTest, TwoPointsChooseTheRunAndShiftSwitchesOnlyAtStepZero) {
     EXPECT_EQ(m_draft.m_nCursor, kCursorCurveAdjust);
 }
 
+// On a closed line its first and last points do not bound one run (either
+// way round is one): a press on one and a release on the other, in either
+// order, chooses nothing and opens no dialog.
+TEST_F(CurveAdjustTest, AClosedLinesFirstAndLastPointsChooseNothing) {
+    CGDPPoint* first = Point({0, 20000});
+    CGDPPoint* last = Point({10000, 30000});
+    CGDPLine* closed = Line({first, Point({10000, 20000}), last});
+    closed->SetClosed(1);
+    for (bool fromFirst : {true, false}) {
+        SCOPED_TRACE(fromFirst ? "first to last" : "last to first");
+        const CPoint from = fromFirst ? CPoint(0, 20000) : CPoint(10000, 30000);
+        const CPoint to = fromFirst ? CPoint(10000, 30000) : CPoint(0, 20000);
+        Press(m_adjust, from);
+        Move(m_adjust, to, MK_LBUTTON);
+        Release(m_adjust, to);
+        EXPECT_TRUE(m_runner.Problems().empty());
+        EXPECT_TRUE(m_adjust.m_Lines.empty());
+        EXPECT_EQ(m_bytes.m_nPushes, 0);
+        m_adjust.Cancel();
+    }
+}
+
 TEST_F(CurveAdjustTest, MovingASharedEndGivesTheLineItsOwnEnd) {
     CGDPLine* other = Line({m_c, Point({30000, 5000})});
     const std::vector<BYTE> before = Bytes();

@@ -513,6 +513,28 @@ TEST_F(ScissorsTool, TransferTiesEndsSkipsDuplicatesAndReusesPoints) {
     CheckModelInEverySize();
 }
 
+// A carried line that ends on a graded point of the border shares that
+// point and is tied to the border; the point keeps its own grading.
+TEST_F(ScissorsTool, ATiedEndOnAGradedBorderPointKeepsItsGrading) {
+    const CGradedEdgePiece graded = AddGradedEdgePiece(m_style, CPoint(0, 0));
+    CGDPPoint* top = graded.m_CtrlPoints[2]->m_pPoint;
+    std::vector<CPoint> before;
+    for (int s = 0; s < 3; ++s) before.push_back(top->GetPos(s));
+    CGDPLine* line = Polyline({{15000, 2000}, {15000, 10000}});
+    CLineRef record;
+    record.m_pLine = line;
+    record.m_Polyline = cutting::ClosedSizePolyline(line, 1);
+    m_completion.AddLinesToPiece({record}, graded.m_pPiece, 1);
+    const std::vector<CGAssistantCurve*> curves = Primitives<CGAssistantCurve>(graded.m_pPiece);
+    ASSERT_EQ(curves.size(), 1u);
+    ASSERT_EQ(NodePoints(curves[0]->GetLine()).front(), top);
+    CAssistantEnd start, end;
+    curves[0]->GetParams(&start, &end);
+    EXPECT_EQ(start.m_nType, TIE_FOLLOWS);
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(top->GetPos(s), before[static_cast<std::size_t>(s)]) << s;
+    CheckModelInEverySize();
+}
+
 // Lines cut by the outline: a curve keeps curve nodes inside with corner
 // ends on the outline; an arc becomes a three-point arc through its ends on
 // the outline and one inner point.

@@ -341,6 +341,34 @@ TEST_F(TaperedDartTool, TwoPicksMakeADartOnTheBorder) {
     CheckModelInEverySize();
 }
 
+// A dart on the curved top edge: the control points that refit the edge
+// beside the opening are new points like the tool's others, in the colour of
+// new lines and points.
+TEST_F(TaperedDartTool, TheRefittedEdgesNewPointsTakeTheColourOfNewPoints) {
+    g_LineColor = 0x123456;
+    std::vector<CGPCtrlPoint*> old;
+    for (POSITION pos = Border()->GetFirstCtrlPointPosition(); pos;) old.push_back(Border()->GetNextCtrlPoint(pos));
+    ASSERT_EQ(Down({15000, 2000}), 1);
+    Answer({{TDART_W1, -1, "-20"}, {TDART_W2, -1, "10"}, {TDART_D1, -1, "40"}});
+    EXPECT_EQ(Down({15000, 10000}), 1);
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    const std::vector<CGTaperedDart*> darts = Darts<CGTaperedDart>();
+    ASSERT_EQ(darts.size(), 1u);
+    CTaperedDartParams d;
+    darts.front()->GetParams(&d);
+    int fresh = 0;
+    for (POSITION pos = Border()->GetFirstCtrlPointPosition(); pos;) {
+        const CGPCtrlPoint* cp = Border()->GetNextCtrlPoint(pos);
+        if (std::find(old.begin(), old.end(), cp) != old.end() || cp->m_pPoint == d.mouthStart ||
+            cp->m_pPoint == d.mouthEnd)
+            continue;
+        ++fresh;
+        EXPECT_EQ(cp->m_pPoint->GetColor(), g_LineColor);
+    }
+    EXPECT_GT(fresh, 0);
+    CheckModelInEverySize();
+}
+
 // Inside the piece the base size's W1 chooses the kind: an inner tapered
 // dart without an opening, a diamond dart with one; the dispatcher stays
 // current. A size whose D2 is 0 collapses the inner dart to the middle of

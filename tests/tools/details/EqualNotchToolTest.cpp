@@ -4,6 +4,7 @@
 // and at the position plus the ease, one notch object per edge a place falls
 // on, from the end when asked; Cancel and a refused step change nothing.
 #include "DetailFixture.h"
+#include "DrawnCalls.h"
 
 #include "model/kinds/GNotchBase.h"
 #include "tooldialogs/details/EqualNotchDlg.h"
@@ -98,6 +99,20 @@ TEST_F(EqualNotchTool, OneNotchPerEdgeItFallsOnAndFromTheEnd) {
     EXPECT_NEAR(notches[3]->LocateOnCurve(1).x, 5000, 3);
     EXPECT_EQ(notches[3]->LocateOnCurve(1).y, 20000);
     EXPECT_NEAR(notches[4]->LocateOnCurve(1).y, 5000, 3);
+}
+
+// The two groups are drawn one pixel wider than the screen line width
+// setting, as every tool draws its picks.
+TEST_F(EqualNotchTool, TheGroupsAreDrawnOneWiderThanTheLineSetting) {
+    Pick({30000, 3000});
+    EndGroup();
+    Pick({0, 17000});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    Move(m_tool, At({15000, 10000}));
+    g_LineThickness = 1.0f;  // the fixture's set-up puts the settings back
+    CRecordingDC dc;
+    m_tool.Draw(&dc);
+    EXPECT_EQ(PolylinePenWidths(dc), (std::vector<int>{2, 2}));
 }
 
 // Clicking an edge again takes it out; the first group emptied frees the

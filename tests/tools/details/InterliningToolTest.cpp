@@ -298,6 +298,37 @@ TEST_F(InterliningTest, AStraightEdgeGivesAFourCorneredStrip) {
     }
 }
 
+// The new piece's grain line writes its text across the line when the
+// source's does: for a strip along an edge and for an offset whole piece.
+TEST_F(InterliningTest, TheNewGrainLineKeepsTheSourcesTextAcross) {
+    for (int across : {1, 0}) {
+        for (bool strip : {true, false}) {
+            SCOPED_TRACE(std::to_string(across) + (strip ? " strip" : " whole piece"));
+            PieceNow()->CreateGrainline(0.0, 0.5);
+            CGPPrimitive* found = nullptr;
+            ASSERT_TRUE(PieceNow()->FindInSize(1, PK_GRAIN_LINE, &found));
+            auto* grain = dynamic_cast<CGGrainLine*>(found);
+            ASSERT_NE(grain, nullptr);
+            grain->SetTextAcross(across);
+            Answer(2000);
+            if (strip) ClickRightEdge();
+            else ClickInside();
+            EXPECT_EQ(m_runner.PendingScripts(), 0u);
+            std::vector<CGPattern*> pieces = Pieces();
+            ASSERT_EQ(pieces.size(), 2u);
+            for (int s = 0; s < 3; ++s) {
+                found = nullptr;
+                ASSERT_TRUE(pieces.back()->FindInSize(s, PK_GRAIN_LINE, &found)) << s;
+                auto* made = dynamic_cast<CGGrainLine*>(found);
+                ASSERT_NE(made, nullptr);
+                EXPECT_EQ(made->GetTextAcross(), across) << s;
+            }
+            ASSERT_TRUE(m_tool.RollBack());
+            PieceNow();
+        }
+    }
+}
+
 // The new piece's own data: an offset piece keeps all of the source's, a
 // strip starts without shrinkage and spare number but keeps the rest.
 TEST_F(InterliningTest, AStripStartsWithoutTheSourcesShrinkageAndSpareNumber) {

@@ -164,6 +164,9 @@ TEST_F(DividerTool, AStretchFollowsALineThroughTheFirstPoint) {
 TEST_F(DividerTool, ArcsBridgeEachPart) {
     m_div.m_bArcs = 1;
     g_EqualParts = 4;
+    // The arcs line takes the current line type and width.
+    g_LineStyle = 1;
+    g_LineKind = 2;
     Line({Point({1000, 1000}), Point({9000, 1000})});
     Mark();
     const auto before = Bytes();
@@ -175,6 +178,8 @@ TEST_F(DividerTool, ArcsBridgeEachPart) {
     ASSERT_EQ(lines.size(), 2u);
     CGDPLine* arcs = lines[1];
     EXPECT_TRUE(arcs->IsVisible());
+    EXPECT_EQ(arcs->GetLineType(), 1);
+    EXPECT_EQ(arcs->GetLineWidth(), 2);
     EXPECT_EQ(NodeTypes(arcs), (std::vector<int>{1, 8, 1, 1, 8, 1, 1, 8, 1, 1, 8, 1}));
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -194,6 +199,7 @@ TEST_F(DividerTool, ArcsBridgeEachPart) {
 TEST_F(DividerTool, ArcsOnAPieceBorderLieInsideThePiece) {
     m_div.m_bArcs = 1;
     g_EqualParts = 2;
+    g_LineKind = 2;
     CGPattern* piece = Piece({{10000, 10000}, {14000, 10000}, {14000, 13000}, {10000, 13000}});
     m_div.OnMouseMove(0, piece->PatternToScreen(12500, 10000));
     m_div.OnLButtonDown(MK_LBUTTON, piece->PatternToScreen(12500, 10000));
@@ -201,6 +207,7 @@ TEST_F(DividerTool, ArcsOnAPieceBorderLieInsideThePiece) {
     auto curves = Primitives<CGAssistantCurve>(piece);
     ASSERT_EQ(curves.size(), 1u);
     for (int s = 0; s < 3; ++s) EXPECT_TRUE(piece->IsInSize(s, curves[0]));
+    EXPECT_EQ(curves[0]->GetLine()->GetLineWidth(), 2);
     const auto nodes = NodePoints(curves[0]->GetLine());
     ASSERT_EQ(nodes.size() % 3, 0u);
     ASSERT_GE(nodes.size(), 6u);

@@ -68,6 +68,33 @@ TEST_F(EraserTest, ABoxKeepsAPointStillUsedOutsideItHidden) {
     EXPECT_EQ(std::count(points.begin(), points.end(), loose), 0);
 }
 
+// The box being drawn is a thin rubber band, one pixel wide whatever the
+// screen line width setting, while what it catches is lit at the tools' width.
+TEST_F(EraserTest, TheBoxOutlineIsOnePixelWide) {
+    Line({Point({0, 0}), Point({10000, 0})});
+    g_LineThickness = 1.0f;  // the fixture's set-up puts the settings back
+    const CPoint from = Px({-1000, -1000}), to = Px({11000, 4000});
+    m_eraser.OnMouseMove(0, from);
+    m_eraser.OnLButtonDown(MK_LBUTTON, from);
+    m_eraser.OnMouseMove(MK_LBUTTON, to);
+    ASSERT_EQ(m_eraser.m_nStep, 1);
+    CRecordingDC dc;
+    m_eraser.Draw(&dc);
+    const std::vector<SDCCall>& calls = dc.GetCalls();
+    int outlines = 0;
+    int pen = -1;
+    for (const SDCCall& c : calls) {
+        if (c.kind == SDCCall::EKind::SelectPen) pen = c.width;
+        if (c.kind == SDCCall::EKind::Polyline && c.points.size() >= 5 && c.points[4] == c.points[0] &&
+            c.points[0] == CPoint(std::min(from.x, to.x), std::min(from.y, to.y))) {
+            ++outlines;
+            EXPECT_EQ(pen, 1);
+        }
+    }
+    EXPECT_EQ(outlines, 1);
+    m_eraser.OnLButtonUp(0, to);
+}
+
 TEST_F(EraserTest, AnAssistantCurveGoesFromOneSizeWhileOneSizeIsMatched) {
     CGPattern* piece = Square();
     for (int matchOne : {1, 0}) {

@@ -3,6 +3,7 @@
 // the selection by click, box and the pen's right box; undo to the bytes of
 // before, and Esc, UndoStep and a tool switch leaving the style alone.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "tools/editing/SnipCurve.h"
 
@@ -228,6 +229,28 @@ TEST_F(SnipCurveTest, ABoxOverDraftingAndPieceLinesTakesTheDraftingLines) {
     EXPECT_EQ(m_snip.m_pSelPiece, nullptr);
     EXPECT_EQ(m_snip.m_SelLines, (std::vector<CGDPLine*>{a, b}));
     EXPECT_EQ(m_snip.m_bBoxPick, 0);
+}
+
+// The selected lines, and the box that adds to them, are drawn one pixel
+// wider than the screen line width setting, as every tool draws its picks.
+TEST_F(SnipCurveTest, TheSelectionAndItsBoxAreDrawnOneWiderThanTheLineSetting) {
+    CGDPLine* line = Line({Point({0, 0}), Point({20000, 0})});
+    Line({Point({0, 3000}), Point({20000, 3000})});
+    Click(m_snip, {5000, 0});
+    ASSERT_EQ(m_snip.m_SelLines, std::vector<CGDPLine*>{line});
+    g_LineThickness = 1.0f;  // the fixture's set-up puts the settings back
+    Move(m_snip, {5000, 40000});
+    const std::vector<int> idle = PolylinePenWidths(m_snip);
+    EXPECT_EQ(idle, std::vector<int>{2});
+    // A box from empty space catching the second line: the selection, the box and what it catches.
+    const CPoint from = Px({-1000, 2000}), to = Px({21000, 4000});
+    m_snip.OnMouseMove(0, from);
+    m_snip.OnLButtonDown(MK_LBUTTON, from);
+    m_snip.OnMouseMove(MK_LBUTTON, to);
+    ASSERT_EQ(m_snip.m_bBoxPick, 1);
+    const std::vector<int> boxed = PolylinePenWidths(m_snip);
+    EXPECT_EQ(boxed, (std::vector<int>{2, 2, 2}));
+    m_snip.OnLButtonUp(0, to);
 }
 
 TEST_F(SnipCurveTest, ACutOnATurnedGradedPieceGradesTheCutPoint) {

@@ -135,12 +135,7 @@ TEST_F(DistancePoint, UnchangedDistancesMoveNothing) {
 // A grain line gives both reference points in one click; one whose ends
 // coincide in the base size is refused.
 TEST_F(DistancePoint, AGrainLineIsTheReferenceLine) {
-    auto point = [&](CPoint at) {
-        auto* p = new CGDPPoint(m_piece, 0, 0);
-        p->SetPos(-1, at.x, at.y);
-        m_piece->AddCtrlPoint(p);
-        return p;
-    };
+    auto point = [&](CPoint at) { return AddPiecePoint(m_piece, at); };
     auto* grain = new CGGrainLine(m_piece, point({2000, 4000}), point({8000, 4000}));
     m_piece->AddPrimitive(grain);
     m_piece->AddToSize(-1, grain);

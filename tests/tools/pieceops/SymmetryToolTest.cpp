@@ -7,6 +7,10 @@
 #include "common/CornerPiece.h"
 
 #include "geometry/Distances.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GQuiltLines.h"
 #include "model/pick/PatternSelection.h"
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
@@ -139,6 +143,35 @@ TEST_F(SymmetryTool, TwoPointsAcrossThePieceFoldItsLargerHalfInOneEntry) {
     EXPECT_EQ(m_bytes.m_entries.back(), before);
     ASSERT_EQ(m_bytes.RollBack(), 1);
     EXPECT_EQ(Bytes(), before);
+}
+
+// A quilting whose second reference point falls in the half the chord cuts
+// away: the point is brought inside and a dashed temporary line between the
+// two shows the direction the quilting runs in.
+TEST_F(SymmetryTool, AQuiltingCutByTheChordShowsItsDirectionDashed) {
+    auto point = [&](CPoint at) { return AddPiecePoint(m_piece, at); };
+    CQuiltParams params;
+    params.straightPattern = 1;
+    params.ref1 = point({7000, 1000});
+    params.ref2 = point({1000, 4000});
+    params.spacing = 1000;
+    auto* quilt = new CGQuiltLines(m_piece);
+    CGCurveRangeList ranges{new CGCurveRange(Border(), nullptr, At(0)->m_pPoint, At(0)->m_pPoint)};
+    quilt->SetParams(params, ranges);
+    quilt->SetModified(-1);
+    m_piece->AddPrimitive(quilt);
+    m_piece->AddToSize(-1, quilt);
+    m_piece->RebuildLinks();
+    ClickOn({0, 0});
+    ClickOn({10000, 5000});
+    ASSERT_EQ(m_style->GetPatternCount(), 1);
+    CGPattern* kept = m_style->GetPatternAt(0);
+    std::vector<CGAssistantCurve*> shown;
+    for (POSITION pos = kept->GetFirstPrimitivePosition(); pos;)
+        if (auto* curve = dynamic_cast<CGAssistantCurve*>(kept->GetNextPrimitive(pos)))
+            if (curve->IsTemporary()) shown.push_back(curve);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front()->GetLine()->GetLineType(), 1);
 }
 
 TEST_F(SymmetryTool, ShiftSwitchesTheModeAndItsCursorAtOnce) {

@@ -19,6 +19,7 @@
 #include "model/kinds/GVDart.h"
 #include "model/kinds/GPointMark.h"
 #include "model/piece/GBorder.h"
+#include "model/piece/GGrainLine.h"
 #include "platform/File.h"
 #include "model/CurrentUnits.h"
 #include "settings/PleatSettings.h"
@@ -190,6 +191,43 @@ TEST_F(PleatTool, ThroughPleatsOpenThePieceInEverySize) {
     CheckModelInEverySize();
     m_bytes.RollBack();
     EXPECT_EQ(Bytes(), before);
+}
+
+// Inner borders and grain lines do not move with the spread: an inner
+// border beyond both lines and a grain line crossing them keep their places
+// in every size, while a point mark beyond both moves.
+TEST_F(PleatTool, InnerBordersAndGrainLinesStayWhereTheyAre) {
+    auto* inner = new CGInnerBorder(m_piece);
+    m_piece->AddPrimitive(inner);
+    m_piece->AddToSize(-1, inner);
+    for (CPoint c : {CPoint(30000, 10000), CPoint(38000, 10000), CPoint(38000, 18000), CPoint(30000, 18000)}) {
+        auto* cp = new CGPCtrlPoint(inner);
+        cp->m_nType = CPT_CORNER;
+        cp->m_pPoint = AddPiecePoint(m_piece, c);
+        inner->AddCtrlPointTail(cp, 0);
+    }
+    inner->SetModified(-1);
+    auto* grain = new CGGrainLine(m_piece, AddPiecePoint(m_piece, {10000, 50000}), AddPiecePoint(m_piece, {30000, 50000}));
+    m_piece->AddPrimitive(grain);
+    m_piece->AddToSize(-1, grain);
+    std::vector<CGDPPoint*> still;
+    for (POSITION pos = inner->GetFirstCtrlPointPosition(); pos;) still.push_back(inner->GetNextCtrlPoint(pos)->m_pPoint);
+    CGDPPoint *a = nullptr, *b = nullptr;
+    grain->GetEnds(&a, &b);
+    still.push_back(a);
+    still.push_back(b);
+    std::vector<std::vector<CPoint>> was;
+    for (CGDPPoint* p : still) was.push_back({p->GetPos(0), p->GetPos(1), p->GetPos(2)});
+    const CPoint beyondAt = At(m_beyond->GetPoint(), 1);
+    ClickOn({25000, 30000});
+    ClickOn({15000, 30000});
+    Answer({"10", "20", "30"}, {"10", "20", "30"});
+    RightClickOn({5000, 50000});
+    ASSERT_EQ(Pleats().size(), 2u);
+    EXPECT_NEAR(At(m_beyond->GetPoint(), 1).x, beyondAt.x + 4000, 2);
+    for (std::size_t i = 0; i < still.size(); ++i)
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(still[i]->GetPos(s), was[i][static_cast<std::size_t>(s)]) << i << ", size " << s;
+    CheckModelInEverySize();
 }
 
 // Holes follow the spread: a drill-hole row and a buttonhole row along a
@@ -507,6 +545,69 @@ TEST_F(PleatTool, CutCurvedBorderSegmentKeepsItsShape) {
             expected.insert(expected.end(), {CPT_ARC, CPT_CORNER});
             EXPECT_EQ(types, expected);
         }
+        CheckModelInEverySize();
+    }
+}
+
+// A round piece, its border one closed spline or one circle: a through
+// pleat line across it cuts the border in two places, and the border keeps
+// its shape away from the opening in every size (the part beyond the line
+// moved by the pleat's width).
+TEST_F(PleatTool, ARoundBorderCutByAPleatLineKeepsItsShape) {
+    const struct {
+        const char* what;
+        int type;
+        std::vector<CPoint> at;
+    } cases[] = {
+        {"a closed spline", CPT_CURVE, {{20000, 10000}, {40000, 30000}, {20000, 50000}, {0, 30000}}},
+        {"a circle", CPT_ARC, {{20000, 10000}, {37321, 40000}, {2679, 40000}}},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        CCtrlPointList round;
+        std::vector<CGPCtrlPoint*> own;
+        for (CPoint p : c.at) {
+            auto* cp = new CGPCtrlPoint(m_border);
+            cp->m_nType = c.type;
+            cp->m_pPoint = AddPiecePoint(m_piece, p);
+            round.AddTail(cp);
+            own.push_back(cp);
+        }
+        m_border->SetCtrlPoints(round, 0);
+        m_border->SetModified(-1);
+        for (int s = 0; s < 3; ++s) m_border->Rebuild(s);
+        const int s = 1, w = 2000, lineX = 22000;
+        CPointList outline;
+        m_border->GetPolyline(s, &outline);
+        if (outline.GetHead() != outline.GetTail()) outline.AddTail(outline.GetHead());
+        CPointList cross, hits;
+        cross.AddTail(CPoint(lineX, 0));
+        cross.AddTail(CPoint(lineX, 60000));
+        IntersectPolylinesPlain(outline, cross, hits);
+        ASSERT_EQ(hits.GetCount(), 2);
+        AddPieceLine(m_piece, {{hits.GetHead()}, {hits.GetTail()}});
+        std::vector<CPoint> curve;
+        for (const CPoint& p : PointListToVector(outline))
+            if (std::abs(p.x - lineX) > 300) curve.push_back(p);
+        ClickOn({lineX, 25000});
+        ASSERT_EQ(m_tool.m_PleatLines.size(), 1u);
+        Answer({"10", "20", "30"}, {"10", "20", "30"});
+        RightClickOn({5000, 30000});
+        ASSERT_EQ(Pleats().size(), 1u);
+        CPointList after;
+        m_border->GetPolyline(s, &after);
+        double worst = 0;
+        for (const CPoint& p : curve) worst = std::max(worst, DistanceToPolyline(p.x + (p.x > lineX ? w : 0), p.y, after));
+        EXPECT_LE(worst, 10.5);
+        // The round border's own control points all stay on it.
+        const std::vector<CGPCtrlPoint*> now = BorderPoints();
+        for (CGPCtrlPoint* cp : own) EXPECT_NE(std::find(now.begin(), now.end(), cp), now.end());
         CheckModelInEverySize();
     }
 }

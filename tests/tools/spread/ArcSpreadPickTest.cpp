@@ -3,6 +3,7 @@
 // border filter of a box in piece mode, and the last pick opening the
 // length dialog.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "tools/spread/ArcSpread.h"
 
@@ -80,6 +81,26 @@ TEST_F(ArcSpreadPickTest, DraftingPicksToggleRefuseClosedLinesAndEndOnTheStretch
     EXPECT_EQ(m_bytes.m_nPushes, 1);
     EXPECT_EQ(m_bytes.m_nRollBacks, 1);
     EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
+// The fixed end of a taken edge is marked with the point mark of the
+// settings: the dot's radius and the cross's own half size.
+TEST_F(ArcSpreadPickTest, TheFixedEndsMarkHasTheSettingsSizes) {
+    Line({Point({0, 3000}), Point({10000, 3000})});
+    Line({Point({0, 0}), Point({10000, 0})});
+    Click(m_tool, {4000, 3000});
+    RightClick(m_tool, {4000, 3000});
+    Click(m_tool, {1000, 0});
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    ASSERT_EQ(m_tool.fixedEnds.GetHead(), CPoint(0, 0));
+    g_PointDotSize = 2;
+    g_PointMarkSize2 = 9;
+    Move(m_tool, {5000, 40000});
+    CRecordingDC drawn, expected;
+    m_tool.Draw(&drawn);
+    CMarkProbe<CTArcSpread> probe;
+    probe.DrawPointMark(nullptr, &expected, 0, 0, g_MarkColor2, g_PointDotSize, g_PointMarkSize2);
+    EXPECT_TRUE(DrawsWithin(drawn, expected)) << drawn.Dump();
 }
 
 TEST_F(ArcSpreadPickTest, AClickOnEmptySpaceIsCloserThanThirtyPixels) {

@@ -7,6 +7,7 @@
 #include "geometry/Distances.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
+#include "geometry/Splines.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GSeamAllowance.h"
@@ -269,6 +270,55 @@ TEST_F(CutApartPieceTest, TheStretchingEdgeOpensInEverySizeAndOneUndoTakesItBack
     }
 }
 
+// A smooth spread keeps the fixed edge's own curve points (no new point lies
+// near them), each on the smooth curve through the first point, the middles
+// of the sections' parts and the last point, in every size, so none of them
+// kinks the new edge.
+TEST_F(CutApartPieceTest, ASmoothSpreadKeepsTheOldPointsOnTheSmoothEdge) {
+    const std::vector<CGPCtrlPoint*> old = CtrlPoints();
+    std::vector<std::vector<CPoint>> guides(3);
+    PickEdges();
+    m_runner.ExpectDialog<COneWaySpreadDlg>(IDD_ONE_WAY_SPREAD, [&](COneWaySpreadDlg& dlg) {
+        dlg.m_nMode = 1;
+        dlg.OnMode();
+        dlg.m_strAverage = "10";
+        dlg.OnChangeAverage();
+        // The guide points of every size's fixed edge, as the spread puts them.
+        std::vector<CCutApartSectionList> built, spread;
+        ASSERT_TRUE(m_variant.BuildSizeSections(built, spread));
+        for (int s = 0; s < 3; ++s) {
+            const CCutApartSectionList& sections = spread[static_cast<std::size_t>(s)];
+            guides[s].push_back(sections.front().fixedPart.m_Polyline.GetHead());
+            for (const CCutApartSection& section : sections) {
+                double length = 0.0;
+                PolylineLengthEx(section.fixedPart.m_Polyline, length);
+                CPoint mid;
+                PointAtDistanceFromPos(section.fixedPart.m_Polyline, section.fixedPart.m_Polyline.GetHeadPosition(),
+                                       length / 2.0, mid);
+                guides[s].push_back(mid);
+            }
+            guides[s].push_back(sections.back().fixedPart.m_Polyline.GetTail());
+        }
+        dlg.OnOK();
+    });
+    RightClick(m_tool, At({1000, 10000}));
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    const std::vector<CGPCtrlPoint*> points = CtrlPoints();
+    for (int s = 0; s < 3; ++s) {
+        CPointList through, smooth;
+        for (CPoint g : guides[s]) through.AddTail(g);
+        ASSERT_TRUE(MakeSplineThroughPoints(through, 0, 5.0, smooth, 0));
+        // The three curve points of the bottom edge, still on the border.
+        for (int i : {1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << "point " << i << ", size " << s);
+            ASSERT_NE(std::find(points.begin(), points.end(), old[static_cast<std::size_t>(i)]), points.end());
+            const CPoint at = old[static_cast<std::size_t>(i)]->m_pPoint->GetPos(s);
+            EXPECT_LE(DistanceToPolyline(at.x, at.y, smooth), 10.0);
+        }
+    }
+    CheckModelInEverySize();
+}
+
 // While cut lines are picked, a cut line under the cursor shows in the
 // step's colour and the picked ones stay in theirs (the fourth marking
 // colour), apart from the edges' colours.
@@ -371,6 +421,60 @@ TEST_F(CutApartPieceTest, PickedCutLinesAreFittedOrderedAndOpened) {
         EXPECT_EQ(gaps, 2) << s;
     }
     ASSERT_EQ(m_bytes.RollBack(), 1);
+    EXPECT_EQ(Bytes(), before);
+}
+
+// Two cut lines fanning from one point of the fixed edge: the section
+// between them has no length on the fixed edge but a long stretch of the
+// stretching edge, and stays; the spread piece keeps that stretch, so its
+// outline only grows, in every size.
+TEST_F(CutApartPieceTest, TwoCutLinesFromOnePointKeepTheStretchBetweenThem) {
+    CGPattern* piece = m_piece.m_pPiece;
+    auto same = [](CPoint p, int, int) { return p; };
+    PieceLine(piece, {{8000, 1500}, {4000, 20000}}, same);
+    PieceLine(piece, {{8000, 1500}, {12000, 20000}}, same);
+    std::vector<double> perimeter;
+    for (int s = 0; s < 3; ++s) {
+        CPointList outline;
+        dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(0))->GetPolyline(s, &outline);
+        perimeter.push_back(ExactPolylineLength(outline));
+    }
+    PickEdges();
+    Click(m_tool, At({5000, 15000}));
+    Click(m_tool, At({11000, 15000}));
+    ASSERT_EQ(m_variant.cutLines.size(), 2u);
+    std::size_t sections = 0;
+    m_runner.ExpectDialog<COneWaySpreadDlg>(IDD_ONE_WAY_SPREAD, [&](COneWaySpreadDlg& dlg) {
+        sections = m_variant.sections.size();
+        dlg.m_strAverage = "10";
+        dlg.OnChangeAverage();
+        dlg.OnOK();
+    });
+    RightClick(m_tool, At({1000, 10000}));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(sections, 3u);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    for (int s = 0; s < 3; ++s) {
+        CPointList outline;
+        dynamic_cast<CGPCurve*>(Current()->GetPrimitiveAt(0))->GetPolyline(s, &outline);
+        EXPECT_GT(ExactPolylineLength(outline), perimeter[static_cast<std::size_t>(s)] + 1500) << s;
+    }
+    CheckModelInEverySize();
+}
+
+// Evenly spaced cuts on edges only 5 mm long: every one of the six sections
+// is shorter than 1 mm on both edges and goes, so no spread is offered and
+// the run leaves the style as it was.
+TEST_F(CutApartPieceTest, EvenCutsCloserThanAMillimetreOnBothEdgesOfferNoSpread) {
+    CGPattern* narrow = Piece({{0, 0}, {500, 0}, {500, 6000}, {0, 6000}}, {0, 40000});
+    const std::vector<BYTE> before = Bytes();
+    Click(m_tool, PieceAt(narrow, {250, 0}));
+    Click(m_tool, PieceAt(narrow, {250, 6000}));
+    ASSERT_EQ(m_variant.fixedSegments.size(), 1u);
+    ASSERT_EQ(m_variant.stretchSegments.size(), 1u);
+    RightClick(m_tool, PieceAt(narrow, {-1000, 3000}));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_bytes.m_entries.size(), 0u);
     EXPECT_EQ(Bytes(), before);
 }
 

@@ -2,6 +2,7 @@
 // file's bytes: the axis and its T-square, what is chosen and how, and what
 // the mirror leaves in the drafting area and in pieces.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "model/edit/PatternGeometry.h"
 #include "model/elements/GLengthRecord.h"
@@ -140,6 +141,26 @@ TEST_F(MirrorPasteTest, MoveModeHandsRecordsToTheMirroredLine) {
 // On a piece: a press and release closer than 11 pixels toggles the piece,
 // a drag boxes its elements; a border in either mode gives a closed mirrored
 // assistant contour and stays itself; undo gives the bytes back.
+// The rubber band, the axis and the previews are drawn one pixel wider than
+// the screen line width setting.
+TEST_F(MirrorPasteTest, ItsLinesAreOneWiderThanTheLineSetting) {
+    Line({Point({2000, 0}), Point({6000, 0})});
+    g_LineThickness = 1.0f;  // the fixture's set-up puts the settings back
+    Click(m_tool, {10000, -20000});
+    Move(m_tool, {10000, -12000});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    const std::vector<int> band = PolylinePenWidths(m_tool);
+    Click(m_tool, {10000, -10000});
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    Click(m_tool, {4000, 0});
+    Move(m_tool, {40000, 40000});
+    const std::vector<int> chosen = PolylinePenWidths(m_tool);
+    EXPECT_EQ(band, std::vector<int>{2});
+    // The axis and the chosen line's mirrored preview.
+    ASSERT_EQ(m_tool.m_elementPreviews.size(), 1u);
+    EXPECT_EQ(chosen, (std::vector<int>{2, 2}));
+}
+
 TEST_F(MirrorPasteTest, OnAPieceClicksBoxesAndBorders) {
     CGPattern* piece = Piece({{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}});
     CGPointMark* mark = AddPieceMark(piece, {15000, 15000});

@@ -1,6 +1,7 @@
 // The rotate tool and its rotation dialog on the drafting harness, with undo
 // entries as the design file's bytes.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
@@ -147,6 +148,22 @@ TEST_F(RotatePasteTest, TypedAnglesTurnTowardsTheCursor) {
         for (int s = 0; s < 3; ++s) EXPECT_EQ(Positions(copy, s), c.expected) << "size " << s;
         EXPECT_EQ(Positions(m_line, 1), (std::vector<CPoint>{{5000, 1000}, {9000, 1000}})) << "copy mode keeps it";
     }
+}
+
+// The rotated copy and the start-centre-cursor band are drawn one pixel
+// wider than a line of the normal width is drawn.
+TEST_F(RotatePasteTest, ThePreviewIsOneWiderThanANormalLine) {
+    g_LineThickness = 1.0f;  // the fixture's set-up puts the settings back
+    UpToTheEnd();
+    Move(m_tool, {1000, 5000});
+    CRecordingDC normal;
+    m_line->Draw(1, &normal, m_style->GetViewport());
+    const std::vector<int> own = PolylinePenWidths(normal);
+    ASSERT_FALSE(own.empty());
+    const std::vector<int> drawn = PolylinePenWidths(m_tool);
+    ASSERT_GE(drawn.size(), 2u);
+    EXPECT_EQ(drawn[drawn.size() - 2], own.front() + 1) << "the copy";
+    EXPECT_EQ(drawn.back(), own.front() + 1) << "the band";
 }
 
 TEST_F(RotatePasteTest, TheEndSnapsWithinTenDegreesUnlessCtrlIsHeld) {
