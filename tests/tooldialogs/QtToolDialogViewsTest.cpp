@@ -2002,6 +2002,7 @@ TEST_F(QtToolDialogViews, HoleRowViewPassesEveryEditOn) {
     dlg.m_Values.Fresh(1);
     bool offeredAtTheEnd = false, offeredWithAStart = true, offeredAgain = false;
     bool groupOffAtFirst = false, groupOnWhenGrouped = false;
+    QString groupSizeAtFirst;
     int hideLast = 0;
     std::vector<int> spacings;
     WhenModal([&](QWidget* view) {
@@ -2014,6 +2015,7 @@ TEST_F(QtToolDialogViews, HoleRowViewPassesEveryEditOn) {
         check(IDC_HOLE_HIDE_LAST)->click();
         hideLast = dlg.m_Values.hideLast;
         labelAtFirst = countLabel(view, Edit(view, dlg.m_idCount));
+        groupSizeAtFirst = Edit(view, IDC_HOLE_GROUP_COUNT_LINE)->text();
         groupOffAtFirst = !Edit(view, IDC_HOLE_GROUP_COUNT_LINE)->isEnabled() &&
                           !Edit(view, IDC_HOLE_GROUP_SPACING_LINE)->isEnabled();
         check(IDC_HOLE_GROUPED_LINE)->click();
@@ -2033,6 +2035,7 @@ TEST_F(QtToolDialogViews, HoleRowViewPassesEveryEditOn) {
     EXPECT_TRUE(groupOffAtFirst);
     EXPECT_TRUE(groupOnWhenGrouped);
     EXPECT_EQ(labelAtFirst, QStringLiteral("count"));
+    EXPECT_EQ(groupSizeAtFirst, QStringLiteral("2")) << "a new row is ready for groups of two";
     EXPECT_EQ(labelGrouped, QStringLiteral("groups"));
     EXPECT_EQ(spacings, std::vector<int>{DialogTextLength("30")});
 }
@@ -2090,6 +2093,69 @@ TEST_F(QtToolDialogViews, HoleRowGroupSectionOpensUnderItsButton) {
         if (shownFirst) EXPECT_LT(heightShown, heightAtFirst);
         else EXPECT_GT(heightShown, heightAtFirst);
         EXPECT_EQ(heightAfterSecond, heightAtFirst);
+    }
+}
+
+// The forms at a point: a fresh placement shows groups of 2, "..." shows and
+// hides the group section, the drill form's offsets take 30 characters at
+// most, and offsets edited per size keep their signs (a start 10 mm to the
+// left stays on the left).
+TEST_F(QtToolDialogViews, HolePointFormsGroupInTwosAndKeepOffsetSignsPerSize) {
+    for (const UINT id : {IDD_DRILL_POINT, IDD_BUTTONHOLE_POINT}) {
+        SCOPED_TRACE(id);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+        for (int i = 0; i < 2; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", i == 0);
+        style.SetBaseSize(0);
+        CStyleDocument doc;
+        doc.m_pStyle = &style;
+        SetModelDocument(&doc);
+        CHolePointDlg dlg(id);
+        dlg.m_Values.Fresh(2);
+        const bool drill = id == IDD_DRILL_POINT;
+        QString groupSize;
+        bool sectionAtFirst = true, sectionShown = false, sectionAgain = true;
+        int longestStart = 0;
+        bool perSizeRan = false;
+        WhenModal([&](QWidget* view) {
+            const auto sectionVisible = [&] { return DialogControl<QCheckBox>(view, dlg.m_idGrouped)->isVisible(); };
+            groupSize = Edit(view, dlg.m_idPerGroup)->text();
+            QApplication::processEvents();
+            sectionAtFirst = sectionVisible();
+            auto* more = DialogControl<QPushButton>(view, drill ? 2464 : 2921);
+            if (more) {
+                more->click();
+                sectionShown = sectionVisible();
+                more->click();
+                sectionAgain = sectionVisible();
+            }
+            Type(Edit(view, IDC_HOLE_START_X), QString(31, u'1'));
+            longestStart = int(Edit(view, IDC_HOLE_START_X)->text().size());
+            Type(Edit(view, IDC_HOLE_START_X), QStringLiteral("-10"));
+            Type(Edit(view, IDC_HOLE_START_Y), QStringLiteral("5"));
+            Type(Edit(view, dlg.m_idCount), QStringLiteral("3"));
+            Type(Edit(view, IDC_HOLE_OFFSET_X), QStringLiteral("-4"));
+            Type(Edit(view, IDC_HOLE_OFFSET_Y), QStringLiteral("-6"));
+            WhenModal([&](QWidget* grid) {
+                perSizeRan = true;
+                grid->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+            });
+            view->findChild<QPushButton*>(DialogControlName(IDC_HOLE_PER_SIZE_POINT))->click();
+            view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        SetModelDocument(nullptr);
+        EXPECT_EQ(groupSize, QStringLiteral("2"));
+        EXPECT_FALSE(sectionAtFirst);
+        EXPECT_TRUE(sectionShown);
+        EXPECT_FALSE(sectionAgain);
+        EXPECT_EQ(longestStart, drill ? 30 : 31);
+        EXPECT_TRUE(perSizeRan);
+        EXPECT_EQ(dlg.m_Values.startX, std::vector<int>(2, DialogTextLength("-10")));
+        EXPECT_EQ(dlg.m_Values.startY, std::vector<int>(2, DialogTextLength("5")));
+        EXPECT_EQ(dlg.m_Values.offsetX, std::vector<int>(2, DialogTextLength("-4")));
+        EXPECT_EQ(dlg.m_Values.offsetY, std::vector<int>(2, DialogTextLength("-6")));
+        EXPECT_EQ(dlg.m_Values.counts, std::vector<int>(2, 3));
     }
 }
 
