@@ -604,8 +604,10 @@ void BuildTransferDartView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CTransferDartDlg&>(dialog);
     CForm f = StartForm(view, IDS_TRANSFER_DART_CAPTION);
     f.Edit(IDC_TRANSFER_DART_WIDTH, IDS_TRANSFER_DART_WIDTH);
-    auto* share = new QLabel(ResText(IDS_TRANSFER_DART_SHARE), &view);
-    f.form->addRow(share);
+    // "转移的省宽" frames the two ways of giving the share; the ratio reads in percent.
+    auto* share = new QGroupBox(ResText(IDS_TRANSFER_DART_SHARE), &view);
+    auto* shareForm = new QFormLayout(share);
+    f.layout->addWidget(share);
     const struct {
         int radio, edit, mode;
         UINT text;
@@ -617,7 +619,14 @@ void BuildTransferDartView(QDialog& view, CDialog& dialog) {
         radio->setChecked(dlg.m_nMode == m.mode);
         auto* edit = new QLineEdit(&view);
         edit->setObjectName(DialogControlName(m.edit));
-        f.form->addRow(radio, edit);
+        if (m.mode == 0) {
+            auto* ratio = new QHBoxLayout;
+            ratio->addWidget(edit);
+            ratio->addWidget(new QLabel(QStringLiteral("%"), share));
+            shareForm->addRow(radio, ratio);
+        } else {
+            shareForm->addRow(radio, edit);
+        }
         QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg, mode = m.mode] {
             dlg.m_nMode = mode;
             dlg.OnModeChanged();
