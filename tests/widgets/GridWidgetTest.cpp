@@ -241,20 +241,25 @@ public:
     std::vector<CPoint> presses;
 };
 
-TEST(HeaderGridWidgetTest, RightPressesReachTheGridFromItAndFromItsEdit) {
-    EnsureQtApplication();
-    auto owned = std::make_unique<CRightPressGrid>();
-    CRightPressGrid* grid = owned.get();
-    CHeaderGridWidget widget(std::move(owned));
+// Three rows and columns of editable cells, 22 by 70 pixels, shown.
+void ShowThreeByThree(CHeaderGridWidget* widget, CHeaderGridWnd* grid) {
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) grid->SetCell(row, col, std::to_string(row * 10 + col), 0);
     for (int i = 0; i < 3; ++i) {
         grid->SetRowFormat(i, 22, 1);
         grid->SetColumnFormat(i, 70, 1);
     }
-    widget.resize(300, 100);
-    widget.show();
+    widget->resize(300, 100);
+    widget->show();
     QApplication::processEvents();
+}
+
+TEST(HeaderGridWidgetTest, RightPressesReachTheGridFromItAndFromItsEdit) {
+    EnsureQtApplication();
+    auto owned = std::make_unique<CRightPressGrid>();
+    CRightPressGrid* grid = owned.get();
+    CHeaderGridWidget widget(std::move(owned));
+    ShowThreeByThree(&widget, grid);
     Mouse(&widget, QEvent::MouseButtonPress, CPoint(150, 30), Qt::RightButton);
     ASSERT_EQ(grid->presses.size(), 1u);
     EXPECT_EQ(grid->presses[0], CPoint(150, 30));
@@ -278,15 +283,7 @@ TEST(HeaderGridWidgetTest, ABorderDraggedPastTheSmallestSizeTakesThePointerBack)
     EnsureQtApplication();
     CHeaderGridWidget widget;
     CHeaderGridWnd* grid = widget.GetGrid();
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) grid->SetCell(row, col, std::to_string(row * 10 + col), 0);
-    for (int i = 0; i < 3; ++i) {
-        grid->SetRowFormat(i, 22, 1);
-        grid->SetColumnFormat(i, 70, 1);
-    }
-    widget.resize(300, 100);
-    widget.show();
-    QApplication::processEvents();
+    ShowThreeByThree(&widget, grid);
     const struct {
         const char* what;
         CPoint border, dragTo, pointerAt;
