@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -90,6 +91,14 @@ TEST(AssistPointGradeWindow, ControlsReachTheDialogAndCloseEndsIt) {
         QApplication::processEvents();
         EXPECT_GE(view->width(), first.width());
         EXPECT_GE(view->height(), first.height());
+        // Nor taller than its grid's rows need (50 pixels over their extent),
+        // unless it came up taller than that.
+        const CGridWnd* rows = grid->GetGrid();
+        ASSERT_GT(rows->GetRowCount(), 1);
+        const int tallest = std::max(rows->GetRowsHeight(1) + 50, first.height());
+        view->resize(first.width(), tallest + 400);
+        QApplication::processEvents();
+        EXPECT_EQ(view->height(), tallest);
     }
     static_cast<QPushButton*>(control(IDCANCEL))->click();
     EXPECT_FALSE(dlg.IsShown());
