@@ -526,14 +526,17 @@ TEST_F(QtToolDialogViews, ScaleDialogRowsShowAndFollowTyping) {
 }
 
 // The two rotation dialogs open beside the cursor, within the view's
-// rectangle, and hand the typed degrees back in radians.
+// rectangle, and hand the typed degrees back in radians; their calculator
+// button computes the angle as a plain number, in no length unit.
 TEST_F(QtToolDialogViews, RotationAnglesOpenBesideTheCursor) {
     const CRect bounds(100, 50, 1500, 1150);
     SetCursorDialogBounds([bounds] { return bounds; });
+    g_LengthUnit = 0;  // inch fractions: an angle must not be read as a length
     for (UINT id : {IDD_ROTATE_GRAIN, IDD_ROTATE_PIECE}) {
         SCOPED_TRACE(id);
         CRotateGrainDlg dlg(id);
         QPoint at, expected;
+        QString opened, result, calculated;
         WhenModal([&](QWidget* view) {
             QApplication::processEvents();
             at = view->pos();
@@ -542,11 +545,25 @@ TEST_F(QtToolDialogViews, RotationAnglesOpenBesideTheCursor) {
             const CPoint corner =
                 dlg.PlaceBesideCursor(CSize(frame.width(), frame.height()), CPoint(cursor.x(), cursor.y()), bounds);
             expected = QPoint(corner.x, corner.y);
-            Type(Edit(view, IDC_ROTATE_GRAIN_ANGLE), QStringLiteral("90"));
+            QLineEdit* angle = Edit(view, IDC_ROTATE_GRAIN_ANGLE);
+            Type(angle, QStringLiteral("12.5"));
+            WhenModal([&](QWidget* calculator) {
+                QLineEdit* expression = Edit(calculator, IDC_CALC_EXPRESSION);
+                opened = expression->text();
+                Type(expression, QStringLiteral("180/4+45"));
+                result = DialogControl<QWidget>(calculator, IDC_CALC_RESULT)->property("text").toString();
+                DialogControl<QPushButton>(calculator, IDOK)->click();
+            });
+            auto* calc = view->findChild<QPushButton*>(DialogControlName(24521));
+            if (calc) calc->click();
+            calculated = angle->text();
             view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
         });
         ASSERT_EQ(dlg.DoModal(), IDOK);
         EXPECT_EQ(at, expected);
+        EXPECT_EQ(opened, QStringLiteral("12.5"));
+        EXPECT_EQ(result, QStringLiteral("=90"));
+        EXPECT_EQ(calculated, QStringLiteral("90"));
         EXPECT_NEAR(dlg.m_dAngle, 1.5707963267949, 1e-12);
     }
     SetCursorDialogBounds(nullptr);
