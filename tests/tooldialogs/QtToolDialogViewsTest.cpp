@@ -1225,22 +1225,29 @@ TEST_F(QtToolDialogViews, RefLineShowsTheLineAndHandsBackItsValues) {
 }
 
 // 752 with one size group and with three: a line per size in the groups'
-// order, the size's name and its values with two decimals; two columns of
-// values for one line, one for two lines; OK closes it.
+// order, the group's name on its first line, the size's name with its
+// colour and its values with two decimals; two columns of values for one
+// line, one for two lines; the values of each group's base size on light
+// green in the base size's group, light yellow in the others; OK closes it.
 TEST_F(QtToolDialogViews, AngleMeasureListsTheSizesByGroup) {
+    const QColor white(255, 255, 255), green(202, 251, 200), yellow(249, 244, 185);
     struct Case {
         const char* what;
         std::vector<std::string> groups;  // one group name per size
+        int base;
         int twoLines;
+        std::vector<std::string> labels;
+        std::vector<QColor> backgrounds;  // per line
     } cases[] = {
-        {"one group, one line", {"", "", ""}, 0},
-        {"three groups, two lines", {"A", "B", "B", "C"}, 1},
+        {"one group, one line", {"", "", ""}, 1, 0, {"", "", ""}, {white, green, white}},
+        {"three groups, two lines", {"A", "B", "B", "C"}, 2, 1, {"A", "B", "", "C"}, {yellow, white, green, yellow}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
         for (std::size_t i = 0; i < c.groups.size(); ++i)
-            style.InsertSize(static_cast<int>(i), "S" + std::to_string(i), 0, 1, c.groups[i], 0);
+            style.InsertSize(static_cast<int>(i), "S" + std::to_string(i), RGB(40 * i, 200, 10), 1, c.groups[i], 0);
+        style.SetBaseSize(c.base);
         CAngleMeasureDlg dlg;
         dlg.m_bTwoLines = c.twoLines;
         dlg.SetSizes(style);
@@ -1250,6 +1257,8 @@ TEST_F(QtToolDialogViews, AngleMeasureListsTheSizesByGroup) {
         }
         std::vector<std::vector<std::string>> rows;
         std::vector<std::string> groupLabels;
+        std::vector<QColor> swatches, backgrounds;
+        bool sameBackgroundAcross = true;
         int columns = 0;
         WhenModal([&](QWidget* view) {
             auto* table = view->findChild<QTableWidget*>(QStringLiteral("c%1").arg(IDC_ANGLE_MEASURE_GRID));
@@ -1260,6 +1269,10 @@ TEST_F(QtToolDialogViews, AngleMeasureListsTheSizesByGroup) {
                     for (int k = 0; k < table->columnCount(); ++k) row.push_back(table->item(r, k)->text().toStdString());
                     rows.push_back(row);
                     groupLabels.push_back(table->verticalHeaderItem(r)->text().toStdString());
+                    swatches.push_back(table->item(r, 0)->data(Qt::DecorationRole).value<QColor>());
+                    backgrounds.push_back(table->item(r, 1)->background().color());
+                    for (int k = 1; k < table->columnCount(); ++k)
+                        sameBackgroundAcross = sameBackgroundAcross && table->item(r, k)->background().color() == backgrounds.back();
                 }
             }
             view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
@@ -1269,12 +1282,13 @@ TEST_F(QtToolDialogViews, AngleMeasureListsTheSizesByGroup) {
         ASSERT_EQ(rows.size(), c.groups.size());
         EXPECT_EQ(rows[1][0], "S1");
         EXPECT_EQ(rows[1][1], "31.00");
-        if (c.twoLines) {
-            EXPECT_EQ(groupLabels, (std::vector<std::string>{"1", "2", "2", "3"}));
-        } else {
+        if (!c.twoLines) {
             EXPECT_EQ(rows[1][2], "59.00");
-            EXPECT_EQ(groupLabels, (std::vector<std::string>{"1", "1", "1"}));
         }
+        EXPECT_EQ(groupLabels, c.labels);
+        for (std::size_t i = 0; i < swatches.size(); ++i) EXPECT_EQ(swatches[i], QColor(int(40 * i), 200, 10)) << i;
+        EXPECT_EQ(backgrounds, c.backgrounds);
+        EXPECT_TRUE(sameBackgroundAcross);
     }
 }
 
