@@ -251,6 +251,7 @@ class CPrintPatternView : public CPrintSheetView {
 public:
     // One flag per size of the style: non-zero prints the size.
     void SetSizeSelection(std::vector<int> sizes) { m_sizes = std::move(sizes); }
+    const std::vector<int>& GetSizeSelection() const { return m_sizes; }
     void SetSettings(const CPiecesPrintSettings& settings) { m_settings = settings; }
     // The pieces selected in the work area, which "selected pieces only" prints.
     void SetSelectedPieces(std::vector<CGPattern*> pieces) { m_selected = std::move(pieces); }

@@ -15,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QPushButton>
+#include <QWidget>
 
 #include <cstdint>
 #include <cstdlib>
@@ -53,10 +56,12 @@ protected:
 
     CTempDir m_dir;
     CPrintStyle m_style;
+    std::vector<CGPattern*> m_selected;  // the work area's selection as the print sees it
     CSheetPrinter m_printer{nullptr, [this] {
                                 CPrintDocumentRef doc;
                                 doc.style = m_style.style.get();
                                 doc.pathName = "/data/shirt.gtz";
+                                doc.selectedPieces = m_selected;
                                 return doc;
                             }};
 };
@@ -253,4 +258,43 @@ TEST_F(PrintPdf, CustomerLogoIsReadAsOutsideInput) {
         SCOPED_TRACE(name);
         EXPECT_EQ(LoadCustomerLogo(m_dir.Path(name)).GetWidth(), 0);
     }
+}
+
+// The preview's print button prints exactly the previewed document: the
+// pieces selected when it opened, though the selection changed and another
+// sheet was printed while it was open.
+TEST_F(PrintPdf, ThePreviewsPrintButtonPrintsThePreviewedDocument) {
+    g_ShowPieces = 1;
+    g_ShowDrafting = 0;
+    CPiecesPrintSettings settings;
+    settings.sizeMode = 1;  // one page
+    settings.selectedOnly = true;
+    settings.frame = false;
+    SetPiecesPrintSettings(settings);
+    static_cast<CPrintPatternView*>(m_printer.View(SHEET_PIECES))->SetSizeSelection({1, 0, 0});
+    m_selected = {m_style.back};
+    const std::string backOnly = Print(SHEET_PIECES, "back.pdf");
+    m_selected = {m_style.front};
+    const std::string frontOnly = Print(SHEET_PIECES, "front.pdf");
+    const auto samePixels = [](const CGreyPage& a, const CGreyPage& b) {
+        return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+    };
+    ASSERT_FALSE(samePixels(Render(backOnly, 1), Render(frontOnly, 1))) << "the two selections print apart";
+
+    const std::string printed = m_dir.Path("from-preview.pdf");
+    m_printer.m_choosePdf = [&] { return printed; };  // no printer here: the print goes to a PDF file
+    m_printer.Print(SHEET_PIECES, true);
+    QApplication::processEvents();
+    QWidget* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("printPreview") && w->isVisible()) preview = w;
+    ASSERT_NE(preview, nullptr);
+    m_selected = {m_style.back};
+    Print(SHEET_SIZE_TABLE, "table.pdf");
+    auto* print = preview->findChild<QPushButton*>(QStringLiteral("previewPrint"));
+    ASSERT_NE(print, nullptr);
+    print->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(std::filesystem::exists(printed));
+    EXPECT_TRUE(samePixels(Render(printed, 1), Render(frontOnly, 1)));
 }
