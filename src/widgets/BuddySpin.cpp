@@ -12,6 +12,7 @@ CBuddySpin::CBuddySpin(QLineEdit* buddy, int minimum, int maximum, QWidget* pare
     // Only the arrows show: the number is the buddy's.
     setMaximumWidth(sizeHint().height());
     lineEdit()->setReadOnly(true);
+    lineEdit()->hide();
     setFocusPolicy(Qt::NoFocus);
     buddy->installEventFilter(this);
     // The arrows' enabling follows the typed number.
