@@ -44,6 +44,14 @@ protected:
         EXPECT_TRUE(m_printer.PrintToPdf(kind, path, &error)) << error;
         return path;
     }
+    // The pieces' print preview, open.
+    QWidget* OpenPiecesPreview() {
+        m_printer.Print(SHEET_PIECES, true);
+        QApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("printPreview") && w->isVisible()) return w;
+        return nullptr;
+    }
     std::string Text(const std::string& pdf) {
         const std::string out = pdf + ".txt";
         const std::string command = "pdftotext -layout '" + pdf + "' '" + out + "' < /dev/null";
@@ -57,9 +65,10 @@ protected:
     CTempDir m_dir;
     CPrintStyle m_style;
     std::vector<CGPattern*> m_selected;  // the work area's selection as the print sees it
+    CGStyle* m_pOpenStyle = nullptr;      // another style opened meanwhile (none: m_style's)
     CSheetPrinter m_printer{nullptr, [this] {
                                 CPrintDocumentRef doc;
-                                doc.style = m_style.style.get();
+                                doc.style = m_pOpenStyle ? m_pOpenStyle : m_style.style.get();
                                 doc.pathName = "/data/shirt.gtz";
                                 doc.selectedPieces = m_selected;
                                 return doc;
@@ -283,11 +292,7 @@ TEST_F(PrintPdf, ThePreviewsPrintButtonPrintsThePreviewedDocument) {
 
     const std::string printed = m_dir.Path("from-preview.pdf");
     m_printer.m_choosePdf = [&] { return printed; };  // no printer here: the print goes to a PDF file
-    m_printer.Print(SHEET_PIECES, true);
-    QApplication::processEvents();
-    QWidget* preview = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QStringLiteral("printPreview") && w->isVisible()) preview = w;
+    QWidget* preview = OpenPiecesPreview();
     ASSERT_NE(preview, nullptr);
     m_selected = {m_style.back};
     Print(SHEET_SIZE_TABLE, "table.pdf");
@@ -297,4 +302,25 @@ TEST_F(PrintPdf, ThePreviewsPrintButtonPrintsThePreviewedDocument) {
     QApplication::processEvents();
     ASSERT_TRUE(std::filesystem::exists(printed));
     EXPECT_TRUE(samePixels(Render(printed, 1), Render(frontOnly, 1)));
+}
+
+// A preview whose style went meanwhile (an Undo, another file opened) prints
+// nothing of a style that is no more, and says so.
+TEST_F(PrintPdf, APreviewWhoseStyleWentPrintsNothing) {
+    g_ShowPieces = 1;
+    g_ShowDrafting = 0;
+    static_cast<CPrintPatternView*>(m_printer.View(SHEET_PIECES))->SetSizeSelection({1, 0, 0});
+    const std::string printed = m_dir.Path("from-preview.pdf");
+    m_printer.m_choosePdf = [&] { return printed; };
+    std::vector<std::string> reports;
+    m_printer.m_report = [&](const std::string& text) { reports.push_back(text); };
+    QWidget* preview = OpenPiecesPreview();
+    ASSERT_NE(preview, nullptr);
+    CPrintStyle other;
+    m_pOpenStyle = other.style.get();
+    preview->findChild<QPushButton*>(QStringLiteral("previewPrint"))->click();
+    QApplication::processEvents();
+    m_pOpenStyle = nullptr;
+    EXPECT_FALSE(std::filesystem::exists(printed));
+    EXPECT_EQ(reports, std::vector<std::string>{LoadResString(44086)});  // "nothing to print"
 }
