@@ -28,9 +28,6 @@ CFramePrinting::CFramePrinting() : m_printer(nullptr, CurrentDocument) {
         if (CDesignView* view = g_MainFrame->View()) view->setFocus();
         g_MainFrame->LoadLanguageLibrary();
     };
-    m_printer.m_printAgain = [] {
-        if (g_MainFrame) g_MainFrame->OnCommand(ID_FILE_PRINT);
-    };
     m_printer.m_choosePdf = [] {
         return GetFileChooser().ChooseSaveFile(g_MainFrame, LoadResString(IDS_PDF_TITLE), std::string(),
                                                LoadResString(IDS_PDF_FILTER), kPdfExtension);

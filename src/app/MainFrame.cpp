@@ -303,6 +303,7 @@ void CMainFrame::LoadLanguageLibrary() {
     if (GetCompareLengthWindow() == m_pCompareLength.get()) SetCompareLengthWindow(nullptr);
     m_pCompareLength = MakeCompareLengthWindow();
     if (m_pCompareLength) SetCompareLengthWindow(m_pCompareLength.get());
+    WatchForEditEnd();
     // A recording with more to name opens the size variables.
     SetLengthRecordEditor([this](CGStyle*) { OnSizeVariables(); });
     if (m_pPieceDataDlg && m_pPieceListHost) {
@@ -788,6 +789,7 @@ void CMainFrame::BackupOnceEditFinished() {
     if (m_backupWait) disconnect(std::exchange(m_backupWait, {}));
     m_bBackupPosted = false;
     m_pDoc->BackupAfterChange();
+    m_bBackupWatching = true;
     WatchForEditEnd();
 }
 
@@ -820,11 +822,12 @@ private:
 void CMainFrame::WatchForEditEnd() {
     // An edit may go on past the event that pushed it: a point carried by the
     // cursor to the next click, a distance typed into the notch dialog that
-    // stays open beside the work, ended with Enter or its button. From the
-    // first backup on, the end of each click, Enter or Tab has the style
-    // looked at once the edit is finished; a change since the last backup
-    // makes one more due. The watch is a filter on the events the program
-    // gets anyway: an idle program runs nothing.
+    // stays open beside the work, ended with Enter or its button. The end of
+    // each click, Enter or Tab has the style looked at once the edit is
+    // finished: a change makes the length comparison measure again and, from
+    // the first backup on, a change since the last backup makes one more due.
+    // The watch is a filter on the events the program gets anyway: an idle
+    // program runs nothing.
     if (m_pEditEndWatch) return;
     m_pEditEndWatch = new CEditEndWatch(this, [this] { LookForChangeOnceFinished(); });
     qApp->installEventFilter(m_pEditEndWatch);
@@ -839,8 +842,21 @@ void CMainFrame::LookForChangeOnceFinished() {
         connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
             if (QApplication::activeModalWidget() || QGuiApplication::mouseButtons() != Qt::NoButton) return;
             disconnect(std::exchange(m_editEndLook, {}));
-            m_pDoc->BackupIfChangedSinceLast();
+            if (m_bBackupWatching) m_pDoc->BackupIfChangedSinceLast();
+            RefreshComparisonIfChanged();
         });
+}
+
+void CMainFrame::RefreshComparisonIfChanged() {
+    const CGStyle* style = m_pDoc->GetStyle();
+    if (!style || !m_pCompareLength) return;
+    const std::uint64_t change = style->GetChangeCount();
+    if (style == m_pComparedStyle && change == m_nComparedChange) return;
+    m_pComparedStyle = style;
+    m_nComparedChange = change;
+    // Every adjust tool, a drag as much as a typed offset, changes what is compared.
+    if (m_pCompareLength->IsVisible() && !m_pCompareLength->Comparison().IsEmpty())
+        m_pCompareLength->Update(m_pDoc->GetStyle());
 }
 
 CRect CMainFrame::GetShownPiecesBounds() {

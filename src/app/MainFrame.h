@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -187,6 +188,9 @@ public:
     void BackupOnceEditFinished();
     void WatchForEditEnd();
     void LookForChangeOnceFinished();
+    // After each finished edit (a drag, a click, a dialog's OK, Enter or Tab)
+    // that changed the style, the length comparison shows the lengths anew.
+    void RefreshComparisonIfChanged();
     CRect GetShownPiecesBounds() override;
     std::string AskSaveFileName(const std::string& current) override;
     // File New colours its base size as the size colour memory remembers it.
@@ -519,8 +523,11 @@ private:
     bool m_bBackupPosted = false;
     QPointer<QWidget> m_pModalAtPush;      // the modal window open at the push, if any
     QMetaObject::Connection m_backupWait;  // while a backup waits for its edit's end
-    QObject* m_pEditEndWatch = nullptr;    // the application's filter from the first backup on
+    QObject* m_pEditEndWatch = nullptr;    // the application's filter of the events that end edits
+    bool m_bBackupWatching = false;        // from the first backup on, edit ends look for a change to back up
     QMetaObject::Connection m_editEndLook;  // while a look for a change waits for the loop's idle
+    const CGStyle* m_pComparedStyle = nullptr;  // the style and change count the comparison last followed
+    std::uint64_t m_nComparedChange = 0;
     QTimer m_commandUpdateTimer;
     std::unique_ptr<CGradeBarHost> m_gradeHost;
     std::unique_ptr<CGradeBar> m_gradeBar;

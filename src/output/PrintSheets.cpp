@@ -405,8 +405,6 @@ std::vector<int> ColumnWidthsAtLeast(const std::vector<int>& natural, const std:
 constexpr int kSheetRightMargin = 100;
 constexpr int kCellPad = 10;       // text inside a cell, each side
 constexpr int kCellMaxLines = 3;   // past it a cell's text is cut with "..."
-// Sheet units from the page's printable foot to the cut piece sheet's foot line.
-constexpr int kPieceInfoFoot = 300;
 
 // A cell's text wrapped to its width less the padding on both sides.
 std::vector<std::string> CellLines(const CDC* dc, const std::string& text, int width, int maxLines = kCellMaxLines) {
@@ -535,9 +533,7 @@ CSizeTablePage SizeTablePage(const CSizeTableLayout& layout, int rows, int sizes
 
 namespace {
 
-// Sheet units from the page's printable foot to the lowest table line of the
-// size table (the page line and a margin below it).
-constexpr int kSizeTableFoot = 300;
+// Sheet units below the size table's lowest line: the page line.
 constexpr int kNameAndValueLines = 2;  // a name or heading wraps to two lines at most
 
 std::string SizeHeading(const CGStyle* style, int s) {
@@ -589,13 +585,17 @@ void CPrintSizeTableView::Measure(CDC* dc) {
     // A heading may take two lines.
     for (int s = 0; s < sizes; ++s)
         valueWidth = std::max(valueWidth, WidthForLines(dc, SizeHeading(m_pStyle, s), kNameAndValueLines) - 2 * kCellPad);
-    const int foot = std::max(SheetPageHeight(dc) - kSizeTableFoot, m_nOriginY + m_nTitleBottom + 3 * 65);
-    // The blocks depend on the rows a page holds, the rows on their height,
-    // the height on the columns, the columns on the blocks: from rows of 65
+    const int pageLine = std::max(65, m_nLineHeight + 2 * kCellPad);
+    const int foot = std::max(SheetPageHeight(dc) - pageLine, m_nOriginY + m_nTitleBottom + 3 * 65);
+    // 29 rows under the title block and 37 on later pages, as the sheet has
+    // them; fewer only where the page, or rows that wrap, leave no room. The
+    // blocks depend on the rows a page holds, the rows on their height, the
+    // height on the columns, the columns on the blocks: from rows of 65
     // until the blocks stay.
     auto layout = [&] {
-        m_layout = SizeTableLayout(rows, sizes, (foot - m_nOriginY - m_nTitleBottom) / m_nRowHeight - 1,
-                                   (foot - m_nOriginY) / m_nRowHeight - 1);
+        m_layout = SizeTableLayout(rows, sizes,
+                                   std::min(kSizeTableFirstRows, (foot - m_nOriginY - m_nTitleBottom) / m_nRowHeight - 1),
+                                   std::min(kSizeTableLaterRows, (foot - m_nOriginY) / m_nRowHeight - 1));
     };
     m_nRowHeight = 65;
     int blocks = 0;
@@ -1443,10 +1443,18 @@ void CPrintPatternInfoView::Draw(CDC* dc) {
         y += height;
         across.push_back(y);
     }
-    // The sheet's foot line stands where the A4 layout has it, higher on a
-    // shorter page; the remarks line parts what the rows leave above it as
+    // The file's path over up to two lines under the foot line, the product
+    // title below or beside it: the footer is as tall as they need, at least
+    // the fixed layout's 100.
+    const std::string product = LoadResString(IDS_PRODUCT_TITLE);
+    const std::vector<std::string> path =
+        WrapToWidth(dc, LoadResString(IDS_SHEET_FILE_NAME) + m_strPathName, W - 2 * kCellPad, 2);
+    const int footer = std::max(100, 10 + static_cast<int>(path.size() + 1) * lineHeight + kCellPad);
+    // The sheet's foot line stands where the A4 layout has it (a printer's
+    // margins leave room for it and its footer), higher only on a page too
+    // short for both; the remarks line parts what the rows leave above it as
     // the A4 layout parts it, the piece filling the room between.
-    const int foot = std::min(2530, std::max(SheetPageHeight(dc) - m_nOriginY - kPieceInfoFoot, y + 400));
+    const int foot = std::min(2530, std::max(SheetPageHeight(dc) - m_nOriginY - footer, y + 400));
     const int remarks = y + (foot - y) * (1570 - 640) / (2530 - 640);
     for (int at : {remarks, foot}) across.push_back(at);
     for (int at : across) pen.Across(0, W, at);
@@ -1458,10 +1466,6 @@ void CPrintPatternInfoView::Draw(CDC* dc) {
     DrawPieceFitted(dc, piece, base,
                     CRect(m_nOriginX + inset, m_nOriginY + y + 100, m_nOriginX + W - inset, m_nOriginY + remarks - 100));
     pen.Text(LoadResString(IDS_INFO_REMARKS), 10, remarks + 10, W, remarks + 100, DT_LEFT);
-    // The file's path over up to two lines, the product title below or beside it.
-    const std::string product = LoadResString(IDS_PRODUCT_TITLE);
-    const std::vector<std::string> path =
-        WrapToWidth(dc, LoadResString(IDS_SHEET_FILE_NAME) + m_strPathName, W - 2 * kCellPad, 2);
     int pathY = foot + 10;
     for (const std::string& l : path) {
         pen.Text(l, kCellPad, pathY, W - kCellPad, pathY + lineHeight, DT_LEFT);

@@ -59,15 +59,18 @@ protected:
 // Pages of the size table of m rows and n sizes: sizes five to a page across,
 // one or two sizes of many rows folded into side-by-side blocks; the first
 // page holds firstRows rows a block under its title block, later pages
-// laterRows (both as the page's height and the rows' height allow).
+// laterRows (29 and 37, fewer only where the page's height or the rows'
+// height leaves no room).
+constexpr int kSizeTableFirstRows = 29, kSizeTableLaterRows = 37;
 struct CSizeTableLayout {
     int groupsAcross = 1;  // pages side by side for the sizes
     int blocks = 1;        // blocks of rows on one page
     int pagesDown = 1;
     int pages = 1;
-    int firstRows = 29, laterRows = 37;
+    int firstRows = kSizeTableFirstRows, laterRows = kSizeTableLaterRows;
 };
-CSizeTableLayout SizeTableLayout(int rows, int sizes, int firstRows = 29, int laterRows = 37);
+CSizeTableLayout SizeTableLayout(int rows, int sizes, int firstRows = kSizeTableFirstRows,
+                                 int laterRows = kSizeTableLaterRows);
 // What page p shows: its sizes [firstSize, endSize) and its rows
 // [firstRow, firstRow + blocks x rowsPerBlock) cut at the last row.
 struct CSizeTablePage {
@@ -80,8 +83,8 @@ CSizeTablePage SizeTablePage(const CSizeTableLayout& layout, int rows, int sizes
 // The size table spans the printable width less a 10 mm margin: six columns
 // (a name column and five sizes, or the blocks of one or two sizes) as wide
 // as their texts need, the room shared evenly; every row as high as the
-// tallest cell of the table (names and headings wrap to two lines), as many
-// rows to a page as its height holds.
+// tallest cell of the table (names and headings wrap to two lines), 29 rows
+// on the first page and 37 on later ones as long as its height holds them.
 class CPrintSizeTableView : public CPrintSheetView {
 public:
     int BeginPrinting(CDC* dc) override;
@@ -251,6 +254,7 @@ class CPrintPatternView : public CPrintSheetView {
 public:
     // One flag per size of the style: non-zero prints the size.
     void SetSizeSelection(std::vector<int> sizes) { m_sizes = std::move(sizes); }
+    const std::vector<int>& GetSizeSelection() const { return m_sizes; }
     void SetSettings(const CPiecesPrintSettings& settings) { m_settings = settings; }
     // The pieces selected in the work area, which "selected pieces only" prints.
     void SetSelectedPieces(std::vector<CGPattern*> pieces) { m_selected = std::move(pieces); }

@@ -46,7 +46,8 @@ CCalcContext CCalculatorDlg::Context() const {
     context.m_nUnit = g_LengthUnit;
     context.m_nFractionOption = g_FractionDefaultDenominator;
     context.m_nDefaultDenominator = g_LengthPrecision;
-    context.m_lookup = StyleNameValue;
+    if (m_bPlainNumber) context.m_nUnit = kUnitMm;  // decimals only, no inch marks
+    else context.m_lookup = StyleNameValue;
     return context;
 }
 
@@ -55,12 +56,12 @@ bool CCalculatorDlg::Evaluate(double* value) const { return EvaluateCalcExpressi
 BOOL CCalculatorDlg::OnInitDialog() {
     m_strExpression.clear();
     CDialog::OnInitDialog();
-    m_strExpression = LengthToTextCurrent(m_nValue);
-    m_strResult = "=" + m_strExpression + UnitSuffixText(g_LengthUnit);
+    m_strExpression = m_bPlainNumber ? DialogNumberText(m_dNumber, 6) : LengthToTextCurrent(m_nValue);
+    m_strResult = "=" + m_strExpression + (m_bPlainNumber ? std::string() : UnitSuffixText(g_LengthUnit));
     if (CDialogSite* site = GetSite()) {
-        site->EnableControl(IDC_CALC_INCH_MARK, IsInchUnit(g_LengthUnit));
+        site->EnableControl(IDC_CALC_INCH_MARK, !m_bPlainNumber && IsInchUnit(g_LengthUnit));
         site->ResetContent(IDC_CALC_NAMES);
-        if (const CGStyle* style = GetCurrentStyle()) {
+        if (const CGStyle* style = m_bPlainNumber ? nullptr : GetCurrentStyle()) {
             for (int i = 0; i < style->GetLengthRecordCount(); ++i)
                 if (const CGLengthRecord* record = style->GetLengthRecordAt(i))
                     site->AddString(IDC_CALC_NAMES, record->GetName());
@@ -81,6 +82,12 @@ void CCalculatorDlg::Reevaluate() {
     } else {
         // Six decimals without the locale: the text is read back in the C locale.
         std::string text = DialogNumberText(result, 6);
+        if (m_bPlainNumber) {
+            m_dNumber = result;
+            m_strResult = "=" + text;
+            if (CDialogSite* site = GetSite()) site->SetText(IDC_CALC_RESULT, m_strResult);
+            return;
+        }
         const int u = GetCurrentUnitsPerMM();
         if (IsInchUnit(g_LengthUnit)) m_nValue = TextToLength(text, u, kUnitInchDecimal, 0, 10000);
         else m_nValue = TextToLengthCurrent(text);

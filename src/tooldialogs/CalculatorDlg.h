@@ -42,6 +42,11 @@ public:
 
     // The length in model units: the caller's before opening, the result after OK.
     int m_nValue = 0;
+    // Set by the caller for an edit that holds a plain number (an angle):
+    // the expression is that number, shown and handed back as m_dNumber
+    // without a unit; names of lengths are not offered.
+    int m_bPlainNumber = 0;
+    double m_dNumber = 0.0;
     std::string m_strExpression;
     std::string m_strResult;
 

@@ -4,6 +4,7 @@
 #include "model/CurrentUnits.h"
 #include "platform/PlaceBeside.h"
 #include "tooldialogs/CalculatorDlg.h"
+#include "tooldialogs/DialogText.h"
 #include "widgets/grid/GridWnd.h"
 
 CPoint CCursorDlg::PlaceBesideCursor(const CSize& size, const CPoint& cursor, const CRect& view) const {
@@ -14,6 +15,14 @@ bool CCalcCursorDlg::RunCalculator(int editId) {
     CDialogSite* site = GetSite();
     const bool onEdit = editId != 0 && site && site->HasControl(editId);
     CCalculatorDlg calculator;
+    if (onEdit && HoldsNumber(editId)) {
+        calculator.m_bPlainNumber = 1;
+        calculator.m_dNumber = DialogTextNumber(site->GetText(editId));
+        if (calculator.DoModal() != IDOK) return false;
+        site->SetText(editId, DialogNumberText(calculator.m_dNumber, 6));
+        if (m_bCloseAfterCalc) OnOK();
+        return true;
+    }
     calculator.m_nValue = onEdit ? TextToLengthCurrent(site->GetText(editId)) : m_nCalcValue;
     if (calculator.DoModal() != IDOK) return false;
     m_nCalcValue = calculator.m_nValue;

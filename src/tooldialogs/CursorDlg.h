@@ -1,7 +1,7 @@
 // The bases of the tools' small dialogs: CCursorDlg opens beside the mouse
 // cursor, on the side facing the middle of the design view, so the place just
 // clicked stays in sight; CCalcCursorDlg adds the calculator button, which
-// computes a length for the focused length edit. Dialogs reach the tool that
+// computes a length (or an angle) for the focused edit. Dialogs reach the tool that
 // opened them through CPointEntryOwner, which the tool base implements.
 #pragma once
 
@@ -50,6 +50,10 @@ public:
     // result as if typed (the grid's owner hears of it) and its editor opens
     // again on the new text. False without an open editor or on Cancel.
     bool RunCalculatorOnGrid(CGridWnd& grid);
+    // True for an edit of this dialog that holds a plain number (an angle in
+    // degrees), not a length: the calculator opens on that number and
+    // writes its result back as a number.
+    virtual bool HoldsNumber(int /*editId*/) const { return false; }
     static bool IsCalculatorAvailable() { return true; }
 
     int m_nCalcValue = 0;

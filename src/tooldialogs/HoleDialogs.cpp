@@ -56,8 +56,14 @@ void ExchangeCount(CDataExchange* pDX, int id, std::vector<int>& perSize, int ba
     if (pDX->m_bSaveAndValidate && AllSizesEqual(perSize)) std::fill(perSize.begin(), perSize.end(), Magnitude(value));
 }
 
-// The per-size grid over the columns; after OK each column, made absolute,
-// replaces its array. 1 on OK.
+constexpr UINT IDS_COLUMN_START_X = 20315;
+constexpr UINT IDS_COLUMN_START_Y = 20316;
+constexpr UINT IDS_COLUMN_STEP_X = 20317;
+constexpr UINT IDS_COLUMN_STEP_Y = 20318;
+
+// The per-size grid over the columns; after OK each column replaces its
+// array, made absolute unless it holds X or Y offsets from a point, whose
+// sign is their direction. 1 on OK.
 int RunPerSizeValues(CGHoleRow* hole, CPoint reference, const std::vector<std::pair<UINT, std::vector<int>*>>& columns) {
     CPerSizeValuesDlg dlg;
     dlg.m_pPrimitive = hole;
@@ -65,6 +71,9 @@ int RunPerSizeValues(CGHoleRow* hole, CPoint reference, const std::vector<std::p
     for (const auto& [title, values] : columns) {
         dlg.m_Titles.push_back(LoadResString(title));
         dlg.m_Inputs.push_back(*values);
+        const bool offset = title == IDS_COLUMN_START_X || title == IDS_COLUMN_START_Y || title == IDS_COLUMN_STEP_X ||
+                            title == IDS_COLUMN_STEP_Y;
+        dlg.m_KeepSigns.push_back(offset ? 1 : 0);
     }
     if (dlg.DoModal() != IDOK) return 0;
     for (std::size_t i = 0; i < columns.size() && i < dlg.m_Results.size(); ++i) *columns[i].second = dlg.m_Results[i];
@@ -72,10 +81,6 @@ int RunPerSizeValues(CGHoleRow* hole, CPoint reference, const std::vector<std::p
 }
 
 constexpr UINT IDS_COLUMN_COUNT = 20314;
-constexpr UINT IDS_COLUMN_START_X = 20315;
-constexpr UINT IDS_COLUMN_START_Y = 20316;
-constexpr UINT IDS_COLUMN_STEP_X = 20317;
-constexpr UINT IDS_COLUMN_STEP_Y = 20318;
 constexpr UINT IDS_COLUMN_IN_GROUP = 20319;
 constexpr UINT IDS_COLUMN_FIRST = 20320;
 constexpr UINT IDS_COLUMN_LAST = 20321;
@@ -137,7 +142,7 @@ void CHolePointValues::Fresh(int sizes) {
     counts.assign(n, 1);
     for (std::vector<int>* v : {&startX, &startY, &offsetX, &offsetY, &groupSpacings}) v->assign(n, 0);
     grouped = 0;
-    perGroup = 1;
+    perGroup = 2;
     linked = 0;
 }
 
@@ -189,7 +194,7 @@ void CHoleLineValues::Fresh(int sizes) {
     evenly = 1;
     hideFirst = hideLast = 0;
     grouped = 0;
-    perGroup = 1;
+    perGroup = 2;
     fixedAngle = 0;
 }
 

@@ -27,13 +27,13 @@ struct CHolePointValues {
     std::vector<int> startX, startY;
     std::vector<int> offsetX, offsetY;
     int grouped = 0;
-    int perGroup = 1;
+    int perGroup = 2;  // shown ready for grouping; ignored while not grouped
     std::vector<int> groupSpacings;
     int linked = 0;  // "关联": one row on a new line
     // Set when the drill attributes changed every drill hole of the style:
     // a cancelled action keeps that change undoable.
     int styleChanged = 0;
-    // Every array sized to the sizes, counts 1, the rest 0.
+    // Every array sized to the sizes, counts 1, the rest 0; groups of 2.
     void Fresh(int sizes);
 };
 
@@ -45,11 +45,11 @@ struct CHoleLineValues {
     std::vector<int> spacings;
     int hideFirst = 0, hideLast = 0;
     int grouped = 0;
-    int perGroup = 1;
+    int perGroup = 2;  // shown ready for grouping; ignored while not grouped
     std::vector<int> groupSpacings;
     int fixedAngle = 0;  // buttonholes: "与线成固定角度"
     int styleChanged = 0;  // as in CHolePointValues
-    // Every array sized to the sizes, counts 2, the rest 0.
+    // Every array sized to the sizes, counts 2, the rest 0; groups of 2.
     void Fresh(int sizes);
     // The end hole at the first (last) distance can be hidden only while the
     // row divides evenly and that distance is 0 in every size.

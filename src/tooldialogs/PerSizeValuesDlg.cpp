@@ -261,7 +261,8 @@ void CPerSizeValuesDlg::OnOK() {
             work[b] = m_Results[i][b];
             work = Values(work);
         }
-        for (int& v : work) v = NotchAbsLength(v);
+        if (i >= m_KeepSigns.size() || !m_KeepSigns[i])
+            for (int& v : work) v = NotchAbsLength(v);
         if (i < m_Results.size()) m_Results[i] = work;
     }
     m_pGrid = nullptr;

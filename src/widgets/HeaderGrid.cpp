@@ -319,6 +319,11 @@ int CHeaderGridWnd::OnMouseMove(int x, int y) {
     if (IsResizing()) {
         const int along = m_bColResize ? x - m_ptResizeStart.x : y - m_ptResizeStart.y;
         const int size = std::max(kHeaderMinSize, m_nResizeStartSize + along);
+        // The pointer stays on the border it drags: back to where the smallest size puts it.
+        if (m_nResizeStartSize + along < kHeaderMinSize && m_fnMovePointer) {
+            const int stop = kHeaderMinSize - m_nResizeStartSize;
+            m_fnMovePointer(m_bColResize ? CPoint(m_ptResizeStart.x + stop, y) : CPoint(x, m_ptResizeStart.y + stop));
+        }
         std::vector<int>& sizes = m_bColResize ? m_arrColWidths : m_arrRowHeights;
         if (m_nResizeIndex >= 0 && m_nResizeIndex < static_cast<int>(sizes.size()) &&
             sizes[static_cast<std::size_t>(m_nResizeIndex)] != size) {

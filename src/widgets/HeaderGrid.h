@@ -62,6 +62,9 @@ public:
     // Client points to screen points, for menus (the view sets it; none: the same point).
     void SetScreenMapper(std::function<CPoint(CPoint)> mapper) { m_fnToScreen = std::move(mapper); }
     CPoint ClientToScreen(CPoint p) const { return m_fnToScreen ? m_fnToScreen(p) : p; }
+    // Puts the mouse pointer at a client point (the view sets it): a border
+    // dragged past the smallest size takes the pointer back to where it stops.
+    void SetPointerMover(std::function<void(CPoint)> mover) { m_fnMovePointer = std::move(mover); }
     CSize GetClientSize() const { return m_szClient; }
 
     // Grows the table to hold the cell (rows 22 high, columns 70 wide, flags 0).
@@ -217,4 +220,5 @@ private:
     std::function<void()> m_fnRepaint;
     std::function<void(const CRect&)> m_fnRepaintRect;
     std::function<CPoint(CPoint)> m_fnToScreen;
+    std::function<void(CPoint)> m_fnMovePointer;
 };

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCursor>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -69,6 +70,7 @@ void CHeaderGridWidget::Attach() {
         const QPoint g = mapToGlobal(QPoint(p.x, p.y));
         return CPoint(g.x(), g.y());
     });
+    m_grid->SetPointerMover([this](CPoint p) { QCursor::setPos(mapToGlobal(QPoint(p.x, p.y))); });
 }
 
 CHeaderGridWidget::CHeaderGridWidget(CHeaderGridWnd* shown, QWidget* parent) : QWidget(parent), m_grid(shown) {

@@ -196,10 +196,10 @@ TEST(LanguageLibrary, ShippedFilesAgreeOnMenusAndAccelerators) {
 
 // In every menu of both files each item's key (the letter after "&") is its
 // own: with two items on one letter Alt+letter lands on the first only, or
-// on neither until Enter. The Chinese edit and piece menus give two of their
-// items one key, as the Chinese menu always has: those two pairs are listed.
+// on neither until Enter. The Chinese piece menu gives two of its items one
+// key, as the Chinese menu always has: that pair is listed.
 TEST(LanguageLibrary, NoShippedMenuGivesTwoItemsOneKey) {
-    const std::set<std::pair<UINT, UINT>> knownChinese = {{24456, 24522}, {24502, 24470}};
+    const std::set<std::pair<UINT, UINT>> knownChinese = {{24502, 24470}};
     for (const char* name : {"GTZ_En.LAN", "GTZ_Chs.LAN"}) {
         SCOPED_TRACE(name);
         CLanguageLibrary library;

@@ -36,6 +36,8 @@
 #include "tooldialogs/cutting/SeamDialogs.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 #include "tools/details/Notch.h"
+#include "tools/grading/LengthComparison.h"
+#include "tools/grading/ui/CompareLengthDlg.h"
 
 #include <QAction>
 #include <QDialog>
@@ -49,6 +51,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -258,6 +261,56 @@ TEST_F(StepBackupTest, ACarriedPointsBackupFollowsTheClickThatPutsItDown) {
     EXPECT_EQ(PointPositions(backup->GetStyle(), base), std::vector<CPoint>{point->GetPos(base)});
     Idle();
     EXPECT_EQ(Written(), before + 1);
+}
+
+// The program with its length-comparison window, as it makes it.
+struct CCompareWindowMaker {
+    CCompareWindowMaker() { RegisterCompareLengthWindow(); }
+    ~CCompareWindowMaker() { SetCompareLengthWindowMaker(nullptr); }
+};
+class EditEndCompareTest : CCompareWindowMaker, public StepBackupTest {};
+
+// A point carried by the adjust tool is an edit like any other: once the
+// click that puts it down is done, the length comparison shows the length
+// its line has now, backups on or off (not only after a typed offset).
+TEST_F(EditEndCompareTest, TheLengthComparisonMeasuresAgainAfterTheAdjustToolMovesAPoint) {
+    g_AutoBackup.m_nUse = 0;
+    CGStyle* style = m_pDoc->GetStyle();
+    CGDPPoint* start = AddGradedPoint(style, 0, 0, 10000);
+    CGDPPoint* end = AddGradedPoint(style, 10000, 0, 10000);
+    CGDPLine* line = AddCornerLine(style, {start, end});
+    auto* window = dynamic_cast<CCompareLengthDlg*>(GetCompareLengthWindow());
+    ASSERT_NE(window, nullptr);
+    CLengthEnds ends;
+    ends[0].m_pPoint = start;
+    ends[1].m_pPoint = end;
+    window->ShowWindow();
+    window->Comparison().Clear(style);
+    window->Comparison().AddLine(0, line, ends);
+    window->Update(style);
+    const int base = style->GetBaseSizeIndex();
+    const auto shown = [&] { return window->GetCellText(1, 2, base - style->GetGroupFirstSize(0)); };
+    ASSERT_EQ(shown(), CompareValueText(10000, style->GetUnitsPerMM()));
+    m_pFrame->View()->InvalidateView();
+    m_pFrame->OnCommand(ID_TOOL_MODIFY);
+    Idle();
+    const QPoint from = ScreenOf(CPoint(10000, 10000));
+    QTest::mouseMove(ViewWidget(), from);
+    QTest::mouseClick(ViewWidget(), Qt::LeftButton, Qt::NoModifier, from);
+    Idle();
+    const QPoint to = from + QPoint(120, 0);
+    for (int i = 1; i <= 4; ++i) {
+        QTest::mouseMove(ViewWidget(), from + (to - from) * i / 4);
+        Idle(50);
+    }
+    QTest::mouseClick(ViewWidget(), Qt::LeftButton, Qt::NoModifier, to);
+    Idle();
+    const CPoint moved = end->GetPos(base);
+    ASSERT_NE(moved, CPoint(10000, 10000)) << "the adjust tool moved the point";
+    const int length = static_cast<int>(std::lround(std::hypot(double(moved.x), double(moved.y - 10000))));
+    EXPECT_EQ(shown(), CompareValueText(length, style->GetUnitsPerMM()));
+    EXPECT_EQ(window->Comparison().Plus().Count(), 1);
+    window->ResetTable();
 }
 
 // Carries one after another, each ended by the click that puts the point

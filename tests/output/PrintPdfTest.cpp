@@ -15,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QPushButton>
+#include <QWidget>
 
 #include <cstdint>
 #include <cstdlib>
@@ -41,6 +44,14 @@ protected:
         EXPECT_TRUE(m_printer.PrintToPdf(kind, path, &error)) << error;
         return path;
     }
+    // The pieces' print preview, open.
+    QWidget* OpenPiecesPreview() {
+        m_printer.Print(SHEET_PIECES, true);
+        QApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("printPreview") && w->isVisible()) return w;
+        return nullptr;
+    }
     std::string Text(const std::string& pdf) {
         const std::string out = pdf + ".txt";
         const std::string command = "pdftotext -layout '" + pdf + "' '" + out + "' < /dev/null";
@@ -53,10 +64,13 @@ protected:
 
     CTempDir m_dir;
     CPrintStyle m_style;
+    std::vector<CGPattern*> m_selected;  // the work area's selection as the print sees it
+    CGStyle* m_pOpenStyle = nullptr;      // another style opened meanwhile (none: m_style's)
     CSheetPrinter m_printer{nullptr, [this] {
                                 CPrintDocumentRef doc;
-                                doc.style = m_style.style.get();
+                                doc.style = m_pOpenStyle ? m_pOpenStyle : m_style.style.get();
                                 doc.pathName = "/data/shirt.gtz";
+                                doc.selectedPieces = m_selected;
                                 return doc;
                             }};
 };
@@ -253,4 +267,60 @@ TEST_F(PrintPdf, CustomerLogoIsReadAsOutsideInput) {
         SCOPED_TRACE(name);
         EXPECT_EQ(LoadCustomerLogo(m_dir.Path(name)).GetWidth(), 0);
     }
+}
+
+// The preview's print button prints exactly the previewed document: the
+// pieces selected when it opened, though the selection changed and another
+// sheet was printed while it was open.
+TEST_F(PrintPdf, ThePreviewsPrintButtonPrintsThePreviewedDocument) {
+    g_ShowPieces = 1;
+    g_ShowDrafting = 0;
+    CPiecesPrintSettings settings;
+    settings.sizeMode = 1;  // one page
+    settings.selectedOnly = true;
+    settings.frame = false;
+    SetPiecesPrintSettings(settings);
+    static_cast<CPrintPatternView*>(m_printer.View(SHEET_PIECES))->SetSizeSelection({1, 0, 0});
+    m_selected = {m_style.back};
+    const std::string backOnly = Print(SHEET_PIECES, "back.pdf");
+    m_selected = {m_style.front};
+    const std::string frontOnly = Print(SHEET_PIECES, "front.pdf");
+    const auto samePixels = [](const CGreyPage& a, const CGreyPage& b) {
+        return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+    };
+    ASSERT_FALSE(samePixels(Render(backOnly, 1), Render(frontOnly, 1))) << "the two selections print apart";
+
+    const std::string printed = m_dir.Path("from-preview.pdf");
+    m_printer.m_choosePdf = [&] { return printed; };  // no printer here: the print goes to a PDF file
+    QWidget* preview = OpenPiecesPreview();
+    ASSERT_NE(preview, nullptr);
+    m_selected = {m_style.back};
+    Print(SHEET_SIZE_TABLE, "table.pdf");
+    auto* print = preview->findChild<QPushButton*>(QStringLiteral("previewPrint"));
+    ASSERT_NE(print, nullptr);
+    print->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(std::filesystem::exists(printed));
+    EXPECT_TRUE(samePixels(Render(printed, 1), Render(frontOnly, 1)));
+}
+
+// A preview whose style went meanwhile (an Undo, another file opened) prints
+// nothing of a style that is no more, and says so.
+TEST_F(PrintPdf, APreviewWhoseStyleWentPrintsNothing) {
+    g_ShowPieces = 1;
+    g_ShowDrafting = 0;
+    static_cast<CPrintPatternView*>(m_printer.View(SHEET_PIECES))->SetSizeSelection({1, 0, 0});
+    const std::string printed = m_dir.Path("from-preview.pdf");
+    m_printer.m_choosePdf = [&] { return printed; };
+    std::vector<std::string> reports;
+    m_printer.m_report = [&](const std::string& text) { reports.push_back(text); };
+    QWidget* preview = OpenPiecesPreview();
+    ASSERT_NE(preview, nullptr);
+    CPrintStyle other;
+    m_pOpenStyle = other.style.get();
+    preview->findChild<QPushButton*>(QStringLiteral("previewPrint"))->click();
+    QApplication::processEvents();
+    m_pOpenStyle = nullptr;
+    EXPECT_FALSE(std::filesystem::exists(printed));
+    EXPECT_EQ(reports, std::vector<std::string>{LoadResString(44086)});  // "nothing to print"
 }

@@ -103,6 +103,16 @@ const CTestPage kTestPages[] = {{"A4 600 dpi", [] { return CRecordingDC(4960, 70
 
 // ---------------------------------------------------------------- size table
 
+// A sheet view on the print style, page 1 printed after the page count.
+template <class View>
+void PrintFirstPage(View& view, CGStyle* style, CRecordingDC& dc, int pages) {
+    view.SetDocument(style, "/data/shirt.gtz");
+    view.SetClock(FixedDate);
+    ASSERT_EQ(view.BeginPrinting(&dc), pages);
+    view.PrintPage(&dc, 1);
+}
+
+
 TEST(SizeTableLayoutTest, PagesAcrossAndDownAsTheRowsAndSizesNeed) {
     struct Case {
         int rows, sizes;
@@ -137,11 +147,8 @@ TEST_F(PrintSheets, SizeTableDrawsTitleGridHeadingsAndFooter) {
         SCOPED_TRACE(groups);
         CPrintStyle s(groups);
         CPrintSizeTableView view;
-        view.SetDocument(s.style.get(), "/data/shirt.gtz");
-        view.SetClock(FixedDate);
         CRecordingDC dc = Printer();
-        ASSERT_EQ(view.BeginPrinting(&dc), 1);
-        view.PrintPage(&dc, 1);
+        PrintFirstPage(view, s.style.get(), dc, 1);
         EXPECT_TRUE(HasText(dc, LoadResString(44039)));
         EXPECT_EQ(CountText(dc, "2026-4-7"), 1);
         EXPECT_TRUE(HasText(dc, LoadResString(44002) + "/data/shirt.gtz"));
@@ -156,6 +163,39 @@ TEST_F(PrintSheets, SizeTableDrawsTitleGridHeadingsAndFooter) {
             if (a.x == b.x && a.y == 140 + 575) downs.insert(a.x);
         EXPECT_EQ(downs, (std::set<int>{280, 566, 852, 1138, 1424, 1710, 2000}));
         EXPECT_EQ(dc.GetMapMode(), MM_TEXT) << "the device context's state is put back";
+    }
+}
+
+// A printer's margins leave A4 a printable 200 by 287 mm: the size table
+// still holds 29 rows on its first page and 37 on later ones, as on a page
+// without margins.
+CRecordingDC MarginedPrinter() { return CRecordingDC(4724, 6780, 600, true); }
+
+TEST_F(PrintSheets, SizeTablePagesHold29RowsThen37WithOrWithoutPrinterMargins) {
+    const struct {
+        int rows, pages;
+        const char* firstOfPage2;
+    } cases[] = {{29, 1, nullptr}, {30, 2, "R30"}, {66, 2, "R30"}, {67, 3, "R30"}};
+    for (CRecordingDC (*make)() : {&Printer, &MarginedPrinter}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.rows) + " rows" + (make == &Printer ? "" : ", printer margins"));
+            CPrintStyle s;
+            while (s.style->GetMeasureCount() < c.rows)
+                s.style->AddMeasure("R" + std::to_string(s.style->GetMeasureCount() + 1));
+            CPrintSizeTableView view;
+            view.SetDocument(s.style.get(), "");
+            CRecordingDC dc = make();
+            ASSERT_EQ(view.BeginPrinting(&dc), c.pages);
+            view.PrintPage(&dc, 1);
+            EXPECT_TRUE(HasText(dc, "R29"));
+            EXPECT_FALSE(HasText(dc, "R30"));
+            if (!c.firstOfPage2) continue;
+            dc.Clear();
+            view.PrintPage(&dc, 2);
+            EXPECT_TRUE(HasText(dc, c.firstOfPage2));
+            EXPECT_EQ(HasText(dc, "R66"), c.rows >= 66);
+            EXPECT_FALSE(HasText(dc, "R67"));
+        }
     }
 }
 
@@ -508,11 +548,8 @@ TEST_F(PrintSheets, PieceInfoSheetTexts) {
     s.front->m_dShrinkageX = 0.015;
     s.front->m_dMaxTilt = 2.5;
     CPrintPatternInfoView view;
-    view.SetDocument(s.style.get(), "/data/shirt.gtz");
-    view.SetClock(FixedDate);
     CRecordingDC dc = Printer();
-    ASSERT_EQ(view.BeginPrinting(&dc), 3);
-    view.PrintPage(&dc, 1);
+    PrintFirstPage(view, s.style.get(), dc, 3);
     EXPECT_TRUE(HasText(dc, LoadResString(44028)));
     EXPECT_TRUE(HasText(dc, LoadResString(44001) + "衬衫"));
     EXPECT_TRUE(HasText(dc, "2026-4-7"));
@@ -526,6 +563,30 @@ TEST_F(PrintSheets, PieceInfoSheetTexts) {
     view.PrintPage(&dc, 2);
     EXPECT_TRUE(HasText(dc, LoadResString(44008) + "面布")) << "one fabric: the bare name";
     EXPECT_TRUE(HasText(dc, LoadResString(44034) + "2"));
+}
+
+// The cut piece sheet keeps its fixed lines on a page with printer margins:
+// the remarks line 1570 and the foot line 2530 below the sheet's top (the
+// path under it), as on a page without margins.
+TEST_F(PrintSheets, PieceInfoSheetKeepsItsRemarksAndFootLinesWithPrinterMargins) {
+    std::set<int> seen[2];
+    int index = 0;
+    for (CRecordingDC (*make)() : {&Printer, &MarginedPrinter}) {
+        SCOPED_TRACE(index);
+        CPrintStyle s;
+        CPrintPatternInfoView view;
+        CRecordingDC dc = make();
+        PrintFirstPage(view, s.style.get(), dc, 3);
+        std::set<int> across;
+        for (const auto& [a, b] : Lines(dc))
+            if (a.y == b.y && a.x != b.x) across.insert(a.y);
+        ASSERT_FALSE(across.empty());
+        const int top = *across.begin();  // the sheet's first line, 380 below its origin
+        EXPECT_TRUE(across.count(top - 380 + 1570)) << "remarks line";
+        EXPECT_TRUE(across.count(top - 380 + 2530)) << "foot line";
+        seen[index++] = across;
+    }
+    EXPECT_EQ(seen[0], seen[1]);
 }
 
 // The cut piece sheet's cells are as wide as their texts need or wrap, on A4

@@ -105,6 +105,7 @@ TEST_F(QtPlotDialogViews, PlotDialogListsSizesAndScales) {
     std::vector<bool> selectedRows;
     bool editBefore = true, editAfter = false;
     QString spun, contents;
+    std::vector<std::string> stepped;
     WhenModal([&](QWidget* view) {
         contents = Control<QLabel>(view, CPlotDlg::kContents)->text();
         auto* list = Control<QListWidget>(view, CPlotDlg::kSizeList);
@@ -114,7 +115,20 @@ TEST_F(QtPlotDialogViews, PlotDialogListsSizesAndScales) {
         editBefore = edit->isEnabled();
         Control<QRadioButton>(view, CPlotDlg::kScaled)->click();
         editAfter = edit->isEnabled();
-        Control<QSpinBox>(view, CPlotDlg::kSpin)->setValue(40);
+        // The arrows and the Up and Down keys step the typed percentage within 1 to 100.
+        auto* spin = Control<QSpinBox>(view, CPlotDlg::kSpin);
+        ClickSpinArrow(spin, false);
+        stepped.push_back(edit->text().toStdString());
+        ClickSpinArrow(spin, true);
+        ClickSpinArrow(spin, true);
+        stepped.push_back(edit->text().toStdString());
+        Type(edit, QStringLiteral("1"));
+        ClickSpinArrow(spin, false);
+        stepped.push_back(edit->text().toStdString());
+        Type(edit, QStringLiteral("42"));
+        SendKey(edit, Qt::Key_Down);
+        SendKey(edit, Qt::Key_Down);
+        SendKey(edit, Qt::Key_Up);
         spun = edit->text();
         list->item(4)->setSelected(true);  // a third size
         list->item(1)->setSelected(false);
@@ -126,9 +140,10 @@ TEST_F(QtPlotDialogViews, PlotDialogListsSizesAndScales) {
     EXPECT_EQ(selectedRows, (std::vector<bool>{false, true, false, true, false}));
     EXPECT_FALSE(editBefore);
     EXPECT_TRUE(editAfter);
-    EXPECT_EQ(spun.toStdString(), "40");
+    EXPECT_EQ(stepped, (std::vector<std::string>{"99", "100", "1"}));
+    EXPECT_EQ(spun.toStdString(), "41");
     EXPECT_EQ(dlg.m_nScaleMode, 1);
-    EXPECT_DOUBLE_EQ(dlg.m_dScale, 0.4);
+    EXPECT_DOUBLE_EQ(dlg.m_dScale, 0.41);
     EXPECT_EQ(dlg.m_sizeSelected, (std::vector<int>{0, 0, 0, 1, 1}));
     EXPECT_TRUE(dlg.IsSizesOverlapped());
     EXPECT_EQ(contents.toStdString(), PlotContentsText()) << "what the plot holds besides the pieces";

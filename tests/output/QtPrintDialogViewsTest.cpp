@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -130,7 +131,13 @@ TEST_F(QtPrintDialogViews, PatternSizeListShowsEachSizesColourAndItsSelection) {
         DialogControl<QPushButton>(view, 1)->click();
         refusedStayedOpen = view->isVisible();
         refusedSelection = percent->selectedText();
-        percent->setText(QStringLiteral("40"));
+        // The arrows and the Up key step the typed percentage.
+        percent->setText(QStringLiteral("38"));
+        auto* spin = DialogControl<QSpinBox>(view, CPrintPatternDlg::kSpin);
+        ClickSpinArrow(spin, true);
+        ClickSpinArrow(spin, true);
+        ClickSpinArrow(spin, false);
+        SendKey(percent, Qt::Key_Up);
         DialogControl<QPushButton>(view, 1)->click();
     });
     ASSERT_EQ(dlg.DoModal(), IDOK);

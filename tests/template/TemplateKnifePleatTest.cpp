@@ -863,13 +863,27 @@ TEST_F(TemplateKnifePleatTest, PleatByAStayingLineEndingInsideInEverySize) {
     f.piece->GetBorderPolyline(1, ring);
     reaching->FoldIntoBorder(1, ring);
     EXPECT_EQ(ring.GetCount(), 4 + 3 + 3);
-    // The cut line takes the opening only.
+    // The cut line likewise: the opening, and the chord only where it meets
+    // the cut line (1000 below the bottom edge).
     CPleatPiece g(1000);
     auto* cut = g.AddPleat<CTplPieceKnifePleat8>(1000, 1000);
     g.piece->GetOuterPolyline(1, ring);
     const int before = static_cast<int>(ring.GetCount());
     cut->FoldIntoOuterBorder(1, ring);
     EXPECT_EQ(static_cast<int>(ring.GetCount()), before + 3);
+    CTplPoint* belowCut = Add<CTplPointFree>(*g.style, CPoint(5000, 11000));
+    auto* cutReaching = g.AddPleat<CTplPieceKnifePleat8>(1000, 1000);
+    cutReaching->ReplaceElement(g.b, belowCut);
+    g.piece->GetOuterPolyline(1, ring);
+    cutReaching->FoldIntoOuterBorder(1, ring);
+    EXPECT_EQ(static_cast<int>(ring.GetCount()), before + 3 + 3);
+    CTplPleatShape reached;
+    ASSERT_TRUE(cutReaching->GetOuterShape(1, reached));
+    for (const int i : {3, 5}) {
+        bool onCut = false;
+        for (const CPoint& q : ring) onCut = onCut || q == reached.GetPoint(i);
+        EXPECT_TRUE(onCut) << "inner end " << i << " on the cut line";
+    }
     EXPECT_EQ(Words([&](CArchive& ar) { inside->StoreShape(1, ar); })[1], 2);
     // Depths too different for the line's length: the size fails.
     auto* wide = f.AddPleat<CTplPieceKnifePleat8>(20000, 0);

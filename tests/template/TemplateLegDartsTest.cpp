@@ -116,6 +116,31 @@ TEST_F(TemplateLegDartTest, DepthDartOnTheSeamAndCutLinesInEverySize) {
     }
 }
 
+// A folded dart whose lines from the apex meet the cut line only behind the
+// apex (leg points far off the piece): the pass over the cut line fails and
+// leaves the points, but the fold is still taken on the cut line with them,
+// so the cap is never left at the mouth.
+TEST_F(TemplateLegDartTest, AFailedCutLinePassStillFoldsTheCap) {
+    CLegPiece f(1000);
+    CTplPoint* farLeft = f.OnTop(4500, -5000);
+    CTplPoint* farRight = f.OnTop(5500, -5000);
+    for (const int side : {1, 2}) {
+        SCOPED_TRACE(side);
+        CTplPieceVDart4* dart = f.AddDart(1000, side, farLeft, farRight);
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(size);
+            CTplDartShape o;
+            ASSERT_TRUE(dart->GetOuterShape(size, o));
+            const int top = CLegPiece::Top(size);
+            EXPECT_EQ(o.Base, CPoint(5000, top - 5000)) << "the mouth stays where the pass left it";
+            EXPECT_NE(o.FoldPoint, o.Base) << "the cap folded towards a leg";
+            CTplDartShape s;
+            ASSERT_TRUE(dart->GetShape(size, s));
+            EXPECT_NE(s.FoldPoint, s.Base);
+        }
+    }
+}
+
 TEST_F(TemplateLegDartTest, DepthsFoldsAndFailures) {
     struct Case {
         const char* name;

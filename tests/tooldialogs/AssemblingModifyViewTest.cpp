@@ -2,6 +2,7 @@
 // without OK or Cancel whose clicks reach the tool at once, flip and fixed
 // length excluding each other, the smoothing mode ruling the flip out, first
 // shown at the view's top right and later where the user left it.
+#include "ToolDialogViewFixture.h"
 #include "common/QtTestApp.h"
 #include "model/ModelSettings.h"
 #include "platform/QtDialogRunner.h"
@@ -28,20 +29,17 @@ public:
     std::string m_calls;
 };
 
-class AssemblingModifyView : public ::testing::Test {
+class AssemblingModifyView : public CToolDialogViewTest {
 protected:
     void SetUp() override {
-        EnsureQtApplication();
-        ResetModelSettings();
-        m_previous = SetDialogRunner(&m_runner);
-        RegisterToolDialogViews();
+        CToolDialogViewTest::SetUp();
         SetCursorDialogBounds([] { return CRect(100, 50, 1100, 850); });
         m_dlg.m_pTool = &m_owner;
     }
     void TearDown() override {
         m_dlg.Hide();
         SetCursorDialogBounds(nullptr);
-        SetDialogRunner(m_previous);
+        CToolDialogViewTest::TearDown();
     }
     template <class T>
     T* Control(int id) const {
@@ -50,8 +48,6 @@ protected:
     }
     QCheckBox* Check(int id) const { return Control<QCheckBox>(id); }
 
-    CQtDialogRunner m_runner;
-    CDialogRunner* m_previous = nullptr;
     CAssemblingOptionsOwner m_owner;
     CAssemblingModifyDlg m_dlg;
 };

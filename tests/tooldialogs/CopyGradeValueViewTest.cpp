@@ -1,6 +1,7 @@
 // The copy-grade-values panel on the offscreen platform: a tool window with
 // the arrow cursor, the negations enabled by mode, and choices that survive
 // the window being hidden and shown again.
+#include "ToolDialogViewFixture.h"
 #include "common/QtTestApp.h"
 #include "model/ModelSettings.h"
 #include "platform/QtDialogRunner.h"
@@ -15,15 +16,8 @@
 
 namespace {
 
-class CopyGradeValuePanel : public ::testing::Test {
+class CopyGradeValuePanel : public CToolDialogViewTest {
 protected:
-    void SetUp() override {
-        EnsureQtApplication();
-        ResetModelSettings();
-        m_previous = SetDialogRunner(&m_runner);
-        RegisterToolDialogViews();
-    }
-    void TearDown() override { SetDialogRunner(m_previous); }
     template <class T>
     T* Control(int id) const {
         QDialog* view = CQtDialogRunner::ModelessView(m_dlg);
@@ -32,8 +26,6 @@ protected:
     QRadioButton* Radio(int id) const { return Control<QRadioButton>(id); }
     QCheckBox* Check(int id) const { return Control<QCheckBox>(id); }
 
-    CQtDialogRunner m_runner;
-    CDialogRunner* m_previous = nullptr;
     CCopyGradeValueDlg m_dlg;
 };
 

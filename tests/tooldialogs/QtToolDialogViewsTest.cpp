@@ -530,14 +530,17 @@ TEST_F(QtToolDialogViews, ScaleDialogRowsShowAndFollowTyping) {
 }
 
 // The two rotation dialogs open beside the cursor, within the view's
-// rectangle, and hand the typed degrees back in radians.
+// rectangle, and hand the typed degrees back in radians; their calculator
+// button computes the angle as a plain number, in no length unit.
 TEST_F(QtToolDialogViews, RotationAnglesOpenBesideTheCursor) {
     const CRect bounds(100, 50, 1500, 1150);
     SetCursorDialogBounds([bounds] { return bounds; });
+    g_LengthUnit = 0;  // inch fractions: an angle must not be read as a length
     for (UINT id : {IDD_ROTATE_GRAIN, IDD_ROTATE_PIECE}) {
         SCOPED_TRACE(id);
         CRotateGrainDlg dlg(id);
         QPoint at, expected;
+        QString opened, result, calculated;
         WhenModal([&](QWidget* view) {
             QApplication::processEvents();
             at = view->pos();
@@ -546,11 +549,25 @@ TEST_F(QtToolDialogViews, RotationAnglesOpenBesideTheCursor) {
             const CPoint corner =
                 dlg.PlaceBesideCursor(CSize(frame.width(), frame.height()), CPoint(cursor.x(), cursor.y()), bounds);
             expected = QPoint(corner.x, corner.y);
-            Type(Edit(view, IDC_ROTATE_GRAIN_ANGLE), QStringLiteral("90"));
+            QLineEdit* angle = Edit(view, IDC_ROTATE_GRAIN_ANGLE);
+            Type(angle, QStringLiteral("12.5"));
+            WhenModal([&](QWidget* calculator) {
+                QLineEdit* expression = Edit(calculator, IDC_CALC_EXPRESSION);
+                opened = expression->text();
+                Type(expression, QStringLiteral("180/4+45"));
+                result = DialogControl<QWidget>(calculator, IDC_CALC_RESULT)->property("text").toString();
+                DialogControl<QPushButton>(calculator, IDOK)->click();
+            });
+            auto* calc = view->findChild<QPushButton*>(DialogControlName(24521));
+            if (calc) calc->click();
+            calculated = angle->text();
             view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
         });
         ASSERT_EQ(dlg.DoModal(), IDOK);
         EXPECT_EQ(at, expected);
+        EXPECT_EQ(opened, QStringLiteral("12.5"));
+        EXPECT_EQ(result, QStringLiteral("=90"));
+        EXPECT_EQ(calculated, QStringLiteral("90"));
         EXPECT_NEAR(dlg.m_dAngle, 1.5707963267949, 1e-12);
     }
     SetCursorDialogBounds(nullptr);
@@ -1212,22 +1229,29 @@ TEST_F(QtToolDialogViews, RefLineShowsTheLineAndHandsBackItsValues) {
 }
 
 // 752 with one size group and with three: a line per size in the groups'
-// order, the size's name and its values with two decimals; two columns of
-// values for one line, one for two lines; OK closes it.
+// order, the group's name on its first line, the size's name with its
+// colour and its values with two decimals; two columns of values for one
+// line, one for two lines; the values of each group's base size on light
+// green in the base size's group, light yellow in the others; OK closes it.
 TEST_F(QtToolDialogViews, AngleMeasureListsTheSizesByGroup) {
+    const QColor white(255, 255, 255), green(202, 251, 200), yellow(249, 244, 185);
     struct Case {
         const char* what;
         std::vector<std::string> groups;  // one group name per size
+        int base;
         int twoLines;
+        std::vector<std::string> labels;
+        std::vector<QColor> backgrounds;  // per line
     } cases[] = {
-        {"one group, one line", {"", "", ""}, 0},
-        {"three groups, two lines", {"A", "B", "B", "C"}, 1},
+        {"one group, one line", {"", "", ""}, 1, 0, {"", "", ""}, {white, green, white}},
+        {"three groups, two lines", {"A", "B", "B", "C"}, 2, 1, {"A", "B", "", "C"}, {yellow, white, green, yellow}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
         for (std::size_t i = 0; i < c.groups.size(); ++i)
-            style.InsertSize(static_cast<int>(i), "S" + std::to_string(i), 0, 1, c.groups[i], 0);
+            style.InsertSize(static_cast<int>(i), "S" + std::to_string(i), RGB(40 * i, 200, 10), 1, c.groups[i], 0);
+        style.SetBaseSize(c.base);
         CAngleMeasureDlg dlg;
         dlg.m_bTwoLines = c.twoLines;
         dlg.SetSizes(style);
@@ -1237,6 +1261,8 @@ TEST_F(QtToolDialogViews, AngleMeasureListsTheSizesByGroup) {
         }
         std::vector<std::vector<std::string>> rows;
         std::vector<std::string> groupLabels;
+        std::vector<QColor> swatches, backgrounds;
+        bool sameBackgroundAcross = true;
         int columns = 0;
         WhenModal([&](QWidget* view) {
             auto* table = view->findChild<QTableWidget*>(QStringLiteral("c%1").arg(IDC_ANGLE_MEASURE_GRID));
@@ -1247,6 +1273,10 @@ TEST_F(QtToolDialogViews, AngleMeasureListsTheSizesByGroup) {
                     for (int k = 0; k < table->columnCount(); ++k) row.push_back(table->item(r, k)->text().toStdString());
                     rows.push_back(row);
                     groupLabels.push_back(table->verticalHeaderItem(r)->text().toStdString());
+                    swatches.push_back(table->item(r, 0)->data(Qt::DecorationRole).value<QColor>());
+                    backgrounds.push_back(table->item(r, 1)->background().color());
+                    for (int k = 1; k < table->columnCount(); ++k)
+                        sameBackgroundAcross = sameBackgroundAcross && table->item(r, k)->background().color() == backgrounds.back();
                 }
             }
             view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
@@ -1256,12 +1286,13 @@ TEST_F(QtToolDialogViews, AngleMeasureListsTheSizesByGroup) {
         ASSERT_EQ(rows.size(), c.groups.size());
         EXPECT_EQ(rows[1][0], "S1");
         EXPECT_EQ(rows[1][1], "31.00");
-        if (c.twoLines) {
-            EXPECT_EQ(groupLabels, (std::vector<std::string>{"1", "2", "2", "3"}));
-        } else {
+        if (!c.twoLines) {
             EXPECT_EQ(rows[1][2], "59.00");
-            EXPECT_EQ(groupLabels, (std::vector<std::string>{"1", "1", "1"}));
         }
+        EXPECT_EQ(groupLabels, c.labels);
+        for (std::size_t i = 0; i < swatches.size(); ++i) EXPECT_EQ(swatches[i], QColor(int(40 * i), 200, 10)) << i;
+        EXPECT_EQ(backgrounds, c.backgrounds);
+        EXPECT_TRUE(sameBackgroundAcross);
     }
 }
 
@@ -2123,6 +2154,7 @@ TEST_F(QtToolDialogViews, HoleRowViewPassesEveryEditOn) {
     dlg.m_Values.Fresh(1);
     bool offeredAtTheEnd = false, offeredWithAStart = true, offeredAgain = false;
     bool groupOffAtFirst = false, groupOnWhenGrouped = false;
+    QString groupSizeAtFirst;
     int hideLast = 0;
     std::vector<int> spacings;
     WhenModal([&](QWidget* view) {
@@ -2135,6 +2167,7 @@ TEST_F(QtToolDialogViews, HoleRowViewPassesEveryEditOn) {
         check(IDC_HOLE_HIDE_LAST)->click();
         hideLast = dlg.m_Values.hideLast;
         labelAtFirst = countLabel(view, Edit(view, dlg.m_idCount));
+        groupSizeAtFirst = Edit(view, IDC_HOLE_GROUP_COUNT_LINE)->text();
         groupOffAtFirst = !Edit(view, IDC_HOLE_GROUP_COUNT_LINE)->isEnabled() &&
                           !Edit(view, IDC_HOLE_GROUP_SPACING_LINE)->isEnabled();
         check(IDC_HOLE_GROUPED_LINE)->click();
@@ -2154,6 +2187,7 @@ TEST_F(QtToolDialogViews, HoleRowViewPassesEveryEditOn) {
     EXPECT_TRUE(groupOffAtFirst);
     EXPECT_TRUE(groupOnWhenGrouped);
     EXPECT_EQ(labelAtFirst, QStringLiteral("count"));
+    EXPECT_EQ(groupSizeAtFirst, QStringLiteral("2")) << "a new row is ready for groups of two";
     EXPECT_EQ(labelGrouped, QStringLiteral("groups"));
     EXPECT_EQ(spacings, std::vector<int>{DialogTextLength("30")});
 }
@@ -2211,6 +2245,69 @@ TEST_F(QtToolDialogViews, HoleRowGroupSectionOpensUnderItsButton) {
         if (shownFirst) EXPECT_LT(heightShown, heightAtFirst);
         else EXPECT_GT(heightShown, heightAtFirst);
         EXPECT_EQ(heightAfterSecond, heightAtFirst);
+    }
+}
+
+// The forms at a point: a fresh placement shows groups of 2, "..." shows and
+// hides the group section, the drill form's offsets take 30 characters at
+// most, and offsets edited per size keep their signs (a start 10 mm to the
+// left stays on the left).
+TEST_F(QtToolDialogViews, HolePointFormsGroupInTwosAndKeepOffsetSignsPerSize) {
+    for (const UINT id : {IDD_DRILL_POINT, IDD_BUTTONHOLE_POINT}) {
+        SCOPED_TRACE(id);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+        for (int i = 0; i < 2; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", i == 0);
+        style.SetBaseSize(0);
+        CStyleDocument doc;
+        doc.m_pStyle = &style;
+        SetModelDocument(&doc);
+        CHolePointDlg dlg(id);
+        dlg.m_Values.Fresh(2);
+        const bool drill = id == IDD_DRILL_POINT;
+        QString groupSize;
+        bool sectionAtFirst = true, sectionShown = false, sectionAgain = true;
+        int longestStart = 0;
+        bool perSizeRan = false;
+        WhenModal([&](QWidget* view) {
+            const auto sectionVisible = [&] { return DialogControl<QCheckBox>(view, dlg.m_idGrouped)->isVisible(); };
+            groupSize = Edit(view, dlg.m_idPerGroup)->text();
+            QApplication::processEvents();
+            sectionAtFirst = sectionVisible();
+            auto* more = DialogControl<QPushButton>(view, drill ? 2464 : 2921);
+            if (more) {
+                more->click();
+                sectionShown = sectionVisible();
+                more->click();
+                sectionAgain = sectionVisible();
+            }
+            Type(Edit(view, IDC_HOLE_START_X), QString(31, u'1'));
+            longestStart = int(Edit(view, IDC_HOLE_START_X)->text().size());
+            Type(Edit(view, IDC_HOLE_START_X), QStringLiteral("-10"));
+            Type(Edit(view, IDC_HOLE_START_Y), QStringLiteral("5"));
+            Type(Edit(view, dlg.m_idCount), QStringLiteral("3"));
+            Type(Edit(view, IDC_HOLE_OFFSET_X), QStringLiteral("-4"));
+            Type(Edit(view, IDC_HOLE_OFFSET_Y), QStringLiteral("-6"));
+            WhenModal([&](QWidget* grid) {
+                perSizeRan = true;
+                grid->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+            });
+            view->findChild<QPushButton*>(DialogControlName(IDC_HOLE_PER_SIZE_POINT))->click();
+            view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        SetModelDocument(nullptr);
+        EXPECT_EQ(groupSize, QStringLiteral("2"));
+        EXPECT_FALSE(sectionAtFirst);
+        EXPECT_TRUE(sectionShown);
+        EXPECT_FALSE(sectionAgain);
+        EXPECT_EQ(longestStart, drill ? 30 : 31);
+        EXPECT_TRUE(perSizeRan);
+        EXPECT_EQ(dlg.m_Values.startX, std::vector<int>(2, DialogTextLength("-10")));
+        EXPECT_EQ(dlg.m_Values.startY, std::vector<int>(2, DialogTextLength("5")));
+        EXPECT_EQ(dlg.m_Values.offsetX, std::vector<int>(2, DialogTextLength("-4")));
+        EXPECT_EQ(dlg.m_Values.offsetY, std::vector<int>(2, DialogTextLength("-6")));
+        EXPECT_EQ(dlg.m_Values.counts, std::vector<int>(2, 3));
     }
 }
 

@@ -23,10 +23,12 @@
 #include "tooldialogs/editing/HVCorrectDlg.h"
 #include "tooldialogs/editing/TextDialogs.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
+#include "widgets/GridWidget.h"
 #include "widgets/grid/SizeValueGrid.h"
 
 #include <QCheckBox>
 #include <QFontDialog>
+#include <QInputMethodEvent>
 #include <QKeySequence>
 #include <QTest>
 #include <QLabel>
@@ -399,6 +401,45 @@ TEST_F(TextDialogViews, SizeTextsOpenOnTheBaseSize) {
     EXPECT_EQ(col, 2);
     EXPECT_EQ(line, 1) << "the base size S1";
     EXPECT_EQ(dlg.m_Texts, (std::vector<std::string>{"A", "B", "C"}));
+}
+
+// Typing over a range of the per-size texts takes any text: Chinese from
+// the keyboard and from an input method, and Backspace takes back a whole
+// character.
+TEST_F(TextDialogViews, SizeTextsTypedOverARangeTakeAnyText) {
+    CSizeTextDlg dlg;
+    dlg.m_Texts = {"A", "B", "C"};
+    std::vector<std::string> seen;
+    WhenModal([&](QWidget* view) {
+        auto* widget = view->findChild<CGridWidget*>(QStringLiteral("c201"));
+        CSizeValueGrid* grid = dlg.GetGrid();
+        if (!widget || !grid) {
+            ADD_FAILURE() << "no grid";
+            view->close();
+            return;
+        }
+        grid->SelectRange(1, 2, 0, 1, 2, 2);
+        widget->setFocus();
+        const auto cells = [&] {
+            std::string all;
+            for (int line = 0; line < 3; ++line) all += (line ? "|" : "") + grid->GetCellText(1, 2, line);
+            return all;
+        };
+        QKeyEvent sleeve(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("袖"));
+        QApplication::sendEvent(widget, &sleeve);
+        seen.push_back(cells());
+        QInputMethodEvent composed;
+        composed.setCommitString(QStringLiteral("领口"));
+        QApplication::sendEvent(widget, &composed);
+        seen.push_back(cells());
+        QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(widget, &back);
+        seen.push_back(cells());
+        DialogControl<QPushButton>(view, 1)->click();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(seen, (std::vector<std::string>{"袖|袖|袖", "袖领口|袖领口|袖领口", "袖领|袖领|袖领"}));
+    EXPECT_EQ(dlg.m_Texts, std::vector<std::string>(3, "袖领"));
 }
 
 TEST_F(TextDialogViews, SizeTextsTakeEnterTabEscAndArrowsWithOneTwoAndThreeSizes) {

@@ -5,11 +5,15 @@
 #include "common/QtTestApp.h"
 #include "model/ModelSettings.h"
 #include "platform/QtDialogRunner.h"
+#include "platform/ResourceStrings.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/darts/TransferDartDlg.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 
 #include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -85,6 +89,41 @@ TEST_F(TransferDartView, SharesTypedReachTheTool) {
     // 0 % leaves the closing side where it was.
     EXPECT_EQ(m_owner.m_targets.back(), CPoint(15000, 0));
     EXPECT_EQ(dlg.m_ptTarget, CPoint(15000, 0));
+}
+
+// "转移的省宽" frames both ways of giving the share, and "%" stands right of
+// the ratio.
+TEST_F(TransferDartView, TheShareSitsInItsGroupWithThePercentSign) {
+    CTransferDartDlg dlg(&m_owner, 100);
+    dlg.m_ptApex = CPoint(17000, 15000);
+    dlg.m_ptStartLegEnd = CPoint(15000, 0);
+    dlg.m_ptEndLegEnd = dlg.m_ptTarget = CPoint(19000, 0);
+    QString groupTitle, afterRatio;
+    std::vector<bool> inGroup;
+    WhenModal([&](QWidget* view) {
+        auto* ratio = DialogControl<QLineEdit>(view, IDC_TRANSFER_DART_RATIO);
+        auto* group = qobject_cast<QGroupBox*>(ratio->parentWidget());
+        if (group) groupTitle = group->title();
+        for (const int id : {IDC_TRANSFER_DART_BY_RATIO, IDC_TRANSFER_DART_RATIO, IDC_TRANSFER_DART_BY_DISTANCE,
+                             IDC_TRANSFER_DART_DISTANCE})
+            inGroup.push_back(group && group->isAncestorOf(view->findChild<QWidget*>(DialogControlName(id))));
+        // The nearest label to the right of the ratio edit, on its row.
+        int nearest = 1 << 30;
+        const QRect edit(ratio->mapTo(view, QPoint(0, 0)), ratio->size());
+        for (QLabel* label : view->findChildren<QLabel*>()) {
+            const QRect at(label->mapTo(view, QPoint(0, 0)), label->size());
+            if (label->isVisible() && at.left() >= edit.right() && at.top() < edit.bottom() && at.bottom() > edit.top() &&
+                at.left() < nearest) {
+                nearest = at.left();
+                afterRatio = label->text();
+            }
+        }
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(groupTitle.toStdString(), LoadResString(IDS_TRANSFER_DART_SHARE));
+    EXPECT_EQ(inGroup, std::vector<bool>(4, true));
+    EXPECT_EQ(afterRatio.toStdString(), "%");
 }
 
 }  // namespace

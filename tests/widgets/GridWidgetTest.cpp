@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -240,20 +241,25 @@ public:
     std::vector<CPoint> presses;
 };
 
-TEST(HeaderGridWidgetTest, RightPressesReachTheGridFromItAndFromItsEdit) {
-    EnsureQtApplication();
-    auto owned = std::make_unique<CRightPressGrid>();
-    CRightPressGrid* grid = owned.get();
-    CHeaderGridWidget widget(std::move(owned));
+// Three rows and columns of editable cells, 22 by 70 pixels, shown.
+void ShowThreeByThree(CHeaderGridWidget* widget, CHeaderGridWnd* grid) {
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) grid->SetCell(row, col, std::to_string(row * 10 + col), 0);
     for (int i = 0; i < 3; ++i) {
         grid->SetRowFormat(i, 22, 1);
         grid->SetColumnFormat(i, 70, 1);
     }
-    widget.resize(300, 100);
-    widget.show();
+    widget->resize(300, 100);
+    widget->show();
     QApplication::processEvents();
+}
+
+TEST(HeaderGridWidgetTest, RightPressesReachTheGridFromItAndFromItsEdit) {
+    EnsureQtApplication();
+    auto owned = std::make_unique<CRightPressGrid>();
+    CRightPressGrid* grid = owned.get();
+    CHeaderGridWidget widget(std::move(owned));
+    ShowThreeByThree(&widget, grid);
     Mouse(&widget, QEvent::MouseButtonPress, CPoint(150, 30), Qt::RightButton);
     ASSERT_EQ(grid->presses.size(), 1u);
     EXPECT_EQ(grid->presses[0], CPoint(150, 30));
@@ -269,6 +275,32 @@ TEST(HeaderGridWidgetTest, RightPressesReachTheGridFromItAndFromItsEdit) {
     // The plain grid leaves right presses alone.
     CHeaderGridWnd plain;
     EXPECT_EQ(plain.OnRButtonDown(10, 10), 0);
+}
+
+// A border dragged past the smallest size stops there, and so does the
+// pointer: it is put back on the border, for rows and for columns.
+TEST(HeaderGridWidgetTest, ABorderDraggedPastTheSmallestSizeTakesThePointerBack) {
+    EnsureQtApplication();
+    CHeaderGridWidget widget;
+    CHeaderGridWnd* grid = widget.GetGrid();
+    ShowThreeByThree(&widget, grid);
+    const struct {
+        const char* what;
+        CPoint border, dragTo, pointerAt;
+        bool row;
+    } cases[] = {{"row 1's bottom border", {10, 44}, {12, 20}, {12, 32}, true},
+                 {"column 1's right border", {139, 10}, {60, 14}, {79, 14}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPoint away = widget.mapToGlobal(QPoint(250, 90));
+        QCursor::setPos(away);
+        Mouse(&widget, QEvent::MouseButtonPress, c.border);
+        ASSERT_TRUE(grid->IsResizing());
+        Mouse(&widget, QEvent::MouseMove, c.dragTo);
+        EXPECT_EQ(c.row ? grid->GetRowHeight(1) : grid->GetColumnWidth(1), 10);
+        EXPECT_EQ(QCursor::pos(), widget.mapToGlobal(QPoint(c.pointerAt.x, c.pointerAt.y)));
+        Mouse(&widget, QEvent::MouseButtonRelease, c.pointerAt);
+    }
 }
 
 TEST(HeaderGridWidgetTest, BodyEditTakesEveryCharacterAndHeadersListTheirTexts) {

@@ -8,6 +8,7 @@
 #include "platform/AppFolders.h"
 #include "platform/QtDialogRunner.h"
 #include "platform/QtResourceStrings.h"
+#include "widgets/BuddySpin.h"
 #include "widgets/DialogPictures.h"
 #include "widgets/OwnerDrawListView.h"
 
@@ -25,7 +26,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -182,11 +182,8 @@ void BuildPlotView(QDialog& view, CDialog& base) {
     scaleRow->addWidget(scaled);
     auto* edit = Named(new QLineEdit(&view), D::kScaleEdit);
     scaleRow->addWidget(edit);
-    // The spin button moves the percentage between 1 and 100.
-    auto* spin = Named(new QSpinBox(&view), D::kSpin);
-    spin->setRange(1, 100);
-    spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    spin->setMaximumWidth(spin->sizeHint().height());
+    // The arrows step the percentage typed in the edit, between 1 and 100.
+    auto* spin = Named(new CBuddySpin(edit, 1, 100, &view), D::kSpin);
     scaleRow->addWidget(spin);
     scaleRow->addWidget(new QLabel(QStringLiteral("%"), &view));
     right->addLayout(scaleRow);
@@ -203,8 +200,6 @@ void BuildPlotView(QDialog& view, CDialog& base) {
     right->addStretch();
     AddOkCancel(view, right);
     layout->addLayout(right);
-    QObject::connect(spin, qOverload<int>(&QSpinBox::valueChanged), edit,
-                     [edit](int v) { edit->setText(QString::number(v)); });
     QObject::connect(actual, &QRadioButton::clicked, &view, [&dlg] { dlg.OnScaleMode(); });
     QObject::connect(scaled, &QRadioButton::clicked, &view, [&dlg] { dlg.OnScaleMode(); });
     QObject::connect(settings, &QPushButton::clicked, &view, [&dlg] { dlg.OnSettings(); });

@@ -5,6 +5,7 @@
 #include "output/dialogs/PrintDialogs.h"
 #include "platform/QtDialogRunner.h"
 #include "platform/QtResourceStrings.h"
+#include "widgets/BuddySpin.h"
 #include "widgets/OwnerDrawListView.h"
 
 #include <QButtonGroup>
@@ -19,7 +20,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -136,10 +136,8 @@ void BuildPatternView(QDialog& view, CDialog& base) {
     scaleRow->addWidget(scaled);
     auto* edit = Control(new QLineEdit(mode), D::kScaleEdit);
     scaleRow->addWidget(edit);
-    auto* spin = Control(new QSpinBox(mode), D::kSpin);
-    spin->setRange(1, 100);
-    spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    spin->setMaximumWidth(spin->sizeHint().height());
+    // The arrows step the percentage typed in the edit, between 1 and 100.
+    auto* spin = Control(new CBuddySpin(edit, 1, 100, mode), D::kSpin);
     scaleRow->addWidget(spin);
     scaleRow->addWidget(new QLabel(QStringLiteral("%"), mode));
     modeLayout->addLayout(scaleRow);
@@ -157,8 +155,6 @@ void BuildPatternView(QDialog& view, CDialog& base) {
     top->addLayout(right);
     layout->addLayout(top);
     QPushButton* preview = AddPrintButtons(view, layout, D::kPreview);
-    QObject::connect(spin, qOverload<int>(&QSpinBox::valueChanged), edit,
-                     [edit](int v) { edit->setText(QString::number(v)); });
     for (QRadioButton* r : {actual, onePage, scaled})
         QObject::connect(r, &QRadioButton::clicked, &view, [&dlg] { dlg.OnSizeMode(); });
     QObject::connect(list, &QListWidget::itemSelectionChanged, &view, [&dlg] { dlg.OnSelChangeSizes(); });

@@ -3,6 +3,7 @@
 #include "output/ui/SheetPrinter.h"
 
 #include "output/dialogs/PrintDialogs.h"
+#include "model/elements/GStyle.h"
 #include "platform/AppFolders.h"
 #include "platform/QtPainterDC.h"
 #include "platform/QtResourceStrings.h"
@@ -21,6 +22,9 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -130,23 +134,42 @@ void CSheetPrinter::SetMenu(int rows, int columns, int width, int height) {
     m_nMenuHeight = height;
 }
 
-void CSheetPrinter::Prepare(int kind) {
+CSheetPrinter::CSnapshot CSheetPrinter::Snapshot() const {
+    const auto* pieces = static_cast<const CPrintPatternView*>(m_views[SHEET_PIECES].get());
+    return {m_document ? m_document() : CPrintDocumentRef(), PiecesPrintSettings(),
+            pieces ? pieces->GetSizeSelection() : std::vector<int>()};
+}
+
+bool CSheetPrinter::StillValid(CSnapshot* snapshot) const {
+    const CPrintDocumentRef now = m_document ? m_document() : CPrintDocumentRef();
+    if (now.style != snapshot->doc.style) return false;
+    std::vector<CGPattern*>& pieces = snapshot->doc.selectedPieces;
+    const CGStyle* style = snapshot->doc.style;
+    std::erase_if(pieces, [style](const CGPattern* piece) { return !style || !style->FindPattern(piece); });
+    return true;
+}
+
+void CSheetPrinter::Prepare(int kind, const CSnapshot& snapshot) {
     CPrintSheetView* view = View(kind);
-    const CPrintDocumentRef doc = m_document ? m_document() : CPrintDocumentRef();
-    view->SetDocument(doc.style, doc.pathName);
+    view->SetDocument(snapshot.doc.style, snapshot.doc.pathName);
     if (kind == SHEET_DIGITIZER_MENU)
         static_cast<CPrintMenuView*>(view)->SetMenu(m_nMenuRows, m_nMenuColumns, m_nMenuWidth, m_nMenuHeight);
     if (kind == SHEET_PIECES) {
         auto* pieces = static_cast<CPrintPatternView*>(view);
-        pieces->SetSettings(PiecesPrintSettings());
-        pieces->SetSelectedPieces(doc.selectedPieces);
+        pieces->SetSettings(snapshot.settings);
+        pieces->SetSizeSelection(snapshot.sizes);
+        pieces->SetSelectedPieces(snapshot.doc.selectedPieces);
     }
 }
 
 bool CSheetPrinter::Render(int kind, QPrinter& printer, std::string* error) {
+    return Render(kind, printer, error, Snapshot());
+}
+
+bool CSheetPrinter::Render(int kind, QPrinter& printer, std::string* error, const CSnapshot& snapshot) {
     CPrintSheetView* view = View(kind);
     if (!view) return false;
-    Prepare(kind);
+    Prepare(kind, snapshot);
     // The page count first, on a device of the printer's size, so that a
     // print with nothing on it opens no page.
     CRecordingDC probe(printer.width(), printer.height(), printer.logicalDpiX(), true);
@@ -170,12 +193,18 @@ bool CSheetPrinter::Render(int kind, QPrinter& printer, std::string* error) {
     return true;
 }
 
-bool CSheetPrinter::PrintToPdf(int kind, const std::string& path, std::string* error) {
-    QPrinter printer(QPrinter::HighResolution);
+namespace {
+void SetUpPdf(QPrinter& printer, const std::string& path) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(path));
     SetUpA4(printer);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+}  // namespace
+
+bool CSheetPrinter::PrintToPdf(int kind, const std::string& path, std::string* error) {
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPdf(printer, path);
     return Render(kind, printer, error);
 }
 
@@ -186,17 +215,24 @@ void CSheetPrinter::Print(int kind, bool preview) {
         Preview(kind);
         return;
     }
+    PrintSnapshot(kind, Snapshot());
+}
+
+void CSheetPrinter::PrintSnapshot(int kind, const CSnapshot& snapshot) {
     std::string error;
     bool printed = false;
     if (QPrinterInfo::defaultPrinter().isNull()) {
         // No printer installed: the print goes into a PDF file.
         const std::string path = m_choosePdf ? m_choosePdf() : std::string();
-        if (!path.empty()) printed = PrintToPdf(kind, path, &error);
-        else error.clear();
+        if (!path.empty()) {
+            QPrinter printer(QPrinter::HighResolution);
+            SetUpPdf(printer, path);
+            printed = Render(kind, printer, &error, snapshot);
+        }
     } else {
         QPrinter printer(QPrinter::HighResolution);
         SetUpA4(printer);
-        printed = Render(kind, printer, &error);
+        printed = Render(kind, printer, &error, snapshot);
     }
     if (!printed && !error.empty() && m_report) m_report(error);
     if (m_afterPrint) m_afterPrint();
@@ -224,18 +260,24 @@ void CSheetPrinter::Preview(int kind) {
     layout->addLayout(buttons);
     auto* widget = new QPrintPreviewWidget(printer, dialog);
     layout->addWidget(widget, 1);
-    QObject::connect(widget, &QPrintPreviewWidget::paintRequested, dialog, [this, kind](QPrinter* p) {
+    // The document as the preview opens: its print button prints this, not
+    // what was printed or selected since.
+    auto snapshot = std::make_shared<CSnapshot>(Snapshot());
+    QObject::connect(widget, &QPrintPreviewWidget::paintRequested, dialog, [this, kind, snapshot](QPrinter* p) {
         std::string error;
-        Render(kind, *p, &error);
+        if (StillValid(snapshot.get())) Render(kind, *p, &error, *snapshot);
     });
     QObject::connect(previous, &QPushButton::clicked, widget,
                      [widget] { widget->setCurrentPage(std::max(1, widget->currentPage() - 1)); });
     QObject::connect(next, &QPushButton::clicked, widget,
                      [widget] { widget->setCurrentPage(std::min(widget->pageCount(), widget->currentPage() + 1)); });
-    QObject::connect(print, &QPushButton::clicked, dialog, [this, dialog, kind] {
+    QObject::connect(print, &QPushButton::clicked, dialog, [this, dialog, kind, snapshot] {
         dialog->close();
-        if (m_printAgain) m_printAgain();
-        else Print(kind, false);
+        if (StillValid(snapshot.get())) {
+            PrintSnapshot(kind, *snapshot);
+        } else if (m_report) {
+            m_report(LoadResString(IDS_NOTHING_TO_PRINT));
+        }
     });
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::close);
     QObject::connect(dialog, &QObject::destroyed, [printer] { delete printer; });

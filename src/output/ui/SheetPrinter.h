@@ -1,7 +1,9 @@
 // Printing the sheets: one print view per kind, made on first use and kept,
 // the print dialogs in front of them, the print itself on the default printer
 // (or, with no printer installed, into a PDF file the user chooses) and the
-// print preview whose print button prints the previewed sheet again.
+// print preview whose print button prints exactly the previewed document:
+// its kind, style, chosen sizes, settings and selected pieces as they were
+// when the preview opened, whatever is printed or selected meanwhile.
 #pragma once
 
 #include "output/PrintSheets.h"
@@ -66,15 +68,25 @@ public:
     // Called after every print or preview closed (the design view takes the
     // focus back, the frame reloads its texts).
     std::function<void()> m_afterPrint;
-    // The preview's print button; by default the previewed kind again.
-    std::function<void()> m_printAgain;
     // The PDF file to print into when no printer is installed; empty: cancel.
     std::function<std::string()> m_choosePdf;
     // Messages of the print (margins that leave no room).
     std::function<void(const std::string&)> m_report;
 
 private:
-    void Prepare(int kind);
+    // What a print draws: the document as it stands, or as a preview took it.
+    struct CSnapshot {
+        CPrintDocumentRef doc;
+        CPiecesPrintSettings settings;
+        std::vector<int> sizes;
+    };
+    CSnapshot Snapshot() const;
+    // False when the snapshot's style is no longer the document's (the
+    // previewed document is gone); pieces deleted since are dropped from it.
+    bool StillValid(CSnapshot* snapshot) const;
+    void Prepare(int kind, const CSnapshot& snapshot);
+    bool Render(int kind, QPrinter& printer, std::string* error, const CSnapshot& snapshot);
+    void PrintSnapshot(int kind, const CSnapshot& snapshot);
     void Preview(int kind);
     QWidget* m_pParent;
     std::function<CPrintDocumentRef()> m_document;

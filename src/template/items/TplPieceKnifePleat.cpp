@@ -269,9 +269,18 @@ int CTplPieceKnifePleat8::LayLines(CPoint (&p)[8], int wa, int wb) const { retur
 
 void CTplPieceKnifePleat8::FoldIntoBorder(int size, CPointList& outline) {
     CTplKnifePleat::FoldIntoBorder(size, outline);
-    // The chord between the inner ends, where it meets the outline.
+    SpliceInnerChord(size, false, outline);
+}
+
+void CTplPieceKnifePleat8::FoldIntoOuterBorder(int size, CPointList& outline) {
+    CTplKnifePleat::FoldIntoOuterBorder(size, outline);
+    SpliceInnerChord(size, true, outline);
+}
+
+void CTplPieceKnifePleat8::SpliceInnerChord(int size, bool outer, CPointList& outline) {
+    // The chord between the inner ends, where it meets the (cut) outline.
     CTplPleatShape s;
-    if (!GetShape(size, s)) return;
+    if (!(outer ? GetOuterShape(size, s) : GetShape(size, s))) return;
     CPointList chord;
     for (int i : {static_cast<int>(kB2), static_cast<int>(kMB), static_cast<int>(kB1)}) chord.AddTail(s.GetPoint(i));
     ReplacePolygonSection(ScaleOf(*this), outline, chord);

@@ -144,17 +144,22 @@ protected:
 };
 
 // Open at A only, placed by a line that stays as sub-kind 4; the seam line
-// also takes the chord between the inner ends where it meets it.
+// and the cut line also take the chord between the inner ends where it
+// meets them.
 class CTplPieceKnifePleat8 : public CTplKnifePleat {
 public:
     explicit CTplPieceKnifePleat8(CTplPiece* piece);
 
     BOOL Recompute(int size) override;
     void FoldIntoBorder(int size, CPointList& outline) override;
+    void FoldIntoOuterBorder(int size, CPointList& outline) override;
 
 protected:
     int LayLines(CPoint (&p)[8], int wa, int wb) const override;
     bool OpensAtB() const override { return false; }
+
+private:
+    void SpliceInnerChord(int size, bool outer, CPointList& outline);
 };
 
 // Open at A only: the lines half a width either side of A-B, carried onto

@@ -113,23 +113,27 @@ BOOL CTplPieceVDart4::Recompute(int size) {
     const bool open = ApexOverChord(p1, p2, m_frame.formulas[0].Evaluate(size), mouth, apex);
     if (!open) ok = 0;
     if (!ok) apex = open ? mouth : p1;
-    const auto fold = [&](const CPointList& on, CPoint l1, CPoint l2, CPoint a) {
-        if (!ok || (m_nFoldSide != 1 && m_nFoldSide != 2)) return a;
+    // The fold needs an outline to fold along; on the outer outline it is
+    // taken again with the moved points even where a line from the apex
+    // missed the outer outline and left its point (that only clears ok).
+    const auto fold = [&](const CPointList& on, CPoint l1, CPoint l2, CPoint a, bool usable) {
+        if (!usable || (m_nFoldSide != 1 && m_nFoldSide != 2)) return a;
         CPoint f;
         if (MirroredFold(on, scale, m_nFoldSide, a, apex, l1, l2, f)) return f;
         return m_nFoldSide == 1 ? l2 : l1;
     };
-    CPoint cap = open ? fold(outline, p1, p2, mouth) : p1;
+    CPoint cap = open ? fold(outline, p1, p2, mouth, ok != 0) : p1;
     KeepShape(m_aShapes, size, CTplDartShape(mouth.x, mouth.y, apex.x, apex.y, p1.x, p1.y, cap.x, cap.y, p2.x, p2.y));
     if (piece && piece->HasOuterOutline()) {
         CPointList outer;
         piece->GetOuterPolyline(size, outer);
         if (outer.GetCount() < 3) ok = 0;
+        const bool usable = ok != 0;
         outer.AddTail(CPoint(outer.IsEmpty() ? CPoint() : outer.GetHead()));
         MoveOntoOutline(apex, p1, piece->OuterCrossings(size), ok);
         MoveOntoOutline(apex, mouth, piece->OuterCrossings(size), ok);
         MoveOntoOutline(apex, p2, piece->OuterCrossings(size), ok);
-        if (open) cap = fold(outer, p1, p2, mouth);
+        if (open) cap = fold(outer, p1, p2, mouth, usable);
         KeepShape(m_aOuterShapes, size,
              CTplDartShape(mouth.x, mouth.y, apex.x, apex.y, p1.x, p1.y, cap.x, cap.y, p2.x, p2.y));
     }

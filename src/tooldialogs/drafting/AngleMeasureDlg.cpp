@@ -10,13 +10,26 @@
 void CAngleMeasureDlg::SetSizes(const CGStyle& style) {
     m_groups.clear();
     m_sizeNames.clear();
-    for (int s = 0; s < style.GetSizeCount(); ++s) m_sizeNames.push_back(style.GetSize(s)->GetName());
+    m_sizeColours.clear();
+    for (int s = 0; s < style.GetSizeCount(); ++s) {
+        m_sizeNames.push_back(style.GetSize(s)->GetName());
+        m_sizeColours.push_back(style.GetSize(s)->GetColor());
+    }
     for (int g = 0; g < style.GetGroupCount(); ++g) {
         CGroup group;
         const int first = style.GetGroupFirstSize(g);
+        if (const CGSize* size = style.GetSize(first)) group.m_strName = size->GetGroupName();
         for (int i = 0; i < style.GetSizeCountInGroup(g); ++i) group.m_sizes.push_back(first + i);
+        group.m_nBase = style.GetGroupBaseOffset(g);
         m_groups.push_back(std::move(group));
     }
+    m_nBaseGroup = style.GetBaseSizeGroup();
+}
+
+COLORREF CAngleMeasureDlg::ValueBackground(int group, int line) const {
+    if (group < 0 || group >= static_cast<int>(m_groups.size()) || line != m_groups[static_cast<std::size_t>(group)].m_nBase)
+        return RGB(255, 255, 255);
+    return group == m_nBaseGroup ? RGB(202, 251, 200) : RGB(249, 244, 185);
 }
 
 std::string CAngleMeasureDlg::AngleText(double degrees) {

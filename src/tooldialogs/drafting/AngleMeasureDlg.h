@@ -20,12 +20,19 @@ class CAngleMeasureDlg : public CDialog {
 public:
     CAngleMeasureDlg() : CDialog(IDD_ANGLE_MEASURE) {}
 
-    // One group of sizes: the sizes' indices in the style's order.
+    // One group of sizes: its name, the sizes' indices in the style's order
+    // and the place of its base size among them.
     struct CGroup {
+        std::string m_strName;
         std::vector<int> m_sizes;
+        int m_nBase = 0;
     };
-    // The style's size groups and size names, as the rows show them.
+    // The style's size groups, size names and colours, as the rows show them.
+    // The base size's line of each group is marked: light green in the base
+    // size's own group, light yellow in the others.
     void SetSizes(const CGStyle& style);
+    // The background of a value cell of a size's line (RGB).
+    COLORREF ValueBackground(int group, int line) const;
     // The texts of a size's row: its name, then one value, or two without
     // the two-line flag.
     std::vector<std::string> RowTexts(int size) const;
@@ -36,4 +43,6 @@ public:
     std::vector<double> m_second;  // per size: to the vertical (one line or two points)
     std::vector<CGroup> m_groups;
     std::vector<std::string> m_sizeNames;
+    std::vector<COLORREF> m_sizeColours;
+    int m_nBaseGroup = 0;
 };

@@ -234,17 +234,31 @@ void CSizeTextDlg::OnGridRangeInput(CGridWnd* grid, int row, int col, int line) 
 }
 
 void CSizeTextDlg::OnRangeChar(char ch) {
-    if (!m_pGrid) return;
     if (ch == '\b') {
+        if (!m_pGrid) return;
+        // The last character, with all the bytes it takes.
+        while (!m_strTyped.empty() && (static_cast<unsigned char>(m_strTyped.back()) & 0xC0) == 0x80) m_strTyped.pop_back();
         if (!m_strTyped.empty()) m_strTyped.pop_back();
-    } else {
-        if (ch == '.') {
+        m_pGrid->OnCellInput(m_strTyped);
+        ReadTexts();
+        return;
+    }
+    OnRangeText(std::string(1, ch));
+}
+
+void CSizeTextDlg::OnRangeText(const std::string& utf8) {
+    if (!m_pGrid || utf8.empty()) return;
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t end = i + 1;
+        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+        if (utf8[i] == '.') {
             m_strTyped.clear();
             m_pGrid->OnCellInput(m_strTyped);
         }
-        m_strTyped.push_back(ch);
+        m_strTyped.append(utf8, i, end - i);
+        m_pGrid->OnCellInput(m_strTyped);
+        i = end;
     }
-    m_pGrid->OnCellInput(m_strTyped);
     ReadTexts();
 }
 

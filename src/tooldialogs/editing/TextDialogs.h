@@ -99,6 +99,9 @@ public:
     // A key typed while a range of several cells is selected: Backspace
     // takes the last character back, a full stop starts the text anew.
     void OnRangeChar(char ch);
+    // Text typed or given by an input method over such a range (UTF-8, any
+    // characters): each character as a key of its own.
+    void OnRangeText(const std::string& utf8);
     CSizeValueGrid* GetGrid() const { return m_pGrid; }
 
     // One text per size, in size order: in before, out after OK.

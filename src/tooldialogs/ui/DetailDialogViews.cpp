@@ -161,6 +161,23 @@ void LabelHoleCount(QDialog& view, QFormLayout* form, QLineEdit* count, QCheckBo
     QObject::connect(grouped, &QCheckBox::toggled, &view, relabel);
 }
 
+// "..." (2921, on the drill form at a point 2464) before the group section
+// of a placement; the section's rows are shown and hidden by it.
+constexpr int IDC_HOLE_GROUP_SECTION = 2921;
+constexpr int IDC_HOLE_GROUP_SECTION_DRILL = 2464;
+constexpr int kDrillTextLimit = 30;
+
+QPushButton* AddGroupSectionButton(CForm& f, int id) {
+    auto* more = new QPushButton(QStringLiteral("..."), &f.view);
+    more->setObjectName(DialogControlName(id));
+    more->setAutoDefault(false);
+    f.form->addRow(more);
+    return more;
+}
+
+void AddHoleGroupSection(QDialog& view, QFormLayout* form, QPushButton* more, std::vector<QWidget*> rows,
+                         std::function<bool()> grouped);
+
 void BuildHolePointView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CHolePointDlg&>(dialog);
     const bool drill = dlg.GetDialogId() == IDD_DRILL_POINT;
@@ -178,12 +195,21 @@ void BuildHolePointView(QDialog& view, CDialog& dialog) {
     onStart(f.LengthEdit(IDC_HOLE_START_Y, IDS_HOLE_START_Y, IDB_HOLE_Y));
     f.LengthEdit(IDC_HOLE_OFFSET_X, IDS_HOLE_OFFSET_X, IDB_HOLE_X);
     f.LengthEdit(IDC_HOLE_OFFSET_Y, IDS_HOLE_OFFSET_Y, IDB_HOLE_Y);
+    f.Check(IDC_HOLE_LINKED, IDS_HOLE_LINKED);
+    QPushButton* more = AddGroupSectionButton(f, drill ? IDC_HOLE_GROUP_SECTION_DRILL : IDC_HOLE_GROUP_SECTION);
     QCheckBox* grouped = f.Check(dlg.m_idGrouped, drill ? IDS_HOLE_DRILL_GROUP : IDS_HOLE_BUTTONHOLE_GROUP);
     QObject::connect(grouped, &QCheckBox::clicked, &view, [&dlg] { dlg.OnCountChanged(); });
     LabelHoleCount(view, f.form, count, grouped, IDS_HOLE_COUNT);
-    onCount(f.Edit(dlg.m_idPerGroup, IDS_HOLE_PER_GROUP));
-    f.LengthEdit(dlg.m_idGroupSpacing, drill ? IDS_HOLE_GROUP_SPACING : IDS_HOLE_BUTTONHOLE_GROUP_SPACING);
-    f.Check(IDC_HOLE_LINKED, IDS_HOLE_LINKED);
+    QLineEdit* perGroup = f.Edit(dlg.m_idPerGroup, IDS_HOLE_PER_GROUP);
+    onCount(perGroup);
+    QLineEdit* groupSpacing =
+        f.LengthEdit(dlg.m_idGroupSpacing, drill ? IDS_HOLE_GROUP_SPACING : IDS_HOLE_BUTTONHOLE_GROUP_SPACING);
+    AddHoleGroupSection(view, f.form, more, {grouped, perGroup, groupSpacing},
+                        [&dlg] { return dlg.m_Values.grouped != 0; });
+    // The drill form's offsets and group size take at most 30 characters.
+    if (drill)
+        for (const int id : {IDC_HOLE_START_X, IDC_HOLE_START_Y, IDC_HOLE_OFFSET_X, IDC_HOLE_OFFSET_Y, dlg.m_idPerGroup})
+            view.findChild<QLineEdit*>(DialogControlName(id))->setMaxLength(kDrillTextLimit);
     AddButton<CHolePointDlg>(view, f.layout, IDC_HOLE_PER_SIZE_POINT, ResText(IDS_HOLE_PER_SIZE), dlg,
                              &CHolePointDlg::OnPerSizeValues);
     if (drill) AddButton<CHolePointDlg>(view, f.layout, IDC_HOLE_DRILL_ATTR_POINT, ResText(IDS_HOLE_DRILL_ATTR), dlg,
@@ -192,11 +218,10 @@ void BuildHolePointView(QDialog& view, CDialog& dialog) {
     dialogviews::PlaceDialog(view, {dialogviews::CDialogPlacement::CentredOverView});
 }
 
-// "..." (2921) shows or hides the group section of a row along a line (the
-// grouping, the holes in a group and their spacing): hidden as the window
-// opens, since few rows are grouped, and shown at once for a row that opens
-// grouped. The window takes the height its rows then need.
-constexpr int IDC_HOLE_GROUP_SECTION_LINE = 2921;
+// "..." shows or hides the group section of a placement (the grouping, the
+// holes in a group and their spacing): hidden as the window opens, since few
+// rows are grouped, and shown at once for a row that opens grouped. The
+// window takes the height its rows then need.
 
 class CHoleGroupSection : public QObject {
 public:
@@ -227,6 +252,12 @@ private:
     bool m_bShown = true;
 };
 
+void AddHoleGroupSection(QDialog& view, QFormLayout* form, QPushButton* more, std::vector<QWidget*> rows,
+                         std::function<bool()> grouped) {
+    auto* section = new CHoleGroupSection(view, form, std::move(rows), std::move(grouped));
+    QObject::connect(more, &QPushButton::clicked, section, [section] { section->Toggle(); });
+}
+
 void BuildHoleLineView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CHoleLineDlg&>(dialog);
     const bool drill = dlg.GetDialogId() == IDD_DRILL_LINE;
@@ -248,10 +279,7 @@ void BuildHoleLineView(QDialog& view, CDialog& dialog) {
     onClick(f.Check(IDC_HOLE_EVENLY, IDS_HOLE_EVENLY));
     onClick(f.Check(dlg.m_idHideFirst, drill ? IDS_HOLE_HIDE_FIRST : IDS_HOLE_BUTTONHOLE_HIDE_FIRST));
     onClick(f.Check(IDC_HOLE_HIDE_LAST, drill ? IDS_HOLE_HIDE_LAST : IDS_HOLE_BUTTONHOLE_HIDE_LAST));
-    auto* more = new QPushButton(QStringLiteral("..."), &view);
-    more->setObjectName(DialogControlName(IDC_HOLE_GROUP_SECTION_LINE));
-    more->setAutoDefault(false);
-    f.form->addRow(more);
+    QPushButton* more = AddGroupSectionButton(f, IDC_HOLE_GROUP_SECTION);
     QCheckBox* grouped = f.Check(IDC_HOLE_GROUPED_LINE, drill ? IDS_HOLE_DRILL_GROUP : IDS_HOLE_BUTTONHOLE_GROUP);
     onClick(grouped);
     LabelHoleCount(view, f.form, count, grouped, countText);
@@ -259,9 +287,8 @@ void BuildHoleLineView(QDialog& view, CDialog& dialog) {
     onEdit(perGroup);
     QLineEdit* groupSpacing = f.LengthEdit(IDC_HOLE_GROUP_SPACING_LINE, IDS_HOLE_GROUP_SPACING);
     onEdit(groupSpacing);
-    auto* section = new CHoleGroupSection(view, f.form, {grouped, perGroup, groupSpacing},
-                                          [&dlg] { return dlg.m_Values.grouped != 0; });
-    QObject::connect(more, &QPushButton::clicked, section, [section] { section->Toggle(); });
+    AddHoleGroupSection(view, f.form, more, {grouped, perGroup, groupSpacing},
+                        [&dlg] { return dlg.m_Values.grouped != 0; });
     if (dlg.m_bFixedAngleEnabled) {
         QCheckBox* fixed = f.Check(IDC_HOLE_FIXED_ANGLE, IDS_HOLE_FIXED_ANGLE);
         // The angle reads relative to the line while it follows it.
@@ -598,8 +625,10 @@ void BuildTransferDartView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CTransferDartDlg&>(dialog);
     CForm f = StartForm(view, IDS_TRANSFER_DART_CAPTION);
     f.LengthEdit(IDC_TRANSFER_DART_WIDTH, IDS_TRANSFER_DART_WIDTH);
-    auto* share = new QLabel(ResText(IDS_TRANSFER_DART_SHARE), &view);
-    f.form->addRow(share);
+    // "转移的省宽" frames the two ways of giving the share; the ratio reads in percent.
+    auto* share = new QGroupBox(ResText(IDS_TRANSFER_DART_SHARE), &view);
+    auto* shareForm = new QFormLayout(share);
+    f.layout->addWidget(share);
     const struct {
         int radio, edit, mode;
         UINT text;
@@ -612,7 +641,14 @@ void BuildTransferDartView(QDialog& view, CDialog& dialog) {
         // The ratio is a percentage, the distance a length.
         QLineEdit* edit = m.mode == 1 ? new CLengthEdit(&view) : new QLineEdit(&view);
         edit->setObjectName(DialogControlName(m.edit));
-        f.form->addRow(radio, edit);
+        if (m.mode == 0) {
+            auto* ratio = new QHBoxLayout;
+            ratio->addWidget(edit);
+            ratio->addWidget(new QLabel(QStringLiteral("%"), share));
+            shareForm->addRow(radio, ratio);
+        } else {
+            shareForm->addRow(radio, edit);
+        }
         QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg, mode = m.mode] {
             dlg.m_nMode = mode;
             dlg.OnModeChanged();

@@ -11,6 +11,7 @@
 #include "tooldialogs/ui/DialogViewParts.h"
 #include "widgets/LengthEdit.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -122,15 +123,27 @@ void BuildAngleMeasureView(QDialog& view, CDialog& dialog) {
     table->setColumnCount(static_cast<int>(titles.size()));
     table->setHorizontalHeaderLabels(titles);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The group's name on its first line; each size with its colour; the
+    // values on each group's base size line marked.
     QStringList groupLabels;
+    const auto colour = [](COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); };
     for (std::size_t g = 0; g < dlg.m_groups.size(); ++g) {
-        for (int size : dlg.m_groups[g].m_sizes) {
+        const CAngleMeasureDlg::CGroup& group = dlg.m_groups[g];
+        for (std::size_t line = 0; line < group.m_sizes.size(); ++line) {
+            const int size = group.m_sizes[line];
             const int row = table->rowCount();
             table->insertRow(row);
             const std::vector<std::string> texts = dlg.RowTexts(size);
-            for (std::size_t c = 0; c < texts.size(); ++c)
-                table->setItem(row, static_cast<int>(c), new QTableWidgetItem(QString::fromStdString(texts[c])));
-            groupLabels << QString::number(g + 1);
+            for (std::size_t c = 0; c < texts.size(); ++c) {
+                auto* item = new QTableWidgetItem(QString::fromStdString(texts[c]));
+                item->setForeground(Qt::black);
+                if (c == 0 && size >= 0 && size < static_cast<int>(dlg.m_sizeColours.size()))
+                    item->setData(Qt::DecorationRole, colour(dlg.m_sizeColours[static_cast<std::size_t>(size)]));
+                if (c > 0)
+                    item->setBackground(colour(dlg.ValueBackground(static_cast<int>(g), static_cast<int>(line))));
+                table->setItem(row, static_cast<int>(c), item);
+            }
+            groupLabels << (line == 0 ? QString::fromStdString(group.m_strName) : QString());
         }
     }
     table->setVerticalHeaderLabels(groupLabels);

@@ -22,6 +22,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -178,23 +179,34 @@ void BuildTextEditView(QDialog& view, CDialog& dialog) {
 // Keys typed while several cells are selected go to the dialog.
 class CRangeKeys : public QObject {
 public:
-    CRangeKeys(CSizeTextDlg& dlg, QObject* parent) : QObject(parent), m_dlg(dlg) {}
+    CRangeKeys(CSizeTextDlg& dlg, QWidget* grid, QObject* parent) : QObject(parent), m_dlg(dlg) {
+        // Chinese and other input methods commit their text to the grid.
+        grid->setAttribute(Qt::WA_InputMethodEnabled);
+    }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || !m_dlg.GetGrid()) return QObject::eventFilter(watched, event);
+        const bool key = event->type() == QEvent::KeyPress;
+        if ((!key && event->type() != QEvent::InputMethod) || !m_dlg.GetGrid())
+            return QObject::eventFilter(watched, event);
         std::vector<CGridCellAddr> cells;
         m_dlg.GetGrid()->GetSelection(&cells);
         if (cells.size() < 2) {
             m_dlg.m_strTyped.clear();
             return QObject::eventFilter(watched, event);
         }
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Backspace) {
+        if (!key) {
+            const QString text = static_cast<QInputMethodEvent*>(event)->commitString();
+            if (!text.isEmpty()) m_dlg.OnRangeText(text.toStdString());
+            return true;
+        }
+        auto* press = static_cast<QKeyEvent*>(event);
+        if (press->key() == Qt::Key_Backspace) {
             m_dlg.OnRangeChar('\b');
             return true;
         }
-        const QString text = key->text();
-        if (text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x7F) {
-            m_dlg.OnRangeChar(static_cast<char>(text[0].unicode()));
+        // Any printable text the keyboard gives, not only ASCII.
+        const QString text = press->text();
+        if (!text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c.isSurrogate(); })) {
+            m_dlg.OnRangeText(text.toStdString());
             return true;
         }
         return QObject::eventFilter(watched, event);
@@ -212,7 +224,7 @@ void BuildSizeTextView(QDialog& view, CDialog& dialog) {
     QWidget* place = MakeGridPlace(&view, TextControlName(IDC_SIZE_TEXT_PLACE), TextControlName(IDC_SIZE_TEXT_GRID), &dlg.m_fnHostGrid,
                                    [&dlg, &view](CGridWidget* widget) {
                                        dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); };
-                                       widget->installEventFilter(new CRangeKeys(dlg, &view));
+                                       widget->installEventFilter(new CRangeKeys(dlg, widget, &view));
                                    });
     place->setMinimumSize(281, 170);
     layout->addWidget(place, 1);

@@ -16,10 +16,12 @@
 #include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -70,19 +72,55 @@ void BuildCopyGradeValueView(QDialog& view, CDialog& dialog) {
     PlaceAtViewTopRight(view);
 }
 
+// A window that grows no taller than its grid's rows need (their extent
+// plus 50 pixels), nor ever below the height it first came up with; a grid
+// of its title row alone leaves the height free.
+class CGridHeightLimit : public QObject {
+public:
+    explicit CGridHeightLimit(QDialog& view) : QObject(&view), m_view(view) { view.installEventFilter(this); }
+    void Follow(CGridWidget* widget) {
+        m_pGrid = widget;
+        Apply();
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show && m_nFirstHeight < 0) {
+            m_nFirstHeight = m_view.height();
+            Apply();
+        }
+        return false;
+    }
+
+private:
+    void Apply() {
+        const CGridWnd* grid = m_pGrid ? m_pGrid->GetGrid() : nullptr;
+        if (m_nFirstHeight < 0 || !grid) return;
+        m_view.setMaximumHeight(grid->GetRowCount() > 1 ? std::max(grid->GetRowsHeight(1) + 50, m_nFirstHeight)
+                                                        : QWIDGETSIZE_MAX);
+    }
+    QDialog& m_view;
+    QPointer<CGridWidget> m_pGrid;
+    int m_nFirstHeight = -1;
+};
+
 // The grading tool windows at the view's top right: the caption, a tool
 // window over which the arrow shows, the size grid in its place at the left;
-// the column at the right for the controls is returned.
+// the column at the right for the controls is returned. With limitHeight
+// the window's height follows the grid's rows (CGridHeightLimit).
 QVBoxLayout* StartGradingToolWindow(QDialog& view, CSizeGridDialog& dlg, UINT caption, int placeId, int gridId,
-                                    QSize gridMinimum) {
+                                    QSize gridMinimum, bool limitHeight = false) {
     view.setWindowTitle(LoadResQString(caption));
     view.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     view.setAttribute(Qt::WA_ShowWithoutActivating);
     view.setCursor(Qt::ArrowCursor);
     view.setSizeGripEnabled(true);
     auto* top = new QHBoxLayout(&view);
-    QWidget* place = MakeGridPlace(&view, Name(placeId), Name(gridId), &dlg.m_fnHostGrid,
-                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
+    CGridHeightLimit* limit = limitHeight ? new CGridHeightLimit(view) : nullptr;
+    QWidget* place = MakeGridPlace(&view, Name(placeId), Name(gridId), &dlg.m_fnHostGrid, [&dlg, limit](CGridWidget* widget) {
+        dlg.m_fnGridChanged = [widget, limit] {
+            widget->SyncWithModel();
+            if (limit) limit->Follow(widget);
+        };
+    });
     place->setMinimumSize(gridMinimum);
     top->addWidget(place, 1);
     auto* right = new QVBoxLayout;
@@ -134,7 +172,7 @@ void BuildArcGradeView(QDialog& view, CDialog& dialog) {
 void BuildAssistPointGradeView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CAssistPointGradeDlg&>(dialog);
     QVBoxLayout* right = StartGradingToolWindow(view, dlg, IDS_ASSIST_GRADE_CAPTION, IDC_ASSIST_GRADE_PLACE,
-                                                IDC_ASSIST_GRADE_GRID, QSize(200, 140));
+                                                IDC_ASSIST_GRADE_GRID, QSize(200, 140), true);
     QVBoxLayout* modes = AddGroup(right, view, IDS_ASSIST_GRADE_MODE);
     std::vector<QRadioButton*> group;
     for (const auto& [id, text] : {std::pair<int, UINT>{IDC_ASSIST_GRADE_DISTANCE, IDS_ASSIST_GRADE_DISTANCE},

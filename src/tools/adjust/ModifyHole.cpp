@@ -72,8 +72,9 @@ CHoleLineValues CTModifyHole::RowValues(const CGHoleRow* hole, int sizes) {
     }
     v.hideFirst = params.showFirst ? 0 : 1;
     v.hideLast = params.showLast ? 0 : 1;
+    // An ungrouped row keeps the fresh group size for when grouping is turned on.
     v.grouped = params.groupSize > 1 ? 1 : 0;
-    v.perGroup = std::max(1, params.groupSize);
+    if (v.grouped) v.perGroup = params.groupSize;
     return v;
 }
 

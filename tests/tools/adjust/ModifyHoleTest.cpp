@@ -260,6 +260,24 @@ TEST_F(ModifyHole, RowRulesOnOk) {
     }
 }
 
+// An ungrouped row opens with groups of two ready in its group size, as a
+// fresh row does; the row itself stays ungrouped.
+TEST_F(ModifyHole, AnUngroupedRowOpensWithGroupsOfTwo) {
+    int grouped = -1, perGroup = 0;
+    m_runner.ExpectDialog<CHoleLineDlg>(IDD_DRILL_LINE, [&](CHoleLineDlg& dlg) {
+        grouped = dlg.m_Values.grouped;
+        perGroup = dlg.m_Values.perGroup;
+        dlg.OnOK();
+    });
+    CGHoleRow* row = m_drillRow;
+    ASSERT_EQ(Params(row).groupSize, 1);
+    EXPECT_EQ(Press(m_drillTool, row), 1);
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(grouped, 0);
+    EXPECT_EQ(perGroup, 2);
+    EXPECT_EQ(Params(row).groupSize, 1) << "OK keeps the row ungrouped";
+}
+
 // Every count 0 deletes the row in every size; its undo brings it back.
 // Cancel of the row dialog leaves the bytes and both lists as before.
 TEST_F(ModifyHole, RowCountsZeroDeleteAndCancelKeeps) {
