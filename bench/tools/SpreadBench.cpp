@@ -186,7 +186,8 @@ struct CPieceRunBench {
         }
         CPointList fixedChain, stretchChain;
         tool.Chains(style->GetBaseSizeIndex(), &fixedChain, &stretchChain);
-        CTCutApart::BuildEvenSectionsOn(100, fixedChain, stretchChain, 5, tool.sections);
+        CTCutApart::BuildEvenSectionsOn(100, fixedChain, stretchChain, 5, tool.sections,
+                                        CTCutApart::EShortSections::Piece);
         tool.SpreadSections(1000, 2, tool.sections, tool.spreadSections);
     }
     CSizesBenchStyle bench;
