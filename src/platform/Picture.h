@@ -62,12 +62,15 @@ constexpr UINT IDS_PICTURE_KIND_NOT_READ = 63100;
 constexpr UINT IDS_PICTURE_TOO_MUCH_DRAWING = 63101;
 
 // The painting a drawing (wmf, emf) may ask, in pixels painted: a filled
-// shape counts the pixels it covers on the picture, an outline its length
-// times the pen's width (libwmf's wide pens the square of it, which is what
-// they cost there). Past it the picture is refused, so that a small file of
-// many full-frame shapes or very wide pens cannot hold the window. Eight
-// times the largest drawn picture: about a second of libwmf's wide pens,
-// less of Qt's fills.
+// shape counts the pixels it covers on the picture and the scan of its
+// edges over the rows they cross (Qt's: each row's edges times as many as
+// fit in the shape's width; libwmf's: the rows times all the edges, sorted),
+// an outline its length times the pen's width (libwmf's wide pens the
+// square of it, which is what they cost there; Qt's the scan of the
+// stroke's outline). Past it the picture is refused, so that a small file of
+// many full-frame shapes, very wide pens or edges zigzagging over the
+// picture cannot hold the window. Eight times the largest drawn picture:
+// at most about a quarter of a second of either player here.
 constexpr long long kMaxDrawingWork = 8 * kMaxDrawnPicturePixels;
 
 // What a decoder tells: read, or why not.

@@ -533,6 +533,48 @@ TEST_F(PictureFormatsTest, CmykJpegsAndTiffsShowTheirColoursAtTheirPlaces) {
     }
 }
 
+TEST_F(PictureFormatsTest, TiledCmykTiffsShowTheirColoursAtTheirPlaces) {
+    // 8- and 16-bit CMYK in 16 x 16 zip-coded tiles, in one plane and in
+    // four, over 40 x 20 so the last tiles stand past the edges: red, blue,
+    // a mid grey of black ink only, then white in bands of 10 columns. They
+    // were refused as a kind the program cannot read.
+    const Inks red = {0, 255, 255, 0}, blue = {255, 255, 0, 0}, grey = {0, 0, 0, 128}, white = {0, 0, 0, 0};
+    InkPicture inks(20, std::vector<Inks>(40));
+    for (std::vector<Inks>& row : inks)
+        for (int x = 0; x < 40; ++x) row[x] = x < 10 ? red : x < 20 ? blue : x < 30 ? grey : white;
+    const struct {
+        const char* name;
+        int bits;
+        bool planes;
+    } files[] = {{"tiled8.tif", 8, false}, {"tiled16.tif", 16, false}, {"tiled-planes8.tif", 8, true},
+                 {"tiled-planes16.tif", 16, true}};
+    const struct {
+        int x;
+        COLORREF colour;
+    } expected[] = {{5, RGB(255, 0, 0)}, {15, RGB(0, 0, 255)}, {25, RGB(127, 127, 127)}, {35, kWhite}, {39, kWhite}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const std::string path = (m_dir / f.name).string();
+        WriteTiledCmykTiff(path, inks, f.bits, f.planes);
+        const CPictureFile picture(path, PictureTypeFromName(path));
+        ASSERT_TRUE(picture.IsValid()) << picture.GetResult().messageId;
+        EXPECT_EQ(picture.GetWidth(), 40);
+        EXPECT_EQ(picture.GetHeight(), 20);
+        for (const auto& e : expected)
+            for (int y : {0, 15, 16, 19}) {
+                const COLORREF c = picture.Pixels().GetPixel(e.x, y);
+                EXPECT_NEAR(GetRValue(c), GetRValue(e.colour), 1) << "at " << e.x << ", " << y;
+                EXPECT_NEAR(GetGValue(c), GetGValue(e.colour), 1) << "at " << e.x << ", " << y;
+                EXPECT_NEAR(GetBValue(c), GetBValue(e.colour), 1) << "at " << e.x << ", " << y;
+            }
+        // A copy whose first tile's coded bytes are spoilt is damaged.
+        std::vector<char> spoilt = FileBytes(path);
+        std::fill(spoilt.begin() + 8, spoilt.begin() + 40, static_cast<char>(0xFF));
+        WriteBytes(path, spoilt);
+        ExpectRefused(CPictureFile(path, PictureTypeFromName(path)), IDS_PICTURE_DAMAGED);
+    }
+}
+
 TEST_F(PictureFormatsTest, KindsNoDecoderReadsSaySoNotDamaged) {
     // A 12-bit jpeg (libjpeg here reads 8 bits), a tiff of a compression no
     // codec here decodes (number 40000): "cannot be read", where a cut copy of either stays damaged.
@@ -568,6 +610,22 @@ TEST_F(PictureFormatsTest, KindsNoDecoderReadsSaySoNotDamaged) {
     }
 }
 
+namespace {
+// The drawing at the path is refused with the painting bound, having
+// painted no more than it, through the reader and the picture window.
+CPictureFile ExpectRefusedAtTheBound(const std::string& path) {
+    CPictureFile picture(path, PictureTypeFromName(path));
+    ExpectRefused(picture, IDS_PICTURE_TOO_MUCH_DRAWING);
+    EXPECT_EQ(picture.GetResult().args, std::vector<std::string>{std::to_string(kMaxDrawingWork)});
+    EXPECT_LE(picture.GetDrawingWork(), kMaxDrawingWork);
+    CStylePictureWnd wnd;
+    wnd.SetClientSize(80, 60);
+    EXPECT_FALSE(wnd.ShowPictureFile(path));
+    EXPECT_EQ(wnd.GetPicture()->GetResult().messageId, IDS_PICTURE_TOO_MUCH_DRAWING);
+    return picture;
+}
+}  // namespace
+
 TEST_F(PictureFormatsTest, AMetafileAskingMorePaintingThanTheBoundIsRefusedWithinIt) {
     // A 1.5 kB wmf of 100 ellipses under a pen as wide as the picture drew
     // for minutes, a 96 kB emf of 4,000 full-frame shapes for seconds, on
@@ -581,16 +639,8 @@ TEST_F(PictureFormatsTest, AMetafileAskingMorePaintingThanTheBoundIsRefusedWithi
                  {"full-frame-shapes.emf", pf::EmfFullFrameShapes(4000), pf::EmfFullFrameShapes(100)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = Write(c.name, c.many);
-        const CPictureFile picture(path, PictureTypeFromName(path));
-        ExpectRefused(picture, IDS_PICTURE_TOO_MUCH_DRAWING);
-        EXPECT_EQ(picture.GetResult().args, std::vector<std::string>{std::to_string(kMaxDrawingWork)});
+        const CPictureFile picture = ExpectRefusedAtTheBound(Write(c.name, c.many));
         EXPECT_GT(picture.GetDrawingWork(), 0);
-        EXPECT_LE(picture.GetDrawingWork(), kMaxDrawingWork);
-        CStylePictureWnd wnd;
-        wnd.SetClientSize(80, 60);
-        EXPECT_FALSE(wnd.ShowPictureFile(path));
-        EXPECT_EQ(wnd.GetPicture()->GetResult().messageId, IDS_PICTURE_TOO_MUCH_DRAWING);
 
         const CPictureFile few = CPictureFile::FromBytes(c.few.data(), c.few.size(), PICTURE_WMF);
         ASSERT_TRUE(few.IsValid()) << few.GetResult().messageId;
@@ -600,6 +650,35 @@ TEST_F(PictureFormatsTest, AMetafileAskingMorePaintingThanTheBoundIsRefusedWithi
         // The pen covers the picture's middle and its corners alike.
         EXPECT_EQ(few.Pixels().GetPixel(200, 150), std::string(c.name).ends_with(".wmf") ? kBlack : RGB(0, 0, 255));
         EXPECT_EQ(few.Pixels().GetPixel(2, 2), std::string(c.name).ends_with(".wmf") ? kBlack : RGB(0, 0, 255));
+    }
+}
+
+TEST_F(PictureFormatsTest, ShapesWhoseEdgesCrossEveryRowCountWhatTheirFillCosts) {
+    // A shape of many points zigzagging between the top and the bottom row
+    // covers no more than its box, but every edge crosses every row: an emf
+    // polygon of 10,000 points over 4000 x 4000 drew for minutes within the
+    // bound, a polyline under a pen 50 pixels wide for seconds, a wmf polygon
+    // of 32,000 points too. Smaller ones of the same kind are refused with
+    // the bound, through the reader and the picture window; a few edges of
+    // the same size still show.
+    const struct {
+        const char* name;
+        Bytes many, few;
+    } cases[] = {{"zigzag.emf", pf::EmfZigzag(2000, 1000), pf::EmfZigzag(20, 1000)},
+                 {"zigzag-wide-pen.emf", pf::EmfZigzag(500, 1000, 50), pf::EmfZigzag(10, 1000, 50)},
+                 {"zigzag.wmf", pf::WmfZigzagPolygon(8000, 1000), pf::WmfZigzagPolygon(20, 1000)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectRefusedAtTheBound(Write(c.name, c.many));
+
+        const CPictureFile few = CPictureFile::FromBytes(c.few.data(), c.few.size(), PICTURE_WMF);
+        ASSERT_TRUE(few.IsValid()) << few.GetResult().messageId;
+        EXPECT_EQ(few.GetWidth(), 1000);
+        EXPECT_LT(few.GetDrawingWork(), kMaxDrawingWork);
+        // Its fill (red) or its pen (blue) on the middle row, crossed by every edge.
+        int inked = 0;
+        for (int x = 0; x < 1000; ++x) inked += few.Pixels().GetPixel(x, 500) != kWhite;
+        EXPECT_GT(inked, 20);
     }
 }
 
