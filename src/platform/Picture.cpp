@@ -1,10 +1,13 @@
 #include "platform/Picture.h"
 
 #include "platform/Rounding.h"
-
+#include "platform/SysColors.h"
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <utility>
+#include <vector>
 
 int PictureTypeFromName(const std::string& name) {
     if (name.empty()) return PICTURE_NONE;
@@ -60,4 +63,51 @@ CRect FitPictureRect(int W, int H, const CRect& box) {
     }
     const int x = box.left + (w - cx) / 2, y = box.top + (h - cy) / 2;
     return CRect(x, y, x + cx, y + cy);
+}
+
+void DrawPictureReason(CDC& dc, const std::string& reason, const CRect& box) {
+    if (reason.empty() || box.Width() <= 0 || box.Height() <= 0) return;
+    // The pieces a line may break between: a run of ASCII other than blanks,
+    // or one character of more bytes; whether a blank comes before each.
+    std::vector<std::pair<std::string, bool>> pieces;
+    bool blank = false;
+    for (std::size_t i = 0; i < reason.size();) {
+        const unsigned char c = static_cast<unsigned char>(reason[i]);
+        if (c == ' ' || c == '\r' || c == '\n' || c == '\t') {
+            blank = true;
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        if (c < 0x80) {
+            while (end < reason.size() && static_cast<unsigned char>(reason[end]) < 0x80 &&
+                   !std::isspace(static_cast<unsigned char>(reason[end])))
+                ++end;
+        } else {
+            while (end < reason.size() && (static_cast<unsigned char>(reason[end]) & 0xC0) == 0x80) ++end;
+        }
+        pieces.emplace_back(reason.substr(i, end - i), blank);
+        blank = false;
+        i = end;
+    }
+    std::vector<std::string> lines;
+    for (const auto& [piece, afterBlank] : pieces) {
+        if (!lines.empty()) {
+            const std::string longer = lines.back() + (afterBlank ? " " : "") + piece;
+            if (dc.GetTextExtent(longer).cx <= box.Width()) {
+                lines.back() = longer;
+                continue;
+            }
+        }
+        lines.push_back(piece);
+    }
+    const int lineHeight = std::max(1, static_cast<int>(dc.GetTextExtent("Ag").cy));
+    const int shown = std::max(1, std::min(static_cast<int>(lines.size()), box.Height() / lineHeight));
+    int top = box.top + std::max(0, (box.Height() - shown * lineHeight) / 2);
+    const int mode = dc.SetBkMode(TRANSPARENT);
+    const COLORREF colour = dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+    for (int i = 0; i < shown; ++i, top += lineHeight)
+        dc.DrawText(lines[static_cast<std::size_t>(i)], CRect(box.left, top, box.right, top + lineHeight), DT_CENTER);
+    dc.SetTextColor(colour);
+    dc.SetBkMode(mode);
 }

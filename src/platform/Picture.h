@@ -76,6 +76,12 @@ constexpr long long kMaxDrawingWork = 8 * kMaxDrawnPicturePixels;
 // What a decoder tells: read, or why not.
 enum class PictureRead { kRead, kDamaged, kTooLarge, kUnknownFormat, kKindNotRead, kTooMuchDrawing };
 
+// The reason a picture was refused, written where it would have been shown:
+// the words wrapped to the box (a character at a time where no blank parts
+// them, as in Chinese), each line centred, the lines centred upright, in
+// the window's text colour. Nothing for an empty reason.
+void DrawPictureReason(CDC& dc, const std::string& reason, const CRect& box);
+
 // Whether a picture of width x height may be decoded (both positive, within the cap).
 bool PictureSizeAllowed(long long width, long long height, long long cap = kMaxPicturePixels);
 // kRead when it may; a side of 0 or less is damage, a picture past the cap too large.
@@ -98,6 +104,13 @@ public:
     // Read (code 1), or refused with the reason's text; nothing to load
     // (an empty path or type -1) is code 0 without a text.
     const CReadResult& GetResult() const { return m_result; }
+    // Why a drawing refused at the painting bound shows nothing, in the
+    // interface language, which the windows showing it write in its place
+    // (other refusals show the ground, as a picture not chosen does); empty
+    // for every other result.
+    std::string GetPaintingRefusal() const {
+        return m_result.messageId == IDS_PICTURE_TOO_MUCH_DRAWING ? m_result.Message() : std::string();
+    }
     // The drawing records an emf picture holds that its player does not know
     // and passed over (0 for every other format).
     int GetSkippedRecords() const { return m_skipped; }

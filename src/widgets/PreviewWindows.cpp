@@ -56,6 +56,7 @@ void CPicturePreviewWnd::paintEvent(QPaintEvent*) {
     PaintBuffered(*this, [this](CDC& dc, int cw, int ch) {
         const CRect r = GetPictureRect(cw, ch);
         if (!r.IsRectEmpty()) m_pPicture->Draw(dc, r.left, r.top, r.Width(), r.Height());
+        else if (m_pPicture) DrawPictureReason(dc, m_pPicture->GetPaintingRefusal(), CRect(4, 4, cw - 4, ch - 4));
     });
 }
 

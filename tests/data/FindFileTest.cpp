@@ -3,6 +3,9 @@
 // drive tree's placeholders and opening, and files that must not be opened.
 #include "data/ui/FindFileSheet.h"
 
+#include "PictureFiles.h"
+#include "PictureFormatWriters.h"
+
 #include "common/QtTestApp.h"
 
 #include "model/OldDesignHeads.h"
@@ -230,6 +233,27 @@ TEST_F(FindFileTest, BrowseThumbnailsAreFittedDecodedOnceAndCaptionedByTheSelect
         decodes.push_back(page.m_list.Thumbnails().GetDecodeCount());
     }
     EXPECT_EQ(decodes, (std::vector<int>{1, 1, 2, 2}));
+}
+
+TEST_F(FindFileTest, AThumbnailRefusedAtThePaintingBoundWritesWhy) {
+    // A style whose picture is a small emf past the painting bound showed
+    // the cross of a style without a picture: its item writes the reason.
+    EnsureQtApplication();
+    const std::vector<unsigned char> zigzag = picture_fixture::EmfZigzag(2000, 1000);
+    std::ofstream(m_root + "/empty/zigzag.emf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(zigzag.data()), static_cast<std::streamsize>(zigzag.size()));
+    WriteOldFile(m_root + "/empty/zigzag.ptn", "O-9", "Shirt", "Acme", m_root + "/empty/zigzag.emf", 109);
+    CFindFileSheet sheet;
+    CBrowseFilePage& page = sheet.m_browse;
+    page.m_tree.m_fnDrives = [] { return std::vector<SDrive>{}; };
+    page.m_strStartPath = m_root + "/empty/";
+    page.OnInitDialog();
+    ASSERT_EQ(page.m_list.GetCount(), 1);
+    const QImage image = PaintOwnerDrawItem(page.m_list, 0, QSize(160, 120), 0);
+    const std::string refusal = page.m_list.Thumbnails().Refusal(m_root + "/empty/zigzag.emf");
+    EXPECT_EQ(refusal, FormatResString(IDS_PICTURE_TOO_MUCH_DRAWING, {std::to_string(kMaxDrawingWork)}));
+    EXPECT_NE(image.pixelColor(2, 2), QColor(0, 0, 0)) << "no cross";
+    EXPECT_GT(DarkPixels(image.copy(2, 2, 156, 98)), 20);
 }
 
 TEST_F(FindFileTest, DriveTreeOpensFoldersLazilyAndDownToTheRememberedOne) {

@@ -115,6 +115,15 @@ inline std::vector<char> CmykJpegBytes(const InkPicture& picture, bool adobe, bo
     return bytes;
 }
 
+// The pixels of a shown picture window darker than mid grey: the strokes
+// of a reason written on the window's light ground.
+inline int DarkPixels(const QImage& image) {
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
+}
+
 // A CMYK tiff of 8 or 16 bits in 16 x 16 tiles, zip coded, its samples in
 // one plane or one plane an ink (tiles past the picture's edges padded).
 inline void WriteTiledCmykTiff(const std::string& path, const InkPicture& picture, int bits, bool planes) {

@@ -8,6 +8,7 @@
 #include "common/FileWriters.h"
 #include "common/QtTestApp.h"
 
+#include "data/ui/StylePictureView.h"
 #include "data/ui/StylePictureWnd.h"
 #include "platform/Picture.h"
 #include "platform/QtPainterDC.h"
@@ -622,6 +623,13 @@ CPictureFile ExpectRefusedAtTheBound(const std::string& path) {
     wnd.SetClientSize(80, 60);
     EXPECT_FALSE(wnd.ShowPictureFile(path));
     EXPECT_EQ(wnd.GetPicture()->GetResult().messageId, IDS_PICTURE_TOO_MUCH_DRAWING);
+    // The style's picture view writes the reason where the picture would
+    // be (it showed its ground only).
+    EnsureQtApplication();
+    CStylePictureView view;
+    view.resize(240, 180);
+    EXPECT_FALSE(view.Picture().ShowPictureFile(path));
+    EXPECT_GT(DarkPixels(view.grab().toImage()), 20);
     return picture;
 }
 }  // namespace

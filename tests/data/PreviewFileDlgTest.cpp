@@ -136,13 +136,15 @@ TEST_F(PreviewFileDlgTest, ADrawingPastThePaintingBoundLeavesTheOpenDialogAnswer
     // shapes under a picture-wide pen held File > Open's dialog for minutes
     // (the wmf), or seconds (the emf). In the dialog itself, started on such a
     // style and on such a picture (the picture choice's panel): the preview
-    // stops at the bound and shows its ground only, saying why, and the
-    // dialog's own loop runs on to the Cancel.
+    // stops at the bound and writes why where the picture would be, and
+    // the dialog's own loop runs on to the Cancel. A 40 kB emf polygon
+    // zigzagging over the picture held it for 205 s.
     const struct {
         const char* picture;
         std::vector<unsigned char> bytes;
     } cases[] = {{"wide-pen-ellipses.wmf", picture_fixture::WmfWidePenEllipses(100)},
-                 {"full-frame-shapes.emf", picture_fixture::EmfFullFrameShapes(4000)}};
+                 {"full-frame-shapes.emf", picture_fixture::EmfFullFrameShapes(4000)},
+                 {"zigzag.emf", picture_fixture::EmfZigzag(10'000, 4000)}};
     EnsureQtApplication();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture);
@@ -158,15 +160,21 @@ TEST_F(PreviewFileDlgTest, ADrawingPastThePaintingBoundLeavesTheOpenDialogAnswer
         for (const auto& [panel, start] : opens) {
             SCOPED_TRACE(start);
             bool answered = false;
+            int written = 0;
             QTimer::singleShot(0, [&] {
                 for (QWidget* w : QApplication::topLevelWidgets())
                     if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
                         answered = true;
+                        // The preview writes why it shows no picture.
+                        if (auto* preview = dialog->findChild<QWidget*>(
+                                QStringLiteral("c%1").arg(CPreviewFileDlg::IDC_PREVIEW_PICTURE)))
+                            written = DarkPixels(preview->grab().toImage());
                         dialog->reject();
                     }
             });
             EXPECT_EQ(RunQtPreviewFileDlg(nullptr, *panel, std::string(), start, "All files (*.*)|*.*||"), "");
             EXPECT_TRUE(answered);
+            EXPECT_GT(written, 20);
             const CPictureFile* shown = panel->m_wndPreview.GetPicture();
             ASSERT_NE(shown, nullptr);
             EXPECT_EQ(shown->GetWidth(), 0);

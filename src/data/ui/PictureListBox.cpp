@@ -53,6 +53,7 @@ const CThumbnailCache::CThumb* CThumbnailCache::Get(const std::string& path, int
         if (time) {
             ++m_nDecodes;
             const CPictureFile picture(path, PictureTypeFromName(path));
+            entry.refusal = picture.GetPaintingRefusal();
             if (picture.IsValid()) {
                 entry.thumb.width = picture.GetWidth();
                 entry.thumb.height = picture.GetHeight();
@@ -67,6 +68,11 @@ const CThumbnailCache::CThumb* CThumbnailCache::Get(const std::string& path, int
     }
     const CThumb& thumb = found->second.thumb;
     return thumb.width > 0 && thumb.height > 0 ? &thumb : nullptr;
+}
+
+std::string CThumbnailCache::Refusal(const std::string& path) const {
+    const auto found = m_thumbs.find(path);
+    return found == m_thumbs.end() ? std::string() : found->second.refusal;
 }
 
 void CPictureListBox::SplitItem(const std::string& item, std::string* file, std::string* picture) {
@@ -90,6 +96,8 @@ void CPictureListBox::DrawItem(const DRAWITEMSTRUCT& dis) const {
         if (fit.Width() > 0 && fit.Height() > 0)
             dc.StretchBlt(fit.left, fit.top, fit.Width(), fit.Height(), pixels, 0, 0, pixels.GetWidth(),
                           pixels.GetHeight(), SRCCOPY);
+    } else if (const std::string refusal = m_thumbs.Refusal(picturePath); !refusal.empty()) {
+        DrawPictureReason(dc, refusal, thumb);
     } else {
         CGdiObject* old = dc.SelectStockObject(BLACK_PEN);
         dc.MoveTo(thumb.left, thumb.top);

@@ -27,6 +27,9 @@ public:
     };
     // The picture at the path for a box of w x h; null when it does not decode.
     const CThumb* Get(const std::string& path, int w, int h);
+    // Why the picture at the path last decoded to nothing when it was
+    // refused at the painting bound (GetPaintingRefusal); else empty.
+    std::string Refusal(const std::string& path) const;
     // How many times a file was decoded.
     int GetDecodeCount() const { return m_nDecodes; }
 
@@ -35,6 +38,7 @@ private:
         std::optional<std::filesystem::file_time_type> time;  // none: no such file
         int boxWidth = 0, boxHeight = 0;
         CThumb thumb;
+        std::string refusal;
     };
     std::map<std::string, CEntry> m_thumbs;
     int m_nDecodes = 0;

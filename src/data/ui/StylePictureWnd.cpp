@@ -90,6 +90,8 @@ void CStylePictureWnd::Paint(CDC& dc) {
                     m_pImage->DrawPart(dc, target.left, target.top, target.Width(), target.Height(), source.left,
                                        source.top, source.Width(), source.Height());
             }
+        } else {
+            DrawPictureReason(dc, m_pImage->GetPaintingRefusal(), CRect(4, 4, w - 4, h - 4));
         }
         if (m_bDragging) {
             CPen red(PS_SOLID, 1, RGB(255, 0, 0));
