@@ -698,6 +698,17 @@ VL_FILE_WRITER_F(PictureFormatsTest, WritePaintingBoundFixtures) {
         WriteBytes((std::filesystem::path(dir) / name).string(), std::vector<char>(bytes.begin(), bytes.end()));
 }
 
+// Writes the painting bound's fuzz seeds (scripts/write-test-files.sh:
+// tests/fuzz/corpus-bound): drawings near the bound's cases, within it.
+VL_FILE_WRITER_F(PictureFormatsTest, WriteBoundSeedCorpus) {
+    for (const auto& [name, bytes] : {std::pair{"zigzag.emf", pf::EmfZigzag(100, 1000)},
+                                      std::pair{"zigzag-wide-pen.emf", pf::EmfZigzag(10, 1000, 50)},
+                                      std::pair{"zigzag.wmf", pf::WmfZigzagPolygon(200, 1000)},
+                                      std::pair{"wide-pen-ellipses.wmf", pf::WmfWidePenEllipses(1)},
+                                      std::pair{"full-frame-shapes.emf", pf::EmfFullFrameShapes(20)}})
+        WriteBytes((std::filesystem::path(dir) / name).string(), std::vector<char>(bytes.begin(), bytes.end()));
+}
+
 // Writes the fixtures, the emf record cases and the clipped wmf as the fuzz targets' seeds
 // (scripts/write-test-files.sh: tests/fuzz/corpus-pictures).
 VL_FILE_WRITER_F(PictureFormatsTest, WriteSeedCorpus) {
