@@ -6,8 +6,10 @@
 
 #include "template/TksWriter.h"
 #include "common/FileWriters.h"
+#include "data/PictureFormatWriters.h"
 #include "common/QtTestApp.h"
 #include "platform/RecordingReporter.h"
+#include "platform/ResourceStrings.h"
 #include "settings/Settings.h"
 #include "template/TplSettings.h"
 #include "template/TplStyle.h"
@@ -80,6 +82,31 @@ TEST_F(PreviewWindowsTest, APictureFitsTheWindowCentred) {
     EXPECT_EQ(window.LoadPicture(""), FALSE);
     EXPECT_EQ(window.LoadPicture(Write("broken.png", {1, 2, 3})), FALSE);
     EXPECT_TRUE(window.GetPictureRect(100, 100).IsRectEmpty());
+}
+
+TEST_F(PreviewWindowsTest, ADrawingRefusedAtThePaintingBoundIsShownAsItsReason) {
+    // A small emf of edges zigzagging over the picture showed white: the
+    // window writes why in its place, in the text colour (the reason's text
+    // as the language file has it).
+    struct CReason : CStringSource {
+        std::string text = "This drawing asks for more painting than a picture may (more than %1 pixels).";
+        const std::string* FindString(UINT id) const override {
+            return id == IDS_PICTURE_TOO_MUCH_DRAWING ? &text : nullptr;
+        }
+    } reason;
+    const CStringSource* previous = SetStringSource(&reason);
+    CPicturePreviewWnd window;
+    window.resize(200, 150);
+    EXPECT_EQ(window.LoadPicture(Write("zigzag.emf", picture_fixture::EmfZigzag(2000, 1000))), FALSE);
+    const QImage shown = window.grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) dark += qGray(shown.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 20);
+    // Other refusals keep the ground.
+    EXPECT_EQ(window.LoadPicture(Write("broken.png", {1, 2, 3})), FALSE);
+    EXPECT_EQ(window.grab().toImage().pixelColor(100, 75), QColor(Qt::white));
+    SetStringSource(previous);
 }
 
 TEST_F(PreviewWindowsTest, TemplatesFitReplaceAndStayWhenAFileCannotBeOpened) {
