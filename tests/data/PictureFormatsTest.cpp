@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -722,6 +723,13 @@ VL_FILE_WRITER_F(PictureFormatsTest, WriteSeedCorpus) {
         const Bytes bytes = pf::EmfOf(records);
         WriteBytes((std::filesystem::path(dir) / c.file).string(), std::vector<char>(bytes.begin(), bytes.end()));
     }
+    // Tiled CMYK tiffs of 8 and 16 bits, in one plane and in four (once refused).
+    InkPicture inks(pf::kHeight, std::vector<Inks>(pf::kWidth));
+    for (std::vector<Inks>& row : inks)
+        for (int x = 0; x < pf::kWidth; ++x) row[x] = x < 20 ? Inks{0, 255, 255, 0} : Inks{0, 0, 0, 128};
+    for (const auto& [name, bits, planes] : {std::tuple{"tiled-cmyk8.tif", 8, false}, std::tuple{"tiled-cmyk16.tif", 16, false},
+                                             std::tuple{"tiled-planes16.tif", 16, true}})
+        WriteTiledCmykTiff((std::filesystem::path(dir) / name).string(), inks, bits, planes);
     // The wmf clip whose rectangles were once lost.
     const Bytes clipped = pf::Wmf(true);
     WriteBytes((std::filesystem::path(dir) / "clipped.wmf").string(), std::vector<char>(clipped.begin(), clipped.end()));
