@@ -65,6 +65,31 @@ CRect FitPictureRect(int W, int H, const CRect& box) {
     return CRect(x, y, x + cx, y + cy);
 }
 
+CPixelImage FitPicturePixels(const CPixelImage& source, int boxWidth, int boxHeight) {
+    const int W = source.GetWidth(), H = source.GetHeight();
+    const CRect fit = FitPictureRect(W, H, CRect(0, 0, boxWidth, boxHeight));
+    if (fit.IsRectEmpty()) return CPixelImage();
+    if (fit.Width() >= W && fit.Height() >= H) return source;
+    const int w = std::max(1, fit.Width()), h = std::max(1, fit.Height());
+    CPixelImage out(w, h);
+    for (int y = 0; y < h; ++y) {
+        const int y0 = static_cast<int>(static_cast<long long>(y) * H / h);
+        const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * H / h));
+        for (int x = 0; x < w; ++x) {
+            const int x0 = static_cast<int>(static_cast<long long>(x) * W / w);
+            const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * W / w));
+            unsigned long long r = 0, g = 0, b = 0, n = 0;
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) {
+                    const COLORREF c = source.GetPixel(sx, sy);
+                    r += GetRValue(c), g += GetGValue(c), b += GetBValue(c), ++n;
+                }
+            out.SetPixel(x, y, RGB(static_cast<BYTE>(r / n), static_cast<BYTE>(g / n), static_cast<BYTE>(b / n)));
+        }
+    }
+    return out;
+}
+
 void DrawPictureReason(CDC& dc, const std::string& reason, const CRect& box) {
     if (reason.empty() || box.Width() <= 0 || box.Height() <= 0) return;
     // The pieces a line may break between: a run of ASCII other than blanks,

@@ -43,6 +43,11 @@ int PictureTypeFromName(const std::string& name);
 // (the longer side fills it); empty for a picture without size.
 CRect FitPictureRect(int w, int h, const CRect& box);
 
+// The pixels of a picture fitted into a box of w x h (FitPictureRect's size):
+// shrunk by averaging where the picture is larger (each pixel the average of
+// those it covers), as they are where it is not; empty for an empty picture.
+CPixelImage FitPicturePixels(const CPixelImage& pixels, int w, int h);
+
 // Pictures larger than this many pixels are not decoded.
 constexpr long long kMaxPicturePixels = 40'000'000;
 // Files larger than this are not read.

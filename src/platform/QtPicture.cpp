@@ -22,6 +22,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include <fcntl.h>
 #include <jpeglib.h>
@@ -250,8 +251,13 @@ PictureRead TiffInks(TIFF* tif, uint32_t width, uint32_t height, uint16_t bits, 
 }
 
 PictureRead DecodeTiff(const std::vector<BYTE>& data, CPixelImage* out) {
-    TIFFSetErrorHandler(nullptr);
-    TIFFSetWarningHandler(nullptr);
+    // libtiff's handlers are the whole process's: silenced once, not by
+    // every decode on whichever thread.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] {
+        TIFFSetErrorHandler(nullptr);
+        TIFFSetWarningHandler(nullptr);
+    });
     SMemoryStream stream{&data};
     TIFF* tif = TIFFClientOpen("picture", "rm", &stream, TiffRead, TiffWrite, TiffSeek, TiffClose, TiffSize, TiffMap,
                                TiffUnmap);

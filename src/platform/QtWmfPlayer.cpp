@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -347,6 +348,11 @@ PictureRead PlayWmf(const BYTE* data, std::size_t size, CPixelImage* out, long l
     if (size < 18 || size > static_cast<std::size_t>(kMaxPictureFileBytes)) return PictureRead::kDamaged;
     std::vector<BYTE> bytes;
     if (!WmfCheckedCopy(data, size, &bytes)) return PictureRead::kDamaged;
+    // libwmf and its gd layer keep state of their own between calls (file
+    // contexts, font tables): one picture is played at a time, whichever
+    // thread decodes it.
+    static std::mutex played;
+    const std::lock_guard<std::mutex> one(played);
     CWmfApi holder;
     wmfAPI* api = holder.Get();
     if (!api) return PictureRead::kDamaged;
@@ -389,10 +395,10 @@ PictureRead PlayWmf(const BYTE* data, std::size_t size, CPixelImage* out, long l
     budget.scale = std::max(width / boxWidth, height / boxHeight);
     budget.widest = 2 * std::hypot(boxWidth, boxHeight);
     InstallBudget(api, &budget);
-    const wmf_error_t played = wmf_play(api, 0, &bbox);
+    const wmf_error_t result = wmf_play(api, 0, &bbox);
     *work = static_cast<long long>(std::min(budget.spent.work, 9e18));
     if (budget.spent.over) return PictureRead::kTooMuchDrawing;
-    if (played != wmf_E_None || !device->gd_image) return PictureRead::kDamaged;
+    if (result != wmf_E_None || !device->gd_image) return PictureRead::kDamaged;
     const int* pixels = wmf_gd_image_pixels(device->gd_image);
     if (!pixels) return PictureRead::kDamaged;
     CPixelImage image(static_cast<int>(width), static_cast<int>(height));

@@ -5,6 +5,7 @@
 // what the reader decoded.
 #include "PictureFormatWriters.h"
 #include "PictureFiles.h"
+#include "ShownPicture.h"
 #include "common/FileWriters.h"
 #include "common/QtTestApp.h"
 
@@ -465,7 +466,7 @@ TEST_F(PictureFormatsTest, AWmfClipRectangleCutsTheShapeAndGoesWithThePicture) {
     const std::string path = Write("clipped.wmf", clipped);
     CStylePictureWnd wnd;
     wnd.SetClientSize(40, 30);
-    ASSERT_TRUE(wnd.ShowPictureFile(path));
+    ASSERT_TRUE(ShownPicture(wnd, path));
     const CPictureFile& picture = *wnd.GetPicture();
     EXPECT_EQ(picture.Pixels().GetPixel(12, 15), kRed);
     EXPECT_EQ(picture.Pixels().GetPixel(18, 15), kWhite);
@@ -478,7 +479,7 @@ TEST_F(PictureFormatsTest, ThePictureWindowShowsATgaAndAnEmfFitted) {
             if (std::string(f.name) != name) continue;
             CStylePictureWnd wnd;
             wnd.SetClientSize(80, 60);
-            ASSERT_TRUE(wnd.ShowPictureFile(Write(f.name, f.bytes)));
+            ASSERT_TRUE(ShownPicture(wnd, Write(f.name, f.bytes)));
             EXPECT_EQ(wnd.GetPictureRect(), CRect(0, 0, 80, 60));
             QImage shown(80, 60, QImage::Format_RGB32);
             CQtPainterDC dc(&shown);
@@ -531,7 +532,7 @@ TEST_F(PictureFormatsTest, CmykJpegsAndTiffsShowTheirColoursAtTheirPlaces) {
         // The picture window shows it (it showed the cross).
         CStylePictureWnd wnd;
         wnd.SetClientSize(80, 16);
-        EXPECT_TRUE(wnd.ShowPictureFile(path));
+        EXPECT_TRUE(ShownPicture(wnd, path));
     }
 }
 
@@ -622,14 +623,14 @@ CPictureFile ExpectRefusedAtTheBound(const std::string& path) {
     EXPECT_LE(picture.GetDrawingWork(), kMaxDrawingWork);
     CStylePictureWnd wnd;
     wnd.SetClientSize(80, 60);
-    EXPECT_FALSE(wnd.ShowPictureFile(path));
+    EXPECT_FALSE(ShownPicture(wnd, path));
     EXPECT_EQ(wnd.GetPicture()->GetResult().messageId, IDS_PICTURE_TOO_MUCH_DRAWING);
     // The style's picture view writes the reason where the picture would
     // be (it showed its ground only).
     EnsureQtApplication();
     CStylePictureView view;
     view.resize(240, 180);
-    EXPECT_FALSE(view.Picture().ShowPictureFile(path));
+    EXPECT_FALSE(ShownPicture(view.Picture(), path));
     EXPECT_GT(DarkPixels(view.grab().toImage()), 20);
     return picture;
 }

@@ -4,6 +4,7 @@
 #include "data/ui/PreviewFileDlg.h"
 
 #include "PictureFiles.h"
+#include "ShownPicture.h"
 #include "PictureFormatWriters.h"
 #include "common/QtTestApp.h"
 #include "model/elements/GStyle.h"
@@ -76,6 +77,7 @@ TEST_F(PreviewFileDlgTest, SelectionShowsPictureOrVectorPreviewWithTheDescriptio
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         m_dlg.OnSelectionChanged(*c.file ? Path(c.file) : std::string());
+        WaitForPictures();
         EXPECT_EQ(Shown(), c.shown);
         EXPECT_EQ(m_dlg.m_strDescription, c.description);
     }
@@ -123,11 +125,13 @@ TEST_F(PreviewFileDlgTest, AFileFromTheFinderIsTheChoiceAndEndsTheDialog) {
 TEST_F(PreviewFileDlgTest, ImageDialogShowsTheSelectedPicture) {
     CPreviewImageFileDlg dlg;
     dlg.OnSelectionChanged(Path("front.png"));
+    WaitForPictures();
     EXPECT_TRUE(dlg.m_wndPreview.HasPicture());
     EXPECT_EQ(dlg.m_wndPreview.GetPicture()->GetWidth(), 20);
     dlg.OnFolderChanged();
     EXPECT_FALSE(dlg.m_wndPreview.HasPicture());
     dlg.OnSelectionChanged(Path("picture.gtz"));  // not a picture: the ground only
+    WaitForPictures();
     EXPECT_EQ(dlg.m_wndPreview.GetPicture()->GetWidth(), 0);
 }
 
@@ -165,7 +169,8 @@ TEST_F(PreviewFileDlgTest, ADrawingPastThePaintingBoundLeavesTheOpenDialogAnswer
                 for (QWidget* w : QApplication::topLevelWidgets())
                     if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
                         answered = true;
-                        // The preview writes why it shows no picture.
+                        // The preview writes why it shows no picture, once it has arrived.
+                        WaitForPictures();
                         if (auto* preview = dialog->findChild<QWidget*>(
                                 QStringLiteral("c%1").arg(CPreviewFileDlg::IDC_PREVIEW_PICTURE)))
                             written = DarkPixels(preview->grab().toImage());
@@ -184,6 +189,7 @@ TEST_F(PreviewFileDlgTest, ADrawingPastThePaintingBoundLeavesTheOpenDialogAnswer
         EXPECT_EQ(designPanel.m_strDescription, "drawn");
         // The next selection shows its picture.
         designPanel.OnSelectionChanged(Path("picture.gtz"));
+        WaitForPictures();
         EXPECT_EQ(designPanel.m_wndPreview.GetPicture()->GetWidth(), 20);
     }
 }
