@@ -23,6 +23,7 @@
 #include "settings/FileSettings.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -318,6 +319,14 @@ TEST_F(FindFileTest, TheFinderAnswersKeysAndEscapeWhileItsThumbnailsDecode) {
         return rows;
     };
 
+    // The list laid out and painted: every thumbnail asked.
+    const auto painted = [&](CFindFileSheet& sheet, QListWidget* list) {
+        while (sheet.m_browse.m_list.Thumbnails().GetDecodeCount() < kStyles) {
+            QApplication::processEvents();
+            list->viewport()->repaint();
+        }
+    };
+
     g_LastFilePath = folder + "s0.ptn";
     {
         CFindFileSheet sheet;
@@ -331,7 +340,7 @@ TEST_F(FindFileTest, TheFinderAnswersKeysAndEscapeWhileItsThumbnailsDecode) {
             ASSERT_EQ(list->count(), kStyles);
             list->setFocus();
             list->setCurrentRow(0);
-            list->viewport()->repaint();  // painted: every thumbnail asked
+            painted(sheet, list);
             events.push_back("painted");
             const std::vector<bool> painted = drawn(list);
             for (int row = 0; row < kStyles; ++row)
@@ -367,8 +376,9 @@ TEST_F(FindFileTest, TheFinderAnswersKeysAndEscapeWhileItsThumbnailsDecode) {
         WhenModal([&](QWidget* view) {
             auto* list = view->findChild<QListWidget*>(QStringLiteral("c%1").arg(CBrowseFilePage::IDC_LIST));
             ASSERT_NE(list, nullptr);
-            list->viewport()->repaint();
-            waitingAtEscape = waiting(*sheet);
+            painted(*sheet, list);
+            QObject::connect(qobject_cast<QDialog*>(view), &QDialog::finished,
+                             [&] { waitingAtEscape = waiting(*sheet); });
             QApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         });
         EXPECT_EQ(sheet->DoModal(), 2);

@@ -6,12 +6,16 @@
 #include "PictureFiles.h"
 #include "ShownPicture.h"
 #include "PictureFormatWriters.h"
+#include "common/QtModal.h"
 #include "common/QtTestApp.h"
+#include "platform/PictureDecoder.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -192,4 +196,50 @@ TEST_F(PreviewFileDlgTest, ADrawingPastThePaintingBoundLeavesTheOpenDialogAnswer
         WaitForPictures();
         EXPECT_EQ(designPanel.m_wndPreview.GetPicture()->GetWidth(), 20);
     }
+}
+
+TEST_F(PreviewFileDlgTest, TheOpenDialogTakesCancelWhileThePreviewDecodes) {
+    // A style whose picture draws for about a tenth of a second, just within
+    // the painting bound, was previewed on the dialog's thread, which took no
+    // key meanwhile. In the dialog itself: the style's name typed, then
+    // Escape; the dialog ends while the picture still decodes, and the panel,
+    // which still shows that style, gets it afterwards. A panel gone first
+    // drops its picture.
+    EnsureQtApplication();
+    const std::vector<unsigned char> drawing = picture_fixture::EmfZigzag(350, 1000);
+    WriteBytes(Path("near.emf"), std::vector<char>(drawing.begin(), drawing.end()));
+    CGStyle style;
+    style.SetPictureFile(Path("near.emf"));
+    style.SetDescription("near the bound");
+    Save(style, "near.gtz");
+    CPreviewFileDlg panel;
+    std::vector<std::string> events;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
+                QObject::connect(dialog, &QDialog::finished, [&] {
+                    events.push_back(panel.m_wndPreview.IsDecoding() ? "ended, decoding" : "ended");
+                });
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                TypeInto(name, "near.gtz");
+                QApplication::postEvent(dialog, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            }
+    });
+    EXPECT_EQ(RunQtPreviewFileDlg(nullptr, panel, std::string(), m_dir.string() + "/", "All files (*.*)|*.*||"), "");
+    events.push_back(panel.m_wndPreview.HasPicture() ? "picture" : "no picture yet");
+    WaitForPictures();
+    events.push_back(panel.m_wndPreview.HasPicture() ? "picture" : "no picture");
+    EXPECT_EQ(events, (std::vector<std::string>{"ended, decoding", "no picture yet", "picture"}));
+    EXPECT_EQ(panel.m_strSelected, Path("near.gtz"));
+    EXPECT_EQ(panel.m_strDescription, "near the bound");
+    ASSERT_NE(panel.m_wndPreview.GetPicture(), nullptr);
+    EXPECT_EQ(panel.m_wndPreview.GetPicture()->GetWidth(), 1000);
+    {
+        CPreviewFileDlg gone;
+        gone.OnSelectionChanged(Path("near.gtz"));
+        EXPECT_TRUE(gone.m_wndPreview.IsDecoding());
+    }
+    EXPECT_EQ(PicturesDecoding(), 0);
+    QApplication::processEvents();
 }
