@@ -391,6 +391,33 @@ TEST_F(FindFileTest, TheFinderAnswersKeysAndEscapeWhileItsThumbnailsDecode) {
     SetDialogRunner(scripted);
 }
 
+TEST_F(FindFileTest, AnotherFolderDropsTheThumbnailsStillDecoding) {
+    EnsureQtApplication();
+    const std::vector<unsigned char> drawing = picture_fixture::EmfZigzag(350, 1000);
+    std::vector<std::string> pictures;
+    for (int i = 0; i < 3; ++i) {
+        pictures.push_back(m_root + "/empty/p" + std::to_string(i) + ".emf");
+        std::ofstream(pictures.back(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(drawing.data()), static_cast<std::streamsize>(drawing.size()));
+        WriteOldFile(m_root + "/empty/s" + std::to_string(i) + ".ptn", "O", "Shirt", "Acme", pictures.back(), 109);
+    }
+    CFindFileSheet sheet;
+    CBrowseFilePage& page = sheet.m_browse;
+    page.m_tree.m_fnDrives = [] { return std::vector<SDrive>{}; };
+    page.m_strStartPath = m_root + "/empty/";
+    page.OnInitDialog();
+    ASSERT_EQ(page.m_list.GetCount(), 3);
+    for (int i = 0; i < 3; ++i) PaintOwnerDrawItem(page.m_list, i, QSize(80, 80), 0);
+    EXPECT_EQ(PicturesDecoding(), 3);
+    page.m_strCurrentFolder = m_root + "/B/";
+    page.OnFilterChanged();
+    EXPECT_EQ(PicturesDecoding(), 0);
+    for (const std::string& p : pictures) EXPECT_FALSE(page.m_list.Thumbnails().IsDecoding(p)) << p;
+    // The picture the worker was on when the folder changed is thrown away.
+    QApplication::processEvents();
+    EXPECT_EQ(page.m_list.Thumbnails().Refusal(pictures[0]), "");
+}
+
 TEST_F(FindFileTest, DriveTreeOpensFoldersLazilyAndDownToTheRememberedOne) {
     CDriveTreeCtrl tree;
     tree.m_fnDrives = [this] {
