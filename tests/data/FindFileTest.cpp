@@ -82,6 +82,20 @@ protected:
         }
         return visited;
     }
+    // Styles s0.ptn, s1.ptn, ... in the folder, each naming its own picture
+    // p0.emf, ...: a drawing of about a tenth of a second, just within the
+    // painting bound. The pictures' paths.
+    static std::vector<std::string> WriteStylesDrawnNearTheBound(const std::string& folder, int count) {
+        const std::vector<unsigned char> drawing = picture_fixture::EmfZigzag(350, 1000);
+        std::vector<std::string> pictures;
+        for (int i = 0; i < count; ++i) {
+            pictures.push_back(folder + "p" + std::to_string(i) + ".emf");
+            std::ofstream(pictures.back(), std::ios::binary)
+                .write(reinterpret_cast<const char*>(drawing.data()), static_cast<std::streamsize>(drawing.size()));
+            WriteOldFile(folder + "s" + std::to_string(i) + ".ptn", "O", "Shirt", "Acme", pictures.back(), 109);
+        }
+        return pictures;
+    }
     std::vector<std::string> Found(const CSearchFilePage& page) const {
         std::vector<std::string> names;
         for (const std::string& r : page.m_Results) names.push_back(r.substr(m_root.size()));
@@ -286,14 +300,7 @@ TEST_F(FindFileTest, TheFinderAnswersKeysAndEscapeWhileItsThumbnailsDecode) {
     RegisterFileFinderViews();
     constexpr int kStyles = 8;
     const std::string folder = m_root + "/empty/";
-    const std::vector<unsigned char> drawing = picture_fixture::EmfZigzag(350, 1000);
-    std::vector<std::string> pictures;
-    for (int i = 0; i < kStyles; ++i) {
-        pictures.push_back(folder + "p" + std::to_string(i) + ".emf");
-        std::ofstream(pictures.back(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(drawing.data()), static_cast<std::streamsize>(drawing.size()));
-        WriteOldFile(folder + "s" + std::to_string(i) + ".ptn", "O", "Shirt", "Acme", pictures.back(), 109);
-    }
+    const std::vector<std::string> pictures = WriteStylesDrawnNearTheBound(folder, kStyles);
     CQtDialogRunner qt;
     CDialogRunner* scripted = SetDialogRunner(&qt);
     const auto waiting = [&](const CFindFileSheet& sheet) {
@@ -393,14 +400,7 @@ TEST_F(FindFileTest, TheFinderAnswersKeysAndEscapeWhileItsThumbnailsDecode) {
 
 TEST_F(FindFileTest, AnotherFolderDropsTheThumbnailsStillDecoding) {
     EnsureQtApplication();
-    const std::vector<unsigned char> drawing = picture_fixture::EmfZigzag(350, 1000);
-    std::vector<std::string> pictures;
-    for (int i = 0; i < 3; ++i) {
-        pictures.push_back(m_root + "/empty/p" + std::to_string(i) + ".emf");
-        std::ofstream(pictures.back(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(drawing.data()), static_cast<std::streamsize>(drawing.size()));
-        WriteOldFile(m_root + "/empty/s" + std::to_string(i) + ".ptn", "O", "Shirt", "Acme", pictures.back(), 109);
-    }
+    const std::vector<std::string> pictures = WriteStylesDrawnNearTheBound(m_root + "/empty/", 3);
     CFindFileSheet sheet;
     CBrowseFilePage& page = sheet.m_browse;
     page.m_tree.m_fnDrives = [] { return std::vector<SDrive>{}; };
