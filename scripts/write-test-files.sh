@@ -28,6 +28,7 @@ write merge_adjust_tests MergeAdjustPieceTest.WriteDemoFile tests/fixtures/gtz
 write dart_tool_tests '*.WriteDemoFile' tests/fixtures/gtz
 write style_picture_tests PictureFormatsTest.WriteSeedCorpus tests/fuzz/corpus-pictures
 write style_picture_tests PictureFormatsTest.WritePaintingBoundFixtures tests/fixtures/pictures
+write style_picture_tests PictureFormatsTest.WriteBoundSeedCorpus tests/fuzz/corpus-bound
 # The automatic pattern making tests' chart and template: one seed for each
 # of two corpora.
 scratch=$(mktemp -d)

@@ -1,10 +1,13 @@
 #include "platform/Picture.h"
 
 #include "platform/Rounding.h"
-
+#include "platform/SysColors.h"
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <utility>
+#include <vector>
 
 int PictureTypeFromName(const std::string& name) {
     if (name.empty()) return PICTURE_NONE;
@@ -60,4 +63,76 @@ CRect FitPictureRect(int W, int H, const CRect& box) {
     }
     const int x = box.left + (w - cx) / 2, y = box.top + (h - cy) / 2;
     return CRect(x, y, x + cx, y + cy);
+}
+
+CPixelImage FitPicturePixels(const CPixelImage& source, int boxWidth, int boxHeight) {
+    const int W = source.GetWidth(), H = source.GetHeight();
+    const CRect fit = FitPictureRect(W, H, CRect(0, 0, boxWidth, boxHeight));
+    if (fit.IsRectEmpty()) return CPixelImage();
+    if (fit.Width() >= W && fit.Height() >= H) return source;
+    const int w = std::max(1, fit.Width()), h = std::max(1, fit.Height());
+    CPixelImage out(w, h);
+    for (int y = 0; y < h; ++y) {
+        const int y0 = static_cast<int>(static_cast<long long>(y) * H / h);
+        const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * H / h));
+        for (int x = 0; x < w; ++x) {
+            const int x0 = static_cast<int>(static_cast<long long>(x) * W / w);
+            const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * W / w));
+            unsigned long long r = 0, g = 0, b = 0, n = 0;
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) {
+                    const COLORREF c = source.GetPixel(sx, sy);
+                    r += GetRValue(c), g += GetGValue(c), b += GetBValue(c), ++n;
+                }
+            out.SetPixel(x, y, RGB(static_cast<BYTE>(r / n), static_cast<BYTE>(g / n), static_cast<BYTE>(b / n)));
+        }
+    }
+    return out;
+}
+
+void DrawPictureReason(CDC& dc, const std::string& reason, const CRect& box) {
+    if (reason.empty() || box.Width() <= 0 || box.Height() <= 0) return;
+    // The pieces a line may break between: a run of ASCII other than blanks,
+    // or one character of more bytes; whether a blank comes before each.
+    std::vector<std::pair<std::string, bool>> pieces;
+    bool blank = false;
+    for (std::size_t i = 0; i < reason.size();) {
+        const unsigned char c = static_cast<unsigned char>(reason[i]);
+        if (c == ' ' || c == '\r' || c == '\n' || c == '\t') {
+            blank = true;
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        if (c < 0x80) {
+            while (end < reason.size() && static_cast<unsigned char>(reason[end]) < 0x80 &&
+                   !std::isspace(static_cast<unsigned char>(reason[end])))
+                ++end;
+        } else {
+            while (end < reason.size() && (static_cast<unsigned char>(reason[end]) & 0xC0) == 0x80) ++end;
+        }
+        pieces.emplace_back(reason.substr(i, end - i), blank);
+        blank = false;
+        i = end;
+    }
+    std::vector<std::string> lines;
+    for (const auto& [piece, afterBlank] : pieces) {
+        if (!lines.empty()) {
+            const std::string longer = lines.back() + (afterBlank ? " " : "") + piece;
+            if (dc.GetTextExtent(longer).cx <= box.Width()) {
+                lines.back() = longer;
+                continue;
+            }
+        }
+        lines.push_back(piece);
+    }
+    const int lineHeight = std::max(1, static_cast<int>(dc.GetTextExtent("Ag").cy));
+    const int shown = std::max(1, std::min(static_cast<int>(lines.size()), box.Height() / lineHeight));
+    int top = box.top + std::max(0, (box.Height() - shown * lineHeight) / 2);
+    const int mode = dc.SetBkMode(TRANSPARENT);
+    const COLORREF colour = dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+    for (int i = 0; i < shown; ++i, top += lineHeight)
+        dc.DrawText(lines[static_cast<std::size_t>(i)], CRect(box.left, top, box.right, top + lineHeight), DT_CENTER);
+    dc.SetTextColor(colour);
+    dc.SetBkMode(mode);
 }

@@ -43,6 +43,11 @@ int PictureTypeFromName(const std::string& name);
 // (the longer side fills it); empty for a picture without size.
 CRect FitPictureRect(int w, int h, const CRect& box);
 
+// The pixels of a picture fitted into a box of w x h (FitPictureRect's size):
+// shrunk by averaging where the picture is larger (each pixel the average of
+// those it covers), as they are where it is not; empty for an empty picture.
+CPixelImage FitPicturePixels(const CPixelImage& pixels, int w, int h);
+
 // Pictures larger than this many pixels are not decoded.
 constexpr long long kMaxPicturePixels = 40'000'000;
 // Files larger than this are not read.
@@ -62,16 +67,25 @@ constexpr UINT IDS_PICTURE_KIND_NOT_READ = 63100;
 constexpr UINT IDS_PICTURE_TOO_MUCH_DRAWING = 63101;
 
 // The painting a drawing (wmf, emf) may ask, in pixels painted: a filled
-// shape counts the pixels it covers on the picture, an outline its length
-// times the pen's width (libwmf's wide pens the square of it, which is what
-// they cost there). Past it the picture is refused, so that a small file of
-// many full-frame shapes or very wide pens cannot hold the window. Eight
-// times the largest drawn picture: about a second of libwmf's wide pens,
-// less of Qt's fills.
+// shape counts the pixels it covers on the picture and the scan of its
+// edges over the rows they cross (Qt's: each row's edges times as many as
+// fit in the shape's width; libwmf's: the rows times all the edges, sorted),
+// an outline its length times the pen's width (libwmf's wide pens the
+// square of it, which is what they cost there; Qt's the scan of the
+// stroke's outline). Past it the picture is refused, so that a small file of
+// many full-frame shapes, very wide pens or edges zigzagging over the
+// picture cannot hold the window. Eight times the largest drawn picture:
+// at most about a quarter of a second of either player here.
 constexpr long long kMaxDrawingWork = 8 * kMaxDrawnPicturePixels;
 
 // What a decoder tells: read, or why not.
 enum class PictureRead { kRead, kDamaged, kTooLarge, kUnknownFormat, kKindNotRead, kTooMuchDrawing };
+
+// The reason a picture was refused, written where it would have been shown:
+// the words wrapped to the box (a character at a time where no blank parts
+// them, as in Chinese), each line centred, the lines centred upright, in
+// the window's text colour. Nothing for an empty reason.
+void DrawPictureReason(CDC& dc, const std::string& reason, const CRect& box);
 
 // Whether a picture of width x height may be decoded (both positive, within the cap).
 bool PictureSizeAllowed(long long width, long long height, long long cap = kMaxPicturePixels);
@@ -95,6 +109,13 @@ public:
     // Read (code 1), or refused with the reason's text; nothing to load
     // (an empty path or type -1) is code 0 without a text.
     const CReadResult& GetResult() const { return m_result; }
+    // Why a drawing refused at the painting bound shows nothing, in the
+    // interface language, which the windows showing it write in its place
+    // (other refusals show the ground, as a picture not chosen does); empty
+    // for every other result.
+    std::string GetPaintingRefusal() const {
+        return m_result.messageId == IDS_PICTURE_TOO_MUCH_DRAWING ? m_result.Message() : std::string();
+    }
     // The drawing records an emf picture holds that its player does not know
     // and passed over (0 for every other format).
     int GetSkippedRecords() const { return m_skipped; }

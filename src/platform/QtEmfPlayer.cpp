@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -237,6 +238,8 @@ private:
     // Counts painting of so many pixels; false once the picture has asked more than its bound.
     bool Spend(double pixels) { return m_spent.Spend(pixels); }
     double Covered(const QRectF& box) const;
+    double FillWork(const QPainterPath& onPicture) const;
+    double StrokeWork(const QPainterPath& onPicture, const QPen& pen, double width) const;
     bool Combine(std::uint32_t mode, const QPainterPath& region);
     bool BrushOfHandle(std::uint32_t handle, QBrush* brush) const;
     void Select(std::uint32_t handle);
@@ -367,8 +370,9 @@ void CEmfPlayer::Apply() {
 
 // The clip is kept in the picture's pixels; QPainter takes it in the
 // current coordinates, so it is set under no transform.
-// Setting it costs about its edges times the picture's rows: counted, and
-// left out when the clip did not change (a restored state often keeps it).
+// Setting it costs about its edges times the picture's rows, and its scan
+// as a fill's (FillWork): counted, and left out when the clip did not
+// change (a restored state often keeps it).
 void CEmfPlayer::ApplyClip() {
     if (!m_state.clipped) {
         m_painter.setClipping(false);
@@ -377,7 +381,7 @@ void CEmfPlayer::ApplyClip() {
         return;
     }
     if (m_appliedClip && m_applied == m_state.clip) return;
-    if (!Spend(static_cast<double>(m_state.clip.elementCount()) * m_frame.height())) return;
+    if (!Spend(static_cast<double>(m_state.clip.elementCount()) * m_frame.height() + FillWork(m_state.clip))) return;
     m_applied = m_state.clip;
     m_appliedClip = true;
     const QTransform t = m_painter.transform();
@@ -389,6 +393,50 @@ void CEmfPlayer::ApplyClip() {
 double CEmfPlayer::Covered(const QRectF& box) const {
     const QRectF on = box.intersected(m_frame);
     return on.isEmpty() ? 0.0 : on.width() * on.height();
+}
+
+// Qt's scan converter keeps, on each row a fill crosses, the edges that
+// cross it, each set in order among those already there (edges on one
+// pixel share a place): a row costs its edges times as many of them as fit
+// in the shape's width. A shape of many edges zigzagging over the picture
+// costs far more that way than the pixels it covers, so it is counted row
+// by row from the edges' spans on the picture.
+double CEmfPlayer::FillWork(const QPainterPath& onPicture) const {
+    const QRectF box = onPicture.controlPointRect();
+    const double width = std::clamp(std::min(box.right(), m_frame.right()) - std::max(box.left(), 0.0), 1.0,
+                                    std::max(1.0, m_frame.width()));
+    const double rows = m_frame.height();
+    std::vector<std::pair<double, int>> ends;  // a row, +1 where an edge starts crossing, -1 where it stops
+    const QList<QPolygonF> figures = onPicture.toSubpathPolygons();
+    for (const QPolygonF& figure : figures)
+        for (qsizetype i = 0; i < figure.size(); ++i) {
+            const QPointF a = figure[i], b = figure[(i + 1) % figure.size()];
+            const double from = std::clamp(std::ceil(std::min(a.y(), b.y()) - 0.5), 0.0, rows);
+            const double to = std::clamp(std::ceil(std::max(a.y(), b.y()) - 0.5), 0.0, rows);
+            if (!(to > from)) continue;
+            ends.emplace_back(from, 1);
+            ends.emplace_back(to, -1);
+        }
+    std::sort(ends.begin(), ends.end());
+    double work = 0, crossing = 0, row = 0;
+    for (const auto& [at, change] : ends) {
+        work += (at - row) * crossing * std::min(crossing, width);
+        row = at;
+        crossing += change;
+    }
+    return work;
+}
+
+// A pen of a pixel or less is drawn along the outline, its length; a wider
+// one fills the outline of the stroke, counted as a fill.
+double CEmfPlayer::StrokeWork(const QPainterPath& onPicture, const QPen& pen, double width) const {
+    const QRectF box = onPicture.controlPointRect().adjusted(-width, -width, width, width);
+    const double along = std::min(Covered(box), onPicture.length() * width);
+    if (width <= 1) return along;
+    QPainterPathStroker stroker(pen);
+    stroker.setWidth(width);
+    stroker.setDashPattern(Qt::SolidLine);
+    return along + FillWork(stroker.createStroke(onPicture));
 }
 
 void CEmfPlayer::Shape(const QPainterPath& shape, bool fill, bool joins) {
@@ -410,13 +458,10 @@ void CEmfPlayer::Shape(const QPainterPath& shape, bool fill, bool joins) {
     fill = fill && m_painter.brush().style() != Qt::NoBrush;
     if (!fill && !stroke) return;
     // A fill costs what it covers; an outline its length times the pen's
-    // width, at most what its box covers.
-    double cost = shape.elementCount() + (fill ? Covered(t.mapRect(shape.controlPointRect())) : 0.0);
-    if (stroke) {
-        const double width = std::max(1.0, pen.widthF() * std::sqrt(std::fabs(t.determinant())));
-        const QRectF box = t.mapRect(shape.controlPointRect()).adjusted(-width, -width, width, width);
-        cost += std::min(Covered(box), t.map(shape).length() * width);
-    }
+    // width, at most what its box covers; both what their edges cost Qt.
+    const QPainterPath onPicture = t.map(shape);
+    double cost = shape.elementCount() + (fill ? Covered(onPicture.controlPointRect()) + FillWork(onPicture) : 0.0);
+    if (stroke) cost += StrokeWork(onPicture, pen, std::max(1.0, pen.widthF() * std::sqrt(std::fabs(t.determinant()))));
     if (!Spend(cost)) return;
     const SMixMode mix(m_painter, m_state.mix);
     if (fill && stroke) m_painter.drawPath(shape);
@@ -426,7 +471,8 @@ void CEmfPlayer::Shape(const QPainterPath& shape, bool fill, bool joins) {
 
 void CEmfPlayer::FillArea(const QPainterPath& area, const QBrush& brush) {
     if (!m_drawable || brush.style() == Qt::NoBrush) return;
-    if (!Spend(area.elementCount() + Covered(m_painter.transform().mapRect(area.controlPointRect())))) return;
+    const QPainterPath onPicture = m_painter.transform().map(area);
+    if (!Spend(area.elementCount() + Covered(onPicture.controlPointRect()) + FillWork(onPicture))) return;
     m_painter.fillPath(area, brush);
 }
 

@@ -22,6 +22,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include <fcntl.h>
 #include <jpeglib.h>
@@ -178,58 +179,85 @@ toff_t TiffSize(thandle_t h) { return static_cast<SMemoryStream*>(h)->data->size
 int TiffMap(thandle_t, void**, toff_t*) { return 0; }
 void TiffUnmap(thandle_t, void*, toff_t) {}
 
-// Separated (CMYK) pictures of 8 or 16 bits a sample in strips, their inks
-// in one plane or one plane each, any further samples (alpha) left out:
-// libtiff's RGBA interface takes 8-bit ones in one plane only. 0 is no ink.
+// Separated (CMYK) pictures of 8 or 16 bits a sample, in strips or in
+// tiles, their inks in one plane or one plane each, any further samples
+// (alpha) left out: libtiff's RGBA interface takes 8-bit ones in one plane
+// only, and no tiles of them. 0 is no ink.
+// A tile is read whole: one larger than this many bytes is not read.
+constexpr tmsize_t kMaxTiffTileBytes = 64 << 20;
 PictureRead TiffInks(TIFF* tif, uint32_t width, uint32_t height, uint16_t bits, uint16_t samples, uint16_t planar,
                      CPixelImage* out) {
-    if (TIFFIsTiled(tif)) return PictureRead::kKindNotRead;
-    const tmsize_t lineBytes = TIFFScanlineSize(tif);
+    const bool tiled = TIFFIsTiled(tif);
+    uint32_t tileWidth = width, tileHeight = 1;
+    if (tiled && (!TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth) || !TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileHeight) ||
+                  tileWidth == 0 || tileHeight == 0))
+        return PictureRead::kDamaged;
+    const tmsize_t lineBytes = tiled ? TIFFTileRowSize(tif) : TIFFScanlineSize(tif);
+    const tmsize_t blockBytes = tiled ? TIFFTileSize(tif) : lineBytes;
     const std::size_t sampleBytes = bits / 8;
     const std::size_t perPixel = planar == PLANARCONFIG_CONTIG ? samples : 1;
-    if (lineBytes <= 0 || static_cast<std::size_t>(lineBytes) < width * perPixel * sampleBytes)
+    if (lineBytes <= 0 || static_cast<std::size_t>(lineBytes) < std::size_t{tileWidth} * perPixel * sampleBytes ||
+        blockBytes < lineBytes || blockBytes / lineBytes < static_cast<tmsize_t>(tileHeight))
         return PictureRead::kDamaged;
+    if (blockBytes > kMaxTiffTileBytes) return PictureRead::kKindNotRead;
     const double top = bits == 16 ? 65535.0 : 255.0;
-    std::vector<BYTE> line(static_cast<std::size_t>(lineBytes));
-    auto sample = [&](std::size_t at) {
-        return bits == 16 ? static_cast<const uint16_t*>(static_cast<const void*>(line.data()))[at] : line[at];
-    };
-    auto light = [&](std::size_t at) { return 1.0 - sample(at) / top; };
+    std::vector<BYTE> block(static_cast<std::size_t>(blockBytes));
     *out = CPixelImage(static_cast<int>(width), static_cast<int>(height));
     COLORREF* px = out->Bits();
     auto level = [](double v) { return static_cast<unsigned>(std::lround(255.0 * v)); };
     // Written into the picture as they come, no copy of the inks beside it
     // (at the size cap they would take more than a gigabyte): contiguous samples
     // line by line; separate planes the three colours' lights, then the black
-    // darkening them.
+    // darkening them. One line of a strip or a tile: count pixels from x on.
     const int passes = planar == PLANARCONFIG_CONTIG ? 1 : 4;
-    for (int ink = 0; ink < passes; ++ink)
-        for (uint32_t y = 0; y < height; ++y) {
-            if (TIFFReadScanline(tif, line.data(), y, static_cast<uint16_t>(ink)) < 0) {
-                *out = CPixelImage();
-                return PictureRead::kDamaged;
-            }
-            COLORREF* row = px + static_cast<std::size_t>(y) * width;
-            for (uint32_t x = 0; x < width; ++x) {
-                if (passes == 1) {
-                    const std::size_t at = static_cast<std::size_t>(x) * samples;
-                    const double k = light(at + 3);
-                    row[x] = RGB(level(light(at) * k), level(light(at + 1) * k), level(light(at + 2) * k));
-                } else if (ink < 3) {
-                    row[x] = (row[x] & ~(0xFFu << (8 * ink))) | (level(light(x)) << (8 * ink));
-                } else {
-                    const double k = light(x);
-                    auto dark = [&](int c) { return static_cast<unsigned>(std::lround(((row[x] >> (8 * c)) & 0xFFu) * k)); };
-                    row[x] = RGB(dark(0), dark(1), dark(2));
-                }
+    auto put = [&](const BYTE* line, uint32_t y, uint32_t x0, uint32_t count, int ink) {
+        auto sample = [&](std::size_t at) {
+            if (bits != 16) return static_cast<unsigned>(line[at]);
+            uint16_t v;
+            std::memcpy(&v, line + 2 * at, sizeof v);
+            return static_cast<unsigned>(v);
+        };
+        auto light = [&](std::size_t at) { return 1.0 - sample(at) / top; };
+        COLORREF* row = px + static_cast<std::size_t>(y) * width + x0;
+        for (uint32_t x = 0; x < count; ++x) {
+            if (passes == 1) {
+                const std::size_t at = static_cast<std::size_t>(x) * samples;
+                const double k = light(at + 3);
+                row[x] = RGB(level(light(at) * k), level(light(at + 1) * k), level(light(at + 2) * k));
+            } else if (ink < 3) {
+                row[x] = (row[x] & ~(0xFFu << (8 * ink))) | (level(light(x)) << (8 * ink));
+            } else {
+                const double k = light(x);
+                auto dark = [&](int c) { return static_cast<unsigned>(std::lround(((row[x] >> (8 * c)) & 0xFFu) * k)); };
+                row[x] = RGB(dark(0), dark(1), dark(2));
             }
         }
+    };
+    for (int ink = 0; ink < passes; ++ink)
+        for (uint32_t y = 0; y < height; y += tileHeight)
+            for (uint32_t x = 0; x < width; x += tileWidth) {
+                const bool read = tiled ? TIFFReadTile(tif, block.data(), x, y, 0, static_cast<uint16_t>(ink)) >= 0
+                                        : TIFFReadScanline(tif, block.data(), y, static_cast<uint16_t>(ink)) >= 0;
+                if (!read) {
+                    *out = CPixelImage();
+                    return PictureRead::kDamaged;
+                }
+                const uint32_t rows = std::min(tileHeight, height - y), count = std::min(tileWidth, width - x);
+                for (uint32_t r = 0; r < rows; ++r)
+                    put(block.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(lineBytes), y + r, x,
+                        count, ink);
+            }
     return PictureRead::kRead;
 }
 
 PictureRead DecodeTiff(const std::vector<BYTE>& data, CPixelImage* out) {
-    TIFFSetErrorHandler(nullptr);
-    TIFFSetWarningHandler(nullptr);
+    // libtiff's handlers are the whole process's: silenced once, not by
+    // every decode on whichever thread.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] {
+        TIFFSetErrorHandler(nullptr);
+        TIFFSetWarningHandler(nullptr);
+    });
     SMemoryStream stream{&data};
     TIFF* tif = TIFFClientOpen("picture", "rm", &stream, TiffRead, TiffWrite, TiffSeek, TiffClose, TiffSize, TiffMap,
                                TiffUnmap);

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -135,9 +136,9 @@ bool WmfCheckedCopy(const BYTE* data, std::size_t size, std::vector<BYTE>* copy)
 
 // What the records paint, counted as they reach libwmf's gd layer: each
 // drawing call of its function table goes through one of these, which adds
-// the pixels the call paints (a fill what it covers on the picture, an
-// outline its length times the square of the pen's width: the gd layer stamps
-// the pen at every point of it) and passes the call on while the picture is
+// the pixels the call paints (a fill what it covers on the picture, a
+// polygon's also its scan, PolyRows; an outline its length times the square
+// of the pen's width: the gd layer stamps the pen at every point of it) and passes the call on while the picture is
 // within kMaxDrawingWork. Past it no more is drawn and the play ends. A pen
 // wider than twice the picture's diagonal is drawn that wide, which covers
 // all it could. Coordinates are the player's points; the picture's pixels
@@ -220,6 +221,22 @@ double PolyCovered(wmfAPI* api, const wmfD_Coord* pt, unsigned count) {
     return Covered(api, low, high);
 }
 
+// The gd layer fills a polygon row by row over its whole height, on the
+// picture or not, finding each row's crossings among all of its edges and
+// sorting them: the rows it spans times its edges times the sort's steps
+// (the log of the edges), which a polygon of many points costs far more
+// than the pixels it covers. Each of them costs it tens of times a pixel's
+// fill: measured, about 30 ns a row and an edge where a pixel takes one.
+double PolyRows(wmfAPI* api, double low, double high, double edges) {
+    return ((high - low) * BudgetOf(api).scale + 1) * edges * (1 + std::log2(edges + 1)) * 2;
+}
+double PolyRows(wmfAPI* api, const wmfD_Coord* pt, unsigned count) {
+    if (count == 0) return 0;
+    double low = pt[0].y, high = pt[0].y;
+    for (unsigned i = 1; i < count; ++i) low = std::min<double>(low, pt[i].y), high = std::max<double>(high, pt[i].y);
+    return PolyRows(api, low, high, count + 1.0);
+}
+
 void BudgetPolyLine(wmfAPI* api, wmfPolyLine_t* d) {
     auto gd = BudgetOf(api).gd.poly_line;
     if (gd && Spend(api, Outline(api, d->dc, PolyLength(d->pt, d->count, false))))
@@ -227,17 +244,26 @@ void BudgetPolyLine(wmfAPI* api, wmfPolyLine_t* d) {
 }
 void BudgetPolygon(wmfAPI* api, wmfPolyLine_t* d) {
     auto gd = BudgetOf(api).gd.draw_polygon;
-    const double cost = (Fills(d->dc) ? PolyCovered(api, d->pt, d->count) : 0) +
+    const double cost = (Fills(d->dc) ? PolyCovered(api, d->pt, d->count) + PolyRows(api, d->pt, d->count) : 0) +
                         Outline(api, d->dc, PolyLength(d->pt, d->count, true));
     if (gd && Spend(api, cost)) WithCutPen(api, d->dc, [&] { gd(api, d); });
 }
 void BudgetPolyPolygon(wmfAPI* api, wmfPolyPoly_t* d) {
     auto gd = BudgetOf(api).gd.draw_polypolygon;
-    double cost = 0;
+    // Filled as one polygon of all the figures' points: the rows all of them
+    // span times all their edges.
+    double cost = 0, low = 0, high = 0, points = 0;
     for (unsigned i = 0; i < d->npoly; ++i)
-        if (d->pt && d->count && d->pt[i])
+        if (d->pt && d->count && d->pt[i]) {
             cost += (Fills(d->dc) ? PolyCovered(api, d->pt[i], d->count[i]) : 0) +
                     Outline(api, d->dc, PolyLength(d->pt[i], d->count[i], true));
+            for (unsigned j = 0; j < d->count[i]; ++j) {
+                const double y = d->pt[i][j].y;
+                low = points > 0 ? std::min(low, y) : y, high = points > 0 ? std::max(high, y) : y;
+                ++points;
+            }
+        }
+    if (Fills(d->dc) && points > 0) cost += PolyRows(api, low, high, points + d->npoly);
     if (gd && Spend(api, cost)) WithCutPen(api, d->dc, [&] { gd(api, d); });
 }
 void BudgetRectangle(wmfAPI* api, wmfDrawRectangle_t* d) {
@@ -322,6 +348,11 @@ PictureRead PlayWmf(const BYTE* data, std::size_t size, CPixelImage* out, long l
     if (size < 18 || size > static_cast<std::size_t>(kMaxPictureFileBytes)) return PictureRead::kDamaged;
     std::vector<BYTE> bytes;
     if (!WmfCheckedCopy(data, size, &bytes)) return PictureRead::kDamaged;
+    // libwmf and its gd layer keep state of their own between calls (file
+    // contexts, font tables): one picture is played at a time, whichever
+    // thread decodes it.
+    static std::mutex played;
+    const std::lock_guard<std::mutex> one(played);
     CWmfApi holder;
     wmfAPI* api = holder.Get();
     if (!api) return PictureRead::kDamaged;
@@ -364,10 +395,10 @@ PictureRead PlayWmf(const BYTE* data, std::size_t size, CPixelImage* out, long l
     budget.scale = std::max(width / boxWidth, height / boxHeight);
     budget.widest = 2 * std::hypot(boxWidth, boxHeight);
     InstallBudget(api, &budget);
-    const wmf_error_t played = wmf_play(api, 0, &bbox);
+    const wmf_error_t result = wmf_play(api, 0, &bbox);
     *work = static_cast<long long>(std::min(budget.spent.work, 9e18));
     if (budget.spent.over) return PictureRead::kTooMuchDrawing;
-    if (played != wmf_E_None || !device->gd_image) return PictureRead::kDamaged;
+    if (result != wmf_E_None || !device->gd_image) return PictureRead::kDamaged;
     const int* pixels = wmf_gd_image_pixels(device->gd_image);
     if (!pixels) return PictureRead::kDamaged;
     CPixelImage image(static_cast<int>(width), static_cast<int>(height));

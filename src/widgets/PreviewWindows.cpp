@@ -39,12 +39,22 @@ CPicturePreviewWnd::~CPicturePreviewWnd() = default;
 
 int CPicturePreviewWnd::GetPictureType(const std::string& path) { return PictureTypeFromName(path); }
 
-BOOL CPicturePreviewWnd::LoadPicture(const std::string& path) {
+void CPicturePreviewWnd::LoadPicture(const std::string& path) {
     m_pPicture.reset();
+    m_pTicket.reset();
     const int type = GetPictureType(path);
-    if (type != PICTURE_NONE) m_pPicture = std::make_unique<CPictureFile>(path, type);
+    if (type != PICTURE_NONE) {
+        std::unique_ptr<CPictureTicket> ticket =
+            DecodePictureLater(path, type, CSize(), [this](SDecodedPicture&& decoded) {
+                m_pPicture = std::make_unique<CPictureFile>(std::move(decoded.picture));
+                // Last: the ticket whose callback this is (none when it came at once).
+                std::unique_ptr<CPictureTicket> done = std::move(m_pTicket);
+                update();
+            });
+        // Without an event loop the picture came before the call returned.
+        if (!m_pPicture) m_pTicket = std::move(ticket);
+    }
     update();
-    return m_pPicture && (m_pPicture->GetWidth() != 0 || m_pPicture->GetHeight() != 0) ? TRUE : FALSE;
 }
 
 CRect CPicturePreviewWnd::GetPictureRect(int cw, int ch) const {
@@ -56,6 +66,7 @@ void CPicturePreviewWnd::paintEvent(QPaintEvent*) {
     PaintBuffered(*this, [this](CDC& dc, int cw, int ch) {
         const CRect r = GetPictureRect(cw, ch);
         if (!r.IsRectEmpty()) m_pPicture->Draw(dc, r.left, r.top, r.Width(), r.Height());
+        else if (m_pPicture) DrawPictureReason(dc, m_pPicture->GetPaintingRefusal(), CRect(4, 4, cw - 4, ch - 4));
     });
 }
 

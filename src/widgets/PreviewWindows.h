@@ -1,11 +1,13 @@
 // The two preview windows dialogs embed: a picture file scaled to fit, and a
 // drafting template drawn in one of its sizes, scaled to fit. Both paint
 // white and then their content into an image copied to the window, and own
-// what they show.
+// what they show. The picture decodes off the interface thread
+// (DecodePictureLater): the window stays white until it arrives.
 #pragma once
 
 #include "geometry/ViewTransform.h"
 #include "platform/Picture.h"
+#include "platform/PictureDecoder.h"
 #include "platform/Types.h"
 
 #include <QtWidgets/QWidget>
@@ -22,8 +24,11 @@ public:
 
     // -1 for an empty path, else the format of the file's own extension.
     static int GetPictureType(const std::string& path);
-    // The picture held goes first; TRUE when the new one has pixels.
-    BOOL LoadPicture(const std::string& path);
+    // The picture held (or still decoding) goes first; the new one is shown
+    // once it arrives.
+    void LoadPicture(const std::string& path);
+    // Whether a picture asked has not arrived yet.
+    bool IsDecoding() const { return m_pTicket != nullptr; }
     const CPictureFile* GetPicture() const { return m_pPicture.get(); }
     // Where the picture lands in a client area of that size (empty without one).
     CRect GetPictureRect(int clientWidth, int clientHeight) const;
@@ -33,6 +38,7 @@ protected:
 
 private:
     std::unique_ptr<CPictureFile> m_pPicture;
+    std::unique_ptr<CPictureTicket> m_pTicket;
 };
 
 class CTemplatePreviewWnd : public QWidget {

@@ -1,8 +1,10 @@
 // One QApplication per test program, kept for the program's life.
 #include "common/QtTestApp.h"
 
+#include "platform/PictureDecoder.h"
 #include "platform/QtPainterDC.h"
 
+#include <QtCore/QEventLoop>
 #include <QtWidgets/QApplication>
 
 void EnsureQtApplication() {
@@ -15,4 +17,9 @@ void EnsureQtApplication() {
     }
     (void)app;
     InstallQtDrawing();
+}
+
+void WaitForPictures() {
+    // Each picture handed back is an event that wakes the loop.
+    while (PicturesDecoding() > 0) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }

@@ -3,3 +3,7 @@
 #pragma once
 
 void EnsureQtApplication();
+
+// Runs the event loop until every picture asked of the picture decoder
+// (platform/PictureDecoder.h) and still wanted has been handed back.
+void WaitForPictures();

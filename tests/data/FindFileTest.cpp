@@ -3,7 +3,15 @@
 // drive tree's placeholders and opening, and files that must not be opened.
 #include "data/ui/FindFileSheet.h"
 
+#include "PictureFiles.h"
+#include "ShownPicture.h"
+#include "PictureFormatWriters.h"
+
+#include "common/QtModal.h"
 #include "common/QtTestApp.h"
+#include "data/ui/DataDialogViews.h"
+#include "platform/PictureDecoder.h"
+#include "platform/QtDialogRunner.h"
 
 #include "model/OldDesignHeads.h"
 #include "platform/File.h"
@@ -14,7 +22,12 @@
 #include "widgets/OwnerDrawListView.h"
 #include "settings/FileSettings.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QImage>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +81,20 @@ protected:
             page.Step();
         }
         return visited;
+    }
+    // Styles s0.ptn, s1.ptn, ... in the folder, each naming its own picture
+    // p0.emf, ...: a drawing of about a tenth of a second, just within the
+    // painting bound. The pictures' paths.
+    static std::vector<std::string> WriteStylesDrawnNearTheBound(const std::string& folder, int count) {
+        const std::vector<unsigned char> drawing = picture_fixture::EmfZigzag(350, 1000);
+        std::vector<std::string> pictures;
+        for (int i = 0; i < count; ++i) {
+            pictures.push_back(folder + "p" + std::to_string(i) + ".emf");
+            std::ofstream(pictures.back(), std::ios::binary)
+                .write(reinterpret_cast<const char*>(drawing.data()), static_cast<std::streamsize>(drawing.size()));
+            WriteOldFile(folder + "s" + std::to_string(i) + ".ptn", "O", "Shirt", "Acme", pictures.back(), 109);
+        }
+        return pictures;
     }
     std::vector<std::string> Found(const CSearchFilePage& page) const {
         std::vector<std::string> names;
@@ -180,8 +207,9 @@ TEST_F(FindFileTest, BrowsePageListsByFilterWithOldFormatPictures) {
 // the box 2 pixels in from the item's sides and top and 20 from its bottom,
 // centred; a cross over that box for a file without a picture; the caption
 // strip along the bottom 18 pixels in the caption colour while selected.
-// Each picture is decoded once: repaints draw the kept thumbnail, and a
-// picture file written since is decoded again and shows the new picture.
+// Each picture is decoded once, off the window's thread: repaints draw the
+// kept thumbnail, and a picture file written since is decoded again and
+// shows the new picture.
 TEST_F(FindFileTest, BrowseThumbnailsAreFittedDecodedOnceAndCaptionedByTheSelection) {
     EnsureQtApplication();
     const std::string picture = m_root + "/shirt.png";
@@ -198,6 +226,10 @@ TEST_F(FindFileTest, BrowseThumbnailsAreFittedDecodedOnceAndCaptionedByTheSelect
     };
     const QColor window = colour(COLOR_WINDOW), caption = colour(COLOR_ACTIVECAPTION);
     const QColor red(255, 0, 0), blue(0, 0, 255), black(0, 0, 0);
+    // The first paint asks for the picture and shows the ground until it arrives.
+    EXPECT_EQ(PaintOwnerDrawItem(page.m_list, 1, QSize(80, 80), 0).pixelColor(40, 30), window);
+    EXPECT_TRUE(page.m_list.Thumbnails().IsDecoding(picture));
+    WaitForPictures();
     std::vector<int> decodes;
     for (const bool selected : {false, true}) {
         SCOPED_TRACE(selected ? "selected" : "not selected");
@@ -225,11 +257,165 @@ TEST_F(FindFileTest, BrowseThumbnailsAreFittedDecodedOnceAndCaptionedByTheSelect
     // Written again, blue, with a later time.
     ASSERT_TRUE(SavePicture(picture, CPixelImage(300, 200, RGB(0, 0, 255)), nullptr, PICTURE_PNG, 0));
     std::filesystem::last_write_time(picture, std::filesystem::last_write_time(picture) + std::chrono::seconds(2));
+    PaintOwnerDrawItem(page.m_list, 1, QSize(80, 80), 0);
+    WaitForPictures();
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(PaintOwnerDrawItem(page.m_list, 1, QSize(80, 80), 0).pixelColor(40, 30), blue) << i;
         decodes.push_back(page.m_list.Thumbnails().GetDecodeCount());
     }
     EXPECT_EQ(decodes, (std::vector<int>{1, 1, 2, 2}));
+}
+
+TEST_F(FindFileTest, AThumbnailRefusedAtThePaintingBoundWritesWhy) {
+    // A style whose picture is a small emf past the painting bound showed
+    // the cross of a style without a picture: its item writes the reason.
+    EnsureQtApplication();
+    const std::vector<unsigned char> zigzag = picture_fixture::EmfZigzag(2000, 1000);
+    std::ofstream(m_root + "/empty/zigzag.emf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(zigzag.data()), static_cast<std::streamsize>(zigzag.size()));
+    WriteOldFile(m_root + "/empty/zigzag.ptn", "O-9", "Shirt", "Acme", m_root + "/empty/zigzag.emf", 109);
+    CFindFileSheet sheet;
+    CBrowseFilePage& page = sheet.m_browse;
+    page.m_tree.m_fnDrives = [] { return std::vector<SDrive>{}; };
+    page.m_strStartPath = m_root + "/empty/";
+    page.OnInitDialog();
+    ASSERT_EQ(page.m_list.GetCount(), 1);
+    PaintOwnerDrawItem(page.m_list, 0, QSize(160, 120), 0);
+    WaitForPictures();
+    const QImage image = PaintOwnerDrawItem(page.m_list, 0, QSize(160, 120), 0);
+    const std::string refusal = page.m_list.Thumbnails().Refusal(m_root + "/empty/zigzag.emf");
+    EXPECT_EQ(refusal, FormatResString(IDS_PICTURE_TOO_MUCH_DRAWING, {std::to_string(kMaxDrawingWork)}));
+    EXPECT_NE(image.pixelColor(2, 2), QColor(0, 0, 0)) << "no cross";
+    EXPECT_GT(DarkPixels(image.copy(2, 2, 156, 98)), 20);
+}
+
+// A folder of styles whose pictures each draw for about a tenth of a second,
+// just within the painting bound: the finder decoded them inside its first
+// paint, so the dialog answered nothing for the whole folder's time. In the
+// dialog itself: the list shown, a key moves the choice and Escape ends the
+// finder while pictures are still decoding; each thumbnail shows once it
+// has arrived, and a finder closed first drops what it still waited for.
+TEST_F(FindFileTest, TheFinderAnswersKeysAndEscapeWhileItsThumbnailsDecode) {
+    EnsureQtApplication();
+    RegisterFileFinderViews();
+    constexpr int kStyles = 8;
+    const std::string folder = m_root + "/empty/";
+    const std::vector<std::string> pictures = WriteStylesDrawnNearTheBound(folder, kStyles);
+    CQtDialogRunner qt;
+    CDialogRunner* scripted = SetDialogRunner(&qt);
+    const auto waiting = [&](const CFindFileSheet& sheet) {
+        int n = 0;
+        for (const std::string& p : pictures) n += sheet.m_browse.m_list.Thumbnails().IsDecoding(p);
+        return n;
+    };
+    const QColor window = [] {
+        const COLORREF c = GetSysColor(COLOR_WINDOW);
+        return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+    }();
+    // Which items' thumbnail boxes show something other than the ground.
+    const auto drawn = [&](QListWidget* list) {
+        const QImage image = list->viewport()->grab().toImage();
+        std::vector<bool> rows;
+        for (int row = 0; row < list->count(); ++row) {
+            const QRect item = list->visualItemRect(list->item(row));
+            bool any = false;
+            for (int y = item.top() + 2; y < item.bottom() - 20 && !any; ++y)
+                for (int x = item.left() + 2; x < item.right() - 2 && !any; ++x) any = image.pixelColor(x, y) != window;
+            rows.push_back(any);
+        }
+        return rows;
+    };
+
+    // The list laid out and painted: every thumbnail asked.
+    const auto painted = [&](CFindFileSheet& sheet, QListWidget* list) {
+        while (sheet.m_browse.m_list.Thumbnails().GetDecodeCount() < kStyles) {
+            QApplication::processEvents();
+            list->viewport()->repaint();
+        }
+    };
+
+    g_LastFilePath = folder + "s0.ptn";
+    {
+        CFindFileSheet sheet;
+        sheet.m_browse.m_tree.m_fnDrives = [] { return std::vector<SDrive>{}; };
+        std::vector<std::string> events;
+        int waitingAtKey = -1, drawnWhileWaiting = 0, rowAtEnd = -1;
+        std::vector<bool> drawnAtEnd;
+        WhenModal([&](QWidget* view) {
+            auto* list = view->findChild<QListWidget*>(QStringLiteral("c%1").arg(CBrowseFilePage::IDC_LIST));
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->count(), kStyles);
+            list->setFocus();
+            list->setCurrentRow(0);
+            painted(sheet, list);
+            events.push_back("painted");
+            const std::vector<bool> painted = drawn(list);
+            for (int row = 0; row < kStyles; ++row)
+                drawnWhileWaiting += painted[std::size_t(row)] &&
+                                     sheet.m_browse.m_list.Thumbnails().IsDecoding(pictures[std::size_t(row)]);
+            QObject::connect(list, &QListWidget::currentRowChanged, [&] {
+                events.push_back("key");
+                waitingAtKey = waiting(sheet);
+            });
+            QApplication::postEvent(list, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+            QTimer::singleShot(0, list, [&, list, view] {
+                WaitForPictures();
+                events.push_back("every picture");
+                list->viewport()->repaint();
+                drawnAtEnd = drawn(list);
+                rowAtEnd = list->currentRow();
+                view->findChild<QPushButton*>(QStringLiteral("c%1").arg(CBrowseFilePage::IDC_EXIT))->click();
+            });
+        });
+        EXPECT_EQ(sheet.DoModal(), 2);
+        EXPECT_EQ(events, (std::vector<std::string>{"painted", "key", "every picture"}));
+        EXPECT_GT(waitingAtKey, 0) << "the key waited for the pictures";
+        EXPECT_EQ(drawnWhileWaiting, 0) << "the ground until a picture arrives, no cross";
+        EXPECT_EQ(drawnAtEnd, std::vector<bool>(kStyles, true));
+        EXPECT_EQ(rowAtEnd, 1) << "the key moved the choice";
+        EXPECT_EQ(sheet.m_browse.m_list.Thumbnails().GetDecodeCount(), kStyles);
+    }
+    {
+        // Escape at once: the finder ends, and what it waited for is dropped with it.
+        auto sheet = std::make_unique<CFindFileSheet>();
+        sheet->m_browse.m_tree.m_fnDrives = [] { return std::vector<SDrive>{}; };
+        int waitingAtEscape = -1;
+        WhenModal([&](QWidget* view) {
+            auto* list = view->findChild<QListWidget*>(QStringLiteral("c%1").arg(CBrowseFilePage::IDC_LIST));
+            ASSERT_NE(list, nullptr);
+            painted(*sheet, list);
+            QObject::connect(qobject_cast<QDialog*>(view), &QDialog::finished,
+                             [&] { waitingAtEscape = waiting(*sheet); });
+            QApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        });
+        EXPECT_EQ(sheet->DoModal(), 2);
+        EXPECT_GT(waitingAtEscape, 0);
+        sheet.reset();
+        EXPECT_EQ(PicturesDecoding(), 0);
+        // The picture the worker was on when the finder went is thrown away.
+        QApplication::processEvents();
+    }
+    SetDialogRunner(scripted);
+}
+
+TEST_F(FindFileTest, AnotherFolderDropsTheThumbnailsStillDecoding) {
+    EnsureQtApplication();
+    const std::vector<std::string> pictures = WriteStylesDrawnNearTheBound(m_root + "/empty/", 3);
+    CFindFileSheet sheet;
+    CBrowseFilePage& page = sheet.m_browse;
+    page.m_tree.m_fnDrives = [] { return std::vector<SDrive>{}; };
+    page.m_strStartPath = m_root + "/empty/";
+    page.OnInitDialog();
+    ASSERT_EQ(page.m_list.GetCount(), 3);
+    for (int i = 0; i < 3; ++i) PaintOwnerDrawItem(page.m_list, i, QSize(80, 80), 0);
+    EXPECT_EQ(PicturesDecoding(), 3);
+    page.m_strCurrentFolder = m_root + "/B/";
+    page.OnFilterChanged();
+    EXPECT_EQ(PicturesDecoding(), 0);
+    for (const std::string& p : pictures) EXPECT_FALSE(page.m_list.Thumbnails().IsDecoding(p)) << p;
+    // The picture the worker was on when the folder changed is thrown away.
+    QApplication::processEvents();
+    EXPECT_EQ(page.m_list.Thumbnails().Refusal(pictures[0]), "");
 }
 
 TEST_F(FindFileTest, DriveTreeOpensFoldersLazilyAndDownToTheRememberedOne) {

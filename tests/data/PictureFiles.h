@@ -14,7 +14,9 @@
 #include <tiffio.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -111,6 +113,53 @@ inline std::vector<char> CmykJpegBytes(const InkPicture& picture, bool adobe, bo
     std::vector<char> bytes(buffer, buffer + size);
     std::free(buffer);
     return bytes;
+}
+
+// The pixels of a shown picture window darker than mid grey: the strokes
+// of a reason written on the window's light ground.
+inline int DarkPixels(const QImage& image) {
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
+}
+
+// A CMYK tiff of 8 or 16 bits in 16 x 16 tiles, zip coded, its samples in
+// one plane or one plane an ink (tiles past the picture's edges padded).
+inline void WriteTiledCmykTiff(const std::string& path, const InkPicture& picture, int bits, bool planes) {
+    constexpr uint32_t kTile = 16;
+    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    const auto width = static_cast<uint32_t>(picture.front().size()), height = static_cast<uint32_t>(picture.size());
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bits);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+    TIFFSetField(tif, TIFFTAG_INKSET, INKSET_CMYK);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, planes ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(tif, TIFFTAG_TILEWIDTH, kTile);
+    TIFFSetField(tif, TIFFTAG_TILELENGTH, kTile);
+    const std::size_t perPixel = planes ? 1 : 4, sampleBytes = bits / 8;
+    std::vector<unsigned char> tile(kTile * kTile * perPixel * sampleBytes);
+    for (int ink = 0; ink < (planes ? 4 : 1); ++ink)
+        for (uint32_t ty = 0; ty < height; ty += kTile)
+            for (uint32_t tx = 0; tx < width; tx += kTile) {
+                std::fill(tile.begin(), tile.end(), 0);
+                for (uint32_t y = ty; y < std::min(height, ty + kTile); ++y)
+                    for (uint32_t x = tx; x < std::min(width, tx + kTile); ++x)
+                        for (int k = planes ? ink : 0; k < (planes ? ink + 1 : 4); ++k) {
+                            const std::size_t at = ((y - ty) * kTile + (x - tx)) * perPixel + (planes ? 0 : k);
+                            const unsigned v = picture[y][x][k];
+                            if (bits == 8) tile[at] = static_cast<unsigned char>(v);
+                            else {
+                                const uint16_t wide = static_cast<uint16_t>(v * 257);
+                                std::memcpy(&tile[at * 2], &wide, 2);
+                            }
+                        }
+                TIFFWriteTile(tif, tile.data(), tx, ty, 0, static_cast<uint16_t>(ink));
+            }
+    TIFFClose(tif);
 }
 
 // A 16-bit CMYK tiff (inks scaled from 0-255), its samples in one plane or one plane an ink.

@@ -4,6 +4,7 @@
 // metafiles are built record by record.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -239,21 +240,31 @@ inline std::vector<unsigned char> Pgx(bool signed12) {
     return o.b;
 }
 
+// A placeable Windows metafile's header (width x height units, 96 an inch)
+// and its own header naming its largest record in words: the offset where
+// the latter starts, whose size is put once the records are written.
+inline std::size_t WmfHeads(SBytes& o, unsigned width, unsigned height, std::uint32_t largest = 8) {
+    o.U32(0x9AC6CDD7), o.U16(0), o.U16(0), o.U16(0), o.U16(width), o.U16(height), o.U16(96), o.U32(0);
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < 20; i += 2) sum ^= o.b[i] | (o.b[i + 1] << 8);
+    o.U16(sum);
+    const std::size_t start = o.b.size();
+    o.U16(1), o.U16(9), o.U16(0x0300), o.U32(0), o.U16(2), o.U32(largest), o.U16(0);
+    return start;
+}
+// One record: its size in words, its function, its words.
+inline void WmfRecord(SBytes& o, unsigned function, std::initializer_list<unsigned> words) {
+    o.U32(static_cast<std::uint32_t>(3 + words.size())), o.U16(function);
+    for (unsigned w : words) o.U16(w);
+}
+
 // A placeable Windows metafile: window 40 x 30 at 96 units an inch, a red
 // brush, no pen, the square as a rectangle.
 // clipped: a clip rectangle over the left 15 units before the rectangle.
 inline std::vector<unsigned char> Wmf(bool clipped = false) {
     SBytes o;
-    o.U32(0x9AC6CDD7), o.U16(0), o.U16(0), o.U16(0), o.U16(kWidth), o.U16(kHeight), o.U16(96), o.U32(0);
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < 20; i += 2) sum ^= o.b[i] | (o.b[i + 1] << 8);
-    o.U16(sum);
-    const std::size_t start = o.b.size();
-    o.U16(1), o.U16(9), o.U16(0x0300), o.U32(0), o.U16(2), o.U32(8), o.U16(0);
-    auto record = [&o](unsigned function, std::initializer_list<unsigned> words) {
-        o.U32(static_cast<std::uint32_t>(3 + words.size())), o.U16(function);
-        for (unsigned w : words) o.U16(w);
-    };
+    const std::size_t start = WmfHeads(o, kWidth, kHeight);
+    auto record = [&o](unsigned function, std::initializer_list<unsigned> words) { WmfRecord(o, function, words); };
     record(0x020B, {0, 0});                  // window origin (y, x)
     record(0x020C, {kHeight, kWidth});       // window extent (y, x)
     record(0x02FC, {0, 0x00FF, 0x0000, 0});  // brush: solid, red, no hatch
@@ -341,16 +352,8 @@ inline std::vector<unsigned char> Emf() {
 constexpr int kBoundWidth = 400, kBoundHeight = 300;
 inline std::vector<unsigned char> WmfWidePenEllipses(int count) {
     SBytes o;
-    o.U32(0x9AC6CDD7), o.U16(0), o.U16(0), o.U16(0), o.U16(kBoundWidth), o.U16(kBoundHeight), o.U16(96), o.U32(0);
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < 20; i += 2) sum ^= o.b[i] | (o.b[i + 1] << 8);
-    o.U16(sum);
-    const std::size_t start = o.b.size();
-    o.U16(1), o.U16(9), o.U16(0x0300), o.U32(0), o.U16(2), o.U32(8), o.U16(0);
-    auto record = [&o](unsigned function, std::initializer_list<unsigned> words) {
-        o.U32(static_cast<std::uint32_t>(3 + words.size())), o.U16(function);
-        for (unsigned w : words) o.U16(w);
-    };
+    const std::size_t start = WmfHeads(o, kBoundWidth, kBoundHeight);
+    auto record = [&o](unsigned function, std::initializer_list<unsigned> words) { WmfRecord(o, function, words); };
     record(0x020B, {0, 0});
     record(0x020C, {kBoundHeight, kBoundWidth});
     record(0x02FC, {0, 0x00FF, 0x0000, 0});    // brush: solid red
@@ -366,5 +369,48 @@ inline std::vector<unsigned char> EmfFullFrameShapes(int count) {
     std::vector<SEmfRecord> r = {{39, {1, 0, 0x0000FF, 0}}, {37, {1}}, {38, {2, 0, kBoundWidth, 0, 0xFF0000}}, {37, {2}}};
     r.insert(r.end(), static_cast<std::size_t>(count), SEmfRecord{42, {0, 0, kBoundWidth, kBoundHeight}});
     return EmfOf(r, kBoundWidth, kBoundHeight);
+}
+
+// Drawings whose shapes cost far more than the pixels they cover: a shape
+// of so many points zigzagging between the top and the bottom row of a
+// square picture of the side given, red, each edge crossing every row.
+// An emf polygon with no pen (10,000 points on 4000 x 4000: 40 kB), or an
+// emf polyline under a blue pen so wide (1,000 points, 50 pixels: 4 kB), or
+// a placeable wmf polygon (32,000 points: 128 kB).
+inline std::vector<std::uint32_t> ZigzagPoints(int points, int side) {
+    std::vector<std::uint32_t> packed;
+    for (int i = 0; i < points; ++i) {
+        const auto x = static_cast<std::uint32_t>(static_cast<long long>(i) * (side - 1) / std::max(1, points - 1));
+        packed.push_back(x | (static_cast<std::uint32_t>(i % 2 ? side - 1 : 0) << 16));
+    }
+    return packed;
+}
+inline std::vector<unsigned char> EmfZigzag(int points, int side, int penWidth = 0) {
+    std::vector<SEmfRecord> r = EmfRedFill();
+    if (penWidth > 0) r.push_back({38, {2, 0, static_cast<std::uint32_t>(penWidth), 0, 0xFF0000}}), r.push_back({37, {2}});
+    const auto last = static_cast<std::uint32_t>(side - 1);
+    SEmfRecord shape{penWidth > 0 ? 87u : 86u, {0, 0, last, last, static_cast<std::uint32_t>(points)}};
+    const std::vector<std::uint32_t> packed = ZigzagPoints(points, side);
+    shape.values.insert(shape.values.end(), packed.begin(), packed.end());
+    r.push_back(shape);
+    return EmfOf(r, static_cast<std::uint32_t>(side), static_cast<std::uint32_t>(side));
+}
+inline std::vector<unsigned char> WmfZigzagPolygon(int points, int side) {
+    SBytes o;
+    const auto polygonWords = static_cast<std::uint32_t>(4 + 2 * points);
+    const auto u = static_cast<unsigned>(side);
+    const std::size_t start = WmfHeads(o, u, u, std::max<std::uint32_t>(8, polygonWords));
+    auto record = [&o](unsigned function, std::initializer_list<unsigned> words) { WmfRecord(o, function, words); };
+    record(0x020B, {0, 0});
+    record(0x020C, {u, u});
+    record(0x02FC, {0, 0x00FF, 0x0000, 0});  // brush: solid red
+    record(0x012D, {0});
+    record(0x02FA, {5, 0, 0, 0, 0});  // pen: none
+    record(0x012D, {1});
+    o.U32(polygonWords), o.U16(0x0324), o.U16(static_cast<unsigned>(points));
+    for (std::uint32_t p : ZigzagPoints(points, side)) o.U16(p & 0xFFFF), o.U16(p >> 16);
+    record(0x0000, {});
+    o.Put32(start + 6, static_cast<std::uint32_t>((o.b.size() - start) / 2));
+    return o.b;
 }
 }  // namespace picture_fixture

@@ -5,9 +5,11 @@
 // what the reader decoded.
 #include "PictureFormatWriters.h"
 #include "PictureFiles.h"
+#include "ShownPicture.h"
 #include "common/FileWriters.h"
 #include "common/QtTestApp.h"
 
+#include "data/ui/StylePictureView.h"
 #include "data/ui/StylePictureWnd.h"
 #include "platform/Picture.h"
 #include "platform/QtPainterDC.h"
@@ -17,6 +19,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -593,7 +596,7 @@ TEST_F(PictureFormatsTest, AWmfClipRectangleCutsTheShapeAndGoesWithThePicture) {
     const std::string path = Write("clipped.wmf", clipped);
     CStylePictureWnd wnd;
     wnd.SetClientSize(40, 30);
-    ASSERT_TRUE(wnd.ShowPictureFile(path));
+    ASSERT_TRUE(ShownPicture(wnd, path));
     const CPictureFile& picture = *wnd.GetPicture();
     EXPECT_EQ(picture.Pixels().GetPixel(12, 15), kRed);
     EXPECT_EQ(picture.Pixels().GetPixel(18, 15), kWhite);
@@ -606,7 +609,7 @@ TEST_F(PictureFormatsTest, ThePictureWindowShowsATgaAndAnEmfFitted) {
             if (std::string(f.name) != name) continue;
             CStylePictureWnd wnd;
             wnd.SetClientSize(80, 60);
-            ASSERT_TRUE(wnd.ShowPictureFile(Write(f.name, f.bytes)));
+            ASSERT_TRUE(ShownPicture(wnd, Write(f.name, f.bytes)));
             EXPECT_EQ(wnd.GetPictureRect(), CRect(0, 0, 80, 60));
             QImage shown(80, 60, QImage::Format_RGB32);
             CQtPainterDC dc(&shown);
@@ -659,7 +662,49 @@ TEST_F(PictureFormatsTest, CmykJpegsAndTiffsShowTheirColoursAtTheirPlaces) {
         // The picture window shows it (it showed the cross).
         CStylePictureWnd wnd;
         wnd.SetClientSize(80, 16);
-        EXPECT_TRUE(wnd.ShowPictureFile(path));
+        EXPECT_TRUE(ShownPicture(wnd, path));
+    }
+}
+
+TEST_F(PictureFormatsTest, TiledCmykTiffsShowTheirColoursAtTheirPlaces) {
+    // 8- and 16-bit CMYK in 16 x 16 zip-coded tiles, in one plane and in
+    // four, over 40 x 20 so the last tiles stand past the edges: red, blue,
+    // a mid grey of black ink only, then white in bands of 10 columns. They
+    // were refused as a kind the program cannot read.
+    const Inks red = {0, 255, 255, 0}, blue = {255, 255, 0, 0}, grey = {0, 0, 0, 128}, white = {0, 0, 0, 0};
+    InkPicture inks(20, std::vector<Inks>(40));
+    for (std::vector<Inks>& row : inks)
+        for (int x = 0; x < 40; ++x) row[x] = x < 10 ? red : x < 20 ? blue : x < 30 ? grey : white;
+    const struct {
+        const char* name;
+        int bits;
+        bool planes;
+    } files[] = {{"tiled8.tif", 8, false}, {"tiled16.tif", 16, false}, {"tiled-planes8.tif", 8, true},
+                 {"tiled-planes16.tif", 16, true}};
+    const struct {
+        int x;
+        COLORREF colour;
+    } expected[] = {{5, RGB(255, 0, 0)}, {15, RGB(0, 0, 255)}, {25, RGB(127, 127, 127)}, {35, kWhite}, {39, kWhite}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const std::string path = (m_dir / f.name).string();
+        WriteTiledCmykTiff(path, inks, f.bits, f.planes);
+        const CPictureFile picture(path, PictureTypeFromName(path));
+        ASSERT_TRUE(picture.IsValid()) << picture.GetResult().messageId;
+        EXPECT_EQ(picture.GetWidth(), 40);
+        EXPECT_EQ(picture.GetHeight(), 20);
+        for (const auto& e : expected)
+            for (int y : {0, 15, 16, 19}) {
+                const COLORREF c = picture.Pixels().GetPixel(e.x, y);
+                EXPECT_NEAR(GetRValue(c), GetRValue(e.colour), 1) << "at " << e.x << ", " << y;
+                EXPECT_NEAR(GetGValue(c), GetGValue(e.colour), 1) << "at " << e.x << ", " << y;
+                EXPECT_NEAR(GetBValue(c), GetBValue(e.colour), 1) << "at " << e.x << ", " << y;
+            }
+        // A copy whose first tile's coded bytes are spoilt is damaged.
+        std::vector<char> spoilt = FileBytes(path);
+        std::fill(spoilt.begin() + 8, spoilt.begin() + 40, static_cast<char>(0xFF));
+        WriteBytes(path, spoilt);
+        ExpectRefused(CPictureFile(path, PictureTypeFromName(path)), IDS_PICTURE_DAMAGED);
     }
 }
 
@@ -698,6 +743,29 @@ TEST_F(PictureFormatsTest, KindsNoDecoderReadsSaySoNotDamaged) {
     }
 }
 
+namespace {
+// The drawing at the path is refused with the painting bound, having
+// painted no more than it, through the reader and the picture window.
+CPictureFile ExpectRefusedAtTheBound(const std::string& path) {
+    CPictureFile picture(path, PictureTypeFromName(path));
+    ExpectRefused(picture, IDS_PICTURE_TOO_MUCH_DRAWING);
+    EXPECT_EQ(picture.GetResult().args, std::vector<std::string>{std::to_string(kMaxDrawingWork)});
+    EXPECT_LE(picture.GetDrawingWork(), kMaxDrawingWork);
+    CStylePictureWnd wnd;
+    wnd.SetClientSize(80, 60);
+    EXPECT_FALSE(ShownPicture(wnd, path));
+    EXPECT_EQ(wnd.GetPicture()->GetResult().messageId, IDS_PICTURE_TOO_MUCH_DRAWING);
+    // The style's picture view writes the reason where the picture would
+    // be (it showed its ground only).
+    EnsureQtApplication();
+    CStylePictureView view;
+    view.resize(240, 180);
+    EXPECT_FALSE(ShownPicture(view.Picture(), path));
+    EXPECT_GT(DarkPixels(view.grab().toImage()), 20);
+    return picture;
+}
+}  // namespace
+
 TEST_F(PictureFormatsTest, AMetafileAskingMorePaintingThanTheBoundIsRefusedWithinIt) {
     // A 1.5 kB wmf of 100 ellipses under a pen as wide as the picture drew
     // for minutes, a 96 kB emf of 4,000 full-frame shapes for seconds, on
@@ -711,16 +779,8 @@ TEST_F(PictureFormatsTest, AMetafileAskingMorePaintingThanTheBoundIsRefusedWithi
                  {"full-frame-shapes.emf", pf::EmfFullFrameShapes(4000), pf::EmfFullFrameShapes(100)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = Write(c.name, c.many);
-        const CPictureFile picture(path, PictureTypeFromName(path));
-        ExpectRefused(picture, IDS_PICTURE_TOO_MUCH_DRAWING);
-        EXPECT_EQ(picture.GetResult().args, std::vector<std::string>{std::to_string(kMaxDrawingWork)});
+        const CPictureFile picture = ExpectRefusedAtTheBound(Write(c.name, c.many));
         EXPECT_GT(picture.GetDrawingWork(), 0);
-        EXPECT_LE(picture.GetDrawingWork(), kMaxDrawingWork);
-        CStylePictureWnd wnd;
-        wnd.SetClientSize(80, 60);
-        EXPECT_FALSE(wnd.ShowPictureFile(path));
-        EXPECT_EQ(wnd.GetPicture()->GetResult().messageId, IDS_PICTURE_TOO_MUCH_DRAWING);
 
         const CPictureFile few = CPictureFile::FromBytes(c.few.data(), c.few.size(), PICTURE_WMF);
         ASSERT_TRUE(few.IsValid()) << few.GetResult().messageId;
@@ -733,11 +793,51 @@ TEST_F(PictureFormatsTest, AMetafileAskingMorePaintingThanTheBoundIsRefusedWithi
     }
 }
 
+TEST_F(PictureFormatsTest, ShapesWhoseEdgesCrossEveryRowCountWhatTheirFillCosts) {
+    // A shape of many points zigzagging between the top and the bottom row
+    // covers no more than its box, but every edge crosses every row: an emf
+    // polygon of 10,000 points over 4000 x 4000 drew for minutes within the
+    // bound, a polyline under a pen 50 pixels wide for seconds, a wmf polygon
+    // of 32,000 points too. Smaller ones of the same kind are refused with
+    // the bound, through the reader and the picture window; a few edges of
+    // the same size still show.
+    const struct {
+        const char* name;
+        Bytes many, few;
+    } cases[] = {{"zigzag.emf", pf::EmfZigzag(2000, 1000), pf::EmfZigzag(20, 1000)},
+                 {"zigzag-wide-pen.emf", pf::EmfZigzag(500, 1000, 50), pf::EmfZigzag(10, 1000, 50)},
+                 {"zigzag.wmf", pf::WmfZigzagPolygon(8000, 1000), pf::WmfZigzagPolygon(20, 1000)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectRefusedAtTheBound(Write(c.name, c.many));
+
+        const CPictureFile few = CPictureFile::FromBytes(c.few.data(), c.few.size(), PICTURE_WMF);
+        ASSERT_TRUE(few.IsValid()) << few.GetResult().messageId;
+        EXPECT_EQ(few.GetWidth(), 1000);
+        EXPECT_LT(few.GetDrawingWork(), kMaxDrawingWork);
+        // Its fill (red) or its pen (blue) on the middle row, crossed by every edge.
+        int inked = 0;
+        for (int x = 0; x < 1000; ++x) inked += few.Pixels().GetPixel(x, 500) != kWhite;
+        EXPECT_GT(inked, 20);
+    }
+}
+
 // Writes the drawings past the painting bound for the picture-render test
 // (scripts/write-test-files.sh: tests/fixtures/pictures).
 VL_FILE_WRITER_F(PictureFormatsTest, WritePaintingBoundFixtures) {
     for (const auto& [name, bytes] : {std::pair{"wide-pen-ellipses.wmf", pf::WmfWidePenEllipses(100)},
                                       std::pair{"full-frame-shapes.emf", pf::EmfFullFrameShapes(4000)}})
+        WriteBytes((std::filesystem::path(dir) / name).string(), std::vector<char>(bytes.begin(), bytes.end()));
+}
+
+// Writes the painting bound's fuzz seeds (scripts/write-test-files.sh:
+// tests/fuzz/corpus-bound): drawings near the bound's cases, within it.
+VL_FILE_WRITER_F(PictureFormatsTest, WriteBoundSeedCorpus) {
+    for (const auto& [name, bytes] : {std::pair{"zigzag.emf", pf::EmfZigzag(100, 1000)},
+                                      std::pair{"zigzag-wide-pen.emf", pf::EmfZigzag(10, 1000, 50)},
+                                      std::pair{"zigzag.wmf", pf::WmfZigzagPolygon(200, 1000)},
+                                      std::pair{"wide-pen-ellipses.wmf", pf::WmfWidePenEllipses(1)},
+                                      std::pair{"full-frame-shapes.emf", pf::EmfFullFrameShapes(20)}})
         WriteBytes((std::filesystem::path(dir) / name).string(), std::vector<char>(bytes.begin(), bytes.end()));
 }
 
@@ -754,6 +854,13 @@ VL_FILE_WRITER_F(PictureFormatsTest, WriteSeedCorpus) {
         const Bytes bytes = pf::EmfOf(records);
         WriteBytes((std::filesystem::path(dir) / c.file).string(), std::vector<char>(bytes.begin(), bytes.end()));
     }
+    // Tiled CMYK tiffs of 8 and 16 bits, in one plane and in four (once refused).
+    InkPicture inks(pf::kHeight, std::vector<Inks>(pf::kWidth));
+    for (std::vector<Inks>& row : inks)
+        for (int x = 0; x < pf::kWidth; ++x) row[x] = x < 20 ? Inks{0, 255, 255, 0} : Inks{0, 0, 0, 128};
+    for (const auto& [name, bits, planes] : {std::tuple{"tiled-cmyk8.tif", 8, false}, std::tuple{"tiled-cmyk16.tif", 16, false},
+                                             std::tuple{"tiled-planes16.tif", 16, true}})
+        WriteTiledCmykTiff((std::filesystem::path(dir) / name).string(), inks, bits, planes);
     // The wmf clip whose rectangles were once lost.
     const Bytes clipped = pf::Wmf(true);
     WriteBytes((std::filesystem::path(dir) / "clipped.wmf").string(), std::vector<char>(clipped.begin(), clipped.end()));

@@ -4,13 +4,18 @@
 #include "data/ui/PreviewFileDlg.h"
 
 #include "PictureFiles.h"
+#include "ShownPicture.h"
 #include "PictureFormatWriters.h"
+#include "common/QtModal.h"
 #include "common/QtTestApp.h"
+#include "platform/PictureDecoder.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -76,6 +81,7 @@ TEST_F(PreviewFileDlgTest, SelectionShowsPictureOrVectorPreviewWithTheDescriptio
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         m_dlg.OnSelectionChanged(*c.file ? Path(c.file) : std::string());
+        WaitForPictures();
         EXPECT_EQ(Shown(), c.shown);
         EXPECT_EQ(m_dlg.m_strDescription, c.description);
     }
@@ -123,11 +129,13 @@ TEST_F(PreviewFileDlgTest, AFileFromTheFinderIsTheChoiceAndEndsTheDialog) {
 TEST_F(PreviewFileDlgTest, ImageDialogShowsTheSelectedPicture) {
     CPreviewImageFileDlg dlg;
     dlg.OnSelectionChanged(Path("front.png"));
+    WaitForPictures();
     EXPECT_TRUE(dlg.m_wndPreview.HasPicture());
     EXPECT_EQ(dlg.m_wndPreview.GetPicture()->GetWidth(), 20);
     dlg.OnFolderChanged();
     EXPECT_FALSE(dlg.m_wndPreview.HasPicture());
     dlg.OnSelectionChanged(Path("picture.gtz"));  // not a picture: the ground only
+    WaitForPictures();
     EXPECT_EQ(dlg.m_wndPreview.GetPicture()->GetWidth(), 0);
 }
 
@@ -136,13 +144,15 @@ TEST_F(PreviewFileDlgTest, ADrawingPastThePaintingBoundLeavesTheOpenDialogAnswer
     // shapes under a picture-wide pen held File > Open's dialog for minutes
     // (the wmf), or seconds (the emf). In the dialog itself, started on such a
     // style and on such a picture (the picture choice's panel): the preview
-    // stops at the bound and shows its ground only, saying why, and the
-    // dialog's own loop runs on to the Cancel.
+    // stops at the bound and writes why where the picture would be, and
+    // the dialog's own loop runs on to the Cancel. A 40 kB emf polygon
+    // zigzagging over the picture held it for 205 s.
     const struct {
         const char* picture;
         std::vector<unsigned char> bytes;
     } cases[] = {{"wide-pen-ellipses.wmf", picture_fixture::WmfWidePenEllipses(100)},
-                 {"full-frame-shapes.emf", picture_fixture::EmfFullFrameShapes(4000)}};
+                 {"full-frame-shapes.emf", picture_fixture::EmfFullFrameShapes(4000)},
+                 {"zigzag.emf", picture_fixture::EmfZigzag(10'000, 4000)}};
     EnsureQtApplication();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture);
@@ -158,15 +168,22 @@ TEST_F(PreviewFileDlgTest, ADrawingPastThePaintingBoundLeavesTheOpenDialogAnswer
         for (const auto& [panel, start] : opens) {
             SCOPED_TRACE(start);
             bool answered = false;
+            int written = 0;
             QTimer::singleShot(0, [&] {
                 for (QWidget* w : QApplication::topLevelWidgets())
                     if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
                         answered = true;
+                        // The preview writes why it shows no picture, once it has arrived.
+                        WaitForPictures();
+                        if (auto* preview = dialog->findChild<QWidget*>(
+                                QStringLiteral("c%1").arg(CPreviewFileDlg::IDC_PREVIEW_PICTURE)))
+                            written = DarkPixels(preview->grab().toImage());
                         dialog->reject();
                     }
             });
             EXPECT_EQ(RunQtPreviewFileDlg(nullptr, *panel, std::string(), start, "All files (*.*)|*.*||"), "");
             EXPECT_TRUE(answered);
+            EXPECT_GT(written, 20);
             const CPictureFile* shown = panel->m_wndPreview.GetPicture();
             ASSERT_NE(shown, nullptr);
             EXPECT_EQ(shown->GetWidth(), 0);
@@ -176,6 +193,53 @@ TEST_F(PreviewFileDlgTest, ADrawingPastThePaintingBoundLeavesTheOpenDialogAnswer
         EXPECT_EQ(designPanel.m_strDescription, "drawn");
         // The next selection shows its picture.
         designPanel.OnSelectionChanged(Path("picture.gtz"));
+        WaitForPictures();
         EXPECT_EQ(designPanel.m_wndPreview.GetPicture()->GetWidth(), 20);
     }
+}
+
+TEST_F(PreviewFileDlgTest, TheOpenDialogTakesCancelWhileThePreviewDecodes) {
+    // A style whose picture draws for about a tenth of a second, just within
+    // the painting bound, was previewed on the dialog's thread, which took no
+    // key meanwhile. In the dialog itself: the style's name typed, then
+    // Escape; the dialog ends while the picture still decodes, and the panel,
+    // which still shows that style, gets it afterwards. A panel gone first
+    // drops its picture.
+    EnsureQtApplication();
+    const std::vector<unsigned char> drawing = picture_fixture::EmfZigzag(350, 1000);
+    WriteBytes(Path("near.emf"), std::vector<char>(drawing.begin(), drawing.end()));
+    CGStyle style;
+    style.SetPictureFile(Path("near.emf"));
+    style.SetDescription("near the bound");
+    Save(style, "near.gtz");
+    CPreviewFileDlg panel;
+    std::vector<std::string> events;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
+                QObject::connect(dialog, &QDialog::finished, [&] {
+                    events.push_back(panel.m_wndPreview.IsDecoding() ? "ended, decoding" : "ended");
+                });
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                TypeInto(name, "near.gtz");
+                QApplication::postEvent(dialog, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            }
+    });
+    EXPECT_EQ(RunQtPreviewFileDlg(nullptr, panel, std::string(), m_dir.string() + "/", "All files (*.*)|*.*||"), "");
+    events.push_back(panel.m_wndPreview.HasPicture() ? "picture" : "no picture yet");
+    WaitForPictures();
+    events.push_back(panel.m_wndPreview.HasPicture() ? "picture" : "no picture");
+    EXPECT_EQ(events, (std::vector<std::string>{"ended, decoding", "no picture yet", "picture"}));
+    EXPECT_EQ(panel.m_strSelected, Path("near.gtz"));
+    EXPECT_EQ(panel.m_strDescription, "near the bound");
+    ASSERT_NE(panel.m_wndPreview.GetPicture(), nullptr);
+    EXPECT_EQ(panel.m_wndPreview.GetPicture()->GetWidth(), 1000);
+    {
+        CPreviewFileDlg gone;
+        gone.OnSelectionChanged(Path("near.gtz"));
+        EXPECT_TRUE(gone.m_wndPreview.IsDecoding());
+    }
+    EXPECT_EQ(PicturesDecoding(), 0);
+    QApplication::processEvents();
 }

@@ -219,6 +219,7 @@ TEST_F(StyleLibDlgTest, RepaintsDrawTheKeptThumbnailsAndAListingDecodesOnlyChang
         auto* list = view->findChild<QListWidget*>(DialogControlName(CStyleLibDlg::IDC_LIST));
         ASSERT_NE(list, nullptr);
         const auto paint = [&] {
+            WaitForPictures();  // a listing's pictures arrived
             const int row = RowOf(dlg, "vest");
             ASSERT_GE(row, 0);
             ASSERT_EQ(list->count(), int(dlg.m_Items.size()));
@@ -278,6 +279,7 @@ TEST_F(StyleLibDlgTest, CellsShowThePictureStretchedAboveTheNameInTheSelectionCo
         auto* list = view->findChild<QListWidget*>(DialogControlName(CStyleLibDlg::IDC_LIST));
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->gridSize(), QSize(104, 144));
+        WaitForPictures();  // each cell's picture arrived
         const int vest = RowOf(dlg, "vest"), broken = RowOf(dlg, "broken");
         ASSERT_GE(vest, 0);
         ASSERT_GE(broken, 0);

@@ -3,6 +3,7 @@
 #include "data/ui/StylePictureWnd.h"
 
 #include "PictureFiles.h"
+#include "ShownPicture.h"
 #include "platform/Picture.h"
 #include "platform/QtPainterDC.h"
 #include "platform/SysColors.h"
@@ -97,7 +98,7 @@ TEST_F(StylePictureTest, WhatMustNotLoadGivesZeroSize) {
         EXPECT_EQ(picture.GetWidth(), 0);
         EXPECT_EQ(picture.GetHeight(), 0);
         CStylePictureWnd wnd;
-        EXPECT_FALSE(wnd.ShowPictureFile(Path(name)));
+        EXPECT_FALSE(ShownPicture(wnd, Path(name)));
         // Only the ground shows: no cross, no picture.
         const QImage shown = Painted(wnd, 30, 30);
         EXPECT_EQ(shown.pixel(15, 15) & 0xFFFFFF, static_cast<QRgb>(qRgb(GetRValue(GetSysColor(COLOR_WINDOW)),
@@ -111,7 +112,7 @@ TEST_F(StylePictureTest, FitsWideAndSquarePicturesCentred) {
     ASSERT_TRUE(TwoColourImage(50, 50).save(QString::fromStdString(Path("square.png"))));
     CStylePictureWnd wnd;
     wnd.SetClientSize(100, 100);
-    ASSERT_TRUE(wnd.ShowPictureFile(Path("wide.png")));
+    ASSERT_TRUE(ShownPicture(wnd, Path("wide.png")));
     EXPECT_EQ(wnd.GetPictureRect(), CRect(0, 25, 100, 75));
     EXPECT_DOUBLE_EQ(wnd.GetScale(), 2.0);
     const QImage shown = Painted(wnd, 100, 100);
@@ -119,7 +120,7 @@ TEST_F(StylePictureTest, FitsWideAndSquarePicturesCentred) {
     EXPECT_EQ(shown.pixel(90, 50), qRgb(0, 0, 255));
     EXPECT_NE(shown.pixel(10, 10), qRgb(255, 0, 0));  // above the picture: ground
 
-    ASSERT_TRUE(wnd.ShowPictureFile(Path("square.png")));
+    ASSERT_TRUE(ShownPicture(wnd, Path("square.png")));
     wnd.SetClientSize(80, 80);
     EXPECT_EQ(wnd.GetPictureRect(), CRect(0, 0, 80, 80));
 }
@@ -141,7 +142,7 @@ TEST_F(StylePictureTest, ZoomToAQuarterAndBackWithNormalisedAndDegenerateDrags) 
         SCOPED_TRACE(d.name);
         CStylePictureWnd wnd;
         wnd.SetClientSize(100, 100);
-        ASSERT_TRUE(wnd.ShowPictureFile(Path("p.png")));
+        ASSERT_TRUE(ShownPicture(wnd, Path("p.png")));
         wnd.OnLButtonDown(d.from);
         wnd.OnMouseMove(d.to);
         EXPECT_TRUE(wnd.IsDragging());

@@ -2,10 +2,9 @@
 // build: VL_FUZZ_PICTURE_TYPE): any bytes give a whole picture within the cap
 // or a refusal with its reason and no pixels. Inputs declaring pictures of
 // more than a million pixels are left out: they are refused or painted by the
-// same code as small ones, only slower.
+// same code as small ones, only slower (picture_bound_fuzz takes them).
+#include "PictureFuzzApp.h"
 #include "platform/Picture.h"
-
-#include <QtGui/QGuiApplication>
 
 #include <cstdint>
 #include <cstdlib>
@@ -52,25 +51,14 @@ bool WbmpTooMuch(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-// The font caches fontconfig builds for a drawing's text live until the
-// process ends, which LeakSanitizer reports as a leak at the end of every run
-// (and libFuzzer then leaves an empty "crash-" file): the target names the
-// system libraries that keep such caches itself, as tests/lsan.supp does for
-// the tests, so a run needs no suppressions file.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libglib-2.0.so\nleak:libdbus-1.so\n";
-}
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    // Text in a drawing needs the fonts of a Gui application.
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QGuiApplication* app = new QGuiApplication(*argc, *argv);
-    (void)app;
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (DeclaresTooMuch(data, size)) return 0;
+    // The emf target takes enhanced metafiles only (their header record),
+    // the wmf target everything else.
+    if (VL_FUZZ_PICTURE_TYPE == PICTURE_WMF) {
+        const bool emf = size >= 44 && Le32(data) == 1 && Le32(data + 40) == 0x464D4520;
+        if (emf != (VL_FUZZ_EMF != 0)) return 0;
+    }
     int type = VL_FUZZ_PICTURE_TYPE;
     // One target serves the icon and wbmp readers: the first byte chooses.
     if (type == PICTURE_ICO) {

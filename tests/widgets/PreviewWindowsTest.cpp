@@ -6,8 +6,11 @@
 
 #include "template/TksWriter.h"
 #include "common/FileWriters.h"
+#include "data/PictureFormatWriters.h"
 #include "common/QtTestApp.h"
+#include "platform/PictureDecoder.h"
 #include "platform/RecordingReporter.h"
+#include "platform/ResourceStrings.h"
 #include "settings/Settings.h"
 #include "template/TplSettings.h"
 #include "template/TplStyle.h"
@@ -70,16 +73,80 @@ TEST_F(PreviewWindowsTest, APictureFitsTheWindowCentred) {
     ASSERT_TRUE(wide.save(QString::fromStdString(path)));
     CPicturePreviewWnd window;
     window.resize(100, 100);
-    ASSERT_EQ(window.LoadPicture(path), TRUE);
+    window.LoadPicture(path);
+    // Decoded off the window's thread: white until it arrives.
+    EXPECT_TRUE(window.IsDecoding());
+    EXPECT_EQ(window.grab().toImage().pixelColor(50, 50), QColor(Qt::white));
+    WaitForPictures();
+    EXPECT_FALSE(window.IsDecoding());
+    ASSERT_TRUE(window.GetPicture() && window.GetPicture()->IsValid());
     // Twice as wide as the window, as tall: the full width, half the height.
     EXPECT_EQ(window.GetPictureRect(100, 100), CRect(0, 25, 100, 75));
     QImage shown = window.grab().toImage();
     EXPECT_EQ(shown.pixelColor(50, 50), QColor(Qt::red));
     EXPECT_EQ(shown.pixelColor(50, 10), QColor(Qt::white));
     // Nothing to load, or nothing in the file: white.
-    EXPECT_EQ(window.LoadPicture(""), FALSE);
-    EXPECT_EQ(window.LoadPicture(Write("broken.png", {1, 2, 3})), FALSE);
+    window.LoadPicture("");
+    EXPECT_EQ(window.GetPicture(), nullptr);
+    window.LoadPicture(Write("broken.png", {1, 2, 3}));
+    WaitForPictures();
+    EXPECT_FALSE(window.GetPicture()->IsValid());
     EXPECT_TRUE(window.GetPictureRect(100, 100).IsRectEmpty());
+}
+
+TEST_F(PreviewWindowsTest, APictureStillDecodingIsDroppedWithItsWindowOrTheNextPicture) {
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const std::string first = (m_dir / "red.png").string();
+    ASSERT_TRUE(red.save(QString::fromStdString(first)));
+    const std::string zigzag = Write("zigzag.emf", picture_fixture::EmfZigzag(2000, 1000));
+    {
+        auto window = std::make_unique<CPicturePreviewWnd>();
+        window->LoadPicture(zigzag);
+        window.reset();  // closed while it decodes
+        EXPECT_EQ(PicturesDecoding(), 0);
+    }
+    CPicturePreviewWnd window;
+    window.resize(100, 100);
+    window.LoadPicture(zigzag);
+    window.LoadPicture(first);  // chosen again before the first arrived
+    WaitForPictures();
+    ASSERT_NE(window.GetPicture(), nullptr);
+    EXPECT_EQ(window.GetPicture()->GetWidth(), 40);
+    // The dropped picture never comes after it.
+    window.LoadPicture(zigzag);
+    window.LoadPicture("");
+    WaitForPictures();
+    EXPECT_EQ(window.GetPicture(), nullptr);
+    EXPECT_EQ(window.grab().toImage().pixelColor(50, 50), QColor(Qt::white));
+}
+
+TEST_F(PreviewWindowsTest, ADrawingRefusedAtThePaintingBoundIsShownAsItsReason) {
+    // A small emf of edges zigzagging over the picture showed white: the
+    // window writes why in its place, in the text colour (the reason's text
+    // as the language file has it).
+    struct CReason : CStringSource {
+        std::string text = "This drawing asks for more painting than a picture may (more than %1 pixels).";
+        const std::string* FindString(UINT id) const override {
+            return id == IDS_PICTURE_TOO_MUCH_DRAWING ? &text : nullptr;
+        }
+    } reason;
+    const CStringSource* previous = SetStringSource(&reason);
+    CPicturePreviewWnd window;
+    window.resize(200, 150);
+    window.LoadPicture(Write("zigzag.emf", picture_fixture::EmfZigzag(2000, 1000)));
+    WaitForPictures();
+    EXPECT_FALSE(window.GetPicture()->IsValid());
+    const QImage shown = window.grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) dark += qGray(shown.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 20);
+    // Other refusals keep the ground.
+    window.LoadPicture(Write("broken.png", {1, 2, 3}));
+    WaitForPictures();
+    EXPECT_EQ(window.grab().toImage().pixelColor(100, 75), QColor(Qt::white));
+    SetStringSource(previous);
 }
 
 TEST_F(PreviewWindowsTest, TemplatesFitReplaceAndStayWhenAFileCannotBeOpened) {

@@ -5,6 +5,7 @@
 #include "platform/SysColors.h"
 
 #include <algorithm>
+#include <iterator>
 #include <system_error>
 
 namespace {
@@ -16,28 +17,6 @@ std::optional<std::filesystem::file_time_type> ModificationTime(const std::strin
     return time;
 }
 
-// Each pixel of the w x h result the average of the source pixels it covers.
-CPixelImage ShrinkPixels(const CPixelImage& source, int w, int h) {
-    CPixelImage out(w, h);
-    const int W = source.GetWidth(), H = source.GetHeight();
-    for (int y = 0; y < h; ++y) {
-        const int y0 = static_cast<int>(static_cast<long long>(y) * H / h);
-        const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * H / h));
-        for (int x = 0; x < w; ++x) {
-            const int x0 = static_cast<int>(static_cast<long long>(x) * W / w);
-            const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * W / w));
-            unsigned long long r = 0, g = 0, b = 0, n = 0;
-            for (int sy = y0; sy < y1; ++sy)
-                for (int sx = x0; sx < x1; ++sx) {
-                    const COLORREF c = source.GetPixel(sx, sy);
-                    r += GetRValue(c), g += GetGValue(c), b += GetBValue(c), ++n;
-                }
-            out.SetPixel(x, y, RGB(static_cast<BYTE>(r / n), static_cast<BYTE>(g / n), static_cast<BYTE>(b / n)));
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 const CThumbnailCache::CThumb* CThumbnailCache::Get(const std::string& path, int w, int h) {
@@ -46,27 +25,56 @@ const CThumbnailCache::CThumb* CThumbnailCache::Get(const std::string& path, int
     auto found = m_thumbs.find(path);
     if (found == m_thumbs.end() || found->second.time != time || found->second.boxWidth != w ||
         found->second.boxHeight != h) {
+        // The entry replaced drops a picture it still waited for.
         CEntry entry;
         entry.time = time;
         entry.boxWidth = w;
         entry.boxHeight = h;
+        entry.decoding = time.has_value();
+        found = m_thumbs.insert_or_assign(path, std::move(entry)).first;
         if (time) {
             ++m_nDecodes;
-            const CPictureFile picture(path, PictureTypeFromName(path));
-            if (picture.IsValid()) {
-                entry.thumb.width = picture.GetWidth();
-                entry.thumb.height = picture.GetHeight();
-                const CRect fit = FitPictureRect(picture.GetWidth(), picture.GetHeight(), CRect(0, 0, w, h));
-                entry.thumb.pixels = fit.Width() < picture.GetWidth() || fit.Height() < picture.GetHeight()
-                                         ? ShrinkPixels(picture.Pixels(), std::max(1, fit.Width()),
-                                                        std::max(1, fit.Height()))
-                                         : picture.Pixels();
-            }
+            // Without an event loop the picture arrives before the call returns.
+            std::unique_ptr<CPictureTicket> ticket =
+                DecodePictureLater(path, PictureTypeFromName(path), CSize(w, h),
+                                   [this, path](SDecodedPicture&& decoded) { Arrived(path, std::move(decoded)); });
+            found = m_thumbs.find(path);
+            if (found->second.decoding) found->second.ticket = std::move(ticket);
         }
-        found = m_thumbs.insert_or_assign(path, std::move(entry)).first;
     }
     const CThumb& thumb = found->second.thumb;
     return thumb.width > 0 && thumb.height > 0 ? &thumb : nullptr;
+}
+
+void CThumbnailCache::Arrived(const std::string& path, SDecodedPicture&& decoded) {
+    const auto found = m_thumbs.find(path);
+    if (found == m_thumbs.end() || !found->second.decoding) return;
+    CEntry& entry = found->second;
+    entry.decoding = false;
+    entry.refusal = decoded.picture.GetPaintingRefusal();
+    if (decoded.picture.IsValid()) {
+        entry.thumb.width = decoded.picture.GetWidth();
+        entry.thumb.height = decoded.picture.GetHeight();
+        entry.thumb.pixels = std::move(decoded.fitted);
+    }
+    // Last: the ticket whose callback this is.
+    std::unique_ptr<CPictureTicket> done = std::move(entry.ticket);
+    if (m_fnArrived) m_fnArrived();
+}
+
+bool CThumbnailCache::IsDecoding(const std::string& path) const {
+    const auto found = m_thumbs.find(path);
+    return found != m_thumbs.end() && found->second.decoding;
+}
+
+void CThumbnailCache::DropPending(const std::function<bool(const std::string&)>& keep) {
+    for (auto it = m_thumbs.begin(); it != m_thumbs.end();)
+        it = it->second.decoding && !(keep && keep(it->first)) ? m_thumbs.erase(it) : std::next(it);
+}
+
+std::string CThumbnailCache::Refusal(const std::string& path) const {
+    const auto found = m_thumbs.find(path);
+    return found == m_thumbs.end() ? std::string() : found->second.refusal;
 }
 
 void CPictureListBox::SplitItem(const std::string& item, std::string* file, std::string* picture) {
@@ -90,7 +98,9 @@ void CPictureListBox::DrawItem(const DRAWITEMSTRUCT& dis) const {
         if (fit.Width() > 0 && fit.Height() > 0)
             dc.StretchBlt(fit.left, fit.top, fit.Width(), fit.Height(), pixels, 0, 0, pixels.GetWidth(),
                           pixels.GetHeight(), SRCCOPY);
-    } else {
+    } else if (const std::string refusal = m_thumbs.Refusal(picturePath); !refusal.empty()) {
+        DrawPictureReason(dc, refusal, thumb);
+    } else if (!m_thumbs.IsDecoding(picturePath)) {
         CGdiObject* old = dc.SelectStockObject(BLACK_PEN);
         dc.MoveTo(thumb.left, thumb.top);
         dc.LineTo(thumb.right, thumb.bottom);

@@ -111,16 +111,32 @@ void CStyleLibDlg::ListFolder() {
         m_Items.push_back(std::move(item));
     }
     std::sort(m_Items.begin(), m_Items.end(), [](const CStyleLibItem& a, const CStyleLibItem& b) { return a.name < b.name; });
-    // The picture box of a cell: the column's square less a pixel all round.
-    const int box = kColumnWidth - 2;
+    // Pictures still asked for the folder left are not wanted, unless this one shows them too.
+    m_thumbs.DropPending([this](const std::string& path) {
+        return std::any_of(m_Items.begin(), m_Items.end(),
+                           [&path](const CStyleLibItem& item) { return item.picturePath == path; });
+    });
     for (CStyleLibItem& item : m_Items) {
-        if (const CThumbnailCache::CThumb* thumb = m_thumbs.Get(item.picturePath, box, box))
-            item.picture = std::make_unique<CPixelPicture>(thumb->pixels);
-        item.item.m_pPicture = item.picture.get();
         item.item.m_strCaption = item.name;
         m_list.AddItem(&item.item);
     }
     m_nListIndex = -1;
+    ShowArrivedThumbnails();
+}
+
+void CStyleLibDlg::ShowArrivedThumbnails() {
+    // The picture box of a cell: the column's square less a pixel all round.
+    const int box = kColumnWidth - 2;
+    bool shown = false;
+    for (CStyleLibItem& item : m_Items) {
+        if (item.picture) continue;
+        if (const CThumbnailCache::CThumb* thumb = m_thumbs.Get(item.picturePath, box, box)) {
+            item.picture = std::make_unique<CPixelPicture>(thumb->pixels);
+            item.item.m_pPicture = item.picture.get();
+            shown = true;
+        }
+    }
+    if (shown) m_list.Invalidate();
 }
 
 void CStyleLibDlg::OnFolderChanged(HTREEITEM item) {

@@ -3,9 +3,11 @@
 // names below (2296, an image list of 104 x 144 cells); OK gives the chosen
 // template's path without its extension and remembers it for the next
 // opening (RememberLastStylePath: the program's store keeps it at once).
-// Listing a folder decodes each picture into a thumbnail of its cell once;
-// repaints draw the kept thumbnail, and listing again decodes only a picture
-// file written since.
+// Listing a folder asks each picture as a thumbnail of its cell once, decoded
+// off the interface thread: a cell shows its name on the ground until its
+// picture arrives. Repaints draw the kept thumbnail, listing again decodes
+// only a picture file written since, and the pictures of a folder left are
+// dropped if they have not arrived.
 #pragma once
 
 #include "platform/Dialog.h"
@@ -40,7 +42,11 @@ public:
     static constexpr int kColumnWidth = 104;
     static constexpr int kItemHeight = 144;
 
-    CStyleLibDlg() : CDialog(IDD_STYLE_LIB) {}
+    CStyleLibDlg() : CDialog(IDD_STYLE_LIB) {
+        m_thumbs.SetArrived([this] { ShowArrivedThumbnails(); });
+    }
+    CStyleLibDlg(const CStyleLibDlg&) = delete;
+    CStyleLibDlg& operator=(const CStyleLibDlg&) = delete;
 
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -66,4 +72,8 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    // The items still without a picture take the thumbnails arrived.
+    void ShowArrivedThumbnails();
 };

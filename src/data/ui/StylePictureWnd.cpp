@@ -6,21 +6,32 @@
 
 #include <algorithm>
 
-BOOL CStylePictureWnd::ShowPictureFile(const std::string& path) {
+void CStylePictureWnd::ShowPictureFile(const std::string& path) {
     m_pImage.reset();
+    m_pTicket.reset();
     m_bDragging = 0;
-    if (!path.empty()) m_pImage = std::make_unique<CPictureFile>(path, PictureTypeFromName(path));
     m_records.clear();
     m_nFitMode = 1;
-    if (m_pImage) ComputeFit();
+    if (!path.empty()) {
+        std::unique_ptr<CPictureTicket> ticket =
+            DecodePictureLater(path, PictureTypeFromName(path), CSize(), [this](SDecodedPicture&& decoded) {
+                m_pImage = std::make_unique<CPictureFile>(std::move(decoded.picture));
+                // Last: the ticket whose callback this is (none when it came at once).
+                std::unique_ptr<CPictureTicket> done = std::move(m_pTicket);
+                ComputeFit();
+                Invalidate();
+            });
+        // Without an event loop the picture came before the call returned.
+        if (!m_pImage) m_pTicket = std::move(ticket);
+    }
     Invalidate();
-    return m_pImage && (m_pImage->GetWidth() != 0 || m_pImage->GetHeight() != 0);
 }
 
 void CStylePictureWnd::ShowVectorPreview(COLORREF background, const std::vector<CPreviewLine>& records) {
     m_crBackground = background;
     m_records = records;
     m_pImage.reset();
+    m_pTicket.reset();
     m_bDragging = 0;
     Invalidate();
 }
@@ -79,6 +90,7 @@ CRect CStylePictureWnd::GetPictureRect() const {
 void CStylePictureWnd::Paint(CDC& dc) {
     const int w = m_nWidth, h = m_nHeight;
     dc.FillSolidRect(CRect(0, 0, w, h), m_records.empty() ? GetSysColor(COLOR_WINDOW) : m_crBackground);
+    if (m_pTicket) return;  // the ground until the picture arrives
     if (m_pImage) {
         if (m_pImage->IsValid()) {
             if (m_nFitMode) {
@@ -90,6 +102,8 @@ void CStylePictureWnd::Paint(CDC& dc) {
                     m_pImage->DrawPart(dc, target.left, target.top, target.Width(), target.Height(), source.left,
                                        source.top, source.Width(), source.Height());
             }
+        } else {
+            DrawPictureReason(dc, m_pImage->GetPaintingRefusal(), CRect(4, 4, w - 4, h - 4));
         }
         if (m_bDragging) {
             CPen red(PS_SOLID, 1, RGB(255, 0, 0));

@@ -1,11 +1,15 @@
 // CStylePictureWnd: shows a style's picture file fitted to the window (with a
 // rubber-band zoom), or the vector preview a design file stores, or a cross
-// when there is nothing to show. Qt-free: it paints through the platform CDC
-// and hears mouse events in client pixels; CStylePictureView is its window.
+// when there is nothing to show. The picture decodes off the interface thread
+// (DecodePictureLater): the window shows its ground until it arrives, and the
+// dialog or frame around it answers keys and clicks meanwhile. Qt-free: it
+// paints through the platform CDC and hears mouse events in client pixels;
+// CStylePictureView is its window.
 #pragma once
 
 #include "model/elements/GStyle.h"  // CPreviewLine
 #include "platform/Picture.h"
+#include "platform/PictureDecoder.h"
 #include "platform/Types.h"
 
 #include <functional>
@@ -17,9 +21,11 @@ class CDC;
 
 class CStylePictureWnd {
 public:
-    // Drops what is shown; a non-empty path loads that picture. True when the
-    // picture has a size (an empty path shows the cross).
-    BOOL ShowPictureFile(const std::string& path);
+    // Drops what is shown (a picture still decoding too); a non-empty path
+    // asks that picture, shown once it arrives (an empty path shows the cross).
+    void ShowPictureFile(const std::string& path);
+    // Whether a picture asked has not arrived yet.
+    bool IsDecoding() const { return m_pTicket != nullptr; }
     // The stored vector preview on its background; drops the picture.
     void ShowVectorPreview(COLORREF background, const std::vector<CPreviewLine>& records);
 
@@ -55,6 +61,7 @@ private:
     bool ZoomedParts(CRect* source, CRect* target) const;
 
     std::unique_ptr<CPictureFile> m_pImage;
+    std::unique_ptr<CPictureTicket> m_pTicket;  // while the picture asked decodes
     int m_nFitMode = 1;
     double m_dScale = 1;
     int m_nCentreX = 0;
