@@ -175,6 +175,7 @@ private:
     // block's "Back_M2"): the piece gets its own name back where no other
     // piece would share it.
     void DropOwnRunningNumbers();
+    void TakeOwnSizeNames();
     void ReadGradeRules();
     void SettleSizes(const std::vector<std::string>& ruleSizes);
     void CreateSizes();
@@ -373,6 +374,9 @@ private:
     std::unordered_map<std::string, int> m_NextNameNumber;
     std::vector<std::string> m_SizeList;
     std::unordered_set<std::string> m_SizeKeys;  // m_SizeList's names in capitals, while it is read
+    // Each size text's name (trimmed) with its text as it stands after the
+    // colon; and, for our own files, a size's name in lists with its own.
+    std::unordered_map<std::string, std::string> m_WrittenSizeNames, m_OwnSizeNames;
     std::string m_strSampleSize = " ";
     std::vector<CASTMTextRecord> m_Texts;
     std::vector<CASTMDrillRecord> m_Drills;

@@ -3,6 +3,7 @@
 #include "exchange/ASTMReader.h"
 
 #include "exchange/ASTMText.h"
+#include "exchange/ASTMWriter.h"
 #include "exchange/DXFEntity.h"
 #include "exchange/DXFLineSource.h"
 
@@ -32,6 +33,17 @@ bool CASTMReader::ReadRuleHeader(CDXFLineSource& src, std::vector<std::string>* 
             count = GroupCode(value);
             if (count <= 1) return false;
             if (count > CASTMLimits::kMaxSizes) RefuseInRuleFile(46252, src.LineNumber());
+        } else if (StartsWithNoCase(line, "SIZE NAME") && colon != std::string::npos) {
+            // Our own export's "SIZE NAME: <the list's form> <the name as it
+            // stands>" for a name with blanks, which the list holds with underscores.
+            const std::string after = line.substr(colon + 1);
+            const std::size_t form = after.find_first_not_of(' ');
+            const std::size_t end = form == std::string::npos ? form : after.find(' ', form);
+            if (end != std::string::npos) {
+                const std::string listForm = m_entities->ToUtf8(after.substr(form, end - form));
+                const std::string own = m_entities->ToUtf8(after.substr(end + 1));
+                if (FileSizeName(own) == listForm) m_OwnSizeNames.emplace(listForm, own);
+            }
         } else if (line.compare(0, 9, "SIZE LIST") == 0) {
             sizes->clear();
             std::istringstream names(value);
