@@ -112,6 +112,8 @@ int CASTMReader::ImportOnce(const std::vector<BYTE>& dxf, const CRuleFileSource&
     m_ruleSource = rules;
     m_FlatOutlinePieces.clear();
     m_eRuleFile = ERuleFile::kNotLooked;
+    m_strBadRuleSample.clear();
+    m_nBadRuleSampleLine = 0;
     m_bNoRuleTable = false;
     m_nLastWholeRule = -1;
     m_bLastRuleCut = false;
@@ -559,6 +561,13 @@ void CASTMReader::ReadGradeRules() {
             m_strRuleFileName = name;
             m_eRuleFile = ERuleFile::kRead;
             ReadRules(rules, static_cast<int>(ruleSizes.size()));
+            break;
+        }
+        // Its pieces are the DXF's: they come in ungraded, and the warning
+        // names the rule file's line.
+        if (m_nBadRuleSampleLine > 0) {
+            m_strRuleFileName = name;
+            m_eRuleFile = ERuleFile::kBadSample;
             break;
         }
     }

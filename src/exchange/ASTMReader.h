@@ -419,12 +419,15 @@ private:
     // What became of the grade-rule file: which one was looked at, whether it
     // was found and held rules, the last rule read whole, and how many graded
     // points found no rule in it. A rule file that fails in part is warned of.
-    enum class ERuleFile { kNotLooked, kMissing, kEmpty, kNoRules, kRead };
+    enum class ERuleFile { kNotLooked, kMissing, kEmpty, kNoRules, kBadSample, kRead };
     ERuleFile m_eRuleFile = ERuleFile::kNotLooked;
     std::string m_strRuleFileName;
     std::string m_strReadingRuleFile;  // the rule file a refusal's line is in
     bool m_bRuleFileNamed = false;
     bool m_bNoRuleTable = false;  // the header's table text names none
+    // A rule file whose sample size is none of its sizes: that size and its line.
+    std::string m_strBadRuleSample;
+    int m_nBadRuleSampleLine = 0;
     int m_nLastWholeRule = -1;
     bool m_bLastRuleCut = false;
     int m_nPointsWithoutRule = 0;

@@ -480,6 +480,10 @@ void CASTMReader::WarnOfRuleFile() {
     case ERuleFile::kNoRules:
         m_warnings.push_back(FormatResString(IDS_ASTM_RULES_NONE, {name}));
         return;
+    case ERuleFile::kBadSample:
+        m_warnings.push_back(FormatResString(
+            IDS_ASTM_RULES_BAD_SAMPLE, {name, std::to_string(m_nBadRuleSampleLine), m_strBadRuleSample}));
+        return;
     case ERuleFile::kRead:
         if (m_nLastWholeRule < 0 && (m_bLastRuleCut || m_nPointsWithoutRule > 0)) {
             m_warnings.push_back(FormatResString(IDS_ASTM_RULES_NONE, {name}));
