@@ -36,8 +36,10 @@ echo "build wall time: $((end - start)) s"
 # included; every other build (the fuzz build, a single file rebuilt) compiles
 # it alone. So each source a change reaches compiles alone too, syntax only,
 # from a tree configured without VL_UNITY: those changed since main (the last
-# commit's on main itself) and those that include a changed header.
-# VL_INCLUDE_CHECK=all checks every source (about half an hour of CPU), =off none.
+# commit's on main itself) and those that include a changed header (only
+# directly once that passes VL_INCLUDE_CHECK_MOST sources, 300: some five
+# minutes on two cores). VL_INCLUDE_CHECK=all checks every source (about half
+# an hour of CPU), =off none.
 check=${VL_INCLUDE_CHECK:-changed}
 if [ "$check" != off ]; then
   alone="${BUILD_DIR}-alone"
@@ -49,7 +51,7 @@ if [ "$check" != off ]; then
     if [ -n "$base" ] && [ "$(git rev-parse "$base")" = "$(git rev-parse HEAD)" ]; then
       base=$(git rev-parse --verify -q HEAD~1 || true)
     fi
-    if [ -n "$base" ]; then since=(--since "$base"); fi
+    if [ -n "$base" ]; then since=(--since "$base" --most "${VL_INCLUDE_CHECK_MOST:-300}"); fi
   fi
   python3 scripts/check-includes.py "$alone" -j "$JOBS" "${since[@]}"
 fi

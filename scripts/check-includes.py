@@ -9,12 +9,14 @@ compile commands of a tree configured without VL_UNITY
 compiles the file alone with -fsyntax-only. It prints each file that fails
 with the compiler's first lines and exits non-zero when one does.
 
-    check-includes.py BUILD_DIR [-j N] [--since REF | --all] [FILE ...]
+    check-includes.py BUILD_DIR [-j N] [--since REF [--most N] | --all] [FILE ...]
 
 Every source of the project (--all) costs about half an hour of CPU; with
 --since REF only the sources changed since REF are checked, with every
 source that includes, directly or through other headers, a header changed
-since then. FILEs check those sources only.
+since then; with --most N, a change reaching more than N sources checks
+only those that include a changed header directly. FILEs check those
+sources only.
 """
 import argparse
 import json
@@ -84,8 +86,9 @@ def include_graph(source, files):
     return included_by
 
 
-def changed_sources(source, since):
-    """The sources changed since `since`, and those that include a header changed since then."""
+def changed_sources(source, since, most):
+    """The sources changed since `since`, and those that include a header changed since then
+    (through other headers too; only directly when that reaches more than `most` sources)."""
     out = subprocess.run(["git", "-C", source, "diff", "--name-only", since, "--"], capture_output=True, text=True)
     if out.returncode != 0:
         return None
@@ -101,7 +104,15 @@ def changed_sources(source, since):
             if user not in reached:
                 reached.add(user)
                 todo.append(user)
-    return {os.path.join(source, f) for f in reached if f.endswith(".cpp")}
+    sources = [f for f in reached if f.endswith(".cpp")]
+    if most and len(sources) > most:
+        direct = set(changed)
+        for f in changed:
+            direct |= included_by.get(f, set())
+        print(f"check-includes: the change reaches {len(sources)} sources; "
+              f"checking the {len([f for f in direct if f.endswith('.cpp')])} changed or including a changed header directly")
+        sources = [f for f in direct if f.endswith(".cpp")]
+    return {os.path.join(source, f) for f in sources}
 
 
 def main():
@@ -111,6 +122,8 @@ def main():
     parser.add_argument("--compiler", default="", help="compile with this compiler instead of the tree's")
     parser.add_argument("--sample", type=int, default=0, help="check only every N-th file (timing)")
     parser.add_argument("--since", default="", help="only the sources a change since this commit can reach")
+    parser.add_argument("--most", type=int, default=0,
+                        help="with --since: past this many sources reached, only direct includers of changed headers")
     parser.add_argument("--all", action="store_true", help="every source (the default without --since or FILEs)")
     parser.add_argument("files", nargs="*", help="only these sources")
     opts = parser.parse_intermixed_args()
@@ -136,7 +149,7 @@ def main():
         wanted = {os.path.realpath(f) for f in opts.files}
         unique = [e for e in unique if os.path.realpath(e["file"]) in wanted]
     elif opts.since and not opts.all:
-        wanted = changed_sources(source, opts.since)
+        wanted = changed_sources(source, opts.since, opts.most)
         if wanted is None:
             print(f"check-includes: no commit {opts.since} to compare with; checking every source")
         else:
