@@ -32,6 +32,30 @@ cmake --build "$BUILD_DIR" -j "$JOBS"
 end=$(date +%s)
 echo "build wall time: $((end - start)) s"
 
+# The unity batches above let a file use a header an earlier file of its batch
+# included; every other build (the fuzz build, a single file rebuilt) compiles
+# it alone. So each source a change reaches compiles alone too, syntax only,
+# from a tree configured without VL_UNITY: those changed since main (the last
+# commit's on main itself) and those that include a changed header (only
+# directly once that passes VL_INCLUDE_CHECK_MOST sources, 300: some five
+# minutes on two cores). VL_INCLUDE_CHECK=all checks every source (about half
+# an hour of CPU), =off none.
+check=${VL_INCLUDE_CHECK:-changed}
+if [ "$check" != off ]; then
+  alone="${BUILD_DIR}-alone"
+  cmake -S . -B "$alone" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
+    -DVL_UNITY=OFF -DVL_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON ${VL_CMAKE_ARGS:-} >/dev/null
+  since=()
+  if [ "$check" != all ]; then
+    base=${VL_INCLUDE_CHECK_BASE:-$(git merge-base HEAD origin/main 2>/dev/null || git merge-base HEAD main 2>/dev/null || true)}
+    if [ -n "$base" ] && [ "$(git rev-parse "$base")" = "$(git rev-parse HEAD)" ]; then
+      base=$(git rev-parse --verify -q HEAD~1 || true)
+    fi
+    if [ -n "$base" ]; then since=(--since "$base" --most "${VL_INCLUDE_CHECK_MOST:-300}"); fi
+  fi
+  python3 scripts/check-includes.py "$alone" -j "$JOBS" "${since[@]}"
+fi
+
 # LeakSanitizer stays on; system libraries that leak by design are suppressed in
 # tests/lsan.supp by library, never our own code.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0}

@@ -5,6 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config lld
+  git python3  # test.sh's check that each source a change reaches compiles alone
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqt6openglwidgets6
   qt6-translations-l10n  # Qt's own dialogs and buttons in the interface language
   libgl-dev libglu1-mesa-dev mesa-utils libgl1-mesa-dri

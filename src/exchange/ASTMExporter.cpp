@@ -724,7 +724,9 @@ void CASTMExporter::WriteBlockHeader(const CBlockHead& head) {
     CGPattern* piece = head.piece;
     const int size = head.size;
     const bool base = size == m_nBaseSize;
-    const std::string sizeName = FileSizeName(SizeNameOf(m_pStyle, size));
+    // The size's own name, blanks and all: lists and block names hold it with
+    // underscores, the import takes the size's name from here.
+    const std::string sizeName = SizeNameOf(m_pStyle, size);
     const std::string number = std::to_string(head.number);
     m_Writer.Pair("  0", "BLOCK");
     m_Writer.Pair("  8", "0");
@@ -1212,6 +1214,13 @@ void CASTMExporter::WriteRuleFile(std::time_t now) {
     std::string list = "SIZE LIST: ";
     for (int s = 0; s < sizes; ++s) list += " " + FileSizeName(SizeNameOf(m_pStyle, s));
     rul.Line(FileText(list, false));
+    // A name with blanks is written in the list with underscores; a line of
+    // its own gives it back as it stands (only for such names: other files
+    // stay as they were).
+    for (int s = 0; s < sizes; ++s) {
+        const std::string name = SizeNameOf(m_pStyle, s);
+        if (FileSizeName(name) != name) rul.Line(FileText("SIZE NAME: " + FileSizeName(name) + " " + name, false));
+    }
     rul.Line(FileText("SAMPLE SIZE: " + FileSizeName(SizeNameOf(m_pStyle, m_nBaseSize)), false));
     if (sizes > 1) {
         // Entries follow each other; a line holds at most four sizes.

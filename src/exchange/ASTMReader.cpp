@@ -7,6 +7,7 @@
 #include "exchange/DXFText.h"
 
 #include "exchange/ASTMText.h"
+#include "exchange/ASTMWriter.h"
 #include "exchange/DXFEntity.h"
 #include "exchange/DXFLineSource.h"
 #include "exchange/ImportRefusal.h"
@@ -111,6 +112,8 @@ int CASTMReader::ImportOnce(const std::vector<BYTE>& dxf, const CRuleFileSource&
     m_ruleSource = rules;
     m_FlatOutlinePieces.clear();
     m_eRuleFile = ERuleFile::kNotLooked;
+    m_strBadRuleSample.clear();
+    m_nBadRuleSampleLine = 0;
     m_bNoRuleTable = false;
     m_nLastWholeRule = -1;
     m_bLastRuleCut = false;
@@ -213,6 +216,8 @@ void CASTMReader::SkipBlock(CDXFEntity* entity) {
 void CASTMReader::PreScan() {
     m_SizeList.clear();
     m_SizeKeys.clear();
+    m_WrittenSizeNames.clear();
+    m_OwnSizeNames.clear();
     m_BlockNames.clear();
     m_BlockSizes.clear();
     m_BlockFallbackNames.clear();
@@ -296,10 +301,18 @@ void CASTMReader::ReadBlockText(const CDXFEntity& entity, std::string* plainName
     }
     const std::string key = Upper(text.substr(0, colon));
     const std::string value = Trim(text.substr(colon + 1));
+    // The text after the colon and its one blank, as it stands: our own export
+    // writes a name there with the blanks round it.
+    const std::string* whole = entity.Find(1);
+    std::string own = whole ? whole->substr(std::min(whole->size(), whole->find(':') + 1)) : std::string();
+    if (!own.empty() && own[0] == ' ') own.erase(0, 1);
     if (key.find("PIECE NAME") != std::string::npos) {
-        m_BlockNames.push_back(value);
+        // A name of blanks only is the piece's name, not a missing one (a
+        // missing one names each block apart, splitting the piece's sizes).
+        m_BlockNames.push_back(value.empty() && !own.empty() && Trim(own).empty() ? own : value);
         m_bBlockLabelled = true;
     } else if (key.find("SIZE") != std::string::npos) {
+        if (!value.empty()) m_WrittenSizeNames.emplace(value, own);
         m_BlockSizes.push_back(value);
         m_bBlockLabelled = true;
         // Known in any case of letters: the list's names are kept in capitals
@@ -369,7 +382,10 @@ void CASTMReader::Parse() {
     PreScan();
     if (m_nBlockCount == 0) Refuse(20273, 0);
     NameUnlabelledBlocks();
-    if (m_strAuthor.find("VARNOLITH") != std::string::npos) DropOwnRunningNumbers();
+    if (m_strAuthor.find("VARNOLITH") != std::string::npos) {
+        TakeOwnSizeNames();
+        DropOwnRunningNumbers();
+    }
     // Blocks that name no size are the one size of a single-size pattern: the
     // sample size of the header's "Sample Size:" text, else the base size.
     const bool sizeless = m_SizeList.empty();
@@ -386,6 +402,24 @@ void CASTMReader::Parse() {
     if (m_bBaseSizeOnly) m_bGraded = 1;
     SecondPass();
     Finish();
+}
+
+void CASTMReader::TakeOwnSizeNames() {
+    // Our own export writes a size's name in its blocks' texts as it stands,
+    // and with its blanks made underscores where the name is one of a list
+    // (the rule file's, the header's "Sample Size:") or part of a block's
+    // name: the blocks are looked up by the list's form, and the size takes
+    // its own name when it is made.
+    auto listForm = [this](std::string* size) {
+        const auto it = m_WrittenSizeNames.find(*size);
+        if (it == m_WrittenSizeNames.end() || Trim(it->second).empty()) return;
+        const std::string form = FileSizeName(it->second);
+        if (form != it->second) m_OwnSizeNames.emplace(form, it->second);
+        *size = form;
+    };
+    for (std::string& size : m_BlockSizes) listForm(&size);
+    for (std::string& size : m_SizeList) listForm(&size);
+    listForm(&m_strSampleSize);
 }
 
 void CASTMReader::NameUnlabelledBlocks() {
@@ -437,7 +471,7 @@ bool SplitOwnBlockName(const std::string& entity, const std::string& written, co
             if (part == writtenPart || (!trimmed.empty() && trimmed == writtenPart)) {
                 // The blanks round the name are the written name's own.
                 const std::size_t lead = part.find(trimmed);
-                out->name = part.substr(0, lead) + written + part.substr(lead + trimmed.size());
+                out->name = trimmed.empty() ? written : part.substr(0, lead) + written + part.substr(lead + trimmed.size());
                 out->number = number;
                 return true;
             }
@@ -529,6 +563,13 @@ void CASTMReader::ReadGradeRules() {
             ReadRules(rules, static_cast<int>(ruleSizes.size()));
             break;
         }
+        // Its pieces are the DXF's: they come in ungraded, and the warning
+        // names the rule file's line.
+        if (m_nBadRuleSampleLine > 0) {
+            m_strRuleFileName = name;
+            m_eRuleFile = ERuleFile::kBadSample;
+            break;
+        }
     }
     if (!headerRead) ruleSizes.clear();
     SettleSizes(ruleSizes);
@@ -585,7 +626,9 @@ void CASTMReader::CreateSizes() {
     for (std::size_t i = 0; i < m_SizeList.size(); ++i) {
         const int index = static_cast<int>(i);
         const COLORREF colour = index == m_nSampleSize ? RGB(0, 0, 0) : ImportSizeColour(index);
-        m_pStyle->InsertSize(index, m_SizeList[i], colour, 1, "", index == m_nSampleSize ? 1 : 0);
+        const auto own = m_OwnSizeNames.find(m_SizeList[i]);
+        m_pStyle->InsertSize(index, own != m_OwnSizeNames.end() ? own->second : m_SizeList[i], colour, 1, "",
+                             index == m_nSampleSize ? 1 : 0);
     }
     m_pStyle->SetBaseSize(m_nSampleSize);
     m_MirrorStart.assign(m_SizeList.size(), CPoint());

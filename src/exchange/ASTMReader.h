@@ -175,6 +175,7 @@ private:
     // block's "Back_M2"): the piece gets its own name back where no other
     // piece would share it.
     void DropOwnRunningNumbers();
+    void TakeOwnSizeNames();
     void ReadGradeRules();
     void SettleSizes(const std::vector<std::string>& ruleSizes);
     void CreateSizes();
@@ -373,6 +374,9 @@ private:
     std::unordered_map<std::string, int> m_NextNameNumber;
     std::vector<std::string> m_SizeList;
     std::unordered_set<std::string> m_SizeKeys;  // m_SizeList's names in capitals, while it is read
+    // Each size text's name (trimmed) with its text as it stands after the
+    // colon; and, for our own files, a size's name in lists with its own.
+    std::unordered_map<std::string, std::string> m_WrittenSizeNames, m_OwnSizeNames;
     std::string m_strSampleSize = " ";
     std::vector<CASTMTextRecord> m_Texts;
     std::vector<CASTMDrillRecord> m_Drills;
@@ -415,12 +419,15 @@ private:
     // What became of the grade-rule file: which one was looked at, whether it
     // was found and held rules, the last rule read whole, and how many graded
     // points found no rule in it. A rule file that fails in part is warned of.
-    enum class ERuleFile { kNotLooked, kMissing, kEmpty, kNoRules, kRead };
+    enum class ERuleFile { kNotLooked, kMissing, kEmpty, kNoRules, kBadSample, kRead };
     ERuleFile m_eRuleFile = ERuleFile::kNotLooked;
     std::string m_strRuleFileName;
     std::string m_strReadingRuleFile;  // the rule file a refusal's line is in
     bool m_bRuleFileNamed = false;
     bool m_bNoRuleTable = false;  // the header's table text names none
+    // A rule file whose sample size is none of its sizes: that size and its line.
+    std::string m_strBadRuleSample;
+    int m_nBadRuleSampleLine = 0;
     int m_nLastWholeRule = -1;
     bool m_bLastRuleCut = false;
     int m_nPointsWithoutRule = 0;

@@ -292,10 +292,12 @@ void CASTMReader::FollowRun(const std::vector<CGDPPoint*>& run) {
         if (s == b) continue;
         const CPoint qb = q->GetPos(b), qs = q->GetPos(s), rb = r->GetPos(b), rs = r->GetPos(s);
         if (q == r || (qb == rb && qs == rs)) {
-            const CPoint d(qs.x - qb.x, qs.y - qb.y);
+            // In doubles, as every shift below: a piece held at twice the range
+            // is graded near the int limit.
+            const double dx = static_cast<double>(qs.x) - qb.x, dy = static_cast<double>(qs.y) - qb.y;
             for (std::size_t i = 1; i + 1 < run.size(); ++i) {
-                const CPoint v = run[i]->GetPos(b);
-                run[i]->SetPos(s, v.x + d.x, v.y + d.y);
+                const CPoint at = AddClamped(run[i]->GetPos(b), dx, dy);
+                run[i]->SetPos(s, at.x, at.y);
             }
         } else if (qs != rs && qb != rb) {
             const double phi = GetLineAngle(qs, rs) - GetLineAngle(qb, rb);
@@ -305,7 +307,7 @@ void CASTMReader::FollowRun(const std::vector<CGDPPoint*>& run) {
             const double k = lb > 0.0 ? ls / lb : 1.0;
             for (std::size_t i = 1; i + 1 < run.size(); ++i) {
                 const CPoint v = run[i]->GetPos(b);
-                CPoint a(v.x + qs.x - qb.x, v.y + qs.y - qb.y);
+                CPoint a = AddClamped(v, static_cast<double>(qs.x) - qb.x, static_cast<double>(qs.y) - qb.y);
                 RotatePointInPlace(a, qs, std::sin(phi), std::cos(phi));
                 // Q(s) + k (A - Q(s)): InterpolatePoint(p1, p2, t) is p2 + t (p1 - p2).
                 const CPoint at = InterpolatePoint(a, qs, k);
@@ -436,7 +438,7 @@ void CASTMReader::SquareGrainLine(CGPattern* piece) {
     CPoint offset, centre;
     double angle = 0.0;
     piece->GetPlacement(&shown, &offset, &centre, &angle);
-    piece->SetPlacement(shown, CPoint(p1.x - w.x, p1.y - w.y), p1, piece->GetRotation() + delta);
+    piece->SetPlacement(shown, CPoint(RoundClamp(static_cast<double>(p1.x) - w.x), RoundClamp(static_cast<double>(p1.y) - w.y)), p1, piece->GetRotation() + delta);
 }
 
 void CASTMReader::RebuildPiece(CGPattern* piece) {
@@ -477,6 +479,10 @@ void CASTMReader::WarnOfRuleFile() {
         return;
     case ERuleFile::kNoRules:
         m_warnings.push_back(FormatResString(IDS_ASTM_RULES_NONE, {name}));
+        return;
+    case ERuleFile::kBadSample:
+        m_warnings.push_back(FormatResString(
+            IDS_ASTM_RULES_BAD_SAMPLE, {name, std::to_string(m_nBadRuleSampleLine), m_strBadRuleSample}));
         return;
     case ERuleFile::kRead:
         if (m_nLastWholeRule < 0 && (m_bLastRuleCut || m_nPointsWithoutRule > 0)) {

@@ -163,18 +163,23 @@ CPoint CASTMReader::FollowGradePoints(CGDPPoint* a, CGDPPoint* b, CGDPPoint* p, 
     const double d3 = ExactDistance(bs, as), d4 = ExactDistance(bs, ab);
     // A distance to divide by that is zero leaves the point where the sample has it.
     if (d2 == 0.0 || d4 == 0.0) return pb;
+    // Every difference is taken in doubles: a piece held at twice the range
+    // has points (and the scaled q below) as far from each other as the int
+    // limit allows.
+    auto dx = [](const CPoint& u, const CPoint& v) { return static_cast<double>(u.x) - v.x; };
+    auto dy = [](const CPoint& u, const CPoint& v) { return static_cast<double>(u.y) - v.y; };
     // About A(b): the similarity that carries B(b) to B(s).
-    CPoint q(RoundClamp(ab.x + d1 / d2 * (pb.x - ab.x)), RoundClamp(ab.y + d1 / d2 * (pb.y - ab.y)));
+    CPoint q(RoundClamp(ab.x + d1 / d2 * dx(pb, ab)), RoundClamp(ab.y + d1 / d2 * dy(pb, ab)));
     if (d1 > 0.0) {
         double sn = 0.0, cs = 1.0;
-        TurnBetween(bb.x - ab.x, bb.y - ab.y, bs.x - ab.x, bs.y - ab.y, &sn, &cs);
+        TurnBetween(dx(bb, ab), dy(bb, ab), dx(bs, ab), dy(bs, ab), &sn, &cs);
         RotatePointInPlace(q, ab, sn, cs);
     }
     // About B(s): the similarity that carries A(b) to A(s).
-    CPoint r(RoundClamp(bs.x + d3 / d4 * (q.x - bs.x)), RoundClamp(bs.y + d3 / d4 * (q.y - bs.y)));
+    CPoint r(RoundClamp(bs.x + d3 / d4 * dx(q, bs)), RoundClamp(bs.y + d3 / d4 * dy(q, bs)));
     if (d3 > 0.0) {
         double sn = 0.0, cs = 1.0;
-        TurnBetween(ab.x - bs.x, ab.y - bs.y, as.x - bs.x, as.y - bs.y, &sn, &cs);
+        TurnBetween(dx(ab, bs), dy(ab, bs), dx(as, bs), dy(as, bs), &sn, &cs);
         RotatePointInPlace(r, bs, sn, cs);
     }
     return r;

@@ -22,6 +22,7 @@ constexpr unsigned IDS_ASTM_RULES_MISSING = 58201;  // %1 rule file not found or
 constexpr unsigned IDS_ASTM_RULES_EMPTY = 58202;    // %1 rule file empty
 constexpr unsigned IDS_ASTM_RULES_NONE = 58203;     // %1 rule file without a whole rule
 constexpr unsigned IDS_ASTM_RULES_CUT = 58204;      // %1 rule file, %2 last whole rule, %3 points ungraded
+constexpr unsigned IDS_ASTM_RULES_BAD_SAMPLE = 58207;  // %1 rule file, %2 its line, %3 a sample size not in its list
 
 namespace astm {
 inline std::uint64_t PointKey(CPoint p) {

@@ -3,9 +3,11 @@
 #include "exchange/ASTMReader.h"
 
 #include "exchange/ASTMText.h"
+#include "exchange/ASTMWriter.h"
 #include "exchange/DXFEntity.h"
 #include "exchange/DXFLineSource.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -16,10 +18,24 @@ bool CASTMReader::ReadRuleHeader(CDXFLineSource& src, std::vector<std::string>* 
     sizes->clear();
     int count = -1;
     std::string line;
+    // The rule file's own sample size and its line: the sizes of the file
+    // are taken about it, and one its list lacks leaves the file unread.
+    const std::string dxfSample = m_strSampleSize;
+    std::string sample;
+    int sampleLine = 0;
     if (!src.ReadLine(&line)) return false;
     do {
         if (line.find("RULE") != std::string::npos && line.find("DELTA") != std::string::npos) {
-            return sizes->size() >= 2;
+            if (sizes->size() < 2) return false;
+            if (sampleLine > 0 && std::none_of(sizes->begin(), sizes->end(), [&](const std::string& s) {
+                    return EqualsNoCase(s, sample);
+                })) {
+                m_strSampleSize = dxfSample;
+                m_strBadRuleSample = sample;
+                m_nBadRuleSampleLine = sampleLine;
+                return false;
+            }
+            return true;
         }
         if (StartsWithNoCase(line, "UNITS")) continue;
         const std::size_t colon = line.find(':');
@@ -28,10 +44,23 @@ bool CASTMReader::ReadRuleHeader(CDXFLineSource& src, std::vector<std::string>* 
             colon == std::string::npos ? std::string() : m_entities->ToUtf8(Trim(line.substr(colon + 1)));
         if (StartsWithNoCase(line, "SAMPLE SIZE") && colon != std::string::npos) {
             m_strSampleSize = value;
+            sample = value;
+            sampleLine = src.LineNumber();
         } else if (line.compare(0, 15, "NUMBER OF SIZES") == 0) {
             count = GroupCode(value);
             if (count <= 1) return false;
             if (count > CASTMLimits::kMaxSizes) RefuseInRuleFile(46252, src.LineNumber());
+        } else if (StartsWithNoCase(line, "SIZE NAME") && colon != std::string::npos) {
+            // Our own export's "SIZE NAME: <the list's form> <the name as it
+            // stands>" for a name with blanks, which the list holds with underscores.
+            const std::string after = line.substr(colon + 1);
+            const std::size_t form = after.find_first_not_of(' ');
+            const std::size_t end = form == std::string::npos ? form : after.find(' ', form);
+            if (end != std::string::npos) {
+                const std::string listForm = m_entities->ToUtf8(after.substr(form, end - form));
+                const std::string own = m_entities->ToUtf8(after.substr(end + 1));
+                if (FileSizeName(own) == listForm) m_OwnSizeNames.emplace(listForm, own);
+            }
         } else if (line.compare(0, 9, "SIZE LIST") == 0) {
             sizes->clear();
             std::istringstream names(value);

@@ -25,6 +25,9 @@ struct CReadResult {
     // Lines added below the text, already in the interface language (a cause,
     // a path); empty: none.
     std::string detail = {};
+    // 1 when the reader mended what it read (nodes that name no point
+    // dropped): the style is not the file's, and a Save should write it.
+    int repaired = 0;
 
     bool Succeeded() const { return code > 0; }
     bool HasMessage() const { return messageId != 0 || !detail.empty(); }

@@ -10,6 +10,7 @@
 #include "exchange/ASTMExporter.h"
 #include "exchange/ASTMStrings.h"
 #include "app/CtrlStatusBar.h"
+#include "platform/AppFolders.h"
 #include "platform/ResourceStrings.h"
 #include "model/DesignFileFixtures.h"
 #include "platform/AppFolders.h"

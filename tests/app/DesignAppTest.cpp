@@ -18,6 +18,7 @@
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
 #include "settings/CommandIds.h"
+#include "settings/FileSettings.h"
 #include "template/TksWriter.h"
 #include "widgets/HelpVideo.h"
 

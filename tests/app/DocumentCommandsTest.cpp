@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -142,6 +143,24 @@ protected:
         ASSERT_EQ(doc.Save(path, 0), 1);
     }
     static CDesignView& View(CDesignApp& app) { return *app.MainFrame()->View(); }
+    // A damaged design file: `lines` lines of two points each, every one with a
+    // third node naming a point the file does not hold.
+    void WriteLostNodesFile(const std::string& path, int lines) {
+        CDesignDoc doc;
+        doc.New();
+        CGStyle* style = doc.GetStyle();
+        // A point in no list keeps the number given here, one the file does not hold.
+        CGDPPoint lost(style, 0, 1);
+        lost.SetNumber(500);
+        for (int i = 0; i < lines; ++i) {
+            CGDPLine* line = AddCornerLine(style, {AddGradedPoint(style, 0, 1000 * i, 0),
+                                                   AddGradedPoint(style, 30000, 1000 * i, 20000)});
+            line->InsertNode(nullptr, Node(&lost, NODE_CORNER));
+        }
+        ASSERT_EQ(doc.Save(path, 0), 1);
+        // The lines go before the point they name.
+        doc.New();
+    }
 
     CTestFolders m_folders;
     CRecordingReporter m_reporter;
@@ -260,22 +279,7 @@ TEST_F(DocumentCommandsTest, DamagedFilesAreReportedAndChangeNothing) {
 TEST_F(DocumentCommandsTest, AFileWithManyLostLineNodesWarnsOnceAsItOpens) {
     const std::string path = m_dir.Path("lost.gtz");
     constexpr int kLines = 5;
-    {
-        CDesignDoc doc;
-        doc.New();
-        CGStyle* style = doc.GetStyle();
-        // A point in no list keeps the number given here, one the file does not hold.
-        CGDPPoint lost(style, 0, 1);
-        lost.SetNumber(500);
-        for (int i = 0; i < kLines; ++i) {
-            CGDPLine* line = AddCornerLine(style, {AddGradedPoint(style, 0, 1000 * i, 0),
-                                                   AddGradedPoint(style, 30000, 1000 * i, 20000)});
-            line->InsertNode(nullptr, Node(&lost, NODE_CORNER));
-        }
-        ASSERT_EQ(doc.Save(path, 0), 1);
-        // The lines go before the point they name.
-        doc.New();
-    }
+    WriteLostNodesFile(path, kLines);
     CDesignApp app(m_folders.ProgramFolder());
     ASSERT_TRUE(app.InitInstance({}));
     const std::size_t before = m_reporter.Count();
@@ -291,6 +295,51 @@ TEST_F(DocumentCommandsTest, AFileWithManyLostLineNodesWarnsOnceAsItOpens) {
             EXPECT_EQ(line->GetNodeCount(), 2);
         }
     EXPECT_EQ(lines, kLines);
+}
+
+// The style mended as it opened is changed: File > Open of the damaged file
+// leaves it modified, Ctrl+S writes the mended style, and the file opens
+// again without a warning.
+TEST_F(DocumentCommandsTest, AStyleMendedAsItOpensIsSavedByCtrlS) {
+    const std::string path = m_dir.Path("lost.gtz");
+    WriteLostNodesFile(path, 3);
+    std::unique_ptr<CDesignApp> app = StartShownProgram(m_folders.ProgramFolder());
+    ASSERT_NE(app, nullptr);
+    CMainFrame* frame = app->MainFrame();
+    CDesignDoc* doc = app->Document();
+    const std::size_t before = m_reporter.Count();
+    m_chooser.m_answers = {path};
+    frame->OnCommand(ID_FILE_OPEN);
+    ASSERT_EQ(m_reporter.Count(), before + 1);
+    ASSERT_EQ(doc->GetPathName(), path);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(frame->IsCommandEnabled(ID_FILE_SAVE));
+    const std::string damaged = ReadBytes(path);
+    QWidget* view = frame->View();
+    ASSERT_TRUE(RunEventLoopUntil([&] {
+        if (QApplication::activeWindow() != frame || !view->hasFocus()) {
+            frame->activateWindow();
+            view->setFocus();
+            return false;
+        }
+        return true;
+    }));
+    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_NE(ReadBytes(path), damaged);
+    // Opened again: no warning, nothing to save, the lines with their two nodes.
+    m_chooser.m_answers = {path};
+    frame->OnCommand(ID_FILE_OPEN);
+    EXPECT_EQ(m_reporter.Count(), before + 1);
+    EXPECT_FALSE(doc->IsModified());
+    int lines = 0;
+    for (POSITION pos = doc->GetStyle()->GetFirstCtrlPointPosition(); pos;)
+        if (const auto* line = dynamic_cast<const CGDPLine*>(doc->GetStyle()->GetNextCtrlPoint(pos))) {
+            ++lines;
+            EXPECT_EQ(line->GetNodeCount(), 2);
+        }
+    EXPECT_EQ(lines, 3);
 }
 
 TEST_F(DocumentCommandsTest, SaveAndSaveAsWriteFilesThatOpenAgain) {

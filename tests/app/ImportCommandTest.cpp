@@ -117,6 +117,26 @@ protected:
             }
     }
 
+    // File > Open AAMA/ASTM file of a file that imports with one warning:
+    // the style of `sizes` sizes and one piece, named A; that piece.
+    CGPattern* ImportWarnedOnce(CDesignApp& app, const std::string& file, const std::string& warning, int sizes) {
+        const std::size_t shown = m_reporter.Count();
+        m_dialog.m_strPath = m_dir.Path(file);
+        app.MainFrame()->OnCommand(ID_IMPORT_ASTM);
+        QApplication::processEvents();
+        EXPECT_EQ(m_reporter.Count(), shown + 1);
+        EXPECT_EQ(m_reporter.Last().text, warning);
+        CDesignDoc* doc = app.Document();
+        if (!doc->HasStyle() || doc->GetStyle()->GetSizeCount() != sizes || doc->GetPatternCount() != 1) {
+            ADD_FAILURE() << "not one piece in " << sizes << " sizes";
+            return nullptr;
+        }
+        POSITION pos = doc->GetStyle()->GetFirstPatternPosition();
+        CGPattern* a = doc->GetStyle()->GetNextPattern(pos);
+        EXPECT_EQ(a->m_strName, "A");
+        return a;
+    }
+
     CTestFolders m_folders;
     CRecordingReporter m_reporter;
     CTempDir m_dir;
@@ -512,19 +532,8 @@ TEST_F(ImportCommandTest, AGradedPiecePastTheDesignFileRangeIsLeftOutAndTheRestK
         app, ID_IMPORT_ASTM, [this](const std::string& path) { m_dialog.m_strPath = path; },
         {{"far-bad.dxf", "far-bad.rul 第9行"}, {"nan-x.dxf", "nan-x.dxf 第146行"}},
         {0});
-    const std::size_t shown = m_reporter.Count();
-    m_dialog.m_strPath = m_dir.Path("far.dxf");
-    app.MainFrame()->OnCommand(ID_IMPORT_ASTM);
-    QApplication::processEvents();
-    ASSERT_EQ(m_reporter.Count(), shown + 1);
-    EXPECT_EQ(m_reporter.Last().text, "以下纸样含有超出设计文件范围的点或长度，已略去：B");
-    ASSERT_TRUE(doc->HasStyle());
-    CGStyle* style = doc->GetStyle();
-    ASSERT_EQ(style->GetSizeCount(), 3);
-    ASSERT_EQ(doc->GetPatternCount(), 1);
-    POSITION pos = style->GetFirstPatternPosition();
-    CGPattern* a = style->GetNextPattern(pos);
-    EXPECT_EQ(a->m_strName, "A");
+    CGPattern* a = ImportWarnedOnce(app, "far.dxf", "以下纸样含有超出设计文件范围的点或长度，已略去：B", 3);
+    ASSERT_NE(a, nullptr);
     // The corner at (100, 100) mm in each size: rule 1 moves it by (-1, -2)
     // mm in S and (1, 2) mm in L, the file's y up, the model's down.
     CGPPrimitive* border = nullptr;
@@ -548,6 +557,42 @@ TEST_F(ImportCommandTest, AGradedPiecePastTheDesignFileRangeIsLeftOutAndTheRestK
     ASSERT_TRUE(back) << read.Message();
     EXPECT_EQ(back->GetSizeCount(), 3);
     EXPECT_EQ(back->GetPatternCount(), 1);
+}
+
+// A graded file whose rule file names a sample size its own size list lacks
+// (a number of another system, a damaged "08"): the DXF's pieces come in
+// ungraded, and the one warning names the rule file's line, not "no piece".
+TEST_F(ImportCommandTest, ARuleFileWhoseSampleSizeIsNotInItsListImportsUngradedNamingTheLine) {
+    std::string dxf = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nA\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nPiece Name: A\n"
+                      "0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nSIZE: 08\n0\nPOLYLINE\n8\n1\n70\n1\n";
+    std::string texts;
+    for (const auto& [x, y] : std::vector<std::pair<std::string, std::string>>{{"0", "0"}, {"100", "0"}, {"100", "100"}, {"0", "100"}}) {
+        dxf += "0\nVERTEX\n8\n1\n10\n" + x + "\n20\n" + y + "\n";
+        texts += "0\nTEXT\n8\n1\n10\n" + x + "\n20\n" + y + "\n1\n# 1\n";
+    }
+    dxf += "0\nSEQEND\n" + texts +
+           "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nUNITS: METRIC\n"
+           "0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nGRADE RULE TABLE: graded.rul\n"
+           "0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nSAMPLE SIZE: 08\n0\nENDSEC\n0\nEOF\n";
+    m_dir.WriteFile("graded.dxf", dxf);
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({}));
+    CDesignDoc* doc = app.Document();
+    for (const char* sample : {"99", "0B"}) {
+        SCOPED_TRACE(sample);
+        m_dir.WriteFile("graded.rul", std::string("ASTM/D6673-01\nUNITS: METRIC\nNUMBER OF SIZES: 3\nSIZE LIST: 06 08 10\n"
+                                                  "SAMPLE SIZE: ") + sample +
+                                          "\nRULE: DELTA 1\n-1.0,-2.0 0.0,0.0 1.0,2.0\nEND\n");
+        CGPattern* a = ImportWarnedOnce(
+            app, "graded.dxf",
+            "放码规则文件 graded.rul 第5行: 基码 " + std::string(sample) + " 不在其号型列表中: 款式未放码导入", 1);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(doc->GetStyle()->GetSize(0)->GetName(), "08");
+        CGPPrimitive* border = nullptr;
+        EXPECT_TRUE(a->FindInSize(0, PK_BORDER, &border));
+        // The next import asks nothing about this one.
+        doc->SetModifiedFlag(0);
+    }
 }
 
 }  // namespace

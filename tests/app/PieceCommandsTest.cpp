@@ -12,6 +12,7 @@
 #include "model/kinds/GAssistantCurve.h"
 #include "model/pick/PatternSelection.h"
 #include "model/piece/GPattern.h"
+#include "platform/AppFolders.h"
 #include "platform/ProfileFile.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"

@@ -13,6 +13,7 @@
 #include "common/GradedAssistantCurve.h"
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
+#include "platform/AppFolders.h"
 #include "platform/ProfileFile.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"

@@ -141,7 +141,8 @@ TEST(ASTMBlockHeaderTest, Texts) {
     EXPECT_EQ(Count(texts, "QUANTITY: 12"), 1u);
     EXPECT_EQ(Count(texts, "CATEGORY: Lining"), 1u);
     EXPECT_EQ(Count(texts, "QUANTITY: 2"), 1u);
-    EXPECT_EQ(Count(texts, "SAMPLE SIZE: S_M"), 1u);
+    // The size text holds the name as it stands; the rule file's list, "S_M".
+    EXPECT_EQ(Count(texts, "SAMPLE SIZE: S M"), 1u);
     EXPECT_EQ(Count(texts, "SIZE: L/XL"), 1u);
     const auto annotation = std::find_if(texts.begin(), texts.end(),
                                          [](const std::string& t) { return t.rfind("ANNOTATION: ", 0) == 0; });

@@ -116,7 +116,7 @@ TEST_F(ASTMImportTest, ExportsReadBackWithTheirNamesSizesAndOutlines) {
             EXPECT_EQ(back->GetStyleName(), style->GetStyleName());
             ASSERT_EQ(back->GetSizeCount(), style->GetSizeCount());
             for (int s = 0; s < back->GetSizeCount(); ++s)
-                EXPECT_EQ(back->GetSize(s)->GetName(), FileSizeName(style->GetSize(s)->GetName()));
+                EXPECT_EQ(back->GetSize(s)->GetName(), style->GetSize(s)->GetName());
             EXPECT_EQ(back->GetBaseSizeIndex(), style->GetBaseSizeIndex());
             const std::vector<CWrittenBlock> blocks = WrittenBlocks(out.dxf);
             ASSERT_FALSE(blocks.empty());
@@ -196,4 +196,40 @@ TEST_F(ASTMImportTest, PieceTextsComeBackWithTheirHeightsAndTurns) {
                 EXPECT_EQ(turns[text], front ? 0 : 450) << text;
             }
         }
+}
+
+// Names of blanks: a piece named by blanks only and sizes with blanks in and
+// round their names come back from every mode of our own export whole, the
+// piece under its name (or the name the import gives a piece without one)
+// with every size, each size under its own name.
+TEST_F(ASTMImportTest, BlankPieceAndSizeNamesComeBackWhole) {
+    for (const char* pieceName : {" ", "  ", "Front"}) {
+        CSquareStyle square({" S", "M ", "L L"}, 1);
+        square.piece->m_strName = pieceName;
+        for (int mode : {ASTM_MODE_RULE_FILE, ASTM_MODE_ALL_SIZES, ASTM_MODE_BASE_SIZE}) {
+            SCOPED_TRACE("\"" + std::string(pieceName) + "\" mode " + std::to_string(mode));
+            const CASTMOutput out = ExportCopy(square.style.get(), mode, false, "/tmp/out/rt.dxf");
+            std::map<std::string, std::string> rules;
+            if (mode == ASTM_MODE_RULE_FILE) rules["rt.rul"] = out.rul;
+            CImportRun run = ImportText(out.dxf, rules, "1.0", 0, 0, "/tmp/out/rt.dxf");
+            ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+            EXPECT_TRUE(run.reader->Warnings().empty()) << run.reader->Warnings().front();
+            CGStyle* back = run.style.get();
+            const std::vector<std::string> sizes =
+                mode == ASTM_MODE_BASE_SIZE ? std::vector<std::string>{"M "} : std::vector<std::string>{" S", "M ", "L L"};
+            ASSERT_EQ(back->GetSizeCount(), static_cast<int>(sizes.size()));
+            for (int s = 0; s < back->GetSizeCount(); ++s) EXPECT_EQ(back->GetSize(s)->GetName(), sizes[static_cast<std::size_t>(s)]);
+            ASSERT_EQ(back->GetPatternCount(), 1);
+            POSITION pos = back->GetFirstPatternPosition();
+            CGPattern* piece = back->GetNextPattern(pos);
+            // A piece of blanks comes back under its own name or as the
+            // import names a piece without one: its running number.
+            if (std::string(pieceName) == "Front") EXPECT_EQ(piece->m_strName, "Front");
+            else EXPECT_TRUE(piece->m_strName == pieceName || piece->m_strName == "1") << "\"" << piece->m_strName << "\"";
+            // Every size has the piece's outline (the square's, with its notch points).
+            const std::size_t sample = BorderPoints(piece, back->GetBaseSizeIndex()).size();
+            EXPECT_GE(sample, 4u);
+            for (int s = 0; s < back->GetSizeCount(); ++s) EXPECT_EQ(BorderPoints(piece, s).size(), sample) << s;
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include "ASTMImportFixtures.h"
 #include "common/LanguageFileTexts.h"
 
+#include "exchange/ASTMText.h"
 #include "exchange/DXFEntity.h"
 #include "exchange/DXFText.h"
 #include "exchange/TIIPReader.h"

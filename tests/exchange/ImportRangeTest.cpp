@@ -9,6 +9,7 @@
 #include "exchange/TIIPReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -196,4 +197,33 @@ TEST_F(ASTMImportTest, AFileOfPiecesPastTheDesignFileRangeOnlyIsRefused) {
         EXPECT_EQ(damaged.result, 0);
         EXPECT_EQ(damaged.refusal.messageId, 46250u);
     }
+}
+
+// A graded piece whose unruled vertex lies far from its two ruled neighbours,
+// which lie close together, one of them moved far by its rule: following the
+// two the vertex goes past the int limit, and what is taken from there is
+// taken in doubles (the sanitizers stop at an int overflow). The piece is
+// then past the range and left out by name.
+TEST_F(ASTMImportTest, AnUnruledVertexFollowedPastTheIntLimitLeavesItsPieceOutByName) {
+    std::string dxf = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nS\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nPiece Name: S\n"
+                      "0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nSIZE: M\n0\nPOLYLINE\n8\n1\n70\n1\n";
+    // Ruled vertices 100 mm apart, the unruled one 5,300 m from them.
+    const std::vector<std::array<const char*, 3>> vertices = {{"0", "0", "1"}, {"100", "0", "2"}, {"-5300000", "100", ""}};
+    std::string texts;
+    for (const auto& [x, y, rule] : vertices) {
+        dxf += std::string("0\nVERTEX\n8\n1\n10\n") + x + "\n20\n" + y + "\n";
+        if (*rule) texts += std::string("0\nTEXT\n8\n1\n10\n") + x + "\n20\n" + y + "\n1\n# " + rule + "\n";
+    }
+    dxf += "0\nSEQEND\n" + texts +
+           "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nUNITS: METRIC\n"
+           "0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nGRADE RULE TABLE: s.rul\n"
+           "0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nSAMPLE SIZE: M\n0\nENDSEC\n0\nEOF\n";
+    // Rule 1 keeps its vertex; rule 2 moves its own 100 m right in L.
+    const std::string rules = "ASTM/D6673-01\nUNITS: METRIC\nNUMBER OF SIZES: 3\nSIZE LIST: S M L\nSAMPLE SIZE: M\n"
+                              "RULE: DELTA 1\n0.0,0.0 0.0,0.0 0.0,0.0\n"
+                              "RULE: DELTA 2\n-1.0,0.0 0.0,0.0 100000.0,0.0\nEND\n";
+    CImportRun run = ImportText(dxf, {{"s.rul", rules}});
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(run.reader->Result().messageId, IDS_IMPORT_NO_PIECE_IN_RANGE);
+    EXPECT_EQ(run.reader->Result().args, std::vector<std::string>{"S"});
 }

@@ -124,7 +124,8 @@ def check_file(path, rows, english, mode):
             check(header[:1] == [expected], f"{where}: {header[:1]}")
         else:
             check(header[:1] == [f"Piece Name: {piece}"], f"{where}: {header[:1]}")
-            size_text = ("SAMPLE SIZE: " if base else "SIZE: ") + size.replace(" ", "_")
+            # The size text holds the size's name as it stands, the rule file's list with underscores.
+            size_text = ("SAMPLE SIZE: " if base else "SIZE: ") + size
             check(header[1] == size_text, f"{where}: {header[1]} against {size_text}")
     everything = [value for _, value in pairs(path)]
     if english:
@@ -139,6 +140,7 @@ def check_file(path, rows, english, mode):
             rule_lines = f.read().split(b"\r\n")
         check(rule_lines[-2:] == [b"END", b""], f"{rul}: no END")
         check(b"SIZE LIST:  S/M L:XL \xb4\xf3_\xc2\xeb" in rule_lines, f"{rul}: size list")
+        check(b"SIZE NAME: \xb4\xf3_\xc2\xeb \xb4\xf3 \xc2\xeb" in rule_lines, f"{rul}: the name with its blank")
 
 
 def check_back(dxf_export, work):

@@ -6,6 +6,7 @@
 #include "EarlyFixtures.h"
 #include "OldReaderFixture.h"
 
+#include "legacy/early/EarlyCurveHelpers.h"
 #include "legacy/early/EarlyKinds.h"
 #include "legacy/pieces/OldPiece.h"
 

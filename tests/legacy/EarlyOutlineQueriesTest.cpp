@@ -2,6 +2,7 @@
 // the free smooth curve's display list: its queries and drawing.
 #include "EarlyFixtures.h"
 
+#include "geometry/ViewTransform.h"
 #include "legacy/early/EarlyKinds.h"
 #include "platform/RecordingDC.h"
 

@@ -5,6 +5,7 @@
 #include "sizes/ui/SizeLibraryDlg.h"
 
 #include "SizeDataRoot.h"
+#include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/RecordingReporter.h"
 #include "platform/Rounding.h"

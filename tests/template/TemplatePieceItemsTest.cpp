@@ -6,6 +6,7 @@
 // the piece's drawing, plotting and cutting, the pleat marks, the records,
 // copies and the clean-up of the hidden points items leave behind.
 #include "../common/DrawnCalls.h"
+#include "common/FileWriters.h"
 #include "template/TksWriter.h"
 #include "TplFixtures.h"
 
@@ -1544,7 +1545,6 @@ TEST_F(TemplatePieceOutputTest, LabelTextsExpandTheirCodes) {
 // ---- Pleat shapes and marks -------------------------------------------------------
 
 #include "template/items/TplPiecePleat.h"
-#include "common/FileWriters.h"
 
 namespace {
 

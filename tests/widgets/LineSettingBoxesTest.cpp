@@ -10,6 +10,7 @@
 #include "settings/Settings.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
+#include "widgets/OwnerDrawListView.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -296,6 +296,7 @@ CReadResult CDesignDoc::ReadByFirstWord(CArchive& ar, CGStyle* style) {
     CReadResult result = ReadStyleByFirstWord(ar, style, m_pHost, &converted);
     // A converted file lives only in memory: Save asks for a name.
     if (converted) m_bLastReadConverted = 1;
+    if (result.Succeeded() && result.repaired) m_bLastReadRepaired = 1;
     return result;
 }
 
@@ -339,13 +340,16 @@ int CDesignDoc::Open(const std::string& path) {
         new CGStyle("", "", "", "", "", CGStyle::kCurrentVersion, CGStyle::kDefaultUnitsPerMM));
     style->SetViewport(m_pStyle ? m_pStyle->GetViewport() : CViewTransform(1000.0, CPoint(0, 0)));
     m_bLastReadConverted = 0;
+    m_bLastReadRepaired = 0;
     const int result = ReadPath(path, style.get());
     if (result <= 0) return result;
 
     const std::string name = StripExtension(path) + ".gtz";
     g_LastFilePath = name;
     if (!IsBackupFolder(FolderOf(name))) m_strWorkFolder = FolderOf(name);
-    m_bModified = 0;
+    // A style mended as it was read is changed: Save writes the mended style,
+    // and the damaged file warns no more once it is saved.
+    m_bModified = m_bLastReadRepaired;
     // A converted file lives only in memory: a plain Save must not overwrite
     // a design file of the same name without asking.
     m_bConverted = m_bLastReadConverted;

@@ -248,6 +248,7 @@ private:
     bool m_bStepBackupDue = false;
     std::string m_strWorkFolder;  // of the last design file opened or saved
     int m_bLastReadConverted = 0;  // the last read converted an older format
+    int m_bLastReadRepaired = 0;   // the last read mended the file (CReadResult::repaired)
     CDocumentHost* m_pHost = nullptr;
 
     // Declared after the undo list: it goes first, after writing what waits,

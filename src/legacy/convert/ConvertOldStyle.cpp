@@ -18,6 +18,7 @@
 #include "sizes/SizeColors.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 int CStyleConverter::OldSize(const COldStyle* old, int size) const {
@@ -100,11 +101,27 @@ int CStyleConverter::ConvertOldStyle(COldStyle* old, int mode, int x, int y, int
     } else {
         // The early pieces in chain order, bounded by the chain's count and
         // its end, so a chain the reader got wrong cannot hang the open.
+        // The container's piece of an early piece serves only that piece's
+        // conversion (its pleats' folds): it goes once the piece is
+        // converted, so the container shrinks while the style grows instead
+        // of both being held whole at the end.
+        std::unordered_map<int, POSITION> oldPieces;
+        for (POSITION pos = old->GetFirstPiecePosition(); pos;) {
+            const POSITION at = pos;
+            if (COldPiece* p = old->GetNextPiece(pos)) oldPieces.emplace(p->GetId(), at);
+        }
         const auto& pieces = g_EarlyBlock.Pieces();
         COldEarlyPiece* piece = pieces.head;
         for (int k = 0; k < pieces.count && piece; ++k) {
             m_bOutOfRange = 0;
             add(ConvertEarlyPiece(piece));
+            if (const auto done = oldPieces.find(piece->identifier); done != oldPieces.end()) {
+                POSITION at = done->second;
+                COldPiece* used = old->GetNextPiece(at);
+                old->RemovePieceAt(done->second);
+                oldPieces.erase(done);
+                delete used;
+            }
             piece = piece->next;
             if (piece == pieces.head) break;
         }

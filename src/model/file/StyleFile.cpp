@@ -696,8 +696,9 @@ int CGStyle::ReadCode(CArchive& ar, CReadResult* result) {
         read = CReadResult{kReadDamaged};
     }
     if (read.code == 1) {
+        if (lostNodes.Count() > 0) read.repaired = 1;
         lostNodes.TellOnce();
-        if (result && read.HasMessage()) *result = std::move(read);
+        if (result && (read.HasMessage() || read.repaired)) *result = std::move(read);
         return 1;
     }
     ClearLoadIndexTable();

@@ -5,6 +5,7 @@
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/piece/GPPrimitive.h"
+#include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
 
 #include <cstdlib>

@@ -5,6 +5,7 @@
 // document's undo leave behind.
 #include "DraftFixture.h"
 
+#include "geometry/Distances.h"
 #include "tooldialogs/curves/ArcLengthDlg.h"
 #include "tools/ToolCatalog.h"
 #include "tools/curves/ArcCSE.h"

@@ -10,7 +10,9 @@
 #include "DraftFixture.h"
 
 #include "geometry/Distances.h"
+#include "geometry/Offsets.h"
 #include "geometry/PointsLines.h"
+#include "geometry/PolylineIntersect.h"
 #include "model/kinds/GTaperedDart.h"
 #include "model/piece/GBorder.h"
 #include "tools/darts/DartBorderOpening.h"

@@ -9,6 +9,7 @@
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
 #include "geometry/PolylineLocate.h"
+#include "geometry/TaperedDartGeometry.h"
 #include "model/kinds/GInnerDart.h"
 #include "model/kinds/GPointMark.h"
 #include "model/kinds/GTaperedDart.h"

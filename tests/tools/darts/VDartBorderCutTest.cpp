@@ -7,6 +7,7 @@
 #include "DraftFixture.h"
 
 #include "geometry/Distances.h"
+#include "geometry/PolylineIntersect.h"
 #include "model/kinds/GDrillHole.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GVDart.h"

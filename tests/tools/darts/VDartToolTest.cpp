@@ -8,6 +8,7 @@
 #include "DrawnCalls.h"
 
 #include "geometry/Distances.h"
+#include "geometry/PolylineIntersect.h"
 #include "platform/RecordingDC.h"
 #include "model/kinds/GPointMark.h"
 #include "model/kinds/GVDart.h"

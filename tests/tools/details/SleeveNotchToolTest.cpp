@@ -13,6 +13,7 @@
 #include "settings/ToolSettings.h"
 #include "tooldialogs/details/SleeveNotchDlg.h"
 #include "tools/details/SleeveNotch.h"
+#include "widgets/grid/SizeValueGrid.h"
 
 #include <algorithm>
 #include <cmath>

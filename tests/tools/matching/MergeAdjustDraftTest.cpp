@@ -5,6 +5,7 @@
 // picked lines, and no working line left behind.
 #include "DraftFixture.h"
 
+#include "geometry/Distances.h"
 #include "geometry/Offsets.h"
 #include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"

@@ -5,6 +5,7 @@
 // borders under one undo entry, whatever happened to the pieces meanwhile.
 #include "DraftFixture.h"
 
+#include "geometry/Distances.h"
 #include "geometry/PolylineLocate.h"
 #include "model/piece/GBorder.h"
 #include "platform/File.h"

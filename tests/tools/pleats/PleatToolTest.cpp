@@ -8,6 +8,7 @@
 #include "DrawnCalls.h"
 
 #include "geometry/Distances.h"
+#include "geometry/Offsets.h"
 #include "geometry/PointListOps.h"
 #include "geometry/PolylineIntersect.h"
 #include "model/edit/HolesOnSplitLines.h"
