@@ -170,6 +170,7 @@ int CGridWnd::SetCurrentCell(int row, int col, int line) {
     // would otherwise keep the last cell's text, and typing would add to it).
     if (row != m_nEditRow || col != m_nEditCol || line != m_nEditLine) ++m_nInPlaceSerial;
     m_inPlace = open;
+    m_strInPlaceOpened = open.text;
     m_nEditRow = row, m_nEditCol = col, m_nEditLine = line;
     return 1;
 }
