@@ -918,6 +918,61 @@ TEST_F(SizeTableViewTest, EscInASizeNameEndsThatEditAndTheTableKeepsItsChanges) 
     EXPECT_EQ(std::find(names.begin(), names.end(), "S"), names.end());
 }
 
+// Delete and Insert by their buttons while a size name is being edited: the
+// open editor shows the name of the cell it now stands on (the next size's
+// after Delete, blank after Insert), never the text it held before, and OK
+// takes the table as shown.
+TEST_F(SizeTableViewTest, TheOpenNameEditorFollowsDeleteAndInsert) {
+    CQtDialogRunner runner;
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    std::unique_ptr<CGStyle> style = MakeRichStyle();
+    CRecordingSizeHost host;
+    CSizeTableDlg dlg(style.get(), &host);
+    std::vector<std::string> faults;
+    WhenModal([&](QWidget* view) {
+        [&] {
+            auto* widget = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_SIZE_GRID));
+            if (!widget) return faults.push_back("no grid");
+            const CGridWnd& grid = *widget->GetGrid();
+            const auto shown = [&](const char* after) {
+                int row = -1, col = -1, line = -1;
+                if (!grid.GetCurrentCell(&row, &col, &line) || grid.GetInPlace().control != CGridWnd::INPLACE_COMBO)
+                    return faults.push_back(std::string(after) + ": no name editor open");
+                const std::string edited = widget->GetCombo()->lineEdit()->text().toStdString();
+                if (edited != grid.GetCellText(row, col, line))
+                    faults.push_back(std::string(after) + ": the editor shows \"" + edited + "\" over \"" +
+                                     grid.GetCellText(row, col, line) + "\"");
+            };
+            const auto press = [&](int id) {
+                QApplication::processEvents();
+                view->findChild<QPushButton*>(QStringLiteral("c%1").arg(id))->click();
+                QApplication::processEvents();
+            };
+            auto [row, line] = FindSizeLine(grid, "S");
+            ClickCell(widget, row, 1, line);
+            if (grid.GetInPlace().control != CGridWnd::INPLACE_COMBO) ClickCell(widget, row, 1, line);
+            shown("the click on S");
+            press(IDC_SIZE_DELETE);
+            shown("Delete");
+            std::tie(row, line) = FindSizeLine(grid, "XL");
+            ClickCell(widget, row, 1, line);
+            if (grid.GetInPlace().control != CGridWnd::INPLACE_COMBO) ClickCell(widget, row, 1, line);
+            press(IDC_SIZE_INSERT);
+            shown("Insert");
+        }();
+        if (view->isVisible()) view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        if (view->isVisible()) view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    CRecordingReporter reporter;
+    const int result = dlg.DoModal();
+    SetDialogRunner(previous);
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+    EXPECT_EQ(result, IDOK) << reporter.Last().text;
+    std::vector<std::string> names;
+    for (int i = 0; i < style->GetSizeCount(); ++i) names.push_back(style->GetSize(i)->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"M", "XL"}));
+}
+
 TEST_F(SizeTableViewTest, DictionaryPicturesDifferByKindAndPress) {
     std::vector<QImage> pictures;
     for (UINT id : {237u, 238u, 239u, 240u}) pictures.push_back(SizeDictionaryBitmap(id).toImage());
