@@ -799,6 +799,26 @@ TEST_F(QtToolDialogViews, SeamAllowanceDialogs) {
     EXPECT_EQ(range.m_nStartCorner, 6);
     EXPECT_EQ(range.m_nEndCorner, -1);
 
+    // The corners the line has show on their pictures, and OK untouched keeps them.
+    for (const auto& [startType, endType] : {std::pair{6, 4}, std::pair{3, 2}, std::pair{11, 9}}) {
+        SCOPED_TRACE(startType * 100 + endType);
+        CSeamAllowanceDlg kept;
+        kept.m_nStartCorner = startType;
+        kept.m_nEndCorner = endType;
+        kept.m_nStartWidth = kept.m_nEndWidth = 100;
+        int shownStart = -2, shownEnd = -2;
+        WhenModal([&](QWidget* view) {
+            shownStart = DialogControl<QListWidget>(view, IDC_SEAM_START_LIST)->currentRow();
+            shownEnd = DialogControl<QListWidget>(view, IDC_SEAM_END_LIST)->currentRow();
+            view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        });
+        ASSERT_EQ(kept.DoModal(), IDOK);
+        EXPECT_EQ(shownStart, seamcorner::StartIndex(startType));
+        EXPECT_EQ(shownEnd, seamcorner::EndIndex(endType));
+        EXPECT_EQ(kept.m_nStartCorner, startType);
+        EXPECT_EQ(kept.m_nEndCorner, endType);
+    }
+
     CPieceSeamDlg whole;
     whole.m_nWidth = 1000;
     WhenModal([&](QWidget* view) {
