@@ -835,7 +835,10 @@ TEST_F(QtToolDialogViews, SeamAllowanceDialogs) {
     corner.m_nCornerType = 4;
     bool extensionEnabled = true;
     WhenModal([&](QWidget* view) {
-        EXPECT_EQ(DialogControl<QListWidget>(view, IDC_CORNER_LIST)->currentRow(), 10);
+        auto* list = DialogControl<QListWidget>(view, IDC_CORNER_LIST);
+        EXPECT_EQ(list->currentRow(), 10);
+        // Shown as chosen (the picture on the selection colour), not only current.
+        EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->item(10)});
         extensionEnabled = Edit(view, IDC_CORNER_EXTENSION)->isEnabled();
         view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
     });
