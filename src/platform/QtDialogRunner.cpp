@@ -23,7 +23,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -34,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -60,6 +63,10 @@ void Guarded(F f) {
     }
 }
 
+// A property of a control the dialog put the focus on with its caret kept:
+// the opening selection leaves it alone.
+constexpr const char* kKeepsCaret = "vlKeepsCaret";
+
 class CQtDialogView : public QDialog {
 public:
     CQtDialogView(QWidget* parent, CDialog& dlg) : QDialog(parent), m_dlg(dlg) {}
@@ -68,6 +75,18 @@ public:
     void Finish(int result) { QDialog::done(result); }
 
 protected:
+    void showEvent(QShowEvent* e) override {
+        QDialog::showEvent(e);
+        if (e->spontaneous()) return;
+        if (!m_bOpened) {
+            m_bOpened = true;
+            SelectOpeningEntry(*this);
+        }
+        // Once mapped: a window manager that keeps the focus where it was
+        // would leave the window behind the one the user works in.
+        QTimer::singleShot(0, this, [this] { BringWindowToFront(*this); });
+    }
+
     // A tool window over the main window keeps the main window's shortcuts
     // working while it is active; its Esc still closes it, as every dialog's
     // does, instead of running the main window's Esc command. A control that
@@ -83,6 +102,7 @@ protected:
 
 private:
     CDialog& m_dlg;
+    bool m_bOpened = false;
 };
 
 class CQtDialogSite : public CDialogSite {
@@ -173,6 +193,7 @@ public:
         QWidget* w = Find(id);
         if (!w) return;
         w->setFocus(Qt::OtherFocusReason);
+        w->setProperty(kKeepsCaret, !selectAll);
         if (auto* e = qobject_cast<QLineEdit*>(w); e && selectAll) e->selectAll();
     }
     bool GetSel(int id, int index) const override {
@@ -220,8 +241,7 @@ public:
     void ActivateWindow() override {
         QWidget* window = m_root.window();
         window->show();
-        window->raise();
-        window->activateWindow();
+        BringWindowToFront(*window);
     }
     void* NativeWindow() const override { return &m_root; }
 
@@ -233,7 +253,8 @@ private:
 };
 
 struct CModelessWindow {
-    CQtDialogView* view = nullptr;
+    // Its owner window may take it down first (the program's end).
+    QPointer<CQtDialogView> view;
     std::unique_ptr<CQtDialogSite> site;
 };
 
@@ -510,9 +531,7 @@ int CQtDialogRunner::RunModal(CDialog& dlg) {
     // The view stands over the active window; a modeless window already
     // closed (hidden, deleted on a later turn of the event loop) would take
     // this view, a local, down with it.
-    QWidget* owner = QApplication::activeWindow();
-    if (owner && !owner->isVisible()) owner = nullptr;
-    CQtDialogView view(owner, dlg);
+    CQtDialogView view(DialogOwnerWindow(), dlg);
     // A sheet's view is its own tab bar and stack; a dialog's comes from its factory.
     std::unique_ptr<CQtSheetPages> pages;
     if (sheet) {
@@ -545,7 +564,10 @@ int CQtDialogRunner::OpenModeless(CDialog& dlg) {
     CModelessWindow window;
     // A window parented to a dialog's window is not blocked when that dialog
     // is modal (or sits in a modal sheet), and goes with it.
-    QWidget* parent = nullptr;
+    // Without one, the main window owns it: it stays in front of the work
+    // it serves (a window of its own would go behind at the next click
+    // there), and no other window's close takes it with it.
+    QWidget* parent = ProgramMainWindow();
     if (CDialog* owner = dlg.GetModelessParent(); owner && owner->GetSite())
         parent = static_cast<QWidget*>(owner->GetSite()->NativeWindow());
     window.view = new CQtDialogView(parent, dlg);
@@ -565,8 +587,9 @@ void CQtDialogRunner::CloseModeless(CDialog& dlg) {
     auto it = ModelessWindows().find(&dlg);
     if (it == ModelessWindows().end()) return;
     dlg.AttachSite(nullptr);
-    CQtDialogView* view = it->second.view;
+    QPointer<CQtDialogView> view = it->second.view;
     ModelessWindows().erase(it);
+    if (!view) return;
     // The close may come from one of the window's own buttons: it goes once
     // that handler has returned.
     view->hide();
@@ -587,4 +610,51 @@ void AddOkCancelButtons(QHBoxLayout* row, QDialog& view, UINT okText, UINT cance
         button->setAutoDefault(id == IDOK);
         row->addWidget(button);
     }
+}
+
+QWidget* ProgramMainWindow() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->inherits("QMainWindow")) return top;
+    return nullptr;
+}
+
+QWidget* DialogOwnerWindow() {
+    // A modeless window already closed (hidden, deleted on a later turn of
+    // the event loop) would take its dialogs down with it.
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible() && active->windowType() != Qt::Popup) return active;
+    return ProgramMainWindow();
+}
+
+void BringWindowToFront(QWidget& window) {
+    if (!window.isVisible()) return;
+    window.raise();
+    if (!window.testAttribute(Qt::WA_ShowWithoutActivating)) window.activateWindow();
+}
+
+namespace {
+
+// The control Qt gives the focus to when the window is activated: the one
+// the dialog chose, else the first one the Tab key reaches.
+QWidget* OpeningFocus(QWidget& window) {
+    if (QWidget* chosen = window.focusWidget()) return chosen;
+    for (QWidget* next = window.nextInFocusChain(); next && next != &window; next = next->nextInFocusChain()) {
+        if (window.isAncestorOf(next) && next->isVisibleTo(&window) && next->isEnabled() &&
+            (next->focusPolicy() & Qt::TabFocus))
+            return next;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void SelectOpeningEntry(QWidget& window) {
+    QWidget* w = OpeningFocus(window);
+    if (!w) return;
+    // Taken now, so that activation (which selects nothing) lands here.
+    if (!window.focusWidget()) w->setFocus(Qt::TabFocusReason);
+    if (w->property(kKeepsCaret).toBool()) return;
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) spin->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit()) combo->lineEdit()->selectAll();
+    else if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();
 }

@@ -31,8 +31,10 @@ public:
 
     // Without a view for the id: an error on standard error and -1.
     int RunModal(CDialog& dlg) override;
-    // A window without a parent that stays open beside the others; its close
-    // box, OK and Cancel go to the dialog's handlers, which close it.
+    // A window that stays open beside the others, owned by its parent
+    // dialog's window or else by the main window (so it stays in front of
+    // it); its close box, OK and Cancel go to the dialog's handlers, which
+    // close it.
     int OpenModeless(CDialog& dlg) override;
     void CloseModeless(CDialog& dlg) override;
     // The open modeless window of a dialog, or null (tests look into it).
@@ -44,6 +46,24 @@ QString DialogControlName(int id);
 // OK (IDOK, the default button) and Cancel (IDCANCEL) appended to a row of
 // the view, with the texts of the string ids.
 void AddOkCancelButtons(QHBoxLayout* row, QDialog& view, UINT okText, UINT cancelText);
+
+// The window a dialog opens over: the active window, else the program's
+// main window (the first shown top-level main window), else none. A dialog
+// without an owner is a window of its own, which a window manager may stack
+// behind the one the user works in.
+QWidget* DialogOwnerWindow();
+QWidget* ProgramMainWindow();
+// Raises a shown window over its owner and gives it the focus (a window
+// shown without activating only rises). Every view the runner shows does
+// this once it is mapped, whatever the window manager's focus rule.
+void BringWindowToFront(QWidget& window);
+// A dialog opens with the text of the control that takes the focus all
+// selected, so typed digits replace the value shown instead of being added
+// to it ("24" over "20" is 24, not 2024): line edits, spin boxes and
+// editable combo boxes. A control the dialog focused with its caret kept
+// (CDialogSite::SetFocus without selectAll) stays as it is. The runner does
+// this when a view first shows.
+void SelectOpeningEntry(QWidget& window);
 
 // Qt shows a label's "&" as the underlined mnemonic (and answers Alt with the
 // letter) only for a label with a buddy: each label of the view with a

@@ -43,7 +43,7 @@ QMessageBox::Icon IconOf(UINT flags) {
 
 int ShowBox(const std::string& text, const std::string& caption, UINT flags) {
     QMessageBox box(IconOf(flags), QString::fromUtf8(caption.c_str()), QString::fromUtf8(text.c_str()),
-                    QMessageBox::NoButton, QApplication::activeWindow());
+                    QMessageBox::NoButton, DialogOwnerWindow());
     std::vector<CButton> buttons = ButtonsOf(flags);
     for (const CButton& b : buttons) box.addButton(b.qt);
     int defaultId = DefaultButtonOf(flags);

@@ -208,6 +208,22 @@ bool CGridWidget::eventFilter(QObject* watched, QEvent* event) {
         update();
     }
     if (watched == GetEdit() && EditMouseEvent(event)) return false;
+    // Esc in a cell's control ends that cell's edit (OnEscape); the dialog
+    // around the grid closes on its own Cancel, or on Esc with no edit open.
+    // An open list closes on it first.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && m_grid->IsEditing()) {
+        for (QWidget* w = control; w && w != this; w = w->parentWidget())
+            if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->view() && combo->view()->isVisible())
+                return false;
+        event->accept();
+        if (event->type() == QEvent::KeyPress) {
+            m_grid->OnEscape();
+            setFocus(Qt::OtherFocusReason);
+            SyncWithModel();
+        }
+        return true;
+    }
     // Enter in a list control confirms the cell as in the text control; a
     // control left to itself would pass it on to the dialog's default button.
     if (watched != GetEdit() && event->type() == QEvent::KeyPress && IsEnterKey(static_cast<QKeyEvent*>(event))) {

@@ -73,7 +73,8 @@ struct SGridKeyRun {
 // a cell of the grid current (a drop-down list's typed text counts as the
 // cell's edit). A grid of one value cell has nowhere to move:
 // Enter there ends the edit and presses the dialog's default button, so it is
-// the last key; otherwise Esc from the cell's edit closes the dialog.
+// the last key; otherwise Esc from the cell's edit ends that edit, the value
+// back as it opened, and Esc on the grid closes the dialog.
 // firstRow 0 drives the title row too, for a grid whose only typed cells are
 // its column titles.
 inline void DriveGridKeys(QWidget* view, SGridKeyRun* run, int firstRow = 1) {
@@ -146,9 +147,23 @@ inline void DriveGridKeys(QWidget* view, SGridKeyRun* run, int firstRow = 1) {
         QApplication::sendEvent(view, &escape);
         return;
     }
+    // Esc in the cell's edit ends that edit only, the cell's value back to
+    // what it was when the edit opened; Esc on the grid then closes the dialog.
     QLineEdit* edit = OpenCell(last, lastCell.row, lastCell.col, lastCell.line);
+    if (edit) {
+        TypeInto(edit, QStringLiteral("8"));
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(edit, &escape);
+        QApplication::processEvents();
+        CGridWnd* grid = last->GetGrid();
+        if (!view->isVisible()) return run->faults.push_back("Esc in a cell's edit closed the dialog");
+        if (grid->IsEditing()) run->faults.push_back("Esc left the cell's edit open");
+        const std::string text = grid->GetCellText(lastCell.row, lastCell.col, lastCell.line);
+        if (text.find('8') != std::string::npos || text.find('7') == std::string::npos)
+            run->faults.push_back("Esc in a cell's edit left " + text);
+    }
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(edit ? static_cast<QWidget*>(edit) : view, &escape);
+    QApplication::sendEvent(edit ? static_cast<QWidget*>(last) : view, &escape);
 }
 
 // Drives the read-only grid of a modeless tool window as a user does: a value

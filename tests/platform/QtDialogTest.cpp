@@ -17,7 +17,9 @@
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QTimer>
+#include <QWindow>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -60,8 +62,12 @@ public:
 
     BOOL OnInitDialog() override {
         for (const char* k : {"none", "straight", "curved"}) GetSite()->AddString(IDC_KIND, k);
-        return CDialog::OnInitDialog();
+        const BOOL done = CDialog::OnInitDialog();
+        if (m_nFocusId) GetSite()->SetFocus(m_nFocusId, m_bFocusSelects);
+        return done;
     }
+    int m_nFocusId = 0;  // 0: the dialog leaves the focus to the view
+    bool m_bFocusSelects = true;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override {
@@ -138,6 +144,74 @@ TEST_F(QtDialogTest, BadInputKeepsTheDialogOpenAndCancelLeavesTheMembers) {
     // The exchange stopped at the bad field; Cancel took nothing further.
     EXPECT_EQ(dlg.m_nWidth, 10);
     EXPECT_EQ(reporter.Last().text, "请输入一个整数。");
+}
+
+// Digits typed as the dialog opens replace the value its focused field shows
+// ("24" over "10" is 24, not 1024), whichever field the dialog focused.
+TEST_F(QtDialogTest, KeysTypedAtOpeningReplaceTheFocusedValue) {
+    struct Case {
+        int focus;
+        bool selects;
+        const char* name;
+        int width;
+    } const cases[] = {
+        {0, true, "24", 10},
+        {IDC_WIDTH, true, "front", 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focus * 10 + c.selects);
+        WhenModal([](QWidget* view) {
+            // Where the keys go once the window is active.
+            QWidget* focused = view->focusWidget();
+            if (!focused) {
+                ADD_FAILURE() << "no field takes the keys";
+                return PressEscape(view);
+            }
+            for (const char* key : {"2", "4"}) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_2 + (key[0] - '2'), Qt::NoModifier, QString::fromLatin1(key));
+                QApplication::sendEvent(focused, &press);
+            }
+            Control<QPushButton>(view, IDOK)->click();
+        });
+        CTestDlg dlg;
+        dlg.m_nFocusId = c.focus;
+        dlg.m_bFocusSelects = c.selects;
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_strName, c.name);
+        EXPECT_EQ(dlg.m_nWidth, c.width);
+    }
+}
+
+// A dialog opened while no window is active (the main window lost the focus
+// to a closing window, or the window manager keeps it elsewhere), and a
+// modeless window of no dialog, stand over the main window: a window of its
+// own goes behind the main window at the next click there. A modeless window
+// outlives its owner's end without harm.
+TEST_F(QtDialogTest, DialogsAndModelessWindowsStandOverTheMainWindow) {
+    auto main = std::make_unique<QMainWindow>();
+    main->show();
+    QApplication::processEvents();
+    QApplication::setActiveWindow(nullptr);
+    WhenModal([&](QWidget* view) {
+        EXPECT_EQ(view->parentWidget(), main.get());
+        ASSERT_NE(view->windowHandle(), nullptr);
+        EXPECT_EQ(view->windowHandle()->transientParent(), main->windowHandle());
+        PressEscape(view);
+    });
+    CTestDlg modal;
+    EXPECT_EQ(modal.DoModal(), IDCANCEL);
+
+    CTestDlg modeless;
+    ASSERT_EQ(modeless.CreateModeless(), 1);
+    QApplication::processEvents();
+    QDialog* view = CQtDialogRunner::ModelessView(modeless);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->parentWidget(), main.get());
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), view);
+    main.reset();
+    modeless.DestroyWindow();
+    QApplication::processEvents();
 }
 
 TEST_F(QtDialogTest, DialogWithoutViewDoesNotRun) {

@@ -37,6 +37,8 @@
 #include <QCursor>
 #include <QDialog>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -857,6 +859,118 @@ TEST_F(SizeTableViewTest, AClickOnANamePutsThePointerAtTheCellsRightEnd) {
     EXPECT_EQ(dlg.DoModal(), IDOK);
     SetDialogRunner(previous);
     EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
+// Every click on a size name opens its editor, so a stray Esc there is easy:
+// it ends that name's edit only (the name back as it was); the table stays
+// open and its OK takes every other change.
+TEST_F(SizeTableViewTest, EscInASizeNameEndsThatEditAndTheTableKeepsItsChanges) {
+    CQtDialogRunner runner;
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    std::unique_ptr<CGStyle> style = MakeRichStyle();
+    CRecordingSizeHost host;
+    CSizeTableDlg dlg(style.get(), &host);
+    std::vector<std::string> faults;
+    WhenModal([&](QWidget* view) {
+        [&] {
+            auto* widget = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_SIZE_GRID));
+            if (!widget) return faults.push_back("no grid");
+            const CGridWnd& grid = *widget->GetGrid();
+            // A name's editor (a combo box of the dictionary's names), opened
+            // by a click.
+            const auto name = [&](const char* old) -> QLineEdit* {
+                const auto [row, line] = FindSizeLine(grid, old);
+                ClickCell(widget, row, 1, line);
+                if (grid.GetInPlace().control != CGridWnd::INPLACE_COMBO) ClickCell(widget, row, 1, line);
+                return grid.GetInPlace().control == CGridWnd::INPLACE_COMBO ? widget->GetCombo()->lineEdit() : nullptr;
+            };
+            // A change made before: S renamed XS, taken by Enter.
+            QLineEdit* first = name("S");
+            if (!first) return faults.push_back("no editor on the name");
+            TypeInto(first, QStringLiteral("XS"));
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(first, &enter);
+            QApplication::processEvents();
+            const auto [row, line] = FindSizeLine(grid, "XL");
+            QLineEdit* edit = name("XL");
+            if (!edit) return faults.push_back("no editor on the name");
+            TypeInto(edit, QStringLiteral("XXL"));
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(edit, &escape);
+            QApplication::processEvents();
+            if (!view->isVisible()) return faults.push_back("Esc closed the table");
+            if (grid.IsEditing()) faults.push_back("the name's editor stayed open");
+            if (grid.GetCellText(row, 1, line) != "XL")
+                faults.push_back("the name became " + grid.GetCellText(row, 1, line));
+        }();
+        if (view->isVisible()) view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        if (view->isVisible()) view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    const int result = dlg.DoModal();
+    SetDialogRunner(previous);
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+    EXPECT_EQ(result, IDOK);
+    std::vector<std::string> names;
+    for (int i = 0; i < style->GetSizeCount(); ++i) names.push_back(style->GetSize(i)->GetName());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "XXL"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "XL"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "XS"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "S"), names.end());
+}
+
+// Delete and Insert by their buttons while a size name is being edited: the
+// open editor shows the name of the cell it now stands on (the next size's
+// after Delete, blank after Insert), never the text it held before, and OK
+// takes the table as shown.
+TEST_F(SizeTableViewTest, TheOpenNameEditorFollowsDeleteAndInsert) {
+    CQtDialogRunner runner;
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    std::unique_ptr<CGStyle> style = MakeRichStyle();
+    CRecordingSizeHost host;
+    CSizeTableDlg dlg(style.get(), &host);
+    std::vector<std::string> faults;
+    WhenModal([&](QWidget* view) {
+        [&] {
+            auto* widget = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_SIZE_GRID));
+            if (!widget) return faults.push_back("no grid");
+            const CGridWnd& grid = *widget->GetGrid();
+            const auto shown = [&](const char* after) {
+                int row = -1, col = -1, line = -1;
+                if (!grid.GetCurrentCell(&row, &col, &line) || grid.GetInPlace().control != CGridWnd::INPLACE_COMBO)
+                    return faults.push_back(std::string(after) + ": no name editor open");
+                const std::string edited = widget->GetCombo()->lineEdit()->text().toStdString();
+                if (edited != grid.GetCellText(row, col, line))
+                    faults.push_back(std::string(after) + ": the editor shows \"" + edited + "\" over \"" +
+                                     grid.GetCellText(row, col, line) + "\"");
+            };
+            const auto press = [&](int id) {
+                QApplication::processEvents();
+                view->findChild<QPushButton*>(QStringLiteral("c%1").arg(id))->click();
+                QApplication::processEvents();
+            };
+            auto [row, line] = FindSizeLine(grid, "S");
+            ClickCell(widget, row, 1, line);
+            if (grid.GetInPlace().control != CGridWnd::INPLACE_COMBO) ClickCell(widget, row, 1, line);
+            shown("the click on S");
+            press(IDC_SIZE_DELETE);
+            shown("Delete");
+            std::tie(row, line) = FindSizeLine(grid, "XL");
+            ClickCell(widget, row, 1, line);
+            if (grid.GetInPlace().control != CGridWnd::INPLACE_COMBO) ClickCell(widget, row, 1, line);
+            press(IDC_SIZE_INSERT);
+            shown("Insert");
+        }();
+        if (view->isVisible()) view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        if (view->isVisible()) view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    CRecordingReporter reporter;
+    const int result = dlg.DoModal();
+    SetDialogRunner(previous);
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+    EXPECT_EQ(result, IDOK) << reporter.Last().text;
+    std::vector<std::string> names;
+    for (int i = 0; i < style->GetSizeCount(); ++i) names.push_back(style->GetSize(i)->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"M", "XL"}));
 }
 
 TEST_F(SizeTableViewTest, DictionaryPicturesDifferByKindAndPress) {

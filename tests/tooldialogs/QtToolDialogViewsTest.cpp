@@ -820,6 +820,26 @@ TEST_F(QtToolDialogViews, SeamAllowanceDialogs) {
     EXPECT_EQ(range.m_nStartCorner, 6);
     EXPECT_EQ(range.m_nEndCorner, -1);
 
+    // The corners the line has show on their pictures, and OK untouched keeps them.
+    for (const auto& [startType, endType] : {std::pair{6, 4}, std::pair{3, 2}, std::pair{11, 9}}) {
+        SCOPED_TRACE(startType * 100 + endType);
+        CSeamAllowanceDlg kept;
+        kept.m_nStartCorner = startType;
+        kept.m_nEndCorner = endType;
+        kept.m_nStartWidth = kept.m_nEndWidth = 100;
+        int shownStart = -2, shownEnd = -2;
+        WhenModal([&](QWidget* view) {
+            shownStart = DialogControl<QListWidget>(view, IDC_SEAM_START_LIST)->currentRow();
+            shownEnd = DialogControl<QListWidget>(view, IDC_SEAM_END_LIST)->currentRow();
+            view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        });
+        ASSERT_EQ(kept.DoModal(), IDOK);
+        EXPECT_EQ(shownStart, seamcorner::StartIndex(startType));
+        EXPECT_EQ(shownEnd, seamcorner::EndIndex(endType));
+        EXPECT_EQ(kept.m_nStartCorner, startType);
+        EXPECT_EQ(kept.m_nEndCorner, endType);
+    }
+
     CPieceSeamDlg whole;
     whole.m_nWidth = 1000;
     WhenModal([&](QWidget* view) {
@@ -836,7 +856,10 @@ TEST_F(QtToolDialogViews, SeamAllowanceDialogs) {
     corner.m_nCornerType = 4;
     bool extensionEnabled = true;
     WhenModal([&](QWidget* view) {
-        EXPECT_EQ(DialogControl<QListWidget>(view, IDC_CORNER_LIST)->currentRow(), 10);
+        auto* list = DialogControl<QListWidget>(view, IDC_CORNER_LIST);
+        EXPECT_EQ(list->currentRow(), 10);
+        // Shown as chosen (the picture on the selection colour), not only current.
+        EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->item(10)});
         extensionEnabled = Edit(view, IDC_CORNER_EXTENSION)->isEnabled();
         view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
     });

@@ -83,6 +83,24 @@ void CPieceSeamDlg::OnOK() {
 
 // ---------------------------------------------------------------- 179
 
+namespace {
+// The corner lists tell of every change of their chosen row, the dialog's
+// own too: while the dialog fills them (emptied, refilled, each list set to
+// its corner) a list's row is no choice of the user's, and reading the
+// others then would take a list not yet set as "no corner".
+class CFilling {
+public:
+    explicit CFilling(bool& flag) : m_flag(flag), m_was(flag) { m_flag = true; }
+    ~CFilling() { m_flag = m_was; }
+    CFilling(const CFilling&) = delete;
+    CFilling& operator=(const CFilling&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_was;
+};
+}  // namespace
+
 void CSeamAllowanceDlg::DoDataExchange(CDataExchange* pDX) {
     CCalcCursorDlg::DoDataExchange(pDX);
     DDX_Check(pDX, IDC_SEAM_DIFFERENT_END, m_bDifferentEnd);
@@ -106,6 +124,7 @@ BOOL CSeamAllowanceDlg::OnInitDialog() {
     m_strEndExtension = DialogLengthText(m_nEndExtension);
     m_nStartCornerIndex = seamcorner::StartIndex(m_nStartCorner);
     m_nEndCornerIndex = seamcorner::EndIndex(m_nEndCorner);
+    const CFilling filling(m_bFilling);
     CCalcCursorDlg::OnInitDialog();
     if (CDialogSite* site = GetSite()) {
         site->ResetContent(IDC_SEAM_START_LIST);
@@ -131,6 +150,8 @@ void CSeamAllowanceDlg::UpdateExtensionBoxes() {
 }
 
 void CSeamAllowanceDlg::OnStartCorner() {
+    if (m_bFilling) return;
+    const CFilling filling(m_bFilling);
     UpdateData(TRUE);
     m_nStartCorner = seamcorner::StartCode(m_nStartCornerIndex);
     CDialogSite* site = GetSite();
@@ -149,6 +170,8 @@ void CSeamAllowanceDlg::OnStartCorner() {
 }
 
 void CSeamAllowanceDlg::OnEndCorner() {
+    if (m_bFilling) return;
+    const CFilling filling(m_bFilling);
     UpdateData(TRUE);
     m_nEndCorner = seamcorner::EndCode(m_nEndCornerIndex);
     CDialogSite* site = GetSite();
@@ -211,6 +234,7 @@ void CCornerSeamTypeDlg::DoDataExchange(CDataExchange* pDX) {
 BOOL CCornerSeamTypeDlg::OnInitDialog() {
     m_strExtension = DialogLengthText(m_nExtension);
     m_nIndex = seamcorner::StartIndex(m_nCornerType);
+    const CFilling filling(m_bFilling);
     CCalcCursorDlg::OnInitDialog();
     if (CDialogSite* site = GetSite()) {
         site->ResetContent(IDC_CORNER_LIST);
@@ -226,6 +250,7 @@ BOOL CCornerSeamTypeDlg::OnInitDialog() {
 }
 
 void CCornerSeamTypeDlg::OnSelChange() {
+    if (m_bFilling) return;
     CDataExchange dx(this, true);
     DDX_CBIndex(&dx, IDC_CORNER_LIST, m_nIndex);
     m_nCornerType = seamcorner::StartCode(m_nIndex);

@@ -91,6 +91,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void UpdateExtensionBoxes();
     bool m_bConfirming = false;
+    bool m_bFilling = false;  // the dialog sets its lists: no user's choice
 };
 
 class CCornerSeamTypeDlg : public CCalcCursorDlg {
@@ -107,4 +108,5 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    bool m_bFilling = false;  // the dialog sets its list: no user's choice
 };

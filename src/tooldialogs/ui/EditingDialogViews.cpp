@@ -160,7 +160,6 @@ void BuildTextView(QDialog& view, Dlg& dlg, int phrasesId, int phraseButtonId, i
     QObject::connect(angle, &QLineEdit::textEdited, &view, [onAngle](const QString&) { onAngle(); });
     AddButtonsRow(layout, view);
     text->setFocus();
-    text->selectAll();
 }
 
 void BuildStringView(QDialog& view, CDialog& dialog) {

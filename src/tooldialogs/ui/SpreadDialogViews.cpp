@@ -45,7 +45,6 @@ void BuildArcSpreadLengthView(QDialog& view, CDialog& dialog) {
              [&dlg] { dlg.OnChangeChanged(); });
     AddButtons(layout, view, dlg);
     length->setFocus();
-    length->selectAll();
     PlaceBesideCursor(view, dlg);
 }
 
@@ -67,7 +66,6 @@ void BuildArcBandView(QDialog& view, CDialog& dialog) {
     layout->addWidget(makePiece);
     AddButtons(layout, view, dlg);
     first->setFocus();
-    first->selectAll();
     PlaceBesideCursor(view, dlg);
 }
 

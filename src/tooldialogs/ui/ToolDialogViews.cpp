@@ -337,7 +337,6 @@ void BuildStretchCurveView(QDialog& view, CDialog& dialog) {
              [&dlg] { dlg.OnChangeChanged(); });
     AddButtons(layout, view, dlg);
     length->setFocus();
-    length->selectAll();
     PlaceBesideCursor(view, dlg);
 }
 

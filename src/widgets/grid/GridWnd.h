@@ -349,6 +349,10 @@ public:
     int OnInPlaceText(const std::string& text);
     int OnEditEnd();
     int OnEditKillFocus();
+    // Esc in the in-place control: that cell's edit ends, its text back to
+    // what it was when the control opened (the owner hears of it as of any
+    // change); the grid's dialog stays open. 0 with no control open.
+    int OnEscape();
     int PlaceOpenEditor();
     CRect GetPaintRect() const;
 
@@ -492,6 +496,7 @@ private:
     LOGFONT m_lfFont;
     int m_bCustomFont = 0;
     SInPlace m_inPlace;
+    std::string m_strInPlaceOpened;  // the cell's text when its control opened
     CSize m_szClient{1 << 20, 1 << 20};  // no window yet: everything fits
     int m_bAutoAppendColumn = 0;
     int m_bAutoAppendRow = 0;

@@ -166,10 +166,16 @@ int CGridWnd::SetCurrentCell(int row, int col, int line) {
     default:
         break;
     }
-    // Another cell: its control opens afresh with that cell's text (the window
-    // would otherwise keep the last cell's text, and typing would add to it).
-    if (row != m_nEditRow || col != m_nEditCol || line != m_nEditLine) ++m_nInPlaceSerial;
+    // Another cell, a closed control, or a cell whose text changed under its
+    // open control (the table refilled by a delete or an insert): the control
+    // opens afresh with the cell's text. The window would otherwise keep the
+    // text it shows (a deleted size's name over the next size), and typing
+    // would add to it.
+    if (row != m_nEditRow || col != m_nEditCol || line != m_nEditLine || m_inPlace.control == INPLACE_NONE ||
+        open.text != m_inPlace.text)
+        ++m_nInPlaceSerial;
     m_inPlace = open;
+    m_strInPlaceOpened = open.text;
     m_nEditRow = row, m_nEditCol = col, m_nEditLine = line;
     return 1;
 }

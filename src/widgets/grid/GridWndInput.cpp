@@ -512,6 +512,14 @@ int CGridWnd::OnEditEnd() {
     }
 }
 
+int CGridWnd::OnEscape() {
+    if (!IsEditing()) return 0;
+    if (m_inPlace.text != m_strInPlaceOpened) OnInPlaceText(m_strInPlaceOpened);
+    HideInPlace();
+    Repaint();
+    return 1;
+}
+
 int CGridWnd::OnEditKillFocus() {
     if (m_nEditRow <= 0 || m_nEditCol <= 1 || !m_bCheckNumber) return 0;
     const std::string text = GetCellText(m_nEditRow, m_nEditCol, m_nEditLine);

@@ -116,6 +116,35 @@ TEST_F(InsertPointTool, APointPutOnALineIsMarkedInTheLineColour) {
     g_LineColor = kept;
 }
 
+// Over a line a typed length is taken by the click; Enter there opens the
+// offset dialog at the picked position instead (X and Y 0), and its OK makes
+// a free point that far from it, the typed length dropped with the pick.
+TEST_F(InsertPointTool, OverALineEnterOpensTheOffsetDialogAndTheClickTakesTheTypedLength) {
+    Hover({4000, 1000});
+    ASSERT_EQ(m_tool.m_PickState.m_Pick.m_nKind, PICK_ON_LINE);
+    Type(m_tool, "5");
+    m_runner.ExpectDialog<CMoveAmountDlg>(IDD_OFFSET, [](CMoveAmountDlg& d) {
+        EXPECT_EQ(d.m_strX, "0");
+        EXPECT_EQ(d.m_strY, "0");
+        d.m_strY = "2";
+        d.OnChangeXY();
+        d.OnOK();
+    });
+    const auto nodesBefore = LineNodes(m_line);
+    const int points = m_style->GetCtrlPointCount();
+    m_tool.OnEnterDown();
+    m_tool.OnEnterUp();
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(LineNodes(m_line), nodesBefore);
+    EXPECT_EQ(m_style->GetCtrlPointCount(), points + 1);
+    EXPECT_TRUE(m_tool.m_strTyped.empty());
+    Hover({4000, 1000});
+    Type(m_tool, "5");
+    Click(m_tool, {4000, 1000});
+    const auto nodes = LineNodes(m_line);
+    EXPECT_NE(std::find(nodes.begin(), nodes.end(), CPoint(4500, 1000)), nodes.end());
+}
+
 // With the count 4 the cursor snaps to the quarter points of the stretch (A
 // to B here, not of the whole line); a click there inserts a node, a second
 // click finds it and leaves no entry; a point placed by the dialog snaps too.
