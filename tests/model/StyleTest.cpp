@@ -4,6 +4,7 @@
 
 #include "model/elements/GLengthRecord.h"
 #include "model/elements/GMeasure.h"
+#include "platform/RecordingReporter.h"
 
 #include <cstdint>
 #include <functional>
@@ -185,6 +186,55 @@ TEST_F(ModelTest, MeasuredPointIsOnlyHidden) {
     style->DeleteCtrlPoint(a);
     EXPECT_TRUE(style->FindCtrlPoint(a));
     EXPECT_FALSE(a->IsVisible());
+}
+
+// An element handed to a list it does not belong to is reported and goes to
+// its owner's list, once: an owner that holds it already keeps it once, where
+// a second entry would be deleted twice with the owner.
+TEST_F(ModelTest, AnElementHandedToTheWrongOwnerWarnsAndLandsOnceInItsOwnersList) {
+    CRecordingReporter reporter;
+    std::unique_ptr<CGStyle> mine(MakeStyle({"A"}, 0));
+    std::unique_ptr<CGStyle> other(MakeStyle({"A"}, 0));
+    auto* piece = new CGPattern(mine.get());
+    mine->AddPattern(piece);
+    CGDPPoint* held = AddGradedPoint(mine.get(), 0, 0, 0);
+    CGDPPoint* pieceHeld = AddPiecePoint(piece, 5, 5);
+    auto* loose = new CGDPPoint(mine.get(), 0, 1);
+    auto* pieceLoose = new CGDPPoint(piece, 0, 1);
+    const int pieceElements = piece->GetCtrlPointCount();
+    ASSERT_EQ(reporter.Count(), 0u);
+
+    const struct {
+        const char* name;
+        std::function<void()> add;
+    } cases[] = {
+        {"style element held, to another style", [&] { other->AddCtrlPoint(held); }},
+        {"style element held, to another style's head", [&] { other->AddCtrlPointHead(held); }},
+        {"style element held, to a piece", [&] { piece->AddCtrlPoint(held); }},
+        {"piece element held, to its style", [&] { mine->AddCtrlPoint(pieceHeld); }},
+        {"piece element held, to another style's head", [&] { other->AddCtrlPointHead(pieceHeld); }},
+        {"style element new, to another style's head", [&] { other->AddCtrlPointHead(loose); }},
+        {"piece element new, to its style", [&] { mine->AddCtrlPoint(pieceLoose); }},
+    };
+    std::size_t boxes = 0;
+    for (const auto& c : cases) {
+        c.add();
+        ASSERT_EQ(reporter.Count(), ++boxes) << c.name;
+        EXPECT_EQ(reporter.Last().caption, "Varnolith") << c.name;
+        EXPECT_EQ(reporter.Last().flags & MB_ICONMASK, MB_ICONWARNING) << c.name;
+        EXPECT_EQ(reporter.Last().text,
+                  "It isn't GDPPrimitive of pattern , please remember the tool of you using and contact varnolith : " +
+                      g_SupportAddress)
+            << c.name;
+        EXPECT_EQ(other->GetCtrlPointCount(), 0) << c.name;
+    }
+    // Each element stands once in its owner's list, the new one at the head.
+    EXPECT_EQ(mine->GetCtrlPointCount(), 2);
+    EXPECT_EQ(mine->GetCtrlPointAt(0), loose);
+    EXPECT_EQ(mine->GetCtrlPointAt(1), held);
+    EXPECT_EQ(piece->GetCtrlPointCount(), pieceElements + 1);
+    EXPECT_TRUE(piece->FindCtrlPoint(pieceHeld));
+    EXPECT_TRUE(piece->FindCtrlPoint(pieceLoose));
 }
 
 TEST_F(ModelTest, UnitsRescaleMultipliesEveryLength) {

@@ -449,6 +449,19 @@ void CGStyle::SetLengthRecordsShown(int shown) {
 // An element handed to the wrong owner is reported and passed on to its real
 // owner, so that it is neither lost nor kept in two lists.
 
+bool HandToOwner(CGDPPrimitive* element, bool atHead) {
+    ReportWrongOwner();
+    if (CGStyle* style = element->GetOwnerStyle()) {
+        if (!style->FindCtrlPoint(element)) atHead ? style->AddCtrlPointHead(element) : style->AddCtrlPoint(element);
+        return true;
+    }
+    if (CGPattern* piece = element->GetOwnerPattern()) {
+        if (!piece->FindCtrlPoint(element)) atHead ? piece->AddCtrlPointHead(element) : piece->AddCtrlPoint(element);
+        return true;
+    }
+    return false;
+}
+
 void CGStyle::AddCtrlPoint(CGDPPrimitive* element) {
     NoteChange();
     if (!element) return;
@@ -456,13 +469,9 @@ void CGStyle::AddCtrlPoint(CGDPPrimitive* element) {
         m_elements.AddTail(element);
         return;
     }
-    ReportWrongOwner();
-    if (CGStyle* owner = element->GetOwnerStyle()) owner->AddCtrlPoint(element);
-    else if (CGPattern* piece = element->GetOwnerPattern()) piece->AddCtrlPoint(element);
-    else {
-        element->SetOwner(this);
-        m_elements.AddTail(element);
-    }
+    if (HandToOwner(element, false)) return;
+    element->SetOwner(this);
+    m_elements.AddTail(element);
 }
 
 void CGStyle::AddCtrlPointHead(CGDPPrimitive* element) {
@@ -472,13 +481,9 @@ void CGStyle::AddCtrlPointHead(CGDPPrimitive* element) {
         m_elements.AddHead(element);
         return;
     }
-    ReportWrongOwner();
-    if (CGStyle* owner = element->GetOwnerStyle()) owner->AddCtrlPointHead(element);
-    else if (CGPattern* piece = element->GetOwnerPattern()) piece->AddCtrlPointHead(element);
-    else {
-        element->SetOwner(this);
-        m_elements.AddHead(element);
-    }
+    if (HandToOwner(element, true)) return;
+    element->SetOwner(this);
+    m_elements.AddHead(element);
 }
 
 POSITION CGStyle::FindCtrlPoint(const CGDPPrimitive* element) const {

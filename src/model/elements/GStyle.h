@@ -183,7 +183,8 @@ public:
     CRect GetLengthRecordsBounds() const;
     void SetLengthRecordsShown(int shown);
 
-    // Design elements of the drafting area.
+    // Design elements of the drafting area. An element owned elsewhere is
+    // reported and handed to its owner (HandToOwner).
     void AddCtrlPoint(CGDPPrimitive* element);
     void AddCtrlPointHead(CGDPPrimitive* element);
     POSITION FindCtrlPoint(const CGDPPrimitive* element) const;
@@ -390,3 +391,10 @@ private:
         int showTemp = 0, show = 0;
     } m_heldAssistLines;
 };
+
+// The wrong-owner report of AddCtrlPoint (the style's and the piece's): the
+// warning, then the element goes to the list of the style or piece that owns
+// it, at its head or tail, unless that list holds it already (a second entry
+// would be deleted twice). False, after the warning, when the element has no
+// owner: the caller adopts it.
+bool HandToOwner(CGDPPrimitive* element, bool atHead);

@@ -150,17 +150,9 @@ void CGPattern::AddWithOwnerCheck(CGDPPrimitive* element, AddFn add, bool atHead
         add(element);
         return;
     }
-    ReportWrongOwner();
-    if (CGPattern* owner = element->GetOwnerPattern()) {
-        if (atHead) owner->AddCtrlPointHead(element);
-        else owner->AddCtrlPoint(element);
-    } else if (CGStyle* style = element->GetOwnerStyle()) {
-        if (atHead) style->AddCtrlPointHead(element);
-        else style->AddCtrlPoint(element);
-    } else {
-        element->SetOwner(this);
-        add(element);
-    }
+    if (HandToOwner(element, atHead)) return;
+    element->SetOwner(this);
+    add(element);
 }
 
 void CGPattern::AddCtrlPoint(CGDPPrimitive* element) {
