@@ -135,6 +135,17 @@ TEST_F(NodeEditing, MergingCloseNodes) {
     EXPECT_LT(m_style->GetCtrlPointCount(), before);
 }
 
+// Without a style the merge works on the document's current one.
+TEST_F(NodeEditing, MergingWithoutAStyleTidiesTheCurrentStyle) {
+    CGDPLine* line = MakeLine({CPoint(0, 0), CPoint(1000, 0), CPoint(1005, 3), CPoint(3000, 0)},
+                              {NODE_CORNER, NODE_CURVE, NODE_CORNER, NODE_CORNER});
+    MergeCloseNodesInStyle(nullptr, 10.0);
+    EXPECT_EQ(line->GetNodeCount(), 4) << "no current style: nothing to tidy";
+    m_doc.m_pStyle = m_style;
+    MergeCloseNodesInStyle(nullptr, 10.0);
+    EXPECT_EQ(line->GetNodeCount(), 3);
+}
+
 // Each kind is asked for the line it rests on in its own terms; what rests on
 // another line, or on the line in no such role, stays.
 TEST_F(NodeEditing, DeletingALineTakesWhatRestsOnIt) {

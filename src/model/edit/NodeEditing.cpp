@@ -281,6 +281,7 @@ void MergeCloseNodesInPattern(CGPattern* pattern, double tol) {
 }
 
 void MergeCloseNodesInStyle(CGStyle* style, double tol) {
+    if (!style) style = GetCurrentStyle();
     if (!style) return;
     const double t = tol < 0 ? style->GetUnitsPerMM() * 0.1 : tol;
     const int b = style->GetBaseSizeIndex();

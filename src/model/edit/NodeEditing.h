@@ -43,6 +43,8 @@ int MergeCloseCurvePoints(int size, CGPCurve* curve, double tolerance);
 // with fewer than two nodes are deleted with what rests on them; then the
 // borders and inner borders once.
 void MergeCloseNodesInPattern(CGPattern* pattern, double tolerance);
+// The drafting area's lines the same way, then every piece; no style means
+// the document's current one.
 void MergeCloseNodesInStyle(CGStyle* style, double tolerance);
 // Deletes the length records measuring the line, the primitives resting on it
 // (assistant curves, drill holes, buttonholes, pleats, darts) and the line.
