@@ -35,9 +35,9 @@ echo "build wall time: $((end - start)) s"
 # The unity batches above let a file use a header an earlier file of its batch
 # included; every other build (the fuzz build, a single file rebuilt) compiles
 # it alone. So each source a change reaches compiles alone too, syntax only,
-# from a tree configured without VL_UNITY: those changed since main (the last
-# commit's on main itself) and those that include a changed header (only
-# directly once that passes VL_INCLUDE_CHECK_MOST sources, 300: some five
+# from a tree configured without VL_UNITY: those changed since main (on main
+# itself, since the commit .ci/include-check-base names) and those that include
+# a changed header (only directly once that passes VL_INCLUDE_CHECK_MOST sources, 300: some five
 # minutes on two cores). VL_INCLUDE_CHECK=all checks every source (about half
 # an hour of CPU), =off none.
 check=${VL_INCLUDE_CHECK:-changed}
@@ -49,7 +49,11 @@ if [ "$check" != off ]; then
   if [ "$check" != all ]; then
     base=${VL_INCLUDE_CHECK_BASE:-$(git merge-base HEAD origin/main 2>/dev/null || git merge-base HEAD main 2>/dev/null || true)}
     if [ -n "$base" ] && [ "$(git rev-parse "$base")" = "$(git rev-parse HEAD)" ]; then
-      base=$(git rev-parse --verify -q HEAD~1 || true)
+      # On main itself: everything landed since the main that
+      # .ci/include-check-base names (where the last landing's work started),
+      # not only the last merge.
+      base=$(git rev-parse --verify -q "$(cat .ci/include-check-base 2>/dev/null)^{commit}" ||
+             git rev-parse --verify -q HEAD~1 || true)
     fi
     if [ -n "$base" ]; then since=(--since "$base" --most "${VL_INCLUDE_CHECK_MOST:-300}"); fi
   fi
