@@ -570,74 +570,6 @@ TEST_F(DialogViewsOnRichStyle, EveryIdADialogExchangesIsOnExactlyOneControlOfIts
         }
     }
     SetMessageReporter(previous);
-
-// The entry a dialog opens on, as its opener runs it (the real runner, the
-// dialog initialised): "" when the focus is in no text entry or its text is
-// empty, else the entry's name with its text and what of it is selected.
-struct COpeningEntry {
-    bool shown = false;
-    std::string name, text, selected;
-};
-
-COpeningEntry RunAndReadOpeningEntry(CDialog& dlg) {
-    COpeningEntry entry;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) return;
-        if (entry.shown) {
-            // A box its Cancel asked, or a Cancel that leaves its dialog
-            // open without its tool.
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) box->done(0);
-            else dlg.EndDialog(IDCANCEL);
-            return;
-        }
-        entry.shown = true;
-        QWidget* focused = modal->focusWidget();
-        auto* edit = qobject_cast<QLineEdit*>(focused);
-        if (!edit && focused) edit = focused->findChild<QLineEdit*>();  // a spin box's, a combo box's
-        if (edit && !edit->text().isEmpty()) {
-            entry.name = (focused->objectName().isEmpty() ? edit->objectName() : focused->objectName()).toStdString();
-            entry.text = edit->text().toStdString();
-            entry.selected = edit->selectedText().toStdString();
-        }
-        // Closed as Esc would: message boxes first.
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) box->done(0);
-        else if (auto* view = qobject_cast<QDialog*>(modal)) view->reject();
-    });
-    poll.start(5);
-    CQtDialogRunner runner;
-    CDialogRunner* previous = SetDialogRunner(&runner);
-    runner.RunModal(dlg);
-    poll.stop();
-    SetDialogRunner(previous);
-    // Whatever a dialog's Cancel left open goes with it.
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* modal = qobject_cast<QDialog*>(top); modal && modal->isVisible()) modal->reject();
-    QApplication::processEvents();
-    return entry;
-}
-
-// Every tool dialog opens with the text of its focused entry all selected,
-// in both languages: the value typed first replaces the value shown ("24"
-// over the dragged "20" is 24, not 2024).
-TEST_P(CaptionFitTest, EveryDialogOpensWithItsFocusedValueSelected) {
-    CLanguageFileTexts texts(GetParam());
-    std::vector<std::string> faults;
-    int entries = 0;
-    for (const auto& [id, make] : ViewSamples()) {
-        std::unique_ptr<CDialog> dlg = make(m_pStyle.get());
-        // The dialogs a tool opens on the values it measured; the others'
-        // samples lack the owners their initialisation asks.
-        if (!dynamic_cast<CCursorDlg*>(dlg.get())) continue;
-        const COpeningEntry entry = RunAndReadOpeningEntry(*dlg);
-        if (entry.name.empty()) continue;
-        ++entries;
-        if (entry.selected != entry.text)
-            faults.push_back("view " + std::to_string(id) + ": " + entry.name + " \"" + entry.text + "\" opens with \"" +
-                             entry.selected + "\" selected");
-    }
-    EXPECT_GT(entries, 20);
     std::string all;
     for (const std::string& one : faults) all += one + "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
@@ -766,6 +698,78 @@ TEST_F(DialogViewsOnRichStyle, EveryPictureADialogNamesIsDrawn) {
         }
         view.hide();
     }
+}
+
+// The entry a dialog opens on, as its opener runs it (the real runner, the
+// dialog initialised): "" when the focus is in no text entry or its text is
+// empty, else the entry's name with its text and what of it is selected.
+struct COpeningEntry {
+    bool shown = false;
+    std::string name, text, selected;
+};
+
+COpeningEntry RunAndReadOpeningEntry(CDialog& dlg) {
+    COpeningEntry entry;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        if (entry.shown) {
+            // A box its Cancel asked, or a Cancel that leaves its dialog
+            // open without its tool.
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) box->done(0);
+            else dlg.EndDialog(IDCANCEL);
+            return;
+        }
+        entry.shown = true;
+        QWidget* focused = modal->focusWidget();
+        auto* edit = qobject_cast<QLineEdit*>(focused);
+        if (!edit && focused) edit = focused->findChild<QLineEdit*>();  // a spin box's, a combo box's
+        if (edit && !edit->text().isEmpty()) {
+            entry.name = (focused->objectName().isEmpty() ? edit->objectName() : focused->objectName()).toStdString();
+            entry.text = edit->text().toStdString();
+            entry.selected = edit->selectedText().toStdString();
+        }
+        // Closed as Esc would: message boxes first.
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) box->done(0);
+        else if (auto* view = qobject_cast<QDialog*>(modal)) view->reject();
+    });
+    poll.start(5);
+    CQtDialogRunner runner;
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    runner.RunModal(dlg);
+    poll.stop();
+    SetDialogRunner(previous);
+    // Whatever a dialog's Cancel left open goes with it.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* modal = qobject_cast<QDialog*>(top); modal && modal->isVisible()) modal->reject();
+    QApplication::processEvents();
+    return entry;
+}
+
+// Every tool dialog opens with the text of its focused entry all selected,
+// in both languages: the value typed first replaces the value shown ("24"
+// over the dragged "20" is 24, not 2024).
+TEST_P(CaptionFitTest, EveryDialogOpensWithItsFocusedValueSelected) {
+    CLanguageFileTexts texts(GetParam());
+    std::vector<std::string> faults;
+    int entries = 0;
+    for (const auto& [id, make] : ViewSamples()) {
+        std::unique_ptr<CDialog> dlg = make(m_pStyle.get());
+        // The dialogs a tool opens on the values it measured; the others'
+        // samples lack the owners their initialisation asks.
+        if (!dynamic_cast<CCursorDlg*>(dlg.get())) continue;
+        const COpeningEntry entry = RunAndReadOpeningEntry(*dlg);
+        if (entry.name.empty()) continue;
+        ++entries;
+        if (entry.selected != entry.text)
+            faults.push_back("view " + std::to_string(id) + ": " + entry.name + " \"" + entry.text + "\" opens with \"" +
+                             entry.selected + "\" selected");
+    }
+    EXPECT_GT(entries, 20);
+    std::string all;
+    for (const std::string& one : faults) all += one + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
 }
 
 // The grids draw their own cells: each title (the title row's cells, and the
