@@ -12,6 +12,7 @@
 #include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineParts.h"
 #include "geometry/RectMapping.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
