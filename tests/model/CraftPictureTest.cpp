@@ -56,6 +56,8 @@ TEST_F(CraftPictures, OutlineOfEachKind) {
          }},
         {"tangent points leaving one point", PICTURE_OPEN_SPLINE,
          Points({CPoint(0, 0), CPoint(10, 10), CPoint(20, 0)}), 1, 1,
+         [](const CPointList& o) { EXPECT_EQ(Vector(o), std::vector<CPoint>{CPoint(10, 10)}); }},
+        {"tangent points leaving nothing", PICTURE_OPEN_SPLINE, Points({CPoint(0, 0), CPoint(20, 0)}), 1, 1,
          [](const CPointList& o) { EXPECT_TRUE(o.IsEmpty()); }},
         {"closed spline", PICTURE_CLOSED_SPLINE, square, 0, 0,
          [](const CPointList& o) {

@@ -568,6 +568,19 @@ protected:
         m_piece->ClearCtrlPointNumbers();
         return file.Detach();
     }
+    // The single-size body of size 0 as the ints it holds.
+    static std::vector<int> SingleSizeInts(CGPPrimitive* p, int mirrored) {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            p->StoreSize(0, ar, mirrored);
+        }
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load);
+        std::vector<int> v(static_cast<std::size_t>(file.GetLength() / 4));
+        for (int& x : v) ar >> x;
+        return v;
+    }
     // Reads a body after its kind code into a new curve of the piece.
     template <class T>
     T* LoadCurve(std::vector<BYTE> bytes, int version) {
@@ -1044,22 +1057,40 @@ TEST_F(CurveStoreTest, SingleSizeBodies) {
     CGBorder* border = Square(1000);
     auto* line = new CGSeamLine(m_piece);
     m_piece->AddPrimitive(line);
-    auto ints = [](CGPPrimitive* p, int mirrored) {
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            p->StoreSize(0, ar, mirrored);
-        }
-        file.SeekToBegin();
-        CArchive ar(&file, CArchive::load);
-        std::vector<int> v(static_cast<std::size_t>(file.GetLength() / 4));
-        for (int& x : v) ar >> x;
-        return v;
-    };
+    const auto ints = [](CGPPrimitive* p, int mirrored) { return SingleSizeInts(p, mirrored); };
     // Kind, no fold, no second outline, the outline once, no stitch lines.
     EXPECT_EQ(ints(border, 0), (std::vector<int>{1, 0, 0, 4, 0, 0, 1000, 0, 1000, 1000, 0, 1000, 0}));
     EXPECT_TRUE(ints(border, 1).empty());
     EXPECT_EQ(ints(line, 0), (std::vector<int>{1}));
+}
+
+// A symmetric piece writes its border once, unfolded, with the two ends of the
+// fold line where the axis crosses its first outline (the cut line once the
+// seam sides are known); the mirrored pass writes nothing for the border, and
+// a border the axis does not cross has no fold.
+TEST_F(CurveStoreTest, SymmetricBorderWritesItsFoldLine) {
+    const auto ints = [](CGPPrimitive* p, int mirrored) { return SingleSizeInts(p, mirrored); };
+    CGBorder* border = Square(1000);
+    m_piece->SetSymmetryAxis(border->GetCtrlPointByIndex(3)->m_pPoint, border->GetCtrlPointByIndex(0)->m_pPoint);
+    // Kind, fold, its ends, no second outline, the unfolded outline, no stitch lines.
+    EXPECT_EQ(ints(border, 0), (std::vector<int>{1, 1, 0, 0, 0, 1000, 0, 6, 0, 0, 1000, 0, 1000, 1000, 0, 1000,
+                                                 -1000, 1000, -1000, 0, 0}));
+    EXPECT_TRUE(ints(border, 1).empty());
+
+    border->SetSeamAllowanceWhole(new CGSeamAllowance(border->GetCtrlPointByIndex(1), 100, 100, 1, 0, nullptr));
+    border->SetSeamSideFlags();
+    EXPECT_EQ(ints(border, 0), (std::vector<int>{1, 1, 0, -100, 0, 1100, 1, 6, 0, -100, 1100, -100, 1100, 1100, 0,
+                                                 1100, -1100, 1100, -1100, -100, 6, 0, 0, 1000, 0, 1000, 1000, 0,
+                                                 1000, -1000, 1000, -1000, 0, 0}));
+
+    SetUp();
+    auto* apart = new CGBorder(m_piece);
+    m_piece->AddPrimitive(apart);
+    m_piece->AddToSize(-1, apart);
+    for (CPoint p : {CPoint(10, 0), CPoint(1000, 0), CPoint(1000, 1000), CPoint(10, 1000)}) Add(apart, p.x, p.y, 16);
+    apart->SetModified(-1);
+    m_piece->SetSymmetryAxis(AddPiecePoint(m_piece, 0, 1000), AddPiecePoint(m_piece, 0, 0));
+    EXPECT_EQ(ints(apart, 0), (std::vector<int>{1, 0, 0, 4, 10, 0, 1000, 0, 1000, 1000, 10, 1000, 0}));
 }
 
 TEST(SeamOutlineCleanUpTest, SpikesNecksAndSlivers) {

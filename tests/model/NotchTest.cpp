@@ -109,6 +109,20 @@ TEST_F(NotchPlacement, AnglesAndCutLineCopies) {
     EXPECT_EQ(PointsText(Bases(notch, 1, true)), "3000,0");
 }
 
+// A notch point becomes a vertex of the outline the rest of the group is
+// placed on: the notch 1 mm past a corner takes its bisector from the notch
+// 0.8 mm before it, not from the far end of the edge.
+TEST_F(NotchPlacement, LaterNotchesOfAGroupMeasureFromTheEarlierOnes) {
+    CGBorder* border = AddRectangle();
+    auto* notch = AddNotch(new CGNotch(m_piece));
+    notch->SetByUniformDistance(border, PointOf(border, 2), 7920, 2, 180, 1);
+    EXPECT_EQ(PointsText(Bases(notch, 1)), "9920,0 10000,100");
+    // The second notch's tip halves the angle between the edge it lies on
+    // and the way back to the first notch: from (10000, 100) towards
+    // (10000, 5000) and (9920, 0), 5 mm long.
+    EXPECT_EQ(PointsText(Bases(notch, 1, false, true)), "9569,356 9528,266");
+}
+
 // The six points: a 5 mm notch 3.5 mm wide square to a horizontal edge.
 TEST_F(NotchPlacement, RecordCorners) {
     CGBorder* border = AddRectangle();

@@ -101,10 +101,9 @@ void CGPicturePart::Build() {
         CPoint startPoint, endPoint;
         if (m_bStartTangent && !points.IsEmpty()) startPoint = points.RemoveHead();
         if (m_bEndTangent && !points.IsEmpty()) endPoint = points.RemoveTail();
-        // The tangent points may leave too few points for a line.
-        if (points.GetCount() >= 2)
-            MakeSplineThroughPointsEx(points, 0, tol, m_Outline, m_bStartTangent, startPoint, m_bEndTangent, endPoint,
-                                      1);
+        // The tangent points may leave too few points for a curve: the
+        // spline keeps what is left (a single point stays a point).
+        MakeSplineThroughPointsEx(points, 0, tol, m_Outline, m_bStartTangent, startPoint, m_bEndTangent, endPoint, 1);
         break;
     }
     case PICTURE_CLOSED_SPLINE: {

@@ -467,14 +467,23 @@ void CGNotchBase::PlaceGroup(int size, CNotchOutlines& o, bool inward, CGNotchGe
     if (turn < -180.0) turn += 360.0;
     const bool flip = std::fabs(turn) > kFlipAngle;
     for (const CPoint& p0 : points) {
-        const std::vector<CPoint>* L = &o.L;
+        // Each notch point becomes a vertex of the working outline, so the
+        // notches after it in the group measure their bisector from it. The
+        // plain outline of a symmetric piece serves one notch at a time.
+        std::vector<CPoint> plain;
+        std::vector<CPoint>* L = &o.L;
         const std::vector<CPoint>* S = &o.S;
         std::size_t start = 0;
         bool found = LocateOnRing(*L, kLocateMM * u, p0, &start);
         if (!found && o.symmetric) {
-            L = &o.plainL;
+            plain = o.plainL;
+            L = &plain;
             S = &o.plainS;
             found = LocateOnRing(*L, kLocateMM * u, p0, &start);
+        }
+        if (found && (*L)[start] != p0) {
+            ++start;
+            L->insert(L->begin() + static_cast<std::ptrdiff_t>(start), p0);
         }
         CPoint tip;
         if (!found || !TipOnRing(*L, start, p0, angle, &tip)) continue;

@@ -17,6 +17,7 @@
 #include "widgets/grid/GridWnd.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -54,6 +55,34 @@ TEST_F(NotchToolTest, ClickOnControlPointPutsNotchThereInEverySize) {
     EXPECT_EQ(m_tool.m_nStep, 0);
     ExpectUndoGives(before);
     EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+}
+
+// A double notch clicked on a corner straddles it, 1 mm either side; the
+// second notch's tip halves the angle between the edge it lies on and the
+// way back to the first notch, as the first notch is a point of the outline
+// it was placed on.
+TEST_F(NotchToolTest, DoubleNotchOnACornerAimsTheSecondNotchPastTheFirst) {
+    const int count = g_NotchOption, spacing = g_DoubleNotchSpacing;
+    g_NotchOption = 2;
+    g_DoubleNotchSpacing = 20000;
+    const CPoint corner = Corner(5)->GetPos(1);
+    Press(m_tool, At(corner));
+    Release(m_tool, At(corner));
+    g_NotchOption = count;
+    g_DoubleNotchSpacing = spacing;
+    ASSERT_EQ(Items<CGNotch>().size(), 1u);
+    CGNotchGeometryList drawn;
+    Items<CGNotch>()[0]->GetGeometry(1, &drawn);
+    ASSERT_EQ(drawn.GetCount(), 2);
+    const CGNotchGeometry second = drawn.GetTail();
+    EXPECT_EQ(second.m_Base, CPoint(29900, 20000));
+    // Back to the first notch at (30000, 19900) lies at 315 degrees, on along
+    // the edge at 180: the tip stands at 247.5 degrees, one depth long.
+    const double dx = second.m_Tip.x - second.m_Base.x, dy = second.m_Tip.y - second.m_Base.y;
+    double degrees = std::atan2(dy, dx) * 180.0 / 3.14159265358979;
+    if (degrees < 0) degrees += 360.0;
+    EXPECT_NEAR(degrees, 247.5, 0.2);
+    EXPECT_NEAR(std::hypot(dx, dy), SettingToUnits(g_NotchDepth), 1.0);
 }
 
 // Where a click on a segment puts the notch: measured from the nearer end,
