@@ -714,6 +714,40 @@ TEST_F(SizeVariablesDlgTest, EveryColumnDeletedEmptiesTheStyleOnOkOnlyAndNoRecor
     EXPECT_EQ(m_style->GetSizeCount(), sizes);
 }
 
+// The variable names offered in the grid come from the current category of
+// dictionary 10 only: a category file alone offers nothing until the
+// dictionary button makes it current; then its entries, all of them, are offered.
+TEST_F(SizeVariablesDlgTest, NamesComeFromTheChosenCategoryOfDictionaryTen) {
+    const std::string saved = g_DictionaryNames[10];
+    g_DictionaryNames[10].clear();
+    PutFile("Dict/Trousers.d10", "inseam\r\n  rise \r\n\r\n");
+    Run([this](CSizeVariablesDlg& dlg) {
+        EXPECT_TRUE(dlg.m_measureNameChoices.empty());
+        EXPECT_EQ(g_DictionaryNames[10], "");
+        CScriptDialogRunner inner;
+        inner.ExpectDialog<CEditDictDlg>(IDD_EDIT_DICT, [](CEditDictDlg& edit) {
+            EXPECT_EQ(edit.GetEditor().GetCategory(), "Trousers");
+            edit.OnOK();
+        });
+        dlg.OnDictionary();
+        EXPECT_TRUE(inner.Problems().empty());
+        EXPECT_EQ(dlg.m_measureNameChoices, (std::vector<std::string>{"inseam", "rise"}));
+        dlg.OnCancel();
+    });
+    EXPECT_EQ(g_DictionaryNames[10], "Trousers");
+    // Chosen once, the category's names are there when the dialog opens, with
+    // no limit on their count.
+    std::string many;
+    for (int i = 0; i < 1200; ++i) many += "n" + std::to_string(i) + "\r\n";
+    PutFile("Dict/Trousers.d10", many);
+    Run([](CSizeVariablesDlg& dlg) {
+        ASSERT_EQ(dlg.m_measureNameChoices.size(), 1200u);
+        EXPECT_EQ(dlg.m_measureNameChoices.back(), "n1199");
+        dlg.OnCancel();
+    });
+    g_DictionaryNames[10] = saved;
+}
+
 // A style of n sizes (the first the base) with two size variables.
 std::unique_ptr<CGStyle> KeysStyle(int n) {
     auto style = std::make_unique<CGStyle>("", "keys", "", "", "", CGStyle::kCurrentVersion, 100);

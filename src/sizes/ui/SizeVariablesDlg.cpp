@@ -6,6 +6,7 @@
 #include "model/elements/GStyle.h"
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
+#include "settings/FileSettings.h"
 #include "sizes/Dictionary.h"
 #include "sizes/SizeTableEditor.h"
 
@@ -63,7 +64,10 @@ BOOL CSizeVariablesDlg::OnInitDialog() {
 }
 
 void CSizeVariablesDlg::FillVariableNames() {
-    m_measureNameChoices = EntriesOfCurrent(".d10");
+    // Only a category the user chose offers names here: without one the list
+    // stays empty until the dictionary button picks one.
+    const std::string& category = g_DictionaryNames[DictExtensionIndex(".d10")];
+    m_measureNameChoices = category.empty() ? std::vector<std::string>() : ReadDictCategory(".d10", category);
     ChoicesChanged();
 }
 
