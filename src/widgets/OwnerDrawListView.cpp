@@ -18,12 +18,13 @@ public:
         UINT state = 0;
         if (option.state & QStyle::State_Selected) state |= ODS_SELECTED;
         if (!(option.state & QStyle::State_Enabled)) state |= ODS_DISABLED;
-        // The focus frame shows once the keyboard has been used in the
-        // window, as the platform's own lists draw it: a list opened and
-        // worked by mouse shows its chosen item by the selection alone, whose
-        // frame the dotted one would break up into a frame of its own.
-        if ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange))
+        if (option.state & QStyle::State_HasFocus) {
             state |= ODS_FOCUS;
+            // Until the keyboard is used in the window, no focus frame: a list
+            // opened and worked by mouse shows its chosen item by the selection
+            // alone, whose frame the dotted one would break up.
+            if (!(option.state & QStyle::State_KeyboardFocusChange)) state |= ODS_NOFOCUSRECT;
+        }
         painter->drawImage(option.rect.topLeft(), PaintOwnerDrawItem(m_list, index.row(), option.rect.size(), state));
     }
 
