@@ -2,6 +2,7 @@
 
 #include "platform/QtPainterDC.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOptionComboBox>
@@ -17,7 +18,13 @@ public:
         UINT state = 0;
         if (option.state & QStyle::State_Selected) state |= ODS_SELECTED;
         if (!(option.state & QStyle::State_Enabled)) state |= ODS_DISABLED;
-        if (option.state & QStyle::State_HasFocus) state |= ODS_FOCUS;
+        if (option.state & QStyle::State_HasFocus) {
+            state |= ODS_FOCUS;
+            // Until the keyboard is used in the window, no focus frame: a list
+            // opened and worked by mouse shows its chosen item by the selection
+            // alone, whose frame the dotted one would break up.
+            if (!(option.state & QStyle::State_KeyboardFocusChange)) state |= ODS_NOFOCUSRECT;
+        }
         painter->drawImage(option.rect.topLeft(), PaintOwnerDrawItem(m_list, index.row(), option.rect.size(), state));
     }
 
@@ -66,6 +73,15 @@ CQtOwnerDrawList::CQtOwnerDrawList(COwnerDrawListBox& list, QWidget* parent) : Q
     });
     connect(this, &QListWidget::itemDoubleClicked, this, [this] { m_list.OnDblClk(); });
     ApplyLayout();
+}
+
+void CQtOwnerDrawList::keyPressEvent(QKeyEvent* event) {
+    // Keys walk the list: from now on the window shows where the focus is.
+    if (!window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        viewport()->update();
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void CQtOwnerDrawList::ApplyLayout() {

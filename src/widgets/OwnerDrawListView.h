@@ -1,7 +1,9 @@
 // The Qt list of an owner-drawn list box: a QListWidget whose delegate lets
 // the list box draw each item into an image (AND and XOR need a raster
 // image) through the platform CDC. Qt repaints whole items, so an item is
-// always drawn entire, with the dotted focus frame while it has the focus.
+// always drawn entire; a focused item is marked ODS_NOFOCUSRECT until the
+// keyboard has been used in its window (Tab, or a key in the list), and the
+// list boxes draw the dotted focus frame only without that mark.
 // Single or multiple selection; several columns fill top to bottom.
 #pragma once
 
@@ -19,6 +21,9 @@ public:
     // Sizes and layout from the list box (after SetItemHeight / SetColumnWidth).
     void ApplyLayout();
     COwnerDrawListBox& List() const { return m_list; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     COwnerDrawListBox& m_list;

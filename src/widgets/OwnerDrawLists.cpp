@@ -94,6 +94,13 @@ void COwnerDrawListBox::MeasureItem(MEASUREITEMSTRUCT& mis) const {
 
 void COwnerDrawListBox::DispatchDraw(const DRAWITEMSTRUCT& dis) const {
     CDC& dc = *dis.pDC;
+    if (dis.itemState & ODS_NOFOCUSRECT) {
+        if (!(dis.itemAction & (ODA_DRAWENTIRE | ODA_SELECT))) return;
+        DRAWITEMSTRUCT plain = dis;
+        plain.itemState &= ~(ODS_FOCUS | ODS_NOFOCUSRECT);
+        DispatchDraw(plain);
+        return;
+    }
     if (dis.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
         if (dis.itemID >= 0 || m_bPaintsNoItem) {
             const int saved = dc.SaveDC();

@@ -26,6 +26,8 @@ constexpr UINT ODS_SELECTED = 0x1;
 constexpr UINT ODS_GRAYED = 0x2;
 constexpr UINT ODS_DISABLED = 0x4;
 constexpr UINT ODS_FOCUS = 0x10;
+// Focused, but the window shows no focus cues yet (the keyboard not used in it).
+constexpr UINT ODS_NOFOCUSRECT = 0x200;
 
 struct DRAWITEMSTRUCT {
     int itemID = -1;
@@ -91,8 +93,8 @@ public:
 protected:
     // The dispatch of the pictures, colours and images: the whole item or
     // its selection state paints the item (disabled, else selected, else
-    // normal) and the focus rectangle when focused; a focus change alone
-    // toggles the focus rectangle.
+    // normal) and the focus rectangle when focused and the window shows
+    // focus cues; a focus change alone toggles the focus rectangle.
     void DispatchDraw(const DRAWITEMSTRUCT& dis) const;
     virtual void PaintItem(const DRAWITEMSTRUCT& dis) const = 0;
 

@@ -868,6 +868,50 @@ TEST_F(QtToolDialogViews, SeamAllowanceDialogs) {
     EXPECT_EQ(corner.m_nCornerType, 4);
 }
 
+// The corner type dialog in an active window, the list holding the focus:
+// the corner's type, and a picture clicked, show on the whole navy frame of
+// a chosen picture, not broken up by a dotted focus frame over it; once a
+// key walks the list, the focus frame shows on the picture it walks to.
+TEST_F(QtToolDialogViews, CornerTypeDialogShowsTheCornersTypeChosen) {
+    // The picture's frame: the item's outer ring, all navy, or how many are not.
+    const auto brokenFrame = [](QListWidget* list, int row) {
+        QApplication::processEvents();
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect r = list->visualItemRect(list->item(row));
+        int broken = 0;
+        for (int x = r.left(); x <= r.right(); ++x)
+            for (int y : {r.top(), r.bottom()}) broken += image.pixel(x, y) != qRgb(0, 0, 128);
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x : {r.left(), r.right()}) broken += image.pixel(x, y) != qRgb(0, 0, 128);
+        return broken;
+    };
+    CCornerSeamTypeDlg corner;
+    corner.m_nCornerType = 4;
+    int opened = -1, clicked = -1, walked = -1, focusedFrame = -1;
+    bool listFocused = false;
+    WhenModal([&](QWidget* view) {
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+        auto* list = DialogControl<QListWidget>(view, IDC_CORNER_LIST);
+        listFocused = QApplication::focusWidget() == list;
+        opened = brokenFrame(list, 10);
+        // Position 1, type 3: no extension, the focus stays in the list.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        clicked = list->currentRow() == 1 ? brokenFrame(list, 1) : -1;
+        QTest::keyClick(list, Qt::Key_Down);
+        walked = list->currentRow();
+        focusedFrame = brokenFrame(list, 2);
+        DialogControl<QPushButton>(view, 1)->click();
+    });
+    ASSERT_EQ(corner.DoModal(), IDOK);
+    EXPECT_TRUE(listFocused);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(clicked, 0);
+    EXPECT_EQ(walked, 2);
+    EXPECT_GT(focusedFrame, 0);
+    EXPECT_EQ(corner.m_nCornerType, seamcorner::StartCode(2));
+}
+
 // The piece information dialog on a piece of the current style: the fields
 // and fabric lines shown (the grid in its place, the style's materials
 // offered), a name typed and a fabric line added (a click on the last line

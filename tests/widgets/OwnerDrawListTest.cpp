@@ -1,8 +1,9 @@
 // The owner-drawn list boxes painted into images and checked by pixel, with
 // the palette pinned: the colour item's swatch and text, the picture grid's
 // navy frame and its AND on silver, the palette's double dotted frame, the
-// focus frame, the image list's picture cells; then the Qt list filling its
-// columns top to bottom, the palette's double click and the corner pictures.
+// focus frame (none where the window shows no focus cues), the image list's
+// picture cells; then the Qt list filling its columns top to bottom, the
+// palette's double click and the corner pictures.
 #include "widgets/CornerPictures.h"
 #include "widgets/OwnerDrawListView.h"
 
@@ -150,6 +151,18 @@ TEST_F(OwnerDrawListTest, TheFocusFrameIsDottedAndASecondOneTakesItAway) {
     dc.End();
     EXPECT_EQ(At(image, 0, 0), kWhite);
     EXPECT_EQ(At(image, 10, 10), RGB(255, 0, 0));
+    // Focused in a window that shows no focus cues: the item as it is, no frame.
+    const QImage uncued = PaintOwnerDrawItem(list, 0, QSize(40, 20), ODS_FOCUS | ODS_NOFOCUSRECT);
+    EXPECT_EQ(At(uncued, 0, 0), kWhite);
+    EXPECT_EQ(At(uncued, 39, 19), kWhite);
+    EXPECT_EQ(At(uncued, 10, 10), RGB(255, 0, 0));
+    image = uncued;
+    CQtPainterDC again(&image);
+    dis.pDC = &again;
+    dis.itemState = ODS_FOCUS | ODS_NOFOCUSRECT;
+    list.DrawItem(dis);
+    again.End();
+    EXPECT_EQ(At(image, 0, 0), kWhite);
 }
 
 TEST_F(OwnerDrawListTest, ImageCellsPlaceThePictureAndTheCaption) {
