@@ -17,6 +17,8 @@
 #include "settings/PleatSettings.h"
 #include "widgets/HelpVideo.h"
 
+#include <QGuiApplication>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -67,6 +69,9 @@ bool CDesignApp::InitInstance(const std::vector<std::string>& args) {
     ReadSewUpSettings(*m_pProfile);
     // Every run starts outside the demonstration mode of the help videos.
     g_DemoMode = 0;
+
+    // Every window of the program, dialogs too, shows the program icon.
+    QGuiApplication::setWindowIcon(ProgramIcon());
 
     // The document first, then the frame, which builds the view as its client.
     m_pDoc = std::make_unique<CDesignDoc>();

@@ -1,6 +1,8 @@
 // The main frame: creation, menus and accelerators from the language library,
 // the prompt line, the frame's file commands, window placement and closing.
 #include "app/MainFrame.h"
+#include "app/AboutDlg.h"
+#include "app/ToolCursors.h"
 #include "app/HelpWindow.h"
 #include "app/FrameServices.h"
 #include "app/FramePieceListHost.h"
@@ -146,7 +148,9 @@ CMainFrame::CMainFrame(CShellDocument* doc, CProfileFile* profile, std::string p
     m_commandUpdateTimer.setSingleShot(true);
     m_commandUpdateTimer.setInterval(0);
     connect(&m_commandUpdateTimer, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
+    setWindowIcon(ProgramIcon());
     SetHelpVideoFolder(m_strProgramFolder);
+    CFlyoutToolBar::SetVideoCursor(VideoHelpCursor());
     // A fly-out button under the pointer shows its command's prompt; leaving
     // it brings the tool's prompt back.
     CToolGroupPopupBar::SetPromptHandler([this](UINT id) { ShowCommandPrompt(id); });

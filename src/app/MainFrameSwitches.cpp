@@ -12,6 +12,7 @@
 #include "settings/ConfigFile.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
+#include "widgets/FlyoutToolBar.h"
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
 #include "sizes/ui/GradeBar.h"
@@ -97,7 +98,11 @@ bool CMainFrame::RunSwitchCommand(UINT id) {
     case CViewSwitch::kBars: RedrawBars(); break;
     case CViewSwitch::kNothing: break;
     }
-    if (id == ID_PLAY_DEMONSTRATION && g_DemoMode) ShowDemoModeNotice();
+    if (id == ID_PLAY_DEMONSTRATION) {
+        // Over the bars the pointer shows that a press plays a video.
+        CFlyoutToolBar::ShowModeCursorOnEveryBar();
+        if (g_DemoMode) ShowDemoModeNotice();
+    }
     return true;
 }
 

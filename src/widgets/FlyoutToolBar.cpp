@@ -13,8 +13,20 @@
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <optional>
+#include <set>
 
 namespace {
+
+std::optional<QCursor>& VideoCursor() {
+    static std::optional<QCursor> cursor;
+    return cursor;
+}
+
+std::set<CFlyoutToolBar*>& EveryBar() {
+    static std::set<CFlyoutToolBar*> bars;
+    return bars;
+}
 
 // A group's button: its first tool's shared action, drawn with the marked
 // picture when the group holds more tools.
@@ -48,9 +60,12 @@ private:
 CFlyoutToolBar::CFlyoutToolBar(const QString& title, ActionLookup actions, IconLookup markedIcons, QWidget* parent)
     : QToolBar(title, parent), m_fnAction(std::move(actions)), m_fnMarkedIcon(std::move(markedIcons)) {
     setIconSize(QSize(kToolImageWidth, kToolImageHeight));
+    EveryBar().insert(this);
+    ShowModeCursor();
 }
 
 CFlyoutToolBar::~CFlyoutToolBar() {
+    EveryBar().erase(this);
     for (auto& [group, popup] : m_popups) popup->Bar().SetOwner(nullptr);
 }
 
@@ -181,6 +196,21 @@ void CFlyoutToolBar::OnPopupLeft() {
     HidePopups();
 }
 
+void CFlyoutToolBar::SetVideoCursor(const QCursor& cursor) {
+    VideoCursor() = cursor;
+    ShowModeCursorOnEveryBar();
+}
+
+void CFlyoutToolBar::ShowModeCursorOnEveryBar() {
+    for (CFlyoutToolBar* bar : EveryBar()) bar->ShowModeCursor();
+}
+
+void CFlyoutToolBar::ShowModeCursor() {
+    // The buttons take the bar's cursor: they set none of their own.
+    if (g_DemoMode && VideoCursor()) setCursor(*VideoCursor());
+    else unsetCursor();
+}
+
 void CFlyoutToolBar::SetBarColor(const QColor& color) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, color);
@@ -212,6 +242,7 @@ void CFlyoutToolBar::OnButtonPointer(QWidget* button, QEvent* event, bool* eat) 
             // Any button, enabled or not: the video instead of the command.
             *eat = true;
             if (id) StartHelpVideo(id);
+            ShowModeCursorOnEveryBar();
             return;
         }
         QAction* action = id ? m_fnAction(id) : nullptr;
@@ -242,6 +273,7 @@ void CFlyoutToolBar::OnButtonPointer(QWidget* button, QEvent* event, bool* eat) 
         return;
     case QEvent::Enter:
     case QEvent::MouseMove:
+        if (event->type() == QEvent::Enter) ShowModeCursor();
         if (m_nCurCommand == id && m_nOpenGroup >= 0 && GetPopup(m_nOpenGroup) &&
             GetPopup(m_nOpenGroup)->isVisible())
             return;

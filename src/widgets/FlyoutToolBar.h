@@ -5,7 +5,7 @@
 // bar's docking edge. Buttons are the commands' shared actions, so the menu,
 // the keys, the bars, the popups and the panel show one state per command.
 // In demonstration mode a press on any button (disabled ones too) starts the
-// command's help video instead.
+// command's help video instead, and the bars show the video cursor.
 #pragma once
 
 #include "widgets/ToolGroupPopup.h"
@@ -57,6 +57,12 @@ public:
     void OnPopupLeft() override;
     // The bar and its popups in the toolbar colour.
     void SetBarColor(const QColor& color);
+    // The cursor every bar shows while the demonstration mode is on (the
+    // program's cursor 919); without one the bars keep the base cursor.
+    static void SetVideoCursor(const QCursor& cursor);
+    // Every bar shows the cursor of the mode as it is now: called when the
+    // mode is switched and when a press on a button ends it.
+    static void ShowModeCursorOnEveryBar();
 
     UINT m_nCurCommand = 0;
     int m_nOpenGroup = -1;
@@ -71,6 +77,7 @@ protected:
 
 private:
     void HidePopups();
+    void ShowModeCursor();
     void OnButtonPointer(QWidget* button, QEvent* event, bool* eat);
 
     ActionLookup m_fnAction;

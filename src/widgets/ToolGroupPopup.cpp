@@ -1,5 +1,6 @@
 #include "widgets/ToolGroupPopup.h"
 
+#include "widgets/FlyoutToolBar.h"
 #include "widgets/HelpVideo.h"
 #include "widgets/ToolImages.h"
 
@@ -117,6 +118,7 @@ void CToolGroupPopupBar::Pressed(const QPoint& pt, Qt::MouseButton button) {
         if (id == 0) return;
         popup->hide();
         StartHelpVideo(id);
+        CFlyoutToolBar::ShowModeCursorOnEveryBar();
         return;
     }
     QAction* action = ButtonAction(hit);

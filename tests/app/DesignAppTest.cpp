@@ -15,6 +15,7 @@
 #include "data/ui/StyleLibDlg.h"
 #include "model/ModelDocument.h"
 #include "platform/AppFolders.h"
+#include "platform/QtDialogRunner.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
 #include "settings/CommandIds.h"
@@ -23,6 +24,9 @@
 #include "widgets/HelpVideo.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -201,6 +205,41 @@ TEST_F(DesignAppTest, AboutBoxShowsTheBuildIdentifier) {
     app.MainFrame()->OnCommand(ID_APP_ABOUT);
     EXPECT_EQ(shown, "VID:20110411");
     EXPECT_TRUE(runner.Problems().empty());
+}
+
+// The About box opened from the frame's About command, in its real view: the
+// program icon beside the product name, the build identifier in 2905, OK
+// closes it; the main window bears the same icon.
+TEST_F(DesignAppTest, AboutBoxShowsTheProgramIconAndTheBuildIdentifier) {
+    CQtDialogRunner runner;
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    RegisterAboutView();
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({}));
+    QApplication::processEvents();
+    const QImage icon = ProgramIcon().pixmap(32, 32).toImage();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(app.MainFrame()->windowIcon().pixmap(32, 32).toImage(), icon);
+    QImage shown;
+    QString version;
+    QTimer::singleShot(0, [&] {
+        QWidget* view = QApplication::activeModalWidget();
+        for (int i = 0; i < 100 && !view; ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            view = QApplication::activeModalWidget();
+        }
+        ASSERT_NE(view, nullptr);
+        if (auto* picture = view->findChild<QLabel*>(QStringLiteral("c%1").arg(IDC_PROGRAM_ICON)))
+            shown = picture->pixmap().toImage();
+        if (auto* text = view->findChild<QLabel*>(QStringLiteral("c%1").arg(IDC_VERSION_ID))) version = text->text();
+        auto* ok = view->findChild<QPushButton*>(QStringLiteral("c1"));
+        ASSERT_NE(ok, nullptr);
+        ok->click();
+    });
+    app.MainFrame()->OnCommand(ID_APP_ABOUT);
+    EXPECT_EQ(shown, icon);
+    EXPECT_EQ(version, QStringLiteral("VID:20110411"));
+    SetDialogRunner(previous);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/MainFrame.h"
 #include "app/CtrlStatusBar.h"
 #include "app/SplashWnd.h"
+#include "app/ToolCursors.h"
 #include "app/document/ArrangePieces.h"
 #include "app/document/DesignDoc.h"
 #include "sizes/ui/GradeBar.h"
@@ -572,6 +573,50 @@ TEST_F(FrameBarsTest, AClickInTheDemonstrationModeWithoutItsVideoSaysSoAndTheNex
         click(plot);
         EXPECT_EQ(runner.PendingScripts(), 0u);
     }
+}
+
+// While the demonstration mode is on, the pointer over every bar shows the
+// video cursor (919); the press that plays a video ends the mode, and the bars
+// show the usual arrow again.
+TEST_F(FrameBarsTest, TheDemonstrationModeShowsTheVideoCursorOverTheBars) {
+    m_pFrame->show();
+    QApplication::processEvents();
+    CFlyoutToolBar* quick = m_pFrame->QuickBar();
+    QToolButton* demo = quick->ButtonForCommand(ID_PLAY_DEMONSTRATION);
+    QToolButton* pen = m_pFrame->DesignBar()->ButtonForCommand(ID_TOOL_IPEN);
+    ASSERT_NE(demo, nullptr);
+    ASSERT_NE(pen, nullptr);
+    const auto click = [](QWidget* button) {
+        const QPointF at(button->width() / 2, button->height() / 2);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(button, &event);
+        }
+        QApplication::processEvents();
+    };
+    const QImage video = VideoHelpCursor().pixmap().toImage();
+    ASSERT_FALSE(video.isNull());
+    const auto showsVideo = [&video](QWidget* w) {
+        return w->cursor().shape() == Qt::BitmapCursor && w->cursor().pixmap().toImage() == video;
+    };
+    ASSERT_FALSE(showsVideo(pen));
+    click(demo);
+    ASSERT_EQ(g_DemoMode, 1);
+    EXPECT_TRUE(showsVideo(pen));
+    EXPECT_TRUE(showsVideo(demo));
+    EXPECT_TRUE(showsVideo(m_pFrame->PatternBar()));
+    // The press on the pen plays its video (none is installed) and ends the mode.
+    click(pen);
+    ASSERT_EQ(g_DemoMode, 0);
+    EXPECT_FALSE(showsVideo(pen));
+    EXPECT_EQ(pen->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_FALSE(showsVideo(demo));
+    // Switched on and off by its command, the cursor follows too.
+    m_pFrame->OnCommand(ID_PLAY_DEMONSTRATION);
+    EXPECT_TRUE(showsVideo(pen));
+    m_pFrame->OnCommand(ID_PLAY_DEMONSTRATION);
+    EXPECT_FALSE(showsVideo(pen));
 }
 
 // A file saved with assistant lines hidden hides them when it is opened,
