@@ -150,10 +150,18 @@ CMainFrame::CMainFrame(CShellDocument* doc, CProfileFile* profile, std::string p
     connect(&m_commandUpdateTimer, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
     setWindowIcon(ProgramIcon());
     SetHelpVideoFolder(m_strProgramFolder);
-    CFlyoutToolBar::SetVideoCursor(VideoHelpCursor());
+    CFlyoutToolBar::SetVideoCursor(DemoCursor());
     // A fly-out button under the pointer shows its command's prompt; leaving
     // it brings the tool's prompt back.
     CToolGroupPopupBar::SetPromptHandler([this](UINT id) { ShowCommandPrompt(id); });
+    // A tool picked from a popup takes the keys: Esc, Enter and typed values
+    // reach the view, not the box that had the focus before.
+    CToolGroupPopupBar::SetAfterCommandHandler([this] {
+        if (CDesignView* view = View()) {
+            view->setFocus(Qt::OtherFocusReason);
+            view->InvalidateView();
+        }
+    });
     // A demonstration press whose video does not start says so; the handler
     // reaches the frame through g_MainFrame as the listener below does.
     m_previousMissingVideoHandler = SetMissingVideoHandler([](UINT command, const std::string& path) {
@@ -200,6 +208,7 @@ bool CMainFrame::event(QEvent* event) {
 
 CMainFrame::~CMainFrame() {
     CToolGroupPopupBar::SetPromptHandler(nullptr);
+    CToolGroupPopupBar::SetAfterCommandHandler(nullptr);
     SetSeamLineDropListener(std::move(m_previousSeamLineListener));
     SetMissingVideoHandler(std::move(m_previousMissingVideoHandler));
     CFrameServices& services = GetFrameServices();

@@ -518,29 +518,3 @@ QCursor ToolCursor(int id) {
     if (it == made.end()) it = made.emplace(id, MakeCursor(id)).first;
     return it->second;
 }
-
-QCursor VideoHelpCursor() {
-    static const QCursor cursor = [] {
-        QPixmap pixmap(kSide, kSide);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        const QPolygonF arrow({{1, 1}, {1, 17}, {5, 13}, {8, 20}, {11, 19}, {8, 12}, {13, 12}});
-        p.setPen(QPen(Qt::black, 1));
-        p.setBrush(Qt::white);
-        p.drawPolygon(arrow);
-        // The film: a frame with its sprocket holes along the top and bottom.
-        p.setBrush(Qt::black);
-        p.drawRect(QRectF(14, 18, 16, 12));
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        for (int x = 16; x < 30; x += 4) {
-            p.drawRect(QRectF(x, 19, 2, 1.5));
-            p.drawRect(QRectF(x, 27.5, 2, 1.5));
-        }
-        p.drawPolygon(QPolygonF({{19, 21.5}, {19, 26.5}, {25, 24}}));
-        p.end();
-        return QCursor(pixmap, 1, 1);
-    }();
-    return cursor;
-}

@@ -6,7 +6,3 @@
 #include <QCursor>
 
 QCursor ToolCursor(int id);
-// Cursor 919, over the toolbars while the demonstration mode is on: an arrow
-// (its tip the hot spot) beside a film frame with a play mark, so that a
-// press is seen to start a video, not the tool.
-QCursor VideoHelpCursor();

@@ -8,10 +8,16 @@
 
 #include "platform/Types.h"
 
+#include <QCursor>
+
 #include <functional>
 #include <string>
 
 extern int g_DemoMode;
+
+// The pointer over the tool buttons while the mode is on (picture 919): the
+// arrow with a film frame beside it, drawn once and kept.
+const QCursor& DemoCursor();
 
 // The program folder whose "Video" folder holds the videos (ends with '/').
 void SetHelpVideoFolder(const std::string& programFolder);

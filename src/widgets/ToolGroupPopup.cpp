@@ -17,7 +17,25 @@
 
 namespace {
 std::function<void(UINT)> s_prompt;
+std::function<void()> s_afterCommand;
 constexpr int kPanelMargin = 6;
+
+// The demonstration cursor while the mode is on, the arrow otherwise.
+void ShowModeCursor(QWidget* widget) {
+    if (g_DemoMode) widget->setCursor(DemoCursor());
+    else widget->setCursor(Qt::ArrowCursor);
+}
+
+// One pixel round the rectangle's own pixels: top and left in one colour,
+// bottom and right in the other.
+void Draw3dEdge(QPainter& painter, const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
+    painter.setPen(topLeft);
+    painter.drawLine(r.topLeft(), r.topRight());
+    painter.drawLine(r.topLeft(), r.bottomLeft());
+    painter.setPen(bottomRight);
+    painter.drawLine(r.bottomLeft(), r.bottomRight());
+    painter.drawLine(r.topRight(), r.bottomRight());
+}
 }  // namespace
 
 // ---------------------------------------------------------------- the strip
@@ -92,7 +110,12 @@ int CToolGroupPopupBar::HitTest(const QPoint& pt) const {
     return -1;
 }
 
+void CToolGroupPopupBar::SetAfterCommandHandler(std::function<void()> handler) {
+    s_afterCommand = std::move(handler);
+}
+
 void CToolGroupPopupBar::PointerMoved(const QPoint& pt) {
+    ShowModeCursor(this);
     const int hit = HitTest(pt);
     const UINT id = hit >= 0 ? ButtonCommand(hit) : 0;
     if (hit != m_nHot) {
@@ -125,6 +148,8 @@ void CToolGroupPopupBar::Pressed(const QPoint& pt, Qt::MouseButton button) {
     if (id == 0 || !action || !action->isEnabled()) return;
     popup->hide();
     action->trigger();
+    // The keys go to the work area again, not to whatever had them before.
+    if (s_afterCommand) s_afterCommand();
 }
 
 void CToolGroupPopupBar::paintEvent(QPaintEvent*) {
@@ -245,17 +270,21 @@ void CToolGroupPopup::paintEvent(QPaintEvent*) {
     const QPalette& pal = palette();
     painter.fillRect(rect(), m_bPanel ? QColor(Qt::white) : pal.color(QPalette::Button));
     // The thin frame: shadow top-left and light bottom-right outside, the
-    // other way round one pixel in.
-    const QRect outer = rect().adjusted(0, 0, -1, -1);
-    painter.setPen(pal.color(QPalette::Dark));
-    painter.drawLine(outer.topLeft(), outer.topRight());
-    painter.drawLine(outer.topLeft(), outer.bottomLeft());
-    painter.setPen(pal.color(QPalette::Light));
-    painter.drawLine(outer.bottomLeft(), outer.bottomRight());
-    painter.drawLine(outer.topRight(), outer.bottomRight());
+    // other way round one pixel in. QRect's right and bottom are its last
+    // pixels: the outer edge is the window's own border.
+    const QColor shadow = pal.color(QPalette::Dark), light = pal.color(QPalette::Light);
+    Draw3dEdge(painter, rect(), shadow, light);
+    Draw3dEdge(painter, rect().adjusted(1, 1, -1, -1), light, shadow);
+}
+
+void CToolGroupPopup::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    ShowModeCursor(this);
+    ShowModeCursor(m_pBar);
 }
 
 void CToolGroupPopup::mouseMoveEvent(QMouseEvent* event) {
+    ShowModeCursor(this);
     // While the popup holds the mouse, moves outside the strip come here.
     m_pBar->PointerMoved(m_pBar->mapFromGlobal(event->globalPosition().toPoint()));
 }

@@ -5,7 +5,9 @@
 // button's prompt while the pointer rests on it (and its tip, the command's
 // name and key), runs the command of an
 // enabled button on a press (in demonstration mode it starts the command's
-// help video instead, for any button), and hides when the pointer leaves an
+// help video instead, for any button, and the pointer over the popup is the
+// demonstration cursor), gives the keys back to the view after a command,
+// and hides when the pointer leaves an
 // owner's popup, on Esc, or when the popup loses activation.
 #pragma once
 
@@ -53,6 +55,8 @@ public:
     CToolGroupOwner* Owner() const { return m_pOwner; }
     // The prompt line: the command's prompt, 0 for the idle prompt.
     static void SetPromptHandler(std::function<void(UINT)> handler);
+    // Run after a button's command: the frame gives the keys back to the view.
+    static void SetAfterCommandHandler(std::function<void()> handler);
 
     // The mouse, in strip coordinates (also the popup's moves outside it).
     void PointerMoved(const QPoint& pt);
@@ -100,6 +104,7 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

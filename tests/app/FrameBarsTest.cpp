@@ -256,6 +256,37 @@ TEST_F(FrameBarsTest, PanelLaysOutRowsOfTheSquareRoot) {
     EXPECT_FALSE(m_pFrame->GetToolPanel()->isVisible());
 }
 
+// A tool picked in a group's popup takes the keys from the box that had them,
+// so that Esc, Enter and typed values reach it in the view.
+TEST_F(FrameBarsTest, AToolPickedFromAPopupGivesTheKeysToTheView) {
+    m_pFrame->show();
+    QApplication::processEvents();
+    CDesignView* view = m_pFrame->View();
+    ASSERT_NE(view, nullptr);
+    auto* box = new QLineEdit(m_pFrame);
+    box->show();
+    box->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(m_pFrame->focusWidget(), box);
+    CFlyoutToolBar* bar = m_pFrame->DesignBar();
+    bar->m_nCurCommand = ID_TOOL_DIVIDER;
+    bar->ShowFlyout();
+    CToolGroupPopup* popup = bar->GetPopup(5);
+    ASSERT_TRUE(popup && popup->isVisible());
+    CToolGroupPopupBar& strip = popup->Bar();
+    ASSERT_EQ(strip.ButtonCommand(1), ID_TOOL_INSERT_POINT);
+    ASSERT_TRUE(strip.ButtonAction(1)->isEnabled());
+    const QPoint at = strip.ButtonRect(1).center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), strip.mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&strip, &press);
+    QApplication::processEvents();
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(view->GetCurToolCmd(), ID_TOOL_INSERT_POINT);
+    EXPECT_EQ(m_pFrame->focusWidget(), view);
+    delete box;
+}
+
 TEST_F(FrameBarsTest, AFloatingCustomBarRefilledWithThreeToolsAndANonTool) {
     m_pFrame->show();
     QApplication::processEvents();
@@ -595,7 +626,7 @@ TEST_F(FrameBarsTest, TheDemonstrationModeShowsTheVideoCursorOverTheBars) {
         }
         QApplication::processEvents();
     };
-    const QImage video = VideoHelpCursor().pixmap().toImage();
+    const QImage video = DemoCursor().pixmap().toImage();
     ASSERT_FALSE(video.isNull());
     const auto showsVideo = [&video](QWidget* w) {
         return w->cursor().shape() == Qt::BitmapCursor && w->cursor().pixmap().toImage() == video;

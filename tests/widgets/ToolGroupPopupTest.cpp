@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
@@ -217,6 +218,69 @@ TEST_F(FlyoutTest, DockedPopupsOpenAwayFromTheEdgeWithTheFirstToolOnThePressedBu
         else EXPECT_EQ(anchor.topLeft(), target.topLeft());
         popup->hide();
     }
+}
+
+// The thin frame is two edges deep: shadow over light on the outside, light
+// over shadow one pixel in, as a raised button's edge.
+TEST_F(FlyoutTest, ThePopupsFrameHasItsOuterAndItsInnerEdge) {
+    Dock(Qt::LeftToolBarArea);
+    m_pBar->m_nCurCommand = 24221;
+    m_pBar->ShowFlyout();
+    CToolGroupPopup* popup = m_pBar->GetPopup(0);
+    ASSERT_TRUE(popup && popup->isVisible());
+    const QImage image = popup->grab().toImage();
+    const QRgb dark = popup->palette().color(QPalette::Dark).rgb(), light = popup->palette().color(QPalette::Light).rgb();
+    ASSERT_NE(dark, light);
+    const int r = image.width() - 1, b = image.height() - 1;
+    const struct {
+        QPoint at;
+        QRgb colour;
+    } cases[] = {
+        {{0, 0}, dark},         {{r / 2, 0}, dark},     {{0, b / 2}, dark},     {{r, b}, light},
+        {{r / 2, b}, light},    {{r, b / 2}, light},    {{1, 1}, light},        {{r / 2, 1}, light},
+        {{1, b / 2}, light},    {{r - 1, b - 1}, dark}, {{r / 2, b - 1}, dark}, {{r - 1, b / 2}, dark},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x() << "," << c.at.y());
+        EXPECT_EQ(image.pixel(c.at) | 0xFF000000u, c.colour | 0xFF000000u);
+    }
+}
+
+// In demonstration mode the pointer over the popup, its strip and its frame
+// alike, is the demonstration cursor; out of it, the arrow.
+TEST_F(FlyoutTest, DemonstrationModeShowsItsCursorOverThePopup) {
+    Dock(Qt::TopToolBarArea);
+    const auto move = [](QWidget* w, const QPoint& at) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    };
+    const QImage demo = DemoCursor().pixmap().toImage();
+    ASSERT_FALSE(demo.isNull());
+    const auto showsDemo = [&demo](const QWidget* w) {
+        return w->cursor().shape() == Qt::BitmapCursor && w->cursor().pixmap().toImage() == demo;
+    };
+    g_DemoMode = 1;
+    m_pBar->m_nCurCommand = 24221;
+    m_pBar->ShowFlyout();
+    CToolGroupPopup* popup = m_pBar->GetPopup(0);
+    ASSERT_TRUE(popup && popup->isVisible());
+    // Shown in the mode: the cursor is there before the pointer moves.
+    EXPECT_TRUE(showsDemo(popup));
+    EXPECT_TRUE(showsDemo(&popup->Bar()));
+    // The mode switched off while the popup is open: the next move shows the arrow.
+    g_DemoMode = 0;
+    move(&popup->Bar(), popup->Bar().ButtonRect(1).center());
+    move(popup, QPoint(1, 1));
+    EXPECT_EQ(popup->Bar().cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(popup->cursor().shape(), Qt::ArrowCursor);
+    // And on again: the demonstration cursor at the next move.
+    g_DemoMode = 1;
+    move(&popup->Bar(), popup->Bar().ButtonRect(0).center());
+    move(popup, QPoint(1, 1));
+    EXPECT_TRUE(showsDemo(&popup->Bar()));
+    EXPECT_TRUE(showsDemo(popup));
+    EXPECT_TRUE(m_triggered.empty());
 }
 
 TEST_F(FlyoutTest, FloatingBarsOpenByShapeAndHalf) {
