@@ -506,7 +506,7 @@ QPixmap GrainDirectionPicture(int direction) {
 
 // The grain-line page's other pictures: a measured grain line (242), a
 // measured arrowhead (241), lines of text above (224) or below (225) a grain
-// line, and the code button's face (221).
+// line, and the code list drawn on the code buttons' faces.
 enum class EGrainPicture { MeasuredLine, MeasuredHead, TextAbove, TextBelow, CodeButton };
 
 QPixmap GrainPagePicture(EGrainPicture kind) {
@@ -570,6 +570,68 @@ QPixmap GrainPagePicture(EGrainPicture kind) {
     return picture;
 }
 
+}  // namespace
+
+// The code buttons are drawn whole from three faces, as a picture button is:
+// up (221), pressed (219: sunken, the code list one pixel down and right) and
+// focused (220: the up face with a dark frame and a dotted focus rectangle).
+QPixmap CodeButtonFace(ECodeButtonFace face) {
+    constexpr int kSide = 30;
+    QPixmap picture(kSide, kSide);
+    picture.fill(QColor(212, 208, 200));
+    QPainter painter(&picture);
+    const QColor light(255, 255, 255), shadow(128, 128, 128), dark(0, 0, 0);
+    const int last = kSide - 1;
+    const auto edges = [&painter, last](int inset, const QColor& topLeft, const QColor& bottomRight) {
+        painter.setPen(topLeft);
+        painter.drawLine(inset, inset, last - inset, inset);
+        painter.drawLine(inset, inset, inset, last - inset);
+        painter.setPen(bottomRight);
+        painter.drawLine(inset, last - inset, last - inset, last - inset);
+        painter.drawLine(last - inset, inset, last - inset, last - inset);
+    };
+    const bool pressed = face == ECodeButtonFace::Pressed;
+    if (pressed) {
+        edges(0, dark, light);
+        edges(1, shadow, QColor(212, 208, 200));
+    } else {
+        edges(0, face == ECodeButtonFace::Focused ? dark : light, dark);
+        edges(1, face == ECodeButtonFace::Focused ? light : QColor(212, 208, 200), shadow);
+    }
+    const int offset = pressed ? 4 : 3;
+    painter.drawPixmap(offset, offset, GrainPagePicture(EGrainPicture::CodeButton));
+    if (face == ECodeButtonFace::Focused) {
+        painter.setPen(QPen(dark, 1, Qt::DotLine));
+        painter.drawRect(3, 3, kSide - 7, kSide - 7);
+    }
+    return picture;
+}
+
+namespace {
+
+// A button that shows only its faces: pressed while held down, focused while
+// it has the keyboard focus, up otherwise; a disabled one shows its up face
+// faded.
+class CCodeButton final : public QPushButton {
+public:
+    explicit CCodeButton(QWidget* parent)
+        : QPushButton(parent), m_up(CodeButtonFace(ECodeButtonFace::Up)),
+          m_pressed(CodeButtonFace(ECodeButtonFace::Pressed)), m_focused(CodeButtonFace(ECodeButtonFace::Focused)) {
+        setIcon(QIcon(m_up));
+        setFixedSize(m_up.size());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        if (!isEnabled()) painter.setOpacity(0.4);
+        painter.drawPixmap(0, 0, isDown() ? m_pressed : hasFocus() ? m_focused : m_up);
+    }
+
+private:
+    QPixmap m_up, m_pressed, m_focused;
+};
+
 // A picture in place of a label; the label's text stays as its tool tip.
 QLabel* PictureLabel(QWidget& parent, const QPixmap& picture, UINT text) {
     auto* label = new QLabel(&parent);
@@ -623,9 +685,7 @@ void BuildGrainlinePageView(QDialog& view, CDialog& dialog) {
         row->addWidget(PictureLabel(view, GrainPagePicture(picture), label));
         row->addStretch();
         // A picture button; its name stays the button's text for readers of the screen.
-        auto* info = new QPushButton(&view);
-        info->setIcon(QIcon(GrainPagePicture(EGrainPicture::CodeButton)));
-        info->setIconSize(QSize(24, 24));
+        auto* info = new CCodeButton(&view);
         info->setToolTip(QString::fromLatin1(buttonText));
         info->setAccessibleName(QString::fromLatin1(buttonText));
         info->setObjectName(ControlName(button));

@@ -37,6 +37,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -148,9 +149,29 @@ TEST_F(SheetViewsTest, TheFurtherPagesShowInTheirTabs) {
             EXPECT_FALSE(button->icon().isNull()) << name;
             EXPECT_EQ(button->accessibleName(), QString::fromLatin1(name));
         }
+        // The code buttons show their faces: up, focused when Tab comes to
+        // "M1" from the arrowhead box, pressed while the mouse holds it down.
+        auto* m1 = DialogControl<QPushButton>(view, 2263);
+        const auto shows = [](QPushButton* button, ECodeButtonFace face) {
+            return button->grab().toImage().convertToFormat(QImage::Format_RGB32) ==
+                   CodeButtonFace(face).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        EXPECT_TRUE(shows(m1, ECodeButtonFace::Up));
+        EXPECT_TRUE(shows(DialogControl<QPushButton>(view, 2265), ECodeButtonFace::Up));
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+        auto* arrowSize = DialogControl<QLineEdit>(view, 2401);
+        QTest::mouseClick(arrowSize, Qt::LeftButton);
+        QTest::keyClick(arrowSize, Qt::Key_Tab);
+        ASSERT_TRUE(m1->hasFocus());
+        EXPECT_TRUE(shows(m1, ECodeButtonFace::Focused));
+        QTest::mousePress(m1, Qt::LeftButton);
+        EXPECT_TRUE(shows(m1, ECodeButtonFace::Pressed));
+        // Released off the button: no click, the focused face again.
+        QTest::mouseRelease(m1, Qt::LeftButton, {}, QPoint(-5, -5));
+        EXPECT_TRUE(shows(m1, ECodeButtonFace::Focused));
         // "M1" opens the information window beside itself, a child of the
         // sheet (the modal sheet does not block it), its boxes from "&P".
-        auto* m1 = DialogControl<QPushButton>(view, 2263);
         m1->click();
         QDialog* info = nullptr;
         for (QDialog* d : view->findChildren<QDialog*>())
