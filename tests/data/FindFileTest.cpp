@@ -23,6 +23,7 @@
 #include "settings/FileSettings.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QImage>
 #include <QKeyEvent>
@@ -396,6 +397,56 @@ TEST_F(FindFileTest, TheFinderAnswersKeysAndEscapeWhileItsThumbnailsDecode) {
         QApplication::processEvents();
     }
     SetDialogRunner(scripted);
+}
+
+// The real finder opened on a folder of files that are cut short: what the
+// browse page cannot read as far as it reads is left out of the list, after
+// the filter "所有文件" is chosen from its combo box as well.
+TEST_F(FindFileTest, TheBrowsePageLeavesOutFilesItCannotRead) {
+    EnsureQtApplication();
+    RegisterFileFinderViews();
+    const std::string folder = m_root + "/empty/";
+    const auto write = [&](const std::string& name, std::vector<BYTE> bytes) {
+        std::ofstream(folder + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    WriteOldFile(folder + "good.ptn", "O-1", "Shirt", "Acme", m_root + "/shirt.png", 120);
+    std::vector<BYTE> cut = OlderHead(0xB5686E9D, 120, {"O-2", "Shirt", "Acme", "description", "x.png"}, 2);
+    cut.resize(cut.size() - 3);
+    write("cut.ptn", cut);
+    write("empty.ptn", {});
+    write("two.ptn", {0x9D, 0x6E});
+    write("word.ptn", {0x9D, 0x6E, 0x68, 0xB5, 120});
+    // Below version 109 nothing after the version is read.
+    write("old.ptn", {0x9D, 0x6E, 0x68, 0xB5, 100, 0, 0, 0});
+    write("short.dat", {1, 2, 3});
+    write("other.dat", {1, 2, 3, 4});
+    CQtDialogRunner qt;
+    CDialogRunner* scripted = SetDialogRunner(&qt);
+    g_LastFilePath = folder + "good.ptn";
+    CFindFileSheet sheet;
+    sheet.m_browse.m_tree.m_fnDrives = [] { return std::vector<SDrive>{}; };
+    std::vector<std::string> atOpening, allFiles;
+    int rows = -1;
+    WhenModal([&](QWidget* view) {
+        atOpening = sheet.m_browse.m_Items;
+        auto* filter = view->findChild<QComboBox*>(QStringLiteral("c%1").arg(CBrowseFilePage::IDC_FILTER));
+        ASSERT_NE(filter, nullptr);
+        filter->setFocus();
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+        QApplication::sendEvent(filter, &end);
+        QApplication::processEvents();
+        allFiles = sheet.m_browse.m_Items;
+        rows = view->findChild<QListWidget*>(QStringLiteral("c%1").arg(CBrowseFilePage::IDC_LIST))->count();
+        view->findChild<QPushButton*>(QStringLiteral("c%1").arg(CBrowseFilePage::IDC_EXIT))->click();
+    });
+    EXPECT_EQ(sheet.DoModal(), 2);
+    SetDialogRunner(scripted);
+    EXPECT_EQ(atOpening, (std::vector<std::string>{folder + "good.ptn\n" + m_root + "/shirt.png", folder + "old.ptn\n"}));
+    EXPECT_EQ(sheet.m_browse.m_strFilter, "所有文件(*.*)");
+    EXPECT_EQ(allFiles, (std::vector<std::string>{folder + "good.ptn\n" + m_root + "/shirt.png", folder + "old.ptn\n",
+                                                   folder + "other.dat\n"}));
+    EXPECT_EQ(rows, 3);
 }
 
 TEST_F(FindFileTest, AnotherFolderDropsTheThumbnailsStillDecoding) {

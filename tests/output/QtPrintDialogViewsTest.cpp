@@ -10,9 +10,11 @@
 #include "platform/QtDialogRunner.h"
 #include "settings/Settings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -80,6 +82,44 @@ TEST_F(QtPrintDialogViews, GlobalDataSwitchesGovernTheirListsAndPreviewHandsBack
     EXPECT_FALSE(choice.allSizes);
     EXPECT_EQ(choice.size, 2);
     EXPECT_TRUE(choice.preview);
+}
+
+// The global data sheet's size list shows the chosen size as its colour
+// swatch and name, as the key moves the choice down the list.
+TEST_F(QtPrintDialogViews, GlobalDataSizeListShowsEachSizesSwatch) {
+    const COLORREF colours[3] = {RGB(255, 0, 0), RGB(0, 160, 0), RGB(0, 0, 255)};
+    for (int s = 0; s < 3; ++s) m_style.style->GetSize(s)->SetColor(colours[s]);
+    CPrintGlobalDataDlg dlg(m_style.style.get());
+    // Pixels of each size's colour in the closed box, for each size chosen.
+    std::vector<std::vector<int>> shown;
+    WhenModal([&](QWidget* view) {
+        DialogControl<QCheckBox>(view, CPrintGlobalDataDlg::kAllSizes)->click();
+        auto* sizes = DialogControl<QComboBox>(view, CPrintGlobalDataDlg::kSizeList);
+        sizes->setFocus();
+        for (int step = 0; step < 3; ++step) {
+            if (step > 0) {
+                QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+                QApplication::sendEvent(sizes, &down);
+            }
+            const QImage image = sizes->grab().toImage();
+            std::vector<int> counts(3, 0);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    for (int s = 0; s < 3; ++s)
+                        counts[std::size_t(s)] += image.pixelColor(x, y) == QColor(GetRValue(colours[s]), GetGValue(colours[s]), GetBValue(colours[s]));
+            shown.push_back(counts);
+        }
+        DialogControl<QPushButton>(view, 1)->click();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_EQ(shown.size(), 3u);
+    for (int step = 0; step < 3; ++step)
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(testing::Message() << "chosen " << step << ", size " << s);
+            if (s == step) EXPECT_GE(shown[std::size_t(step)][std::size_t(s)], 100);
+            else EXPECT_EQ(shown[std::size_t(step)][std::size_t(s)], 0);
+        }
+    EXPECT_EQ(dlg.Choice().size, 2);
 }
 
 TEST_F(QtPrintDialogViews, CutListOffersTheWorkAreaOnlyWithAPlacedPiece) {

@@ -12,14 +12,31 @@ namespace {
 
 std::string TrimmedCriterion(const std::string& s) { return std::string(TrimChars(s, " \t\r\n")); }
 
-// The picture path of an old-format file from version 109 on; empty for any
-// other file.
-std::string OldFormatPicture(const std::string& path) {
+constexpr DWORD kOldFormatWord = 0xB5686E9D;
+
+DWORD LittleEndianWord(const std::vector<BYTE>& bytes, std::size_t at) {
+    return DWORD(bytes[at]) | DWORD(bytes[at + 1]) << 8 | DWORD(bytes[at + 2]) << 16 | DWORD(bytes[at + 3]) << 24;
+}
+
+// What the browse page lists of a file: its picture path (an old-format file
+// from version 109 on names one; any other file none). False for a file that
+// cannot be opened or that ends before what the page reads of it (shorter
+// than its first word, or an old-format head cut short or damaged): the page
+// leaves it out. A file longer than the head the page reads is never called
+// damaged for that: it is listed without a picture.
+bool BrowsedFilePicture(const std::string& path, std::string* picture) {
+    picture->clear();
     std::vector<BYTE> head;
-    if (!ReadFileStart(path, kFinderHeadBytes, &head)) return {};
+    if (!ReadFileStart(path, kFinderHeadBytes, &head)) return false;
+    const bool whole = head.size() < kFinderHeadBytes;
+    if (head.size() < 4) return false;
+    if (LittleEndianWord(head, 0) != kOldFormatWord) return true;
+    if (head.size() < 8) return false;
+    if (LittleEndianWord(head, 4) < 109) return true;
     CDesignFileHead read;
-    if (!ReadOldStyleTexts(head.data(), head.size(), &read) || read.m_nVersion < 109) return {};
-    return read.m_strPicturePath;
+    if (!ReadOldStyleTexts(head.data(), head.size(), &read)) return !whole;
+    *picture = read.m_strPicturePath;
+    return true;
 }
 
 CFindFileSheet* FinderOf(CPropertyPage* page) { return dynamic_cast<CFindFileSheet*>(page->GetSheet()); }
@@ -111,7 +128,8 @@ void CBrowseFilePage::FillFileList() {
             const std::string path = JoinPath(m_strCurrentFolder, entry.name);
             // Only regular files are opened: a FIFO or a device is listed
             // without a picture, never waited on.
-            const std::string picture = entry.regular ? OldFormatPicture(path) : std::string();
+            std::string picture;
+            if (entry.regular && !BrowsedFilePicture(path, &picture)) continue;
             m_Items.push_back(path + "\n" + picture);
         }
     }

@@ -32,10 +32,8 @@ void DDX_RadioGroup(CDataExchange* pDX, std::initializer_list<int> ids, int& val
 
 // ---- global data sheet ---------------------------------------------------------
 
-CPrintGlobalDataDlg::CPrintGlobalDataDlg(const CGStyle* style) : CDialog(IDD_PRINT_GLOBAL_DATA) {
-    if (!style) return;
-    m_fabrics = StyleFabricNameList(*style);
-    for (int i = 0; i < style->GetSizeCount(); ++i) m_sizes.push_back(style->GetSize(i)->GetName());
+CPrintGlobalDataDlg::CPrintGlobalDataDlg(const CGStyle* style) : CDialog(IDD_PRINT_GLOBAL_DATA), m_pStyle(style) {
+    if (style) m_fabrics = StyleFabricNameList(*style);
 }
 
 void CPrintGlobalDataDlg::DoDataExchange(CDataExchange* pDX) {
@@ -48,9 +46,11 @@ void CPrintGlobalDataDlg::DoDataExchange(CDataExchange* pDX) {
 BOOL CPrintGlobalDataDlg::OnInitDialog() {
     m_bAllFabrics = m_bAllSizes = 1;
     m_nFabric = m_nSize = 0;
+    m_SizeBox.Attach(this, kSizeList);
+    m_SizeBox.ResetContent();
+    if (m_pStyle)
+        for (int i = 0; i < m_pStyle->GetSizeCount(); ++i) m_SizeBox.AddItem(m_pStyle->GetSize(i));
     if (CDialogSite* site = GetSite()) {
-        site->ResetContent(kSizeList);
-        for (const std::string& size : m_sizes) site->AddString(kSizeList, size);
         site->ResetContent(kFabricList);
         for (const std::string& fabric : m_fabrics) site->AddString(kFabricList, fabric);
     }

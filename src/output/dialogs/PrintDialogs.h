@@ -7,6 +7,7 @@
 
 #include "output/PrintSheets.h"
 #include "platform/Dialog.h"
+#include "widgets/InPlaceComboBox.h"
 #include "widgets/OwnerDrawLists.h"
 
 #include <string>
@@ -38,10 +39,14 @@ public:
     int m_nFabricCount = 0;
     std::string m_strFabric;
     std::vector<std::string> m_fabrics;  // the fabric list's entries
-    std::vector<std::string> m_sizes;    // the size list's entries
+    // The size list: each size's colour swatch and name, in size order.
+    CInPlaceComboBox m_SizeBox{20};
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    const CGStyle* m_pStyle;
 };
 
 class CPrintCutListDlg : public CDialog {

@@ -83,7 +83,7 @@ void BuildGlobalDataView(QDialog& view, CDialog& base) {
     form->addRow(allFabrics);
     form->addRow(LoadResQString(IDS_FABRIC), Control(new QComboBox(&view), D::kFabricList));
     form->addRow(allSizes);
-    form->addRow(LoadResQString(IDS_SIZE), Control(new QComboBox(&view), D::kSizeList));
+    form->addRow(LoadResQString(IDS_SIZE), Control(new CQtOwnerDrawCombo(dlg.m_SizeBox, &view), D::kSizeList));
     layout->addLayout(form);
     QPushButton* preview = AddPrintButtons(view, layout, D::kPreview);
     QObject::connect(allFabrics, &QCheckBox::clicked, &view, [&dlg] { dlg.OnAllFabrics(); });
