@@ -524,9 +524,12 @@ void CASTMExporter::SplitHoleRows(CGPattern* piece) {
             if (!HolePosition(primitive, source, i, &at)) continue;
             auto* point = new CGDPPoint(piece, 0xFFFFFF, 1);
             piece->AddCtrlPoint(point);
+            // A size without an i-th hole finds it where the row's line takes
+            // it, not left at the source size's place.
+            point->SetPos(-1, at.x, at.y);
+            if (auto* line = dynamic_cast<CGDPLine*>(row->GetAnchor())) line->GradePointAlong(source, point);
             for (int s = 0; s < sizes; ++s) {
                 CPoint p;
-                point->SetPos(s, at.x, at.y);
                 if (HolePosition(primitive, s, i, &p)) point->SetPos(s, p.x, p.y);
             }
             CGPPrimitive* single = nullptr;

@@ -308,6 +308,24 @@ TEST(ASTMHoleRowTest, SplitBySizes) {
     EXPECT_NE(graded.rul.find("RULE: DELTA 10\r\n      0.00,     0.00      0.00,    -0.00\r\n"), std::string::npos);
 }
 
+// A row whose base size has more holes than another size: in the grade-rule
+// mode the extra hole of that size slides with the row's line. The line runs
+// 8000 long in L (the base size) and 6000 in S; L's fourth hole at 7000 along
+// it stands at 5250 along S's line, 17.50 mm to the left, not where L has it.
+TEST(ASTMHoleRowTest, ExtraHolesFollowTheirLineInTheGradeRules) {
+    CSquareStyle square({"S", "L"}, 1);
+    CGDPPoint* a = AddPieceGradedPoint(square.piece, 1000, 9000, 0, 1);
+    CGDPPoint* b = AddPieceGradedPoint(square.piece, 9000, 9000, 0, 1);
+    b->SetPos(0, 7000, 9000);
+    CGDPLine* line = AddLine(square.piece, {a, b}, NODE_CORNER, 0);
+    square.Add(new CGDrillHole(square.piece, line, {3, 4}, a, 1, {1000, 1000}, {{2000, 2000}, {2000, 2000, 2000}},
+                               CGDrillAttr{}));
+    const CASTMOutput graded =
+        ExportCopy(square.style.get(), ASTM_MODE_RULE_FILE, false, "/tmp/out/square.dxf", 0, 1, 0);
+    EXPECT_EQ(HolesPerBlock(graded.dxf), (std::vector<int>{5}));
+    EXPECT_NE(graded.rul.find("\r\n    -17.50,    -0.00      0.00,     0.00\r\n"), std::string::npos) << graded.rul;
+}
+
 // Every written outline begins at a corner: a border whose first two points
 // are curve points is written from its third.
 TEST(ASTMOutlineTest, StartsAtACorner) {
