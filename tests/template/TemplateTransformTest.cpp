@@ -288,6 +288,50 @@ TEST_F(TemplateTransformTest, LineCrossingRecordsReadAndWriteBack) {
     EXPECT_EQ(Solve(style->GetPointAt(9), 1).result, 0);
 }
 
+// A drafting line whose second end cannot be placed (a linked point that no
+// curve moves) reads it at a made-up place: the points at an angle through a
+// point keep what the size had, while the perpendicular takes the ends as
+// reported.
+TEST_F(TemplateTransformTest, ALineWithAFailingEndGivesNoCrossing) {
+    CTksFile f;
+    const int o = f.FreePoint(0, 0);
+    const int r = f.FreePoint(100, 0);
+    const int t = f.FreePoint(30, 0);
+    const int lost = f.IndexPoint(23, {-1, -1, 0});            // 3: never placed
+    const int line = f.Line(f.FreePoint(100, 50), lost);      // 4, line 5
+    f.Head(1, 29, 1, 11);                                      // 6
+    f.elements.F64(90.0).I32(t).I32(line);
+    f.Label(2, 0);
+    f.IndexPoint(30, {t, line});                               // 7
+    f.IndexPoint(31, {f.FreePoint(0, 25), line});              // 8, 9
+    f.Head(1, 32, 1, 11);                                      // 10
+    f.elements.F64(90.0).I32(t).I32(o).I32(r).I32(line);
+    f.Label(2, 0);
+    f.IndexPoint(28, {t, o, r, line});                         // 11
+    CReadResult result;
+    auto style = ReadTks(f.Bytes(), &result);
+    ASSERT_TRUE(style) << result.messageId;
+    ASSERT_EQ(style->GetElementCount(), 12);
+    CPoint failed;
+    ASSERT_EQ(style->GetPointAt(lost)->GetPosition(1, failed), 0);
+    ASSERT_EQ(failed, CPoint(0, 0));
+    for (int s = 0; s < 3; ++s) {
+        for (const int i : {6, 7, 9, 10}) {
+            SCOPED_TRACE(testing::Message() << "point " << i << " size " << s);
+            CTplPoint* p = style->GetPointAt(i);
+            p->SetStoredPosition(s, 7, 8);
+            const CAt got = Solve(p, s);
+            EXPECT_EQ(got.result, 0);
+            EXPECT_EQ(got.p, CPoint(7, 8));
+            EXPECT_EQ(p->IsDirty(s), 0);
+        }
+        // The perpendicular uses the positions as they come back.
+        const CAt perpendicular = Solve(style->GetPointAt(11), s);
+        EXPECT_EQ(perpendicular.result, 1);
+        EXPECT_EQ(perpendicular.p, CPoint(30, 15));
+    }
+}
+
 // Writes this file's seed of the template reader's fuzz target into the folder given to --write-files.
 VL_FILE_WRITER_F(TemplateTransformTest, WriteSeedCorpus) {
     {

@@ -12,11 +12,16 @@
 namespace {
 
 // Where a x + b y + c = 0 crosses the carrier of the line at a size; 0 for
-// none (parallel, or the same line), the position then untouched.
+// none (parallel, or the same line), the position then untouched. A caller
+// that asks whether the ends were found gets no crossing through ends that
+// failed: their places are made up, and so would the crossing be.
 int CrossCarrier(double a, double b, double c, CTplLine* line, int size, int& x, int& y, int* endsFound = nullptr) {
     CPoint e1, e2;
     const int ends = line->GetEndPositions(size, e1, e2);
-    if (endsFound) *endsFound = ends;
+    if (endsFound) {
+        *endsFound = ends;
+        if (!ends) return 0;
+    }
     double la = 0, lb = 0, lc = 0;
     LineCoefficients(e1, e2, la, lb, lc);
     int cx = 0, cy = 0;
