@@ -320,7 +320,13 @@ CTplDimension* CTplStyle::FindDimensionByName(const std::string& name, int* inde
 
 CTplStyle::CTplStyle(const std::string texts[5], const LOGFONT& font, int version, int mode, int scale)
     : m_nVersion(version), m_nMode(mode), m_nScale(scale) {
-    for (int i = 0; i < 5; ++i) m_strTexts[i] = texts[i];
+    // Given with the picture file before the description; kept as the file
+    // keeps them, description fourth and picture file fifth.
+    m_strTexts[0] = texts[0];
+    m_strTexts[1] = texts[1];
+    m_strTexts[2] = texts[2];
+    m_strTexts[3] = texts[4];
+    m_strTexts[4] = texts[3];
     m_font1 = font;
     m_font2 = font;
 }

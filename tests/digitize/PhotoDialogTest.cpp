@@ -134,7 +134,7 @@ TEST_F(PhotoDialog, ButtonsFollowDeviceManualAndType) {
         UINT checked;
         bool border, assist, save;
     } kCases[] = {
-        {0, 1, 1, ID_PHOTO_BORDER, true, true, false},  {0, 1, 0, ID_PHOTO_ASSIST_LINE, false, true, true},
+        {0, 1, 1, ID_PHOTO_BORDER, true, false, false},  {0, 1, 0, ID_PHOTO_ASSIST_LINE, false, true, true},
         // A camera picture is recognised by a click on its ground: manual
         // tracing is a scanner's choice.
         {1, 1, 1, ID_PHOTO_AUTO_RECOGNISE, false, false, false}, {0, 0, 1, ID_PHOTO_AUTO_RECOGNISE, false, false, false},
@@ -571,6 +571,17 @@ void ClickView(QAbstractScrollArea* view, QPoint at, Qt::MouseButton button = Qt
     QCoreApplication::processEvents();
 }
 
+// Runs "设置" and presses OK in the settings once they are up.
+void ConfirmTheSettings(CPhotoRecognizeDlg& dlg) {
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "recognitionSetup" && w->isVisible())
+                for (QPushButton* b : w->findChildren<QPushButton*>())
+                    if (b->isDefault()) b->click();
+    });
+    dlg.RunCommand(ID_PHOTO_SETTINGS);
+}
+
 void PressKey(QWidget* w, int key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &press);
@@ -654,6 +665,33 @@ TEST_F(PhotoDialog, TheHandPlacedLocatingPointsGoWithDeleteAndUndoAndTheModeEnds
     EXPECT_EQ(next.Window().m_pCurrentTool, next.Window().GetTool(OPR_TOOL_BACKGROUND));
     EXPECT_EQ(next.StatusText().toStdString(), LoadResString(62303));
     next.done(QDialog::Rejected);
+}
+
+// A scanned pattern drawing traced by hand: its lines are inner lines of a
+// piece, so the line tool waits until a border drawn in the view stands (a
+// line drawn before would have no piece to go to), and stays offered once
+// the settings are confirmed with the piece there.
+TEST_F(PhotoDialog, APatternDrawingsLineToolWaitsForTheFirstPiece) {
+    CPhotoRecognizeDlg dlg(nullptr, nullptr);
+    QAbstractScrollArea* view = ShowScanTracedByHand(dlg, "scan.png");
+    ASSERT_NE(view, nullptr);
+    COPRWnd& wnd = dlg.Window();
+    ASSERT_EQ(wnd.m_pCurrentTool, wnd.GetTool(OPR_TOOL_BORDER));
+    EXPECT_TRUE(dlg.IsButtonEnabled(ID_PHOTO_BORDER));
+    EXPECT_FALSE(dlg.IsButtonEnabled(ID_PHOTO_ASSIST_LINE));
+    const double z = wnd.m_Zoom;
+    const auto at = [z](int x, int y) {
+        return QPoint(static_cast<int>(std::ceil(x * z)), static_cast<int>(std::ceil(y * z)));
+    };
+    for (const CPoint& p : {CPoint(50, 50), CPoint(350, 50), CPoint(350, 300), CPoint(50, 300)})
+        ClickView(view, at(p.x, p.y));
+    EXPECT_FALSE(dlg.IsButtonEnabled(ID_PHOTO_ASSIST_LINE));
+    ClickView(view, at(50, 300), Qt::RightButton);
+    ASSERT_EQ(wnd.m_OutlineVertices.GetSize(), 1);
+    EXPECT_TRUE(dlg.IsButtonEnabled(ID_PHOTO_ASSIST_LINE));
+    ConfirmTheSettings(dlg);
+    EXPECT_TRUE(dlg.IsButtonEnabled(ID_PHOTO_ASSIST_LINE));
+    dlg.done(QDialog::Rejected);
 }
 
 // A picture smaller than the window comes up at its own size; Space with the
@@ -917,13 +955,7 @@ TEST_F(PhotoDialog, TheManualBoxComesBackWithTheNextPictureAndTheSettings) {
     traceBorder();
     EXPECT_FALSE(manual->isEnabled());
     // The settings confirmed unchanged set the scanner's tools up again.
-    QTimer::singleShot(0, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "recognitionSetup" && w->isVisible())
-                for (QPushButton* b : w->findChildren<QPushButton*>())
-                    if (b->isDefault()) b->click();
-    });
-    dlg.RunCommand(ID_PHOTO_SETTINGS);
+    ConfirmTheSettings(dlg);
     EXPECT_TRUE(manual->isEnabled());
     dlg.done(QDialog::Rejected);
 }

@@ -73,6 +73,43 @@ TEST(PhotoMask, BackgroundMaskNeedsEveryChannelAbove50AndThinsLines) {
     EXPECT_EQ(positions, (std::vector<int>{23, 36, 50}));
 }
 
+// The progress bar moves a third of the way once the rows past the middle
+// begin (the rows up to it tested, none after it), two thirds after the last
+// row, and to the end after thinning; a picture of one or two rows never
+// passes its middle.
+TEST(PhotoMask, BackgroundMaskProgressFollowsTheRows) {
+    for (const int threads : {1, 4}) {
+        COPRImage picture = Picture(40, 30, RGB(20, 20, 20));
+        COPRMask mask;
+        std::vector<std::pair<int, std::vector<int>>> seen;  // position, set cells per row
+        BuildBackgroundMask(
+            picture, kGround, mask,
+            [&](int p) {
+                std::vector<int> rows;
+                for (int y = 0; y < mask.GetHeight(); ++y) {
+                    int n = 0;
+                    for (int x = 0; x < mask.GetWidth(); ++x) n += mask.Get(x, y);
+                    rows.push_back(n);
+                }
+                seen.emplace_back(p, rows);
+            },
+            10, 50, threads);
+        ASSERT_EQ(seen.size(), 3u);
+        EXPECT_EQ(seen[0].first, 23);
+        for (int y = 0; y < 30; ++y) EXPECT_EQ(seen[0].second[static_cast<std::size_t>(y)], y <= 15 ? 40 : 0) << y;
+        EXPECT_EQ(seen[1].first, 36);
+        for (int y = 0; y < 30; ++y) EXPECT_EQ(seen[1].second[static_cast<std::size_t>(y)], 40) << y;
+        EXPECT_EQ(seen[2].first, 50);
+    }
+    for (const int h : {1, 2}) {
+        COPRImage picture = Picture(40, h, RGB(20, 20, 20));
+        COPRMask mask;
+        std::vector<int> positions;
+        BuildBackgroundMask(picture, kGround, mask, [&](int p) { positions.push_back(p); }, 10, 50, 1);
+        EXPECT_EQ(positions, (std::vector<int>{36, 50})) << h;
+    }
+}
+
 // A ground falling by 60 from left to right (more than the mask's 50), a
 // dark line across it and a dark square covering a whole cell.
 COPRImage FallingGround(int w, int h) {

@@ -415,7 +415,8 @@ TEST_F(TemplateEditTest, ANewTemplateAndItsDimensionsGone) {
     font.lfHeight = -14;
     CTplStyle made(texts, font, 120, 2, 100);
     EXPECT_EQ(made.GetText2(), "Coat");
-    EXPECT_EQ(made.GetText4(), "coat.bmp");
+    EXPECT_EQ(made.GetText4(), "Notes");
+    EXPECT_EQ(made.GetText5(), "coat.bmp");
     EXPECT_EQ(made.GetVersion(), 120);
     EXPECT_EQ(made.GetMode(), 2);
     LOGFONT second;

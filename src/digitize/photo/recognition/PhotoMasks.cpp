@@ -69,11 +69,13 @@ void BuildDifferenceMask(const COPRImage& picture, COPRMask& mask, const COPRPro
     const int w = picture.GetWidth(), h = picture.GetHeight();
     const double q = (to - from) / 3.0;
     mask.Allocate(w, h);
-    EachRowBand(h, threads, [&](int y) { test(y, mask.Row(y)); });
-    if (progress) {
-        progress(static_cast<int>(from + q));
-        progress(static_cast<int>(to - q));
-    }
+    // The bar moves once the rows past the middle begin, and again after
+    // the last row: the two halves are tested one after the other.
+    const int half = std::min(h, h / 2 + 1);
+    EachRowBand(half, threads, [&](int y) { test(y, mask.Row(y)); });
+    if (progress && half < h) progress(static_cast<int>(from + q));
+    EachRowBand(h - half, threads, [&](int k) { test(half + k, mask.Row(half + k)); });
+    if (progress) progress(static_cast<int>(to - q));
     ThinMask(mask.Rows(), w, h);
     if (progress) progress(to);
 }

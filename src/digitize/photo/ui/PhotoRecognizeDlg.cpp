@@ -469,7 +469,9 @@ void CPhotoRecognizeDlg::SetupTools() {
         m_wnd.OnCommand(ID_PHOTO_LOCATING_POINT);
     } else if (!camera && PhotoManualRecognition()) {
         EnableButton(ID_PHOTO_BORDER, pattern);
-        EnableButton(ID_PHOTO_ASSIST_LINE, true);
+        // A pattern drawing's lines are a piece's inner lines: the tool waits
+        // for the first piece (the border tool offers it then).
+        EnableButton(ID_PHOTO_ASSIST_LINE, !pattern || !m_wnd.m_OutlineVertices.IsEmpty());
         EnableButton(ID_PHOTO_POINT, !pattern);
         RunCommand(pattern ? ID_PHOTO_BORDER : ID_PHOTO_ASSIST_LINE);
         CheckButton(pattern ? ID_PHOTO_BORDER : ID_PHOTO_ASSIST_LINE, true);
