@@ -1383,6 +1383,24 @@ TEST_F(TemplatePieceOutputTest, ScreenPlotAndKnifeOfTheOutline) {
             EXPECT_EQ(knife.m_calls[0], "SetKnife 1 1 0.35 3");
         }
     }
+    // The width labels go out in every mode, also where the pen draws no
+    // seam line: without a cutter, or with the seam line hidden.
+    struct LabelCase {
+        int cutterOnly, hasCutter, showSeam;
+    } labelCases[] = {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {1, 1, 0}};
+    for (const LabelCase& c : labelCases) {
+        SCOPED_TRACE(std::to_string(c.cutterOnly) + " " + std::to_string(c.hasCutter) + " " +
+                     std::to_string(c.showSeam));
+        g_TplSettings.plotItemsOnCutterOnly = c.cutterOnly;
+        g_TplSettings.showSeamLine = c.showSeam;
+        CRecordingPlotJob job;
+        job.m_bHasCutter = c.hasCutter;
+        f.piece->PlotPlaced(1, &job, view);
+        std::size_t texts = 0;
+        for (const std::string& call : job.m_calls) texts += call.rfind("TextOut", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(texts, 4u);
+    }
+    g_TplSettings.showSeamLine = 1;
     CDartPiece empty;
     empty.piece->RemoveItem(empty.border);
     delete empty.border;

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -151,6 +152,30 @@ TEST_F(TemplatePieceTest, ItemsReadInFileOrderWithTheirPerSizeEnds) {
         EXPECT_EQ(first->IsDirty(-1), 1);
         EXPECT_EQ(style->GetPieceAt(1)->GetItemCount(), 0);
     }
+}
+
+TEST_F(TemplatePieceTest, GrainLineDescribesItsBaseEndsAfterWhatTheListHolds) {
+    CTksFile f = PieceFile();
+    f.Piece({}, 1);
+    f.GrainLineItem({10, 20}, {10, 900}, {{{1, 2}, {3, 4}}, {{10, 20}, {10, 900}}, {{-5, -6}, {7, 8000}}});
+    auto style = ReadTks(f.Bytes());
+    ASSERT_TRUE(style);
+    const CTplPieceGrainLine* g = GrainOf(style->GetPieceAt(0));
+    ASSERT_TRUE(g);
+    CVertexList out;
+    out.AddTail(COutlineVertex(7, 7, 99));
+    int type = -1;
+    EXPECT_EQ(g->GetOutlineVertices(0.5, type, out), 1);
+    EXPECT_EQ(type, 1);
+    // The base pair, not a size's, and the list is not emptied first.
+    std::vector<COutlineVertex> v;
+    for (const COutlineVertex& x : out) v.push_back(x);
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[0].tag, 99);
+    EXPECT_EQ(CPoint(v[1].x, v[1].y), CPoint(10, 20));
+    EXPECT_EQ(CPoint(v[2].x, v[2].y), CPoint(10, 900));
+    EXPECT_EQ(v[1].tag, 0);
+    EXPECT_EQ(v[2].tag, 0);
 }
 
 TEST_F(TemplatePieceTest, ItemsWithoutAClassAreRefusedByName) {

@@ -257,9 +257,9 @@ void CTplPieceBorder::PlotPlaced(int size, CPlotJob* job, const CViewTransform& 
             PlotPen(job, 1, solid);
             Line(job, line, view);
         });
-    } else {
-        // The knife cuts the cut line; the pen draws only the seam line.
-        if (!l.outer || !job->HasCutter() || !g_TplSettings.showSeamLine) return;
+    } else if (l.outer && job->HasCutter() && g_TplSettings.showSeamLine) {
+        // The knife cuts the cut line; the pen draws only the seam line. The
+        // width labels below go out either way.
         const CPointList& seam = l.negative ? l.o : l.s;
         if (!seam.IsEmpty()) {
             PlotPen(job, 1, g_TplSettings.seamLineSolid != 0);

@@ -67,6 +67,13 @@ void CTplPieceGrainLine::GetEnds(int size, CPoint& start, CPoint& end) const {
     end = m_aEnd[static_cast<std::size_t>(size)];
 }
 
+int CTplPieceGrainLine::GetOutlineVertices(double, int& typeCode, CVertexList& out) const {
+    typeCode = 1;
+    out.AddTail(COutlineVertex(m_ptBaseStart.x, m_ptBaseStart.y, 0));
+    out.AddTail(COutlineVertex(m_ptBaseEnd.x, m_ptBaseEnd.y, 0));
+    return 1;
+}
+
 void CTplPieceGrainLine::InsertSize(int index) {
     const int count = static_cast<int>(m_aStart.size());
     const int base = GetStyle() ? GetStyle()->GetBaseSizeIndex() : -1;

@@ -5,6 +5,9 @@
 
 #include "template/pieces/TplPieceItem.h"
 
+#include "geometry/OutlineVertex.h"
+#include "platform/Lists.h"
+
 #include <utility>
 #include <vector>
 
@@ -21,6 +24,9 @@ public:
     }
     // Nothing changes for a size outside the arrays.
     void GetEnds(int size, CPoint& start, CPoint& end) const;
+    // Type 1 and the base start, then the base end, both tagged 0, added to
+    // what the list already holds.
+    int GetOutlineVertices(double tolerance, int& typeCode, CVertexList& out) const;
 
     void InsertSize(int index) override;
     void RemoveSize(int index) override;
