@@ -48,4 +48,8 @@ struct CTplSettings {
 
 extern CTplSettings g_TplSettings;
 
+// The type of a notch on the outermost line in placed output: the common type
+// when every item is to show the same, else the item's own.
+inline int TplOuterNotchType(int own) { return g_TplSettings.sameNotchType ? g_TplSettings.notchType : own; }
+
 void SetTemplateDefaults();

@@ -527,6 +527,65 @@ TEST_F(TemplateKnifePleatTest, PlacedNotchesSitOnTheOutermostOutlineAndTypesZero
     }
 }
 
+// Asked to show one notch type on the outermost line, the piece's placed
+// drawing and plotting notch every pleat with the common type, exactly as if
+// the pleat had it for its own; the drafted view keeps the pleat's own type.
+template <class Pleat>
+void CheckCommonNotchTypeInPlacedOutput(int cutWidth) {
+    const CViewTransform view(10.0, CPoint());
+    struct COutput {
+        std::vector<CStroke> placed;
+        std::vector<std::string> plotted;
+        std::vector<CStroke> plain;
+    };
+    const auto output = [&](int own, int same, int common) {
+        g_TplSettings.sameNotchType = same;
+        g_TplSettings.notchType = common;
+        CPleatPiece f(cutWidth);
+        f.AddPleat<Pleat>(1000, 1000)->m_nNotchType = own;
+        COutput out;
+        CRecordingDC dc;
+        f.piece->DrawPlaced(1, &dc, view);
+        out.placed = Strokes(dc);
+        CRecordingPlotJob job;
+        f.piece->PlotPlaced(1, &job, view);
+        out.plotted = job.m_calls;
+        CRecordingDC plain;
+        f.piece->Draw(1, &plain, view);
+        out.plain = Strokes(plain);
+        g_TplSettings.sameNotchType = 0;
+        g_TplSettings.notchType = 1;
+        return out;
+    };
+    // V notches of its own, I (a plain line) in common.
+    const COutput own = output(2, 0, 4);
+    const COutput asCommon = output(4, 0, 4);
+    const COutput common = output(2, 1, 4);
+    ASSERT_NE(own.placed, asCommon.placed) << "the two types must draw differently";
+    EXPECT_EQ(common.placed, asCommon.placed);
+    EXPECT_EQ(common.plotted, asCommon.plotted);
+    EXPECT_NE(common.plotted, own.plotted);
+    EXPECT_EQ(common.plain, own.plain);
+}
+
+TEST_F(TemplateKnifePleatTest, PlacedOutputNotchesWithTheCommonTypeWhenAsked) {
+    for (int cut : {0, 1000}) {
+        SCOPED_TRACE(cut);
+        {
+            SCOPED_TRACE("knife pleat");
+            CheckCommonNotchTypeInPlacedOutput<CTplPieceKnifePleat1>(cut);
+        }
+        {
+            SCOPED_TRACE("knife pleat ending inside");
+            CheckCommonNotchTypeInPlacedOutput<CTplPieceKnifePleat2>(cut);
+        }
+        {
+            SCOPED_TRACE("box pleat");
+            CheckCommonNotchTypeInPlacedOutput<CTplPieceBoxPleat16>(cut);
+        }
+    }
+}
+
 // The fold points are found by mirroring the outline beyond the pleat line;
 // where the outline runs within 10 degrees of the line there is nothing to
 // mirror, and the middles of the openings serve. The piece's top runs at

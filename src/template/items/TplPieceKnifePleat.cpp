@@ -1,5 +1,6 @@
 #include "template/items/TplPieceKnifePleat.h"
 
+#include "template/TplSettings.h"
 #include "template/TplStyle.h"
 #include "template/items/TplItemPoints.h"
 #include "template/items/TplItemShapes.h"
@@ -421,7 +422,7 @@ void CTplKnifePleat::OutputPlaced(int size, Device* device, const CViewTransform
     if (!GetShape(size, drafted)) return;
     CTplPleatShape cut = drafted;
     if (outer) GetOuterShape(size, cut);
-    fig.Notches(outer && !inside ? cut : drafted, m_nNotchType, m_nNotchDepth, m_nNotchWidth);
+    fig.Notches(outer && !inside ? cut : drafted, TplOuterNotchType(m_nNotchType), m_nNotchDepth, m_nNotchWidth);
     fig.Lines(inside ? cut : drafted);
     CPointList start;
     CPointList end;
@@ -641,8 +642,9 @@ void CTplPieceBoxPleat16::Output(int size, Device* device, const CViewTransform&
     CTplBoxPleatShape cut = drafted;
     if (outer) GetOuterShape(size, cut);
     // Plain output notches only on a cut line; placed output always, on the
-    // outermost line. A pleat ending inside notches only at A, and in plain
-    // output last.
+    // outermost line (with the common type when asked). A pleat ending inside
+    // notches only at A, and in plain output last.
+    const int type = placed ? TplOuterNotchType(m_nNotchType) : m_nNotchType;
     const auto notch = [&] {
         CPoint p[10];
         PointsOf(placed && inside ? drafted : (outer ? cut : drafted), p);
@@ -650,7 +652,7 @@ void CTplPieceBoxPleat16::Output(int size, Device* device, const CViewTransform&
                                                {kFB1, kFA1}, {kCB, kCA}, {kFB2, kFA2}};
         for (const auto& [from, to] : notches) {
             if (!OpensAtB() && (from == kFB1 || from == kCB || from == kFB2)) break;
-            Notch(device, view, turn.Turn(p[from]), turn.Turn(NotchEnd(p[from], p[to], m_nNotchDepth)), m_nNotchType,
+            Notch(device, view, turn.Turn(p[from]), turn.Turn(NotchEnd(p[from], p[to], m_nNotchDepth)), type,
                   m_nNotchWidth);
         }
     };

@@ -356,7 +356,7 @@ int CTplPieceNotch::OutputShapes(int size, CTplNotchShape& drafted, CTplNotchSha
     return 1;
 }
 
-int CTplPieceNotch::OuterType() const { return g_TplSettings.sameNotchType ? g_TplSettings.notchType : m_nNotchType; }
+int CTplPieceNotch::OuterType() const { return TplOuterNotchType(m_nNotchType); }
 
 void CTplPieceNotch::Draw(int size, CDC* dc, const CViewTransform& view) {
     CTplNotchShape drafted;

@@ -107,8 +107,6 @@ struct CBorderDartFigures {
     }
 };
 
-int OuterNotchType(int own) { return g_TplSettings.sameNotchType ? g_TplSettings.notchType : own; }
-
 template <class Device>
 void DrawBorderDart(CTplPieceBorderVDart& dart, int size, Device* device, const CViewTransform& view) {
     if (!device) return;
@@ -222,7 +220,7 @@ void CTplPieceBorderVDart::DrawPlaced(int size, CDC* dc, const CViewTransform& v
     o = Turned(o, placement);
     n = Turned(n, placement);
     const CBorderDartFigures fig{*this};
-    fig.LegNotches(dc, view, o, OuterNotchType(m_nNotchType));
+    fig.LegNotches(dc, view, o, TplOuterNotchType(m_nNotchType));
     fig.EndMark(dc, view, o, true);
     fig.Legs(dc, view, n, GetPiece() && GetPiece()->HasOuterOutline() && g_TplSettings.showSeamLine && g_TplSettings.markSeamLine);
 }
@@ -237,7 +235,7 @@ void CTplPieceBorderVDart::PlotPlaced(int size, CPlotJob* job, const CViewTransf
     n = Turned(n, placement);
     const CBorderDartFigures fig{*this};
     const bool plotted = job->HasCutter() || !g_TplSettings.plotItemsOnCutterOnly;
-    if (!g_TplSettings.plotItemsOnCutterOnly) fig.LegNotches(job, view, o, OuterNotchType(m_nNotchType));
+    if (!g_TplSettings.plotItemsOnCutterOnly) fig.LegNotches(job, view, o, TplOuterNotchType(m_nNotchType));
     if (!plotted) return;
     fig.EndMark(job, view, o, true);
     fig.Legs(job, view, n, GetPiece() && GetPiece()->HasOuterOutline() && g_TplSettings.showSeamLine && g_TplSettings.markSeamLine);
@@ -255,7 +253,7 @@ void CTplPieceBorderVDart::CutPlot(int size, CPlotJob* job, const CViewTransform
     s = Turned(s, placement);
     job->SetKnife(1, 0, g_TplSettings.plotPenWidth / 100.0, 3.0);
     const CBorderDartFigures fig{*this};
-    fig.LegNotches(job, view, s, OuterNotchType(m_nNotchType));
+    fig.LegNotches(job, view, s, TplOuterNotchType(m_nNotchType));
 }
 
 BOOL CTplPieceBorderVDart::StoreShape(int size, CArchive& ar) {
