@@ -1123,6 +1123,36 @@ TEST_F(TemplateKnifePleatTest, RecordsReadBackAndGiveTheConversionWhatItReads) {
     }
 }
 
+TEST_F(TemplateKnifePleatTest, ACopiedPieceKeepsEveryPleatWithItsShape) {
+    auto style = ReadTks(PleatFile().Bytes());
+    ASSERT_TRUE(style);
+    CTplPiece* source = style->GetPieceAt(0);
+    std::vector<CTplPieceItem*> items;
+    for (int at = source->GetFirstItemPosition(); CTplPieceItem* item = source->GetNextItem(at);) items.push_back(item);
+    ASSERT_GE(std::count_if(items.begin(), items.end(),
+                            [](const CTplPieceItem* i) { return i->GetKind() == CTplPieceItem::kPleat; }),
+              6);
+    CTplPiece copy(style.get());
+    copy.CopyFrom(*source);
+    ASSERT_EQ(copy.GetItemCount(), source->GetItemCount()) << "no item is lost";
+    int at = copy.GetFirstItemPosition();
+    for (CTplPieceItem* item : items) {
+        CTplPieceItem* made = copy.GetNextItem(at);
+        ASSERT_TRUE(made);
+        ASSERT_EQ(made->GetKind(), item->GetKind());
+        const auto* pleat = dynamic_cast<CTplPiecePleat*>(item);
+        if (!pleat) continue;
+        auto* copied = dynamic_cast<CTplPiecePleat*>(made);
+        ASSERT_TRUE(copied);
+        SCOPED_TRACE(pleat->GetSubKind());
+        EXPECT_EQ(copied->GetSubKind(), pleat->GetSubKind());
+        for (int size = 0; size < 3; ++size) {
+            const auto words = [size](CTplPieceItem* i) { return Words([&](CArchive& ar) { i->StoreShape(size, ar); }); };
+            EXPECT_EQ(words(made), words(item));
+        }
+    }
+}
+
 VL_FILE_WRITER_F(TemplateKnifePleatTest, WriteSeedCorpus) {
     const std::vector<BYTE> bytes = PleatFile().Bytes();
     ASSERT_TRUE(ReadTks(bytes));

@@ -375,6 +375,53 @@ TEST_F(TemplateModelTest, DrawingClipsToTheDeviceAndPaintsTheLastPixel) {
     EXPECT_EQ(dc.DumpDrawing(), "");
 }
 
+// The crossing of two parallel lines cannot be placed; a line that ends there
+// is drawn, plotted and picked where the crossing stands, from the first
+// time it is asked after a change on.
+TEST_F(TemplateModelTest, ALineEndingAtAPointThatCannotBePlacedStaysWhereThePointStands) {
+    auto style = ThreeSizes();
+    auto* a = Add<CTplPointFree>(*style, CPoint(0, 0));
+    auto* b = Add<CTplPointFree>(*style, CPoint(0, 90));
+    auto* c = Add<CTplPointFree>(*style, CPoint(50, 0));
+    auto* d = Add<CTplPointFree>(*style, CPoint(50, 90));
+    auto* cross = Add<CTplPointLineLine>(*style, Add<CTplLine>(*style, 0, 1, a, b), Add<CTplLine>(*style, 0, 1, c, d));
+    auto* start = Add<CTplPointFree>(*style, CPoint(80, 40));
+    auto* line = Add<CTplLine>(*style, 0, 1, start, cross);
+    const CViewTransform view;
+    const auto changed = [&] {
+        style->PropagateChange(a, 1);
+        style->PropagateChange(start, 1);
+    };
+    const auto where = [&](int size) {
+        CPoint p;
+        cross->GetPosition(size, p);
+        return std::to_string(p.x) + "," + std::to_string(p.y);
+    };
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        changed();
+        CPoint p;
+        ASSERT_EQ(cross->GetPosition(size, p), 0) << "the crossing cannot be placed";
+
+        changed();
+        CRecordingDC dc(100, 100);
+        line->Draw(size, &dc, view);
+        EXPECT_EQ(dc.DumpDrawing(), "MoveTo 80,40\nLineTo " + where(size) + "\nLineTo " +
+                                        std::to_string(p.x) + "," + std::to_string(p.y + 1) + "\n");
+
+        changed();
+        CRecordingPlotJob job;
+        line->Plot(size, &job, view);
+        ASSERT_GE(job.m_calls.size(), 2u);
+        EXPECT_EQ(job.m_calls.back(), "LineTo " + std::to_string(p.x) + " " + std::to_string(p.y));
+
+        changed();
+        double distance = -1;
+        EXPECT_EQ(line->HitTest(80, 40, 2.0, size, nullptr, &distance), 1);
+        EXPECT_EQ(distance, 0.0);
+    }
+}
+
 TEST_F(TemplateModelTest, PointPlotsItsTwoOctagons) {
     auto style = ThreeSizes();
     auto* p = Add<CTplPointFree>(*style, CPoint(1000, 2000));

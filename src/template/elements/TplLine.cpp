@@ -42,9 +42,15 @@ void CTplLine::GetEndPoints(CTplPoint*& a, CTplPoint*& b) const {
 
 int CTplLine::GetEndPositions(int size, CPoint& a, CPoint& b) {
     int ok = 0;
-    if (m_pPoint1 && m_pPoint2 && m_pPoint1->GetPosition(size, a)) ok = m_pPoint2->GetPosition(size, b);
+    if (m_pPoint1 && m_pPoint2) {
+        // Both are asked: a point that cannot be placed still delivers where
+        // it stands, and the line is drawn and picked there.
+        const int first = m_pPoint1->GetPosition(size, a);
+        const int second = m_pPoint2->GetPosition(size, b);
+        ok = first && second ? 1 : 0;
+    }
     ClearDirty(size);
-    return ok && m_pPoint1 && m_pPoint2 ? 1 : 0;
+    return ok;
 }
 
 int CTplLine::GetTrimPoints(int size, CPoint& a, CPoint& b) {
@@ -161,7 +167,8 @@ int CTplLine::HitSegment(const CPoint& a, const CPoint& b, int x, int y, double 
 
 int CTplLine::HitTest(int x, int y, double tolerance, int size, CPoint* nearest, double* distance) {
     CPoint a, b;
-    if (!GetEndPositions(size, a, b)) return 0;
+    if (!m_pPoint1 || !m_pPoint2) return 0;
+    GetEndPositions(size, a, b);
     return HitSegment(a, b, x, y, tolerance, nearest, distance);
 }
 
@@ -200,7 +207,11 @@ int CTplLine::PickHandleShown(int x, int y, double tolerance, int size, CTplElem
 }
 
 int CTplLine::GetShownPositions(int size, CPoint& a, CPoint& b) {
-    if (m_bUntrimmed) return GetEndPositions(size, a, b);
+    if (m_bUntrimmed) {
+        if (!m_pPoint1 || !m_pPoint2) return 0;
+        GetEndPositions(size, a, b);
+        return 1;
+    }
     if (!m_pTrimStart || !m_pTrimEnd) return 0;
     m_pTrimStart->GetPosition(size, a);
     m_pTrimEnd->GetPosition(size, b);
@@ -230,7 +241,8 @@ void CTplLine::Draw(int size, CDC* dc, const CViewTransform& view) {
 
 void CTplLine::DrawHighlight(int size, CDC* dc, const CViewTransform& view) {
     CPoint a, b;
-    if (!IsVisible() || !dc || !GetEndPositions(size, a, b)) return;
+    if (!IsVisible() || !dc || !m_pPoint1 || !m_pPoint2) return;
+    GetEndPositions(size, a, b);
     const CPen* current = dc->GetCurrentPen();
     DrawSegment(dc, view, a, b, current ? current->GetColor() : COLORREF(0));
 }

@@ -376,10 +376,12 @@ void CTplPiece::CopyFrom(const CTplPiece& other) {
     if (other.m_pAnchor && other.m_pStyle && m_pStyle)
         m_pAnchor = m_pStyle->GetPointAt(other.m_pStyle->GetElementIndex(other.m_pAnchor));
     for (const CTplPieceItem* source : other.m_lstItems) {
-        // Every listed item was made from a kind with a class.
+        // Every listed item was made from a kind with a class; the three
+        // families with sub-kinds are made by theirs, as the reader makes them.
         const auto* hole = dynamic_cast<const CTplPieceButtonHole*>(source);
         const auto* dart = dynamic_cast<const CTplPieceDart*>(source);
-        const int subKind = hole ? hole->GetSubKind() : dart ? dart->GetSubKind() : 0;
+        const auto* pleat = dynamic_cast<const CTplPiecePleat*>(source);
+        const int subKind = hole ? hole->GetSubKind() : dart ? dart->GetSubKind() : pleat ? pleat->GetSubKind() : 0;
         std::unique_ptr<CTplPieceItem> item(MakeItem(this, source->GetKind(), subKind));
         if (!item) continue;
         item->CopyFrom(*source);
