@@ -12,6 +12,7 @@
 #include "model/piece/GPattern.h"
 #include "platform/RecordingDC.h"
 #include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +240,24 @@ TEST_F(ReadingWindow, CrosshairMovesByPixelAndPaintsOnce) {
                 ++strokes;
         EXPECT_EQ(strokes, 2) << paint;
     }
+}
+
+// What is being read shows in the tools' mark colour, as the user set it.
+TEST_F(ReadingWindow, TheOutlineBeingReadIsDrawnInTheMarkColour) {
+    const COLORREF saved = g_MarkColor1;
+    g_MarkColor1 = RGB(0, 128, 64);
+    m_wnd->UpdateScale(730, 428, 1);
+    ReadSquare();
+    CRecordingDC dc;
+    m_wnd->Paint(&dc, CRect(0, 0, 730, 428));
+    g_MarkColor1 = saved;
+    int width = -1, lines = 0;
+    COLORREF colour = 0;
+    for (const SDCCall& c : dc.GetCalls()) {
+        if (c.kind == SDCCall::EKind::SelectPen) width = c.width, colour = c.colour;
+        if (c.kind == SDCCall::EKind::LineTo && width == 1 && colour == RGB(0, 128, 64)) ++lines;
+    }
+    EXPECT_GE(lines, 3) << dc.DumpDrawing();  // the four points read so far
 }
 
 TEST_F(ReadingWindow, NotchLeavesTheBorderReadAgainAndComesBack) {

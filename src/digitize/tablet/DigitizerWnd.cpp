@@ -18,15 +18,9 @@
 #include "platform/Dc.h"
 #include "platform/Rounding.h"
 #include "platform/Tone.h"
+#include "settings/ViewSettings.h"
 
 #include <algorithm>
-
-namespace {
-
-// The pen of work in progress and of the crosshair.
-constexpr COLORREF kTempDrawColour = RGB(255, 0, 0);
-
-}  // namespace
 
 CDigitizerWnd::CDigitizerWnd(CGStyle* style, IDigitizerReadHost* host) : m_pStyle(style), m_pHost(host) {}
 
@@ -541,7 +535,7 @@ void CDigitizerWnd::Paint(CDC* dc, const CRect& client) {
         }
     }
     {
-        CPen pen(PS_SOLID, 1, kTempDrawColour);
+        CPen pen(PS_SOLID, 1, g_MarkColor1);
         CPen* old = dc->SelectObject(&pen);
         for (auto& h : m_handlers)
             if (h) h->Draw(dc, m_fScale);
@@ -571,7 +565,7 @@ void CDigitizerWnd::Paint(CDC* dc, const CRect& client) {
     }
     // The crosshair last, over everything.
     if (client.PtInRect(m_ptCrosshair)) {
-        CPen pen(PS_SOLID, 1, kTempDrawColour);
+        CPen pen(PS_SOLID, 1, g_MarkColor1);
         CPen* old = dc->SelectObject(&pen);
         const CPoint c = m_ptCrosshair;
         dc->MoveTo(c.x - kCrosshairArm, c.y);
