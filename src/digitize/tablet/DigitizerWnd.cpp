@@ -555,13 +555,13 @@ void CDigitizerWnd::Paint(CDC* dc, const CRect& client) {
         dc->LineTo(pixels.left, pixels.top);
         dc->SelectObject(old);
     }
-    if (m_pGradePoint) {
+    // The grade point, or else the last point pressed, in the marker size's colour.
+    const bool lastInput = m_ptLastInput.x > 0 && m_ptLastInput.y > 0;
+    if (m_pGradePoint || lastInput) {
         CPen pen(PS_SOLID, 1, m_pStyle->GetSize(markerSize)->GetColor());
         CPen* old = dc->SelectObject(&pen);
-        DrawPointCross(dc, view.ModelToScreen(m_pGradePoint->GetPos(markerSize)));
+        DrawPointCross(dc, view.ModelToScreen(m_pGradePoint ? m_pGradePoint->GetPos(markerSize) : m_ptLastInput));
         dc->SelectObject(old);
-    } else if (m_ptLastInput.x > 0 && m_ptLastInput.y > 0) {
-        DrawPointCross(dc, view.ModelToScreen(m_ptLastInput));
     }
     // The crosshair last, over everything.
     if (client.PtInRect(m_ptCrosshair)) {
