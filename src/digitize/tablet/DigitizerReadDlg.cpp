@@ -161,7 +161,9 @@ void CDigitizerReadDlg::OnKindCommand(int kind) {
         return;
     }
     SetCurrentKind(kind);
+    // The points picked for grading are let go, and their crosses with them.
     if (m_pWnd) m_pWnd->Handler(DIGI_SLOT_GRADE_POINT)->Reset();
+    Invalidate(CRect());
 }
 
 bool CDigitizerReadDlg::IsKindEnabled(int kind) const {
