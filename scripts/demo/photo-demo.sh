@@ -42,9 +42,9 @@ shot 2-photo-dialog
 # The tool bar's third button, "设置": the scanner at 300 dpi, pattern drawing.
 xdotool mousemove 107 48 click 1; sleep 1.5
 shot 3-settings
-xdotool mousemove 793 703 click 1; sleep 0.5
+xdotool mousemove 793 671 click 1; sleep 0.5
 shot 4-scanner-chosen
-xdotool mousemove 814 927 click 1; sleep 1
+xdotool mousemove 813 957 click 1; sleep 1
 # "手动识别": the border is traced by hand.
 xdotool mousemove 622 48 click 1; sleep 0.5
 # The first button, "打开图片": the file chooser takes the scan's path.

@@ -439,6 +439,29 @@ TEST_F(PhotoDialog, SettingTheLocatingPointsByHandStartsTheToolAtThePress) {
     EXPECT_TRUE(dlg.IsButtonChecked(ID_PHOTO_AUTO_RECOGNISE));
 }
 
+namespace {
+
+// The settings dialog's default button (OK), and its scanner choice clicked.
+QPushButton* DefaultButton(QDialog* dlg) {
+    for (QPushButton* b : dlg->findChildren<QPushButton*>())
+        if (b->isDefault()) return b;
+    return nullptr;
+}
+
+// How many messages a click of the button brought up.
+int MessagesOnClick(QPushButton* button, const CRecordingReporter& reporter) {
+    const size_t before = reporter.Count();
+    button->click();
+    return static_cast<int>(reporter.Count() - before);
+}
+
+void ChooseScanner(QDialog* dlg) {
+    for (QRadioButton* r : dlg->findChildren<QRadioButton*>())
+        if (r->text() == LoadResQString(58710)) r->click();
+}
+
+}  // namespace
+
 // The settings dialog as a user works it: the camera's group with its
 // picture, the scanner's group in its place once the scanner is chosen, one
 // resolution written both ways; 0 divisions keep the dialog open.
@@ -459,17 +482,12 @@ TEST_F(PhotoDialog, TheSettingsDialogShowsOneDevicesGroupAndStoresItsValues) {
         EXPECT_EQ(legend->text(), LoadResQString(63402));
         auto* divAB = dlg->findChild<QSpinBox*>("divisionsAB");
         divAB->setValue(0);
-        QPushButton* ok = nullptr;
-        for (QPushButton* b : dlg->findChildren<QPushButton*>())
-            if (b->isDefault()) ok = b;
+        QPushButton* ok = DefaultButton(dlg);
         ASSERT_NE(ok, nullptr);
-        const size_t before = reporter.Count();
-        ok->click();
-        refused = static_cast<int>(reporter.Count() - before);
+        refused = MessagesOnClick(ok, reporter);
         EXPECT_TRUE(dlg->isVisible());
         divAB->setValue(3);
-        for (QRadioButton* r : dlg->findChildren<QRadioButton*>())
-            if (r->text() == LoadResQString(58710)) r->click();
+        ChooseScanner(dlg);
         EXPECT_EQ(pages->currentWidget()->objectName(), "scannerGroup");
         dlg->findChild<QSpinBox*>("resolution")->setValue(600);
         ok->click();
@@ -480,6 +498,31 @@ TEST_F(PhotoDialog, TheSettingsDialogShowsOneDevicesGroupAndStoresItsValues) {
     EXPECT_EQ(g_PhotoOption3, 3);  // stored though the scanner hides it
     EXPECT_EQ(g_PhotoOption5, 600);
     EXPECT_EQ(g_PhotoOption6, 600);
+}
+
+// A negative count typed on the camera's page is refused also once the
+// scanner is chosen: its page hides the count, but OK stores it.
+TEST_F(PhotoDialog, NegativeDivisionsAreRefusedWhicheverDeviceIsChosen) {
+    g_PhotoOption1 = 1;
+    g_PhotoOption3 = 4;
+    int refused = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        auto* divAB = dlg->findChild<QSpinBox*>("divisionsAB");
+        ASSERT_NE(divAB, nullptr);
+        divAB->setValue(-2);
+        ChooseScanner(dlg);
+        QPushButton* ok = DefaultButton(dlg);
+        ASSERT_NE(ok, nullptr);
+        refused = MessagesOnClick(ok, reporter);
+        EXPECT_TRUE(dlg->isVisible());
+        dlg->reject();
+    });
+    EXPECT_FALSE(RunRecognitionSetupDlg(nullptr));
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(g_PhotoOption3, 4);
+    EXPECT_EQ(g_PhotoOption1, 1);
 }
 
 namespace {

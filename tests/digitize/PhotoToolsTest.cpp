@@ -443,6 +443,111 @@ TEST_F(PhotoTools, FilledMarksGrowWithTheLineWidthAboveAZoomOfTen) {
     }
 }
 
+// What a tool draws, as the figures filled in the mark colour (round or
+// square, by their box) and the widths of the pens its lines are drawn with.
+struct SDrawn {
+    std::vector<std::pair<bool, CRect>> filled;  // round, box
+    std::vector<int> lineWidths;
+};
+
+SDrawn Drawn(const CRecordingDC& dc) {
+    SDrawn out;
+    bool brushOn = false;
+    int width = 0;
+    for (const SDCCall& c : dc.GetCalls()) {
+        switch (c.kind) {
+        case SDCCall::EKind::SelectBrush: brushOn = !c.null && c.colour == g_MarkColor1; break;
+        case SDCCall::EKind::SelectPen: width = c.width; break;
+        case SDCCall::EKind::Ellipse:
+            if (brushOn) out.filled.push_back({true, CRect(c.points[0], c.points[1])});
+            break;
+        case SDCCall::EKind::Polygon:
+            if (brushOn && c.points.size() == 4) out.filled.push_back({false, CRect(c.points[0], c.points[2])});
+            break;
+        case SDCCall::EKind::LineTo:
+        case SDCCall::EKind::Polyline: out.lineWidths.push_back(width); break;
+        default: break;
+        }
+    }
+    return out;
+}
+
+// The marks of the line tools and the mark tools, each reached by its tool
+// bar command and the mouse: a line's corners round and its knots square,
+// a cut line's vertices round, a point mark about to be deleted a filled
+// square, a point mark under the cursor the pick's box, the second end of
+// a grain line a thin rubber band.
+TEST_F(PhotoTools, TheToolsMarkWhatTheyWorkOnWithTheFamilysMarks) {
+    wnd.m_Zoom = 1.0;
+    const auto drawn = [&] {
+        CRecordingDC dc;
+        wnd.m_pCurrentTool->Draw(dc, 0, 0);
+        return Drawn(dc);
+    };
+    const auto box = [](int x, int y, int s) { return CRect(x - s, y - s, x + s, y + s); };
+    g_PhotoOption2 = 0;  // structure drawing
+    AddFixedLine({CPoint(100, 100), CPoint(200, 100), CPoint(300, 100)}, 0, wnd.m_LineVertices, wnd.m_Lines);
+    wnd.m_LineVertices[0].GetAt(wnd.m_LineVertices[0].FindIndex(1)).kind = 1;
+    BuildPolyline(wnd.m_LineVertices[0], 0, wnd.m_Lines[0]);
+    ASSERT_TRUE(wnd.OnCommand(ID_PHOTO_MODIFY_LINE));
+    Click(250, 100);  // between vertices: the editor takes the line
+    wnd.m_pCurrentTool->OnMouseMove(0, 250, 140);
+    {
+        const SDrawn d = drawn();
+        using M = std::pair<bool, CRect>;
+        EXPECT_EQ(d.filled, (std::vector<M>{{true, box(100, 100, 3)}, {false, box(200, 100, 3)}, {true, box(300, 100, 3)}}));
+    }
+    wnd.SelectTool(OPR_TOOL_BACKGROUND);
+    ASSERT_TRUE(wnd.OnCommand(ID_PHOTO_CUT_JOIN_LINE));
+    Click(250, 100);
+    wnd.m_pCurrentTool->OnMouseMove(0, 250, 160);
+    {
+        const SDrawn d = drawn();
+        ASSERT_EQ(d.filled.size(), 3u);
+        for (const auto& [round, r] : d.filled) EXPECT_TRUE(round && r.Width() == 6 && r.Height() == 6);
+    }
+    wnd.SelectTool(OPR_TOOL_BACKGROUND);
+    wnd.m_PointMarks.SetSize(1);
+    wnd.m_PointMarks[0].AddTail(CPoint(400, 300));
+    ASSERT_TRUE(wnd.OnCommand(ID_PHOTO_DELETE));
+    wnd.m_pCurrentTool->OnMouseMove(0, 401, 300);
+    EXPECT_EQ(drawn().filled, (std::vector<std::pair<bool, CRect>>{{false, box(400, 300, 3)}}));
+    // The point tool marks the mark under the cursor with the pick's box.
+    ASSERT_TRUE(wnd.OnCommand(ID_PHOTO_POINT));
+    wnd.m_pCurrentTool->OnMouseMove(0, 401, 300);
+    {
+        CRecordingDC dc;
+        wnd.m_pCurrentTool->Draw(dc, 0, 0);
+        std::vector<CPoint> corners;
+        for (const SDCCall& c : dc.GetCalls())
+            if (c.kind == SDCCall::EKind::Polyline && c.points.size() == 5) corners = c.points;
+        ASSERT_EQ(corners.size(), 5u) << dc.DumpDrawing();
+        EXPECT_EQ(corners[0], CPoint(400 - g_PointMarkSize3, 300 - g_PointMarkSize3));
+        EXPECT_EQ(corners[2], CPoint(400 + g_PointMarkSize3, 300 + g_PointMarkSize3));
+    }
+    // A grain line's second end follows the cursor on a pen of width 1.
+    g_PhotoOption2 = 1;
+    COPRWnd pieces;
+    pieces.SetHost(&host);
+    pieces.m_pDisplayPicture->Create(1000, 800, 24);
+    pieces.m_PictureWidth = 1000;
+    pieces.m_PictureHeight = 800;
+    TwoPieces(pieces);
+    pieces.m_Zoom = 1.0;
+    ASSERT_TRUE(pieces.OnCommand(ID_PHOTO_GRAIN_LINE));
+    pieces.m_pCurrentTool->OnMouseMove(0, 150, 150);
+    pieces.m_pCurrentTool->OnLButtonDown(0, 150, 150);
+    pieces.m_pCurrentTool->OnMouseMove(0, 150, 250);
+    {
+        CRecordingDC dc;
+        pieces.m_pCurrentTool->Draw(dc, 0, 0);
+        const SDrawn d = Drawn(dc);
+        ASSERT_FALSE(d.lineWidths.empty()) << dc.DumpDrawing();
+        EXPECT_EQ(d.lineWidths.front(), 1) << dc.DumpDrawing();
+    }
+    pieces.SetHost(nullptr);
+}
+
 TEST_F(PhotoTools, TheDeleteToolTakesAClickedItemOrEverythingADragTouches) {
     g_PhotoOption2 = 0;  // structure drawing
     const auto addLine = [&](CPoint a, CPoint b) { AddFixedLine({a, b}, 0, wnd.m_LineVertices, wnd.m_Lines); };

@@ -475,6 +475,23 @@ TEST_F(ReadDialog, NotchesOnAnOutlineStillBeingReadGoWithIt) {
 // its own kind and the grade point can be chosen, under a dart only the grade
 // point, while a line keeps its points whatever kind comes next; a refused
 // toolbar press leaves the kind and its button as they were.
+// Points picked for grading are let go when the toolbar chooses another
+// kind, and their crosses leave the reading area with them.
+TEST_F(ReadDialog, PickedGradePointsGoWithTheirCrossesWhenTheToolbarChoosesAnotherKind) {
+    CDigitizerWnd* wnd = m_dlg->Window();
+    Points(4);
+    wnd->HandleMessage(DM_CLOSE, CPoint());
+    m_dlg->OnKindCommand(DIGI_KIND_GRADE_POINT);
+    wnd->HandleMessage(DM_GRADE_CORNER, CPoint(10000, 10000));
+    const auto* picks = static_cast<CDigiGradePointHandler*>(wnd->Handler(DIGI_SLOT_GRADE_POINT));
+    ASSERT_EQ(picks->GetPickedCount(), 1);
+    int repaints = 0;
+    m_dlg->m_invalidate = [&](const CRect&) { ++repaints; };
+    m_dlg->OnKindCommand(DIGI_KIND_OPEN_ASSIST);
+    EXPECT_EQ(picks->GetPickedCount(), 0);
+    EXPECT_GE(repaints, 1);
+}
+
 TEST_F(ReadDialog, KindButtonsFollowTheInputState) {
     const int kinds[] = {DIGI_KIND_BORDER, DIGI_KIND_OPEN_ASSIST, DIGI_KIND_CLOSED_ASSIST, DIGI_KIND_INNER_BORDER,
                          DIGI_KIND_GRADE_POINT};

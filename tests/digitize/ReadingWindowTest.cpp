@@ -5,13 +5,16 @@
 
 #include "digitize/tablet/DigitizerWnd.h"
 #include "model/elements/GDPPoint.h"
+#include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPattern.h"
 #include "platform/RecordingDC.h"
+#include "platform/Rounding.h"
 #include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +242,48 @@ TEST_F(ReadingWindow, CrosshairMovesByPixelAndPaintsOnce) {
                 ++strokes;
         EXPECT_EQ(strokes, 2) << paint;
     }
+}
+
+// What is being read shows in the tools' mark colour, as the user set it.
+TEST_F(ReadingWindow, TheOutlineBeingReadIsDrawnInTheMarkColour) {
+    const COLORREF saved = g_MarkColor1;
+    g_MarkColor1 = RGB(0, 128, 64);
+    m_wnd->UpdateScale(730, 428, 1);
+    ReadSquare();
+    CRecordingDC dc;
+    m_wnd->Paint(&dc, CRect(0, 0, 730, 428));
+    g_MarkColor1 = saved;
+    int width = -1, lines = 0;
+    COLORREF colour = 0;
+    for (const SDCCall& c : dc.GetCalls()) {
+        if (c.kind == SDCCall::EKind::SelectPen) width = c.width, colour = c.colour;
+        if (c.kind == SDCCall::EKind::LineTo && width == 1 && colour == RGB(0, 128, 64)) ++lines;
+    }
+    EXPECT_GE(lines, 3) << dc.DumpDrawing();  // the four points read so far
+}
+
+// The last point pressed is marked by a cross in the colour of the size the
+// marks are shown in (the base size while every size is read).
+TEST_F(ReadingWindow, TheLastPointPressedIsMarkedInTheBaseSizesColour) {
+    m_wnd->UpdateScale(730, 428, 1);
+    ReadSquare();
+    Send(DM_NONGRADE_CORNER, 20000, 5000);
+    const CPoint at(RoundClamp(20000 / m_wnd->GetScale()), RoundClamp(5000 / m_wnd->GetScale()));
+    CRecordingDC dc;
+    m_wnd->Paint(&dc, CRect(0, 0, 730, 428));
+    COLORREF colour = 0;
+    int strokes = 0;
+    const auto& calls = dc.GetCalls();
+    for (size_t i = 0; i + 1 < calls.size(); ++i) {
+        if (calls[i].kind == SDCCall::EKind::SelectPen) colour = calls[i].colour;
+        if (calls[i].kind == SDCCall::EKind::MoveTo && calls[i + 1].kind == SDCCall::EKind::LineTo &&
+            ((calls[i].points[0] == CPoint(at.x - 3, at.y) && calls[i + 1].points[0] == CPoint(at.x + 4, at.y)) ||
+             (calls[i].points[0] == CPoint(at.x, at.y - 3) && calls[i + 1].points[0] == CPoint(at.x, at.y + 4)))) {
+            EXPECT_EQ(colour, m_style->GetSize(m_style->GetBaseSizeIndex())->GetColor()) << dc.DumpDrawing();
+            ++strokes;
+        }
+    }
+    EXPECT_EQ(strokes, 2) << dc.DumpDrawing();
 }
 
 TEST_F(ReadingWindow, NotchLeavesTheBorderReadAgainAndComesBack) {

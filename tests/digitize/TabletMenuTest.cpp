@@ -246,9 +246,17 @@ TEST_F(TabletMenu, ATextTypedOnTheMenu) {
     Teach(0);
     Click(93);
     EXPECT_TRUE(m_dlg->Window()->m_bTextMode);
+    // Before the text has its direction a character is refused.
+    m_tones.m_tones.clear();
+    Type("A");
+    EXPECT_EQ(m_tones.m_tones, (std::vector<std::pair<double, double>>{{1400, 0.2}}));
     m_dlg->Window()->HandleMessage(DM_GRADE_CORNER, CPoint(30000, 30000));
     m_dlg->Window()->HandleMessage(DM_GRADE_CORNER, CPoint(40000, 30000));
+    // Each character taken sounds the rising tone.
+    m_tones.m_tones.clear();
     Type("A1");
+    EXPECT_EQ(m_tones.m_tones,
+              (std::vector<std::pair<double, double>>{{200, 0.14}, {400, 0.07}, {200, 0.14}, {400, 0.07}}));
     Click(79);
     EXPECT_FALSE(m_dlg->Window()->m_bTextMode);
     CGPattern* piece = m_dlg->Window()->GetPiece();

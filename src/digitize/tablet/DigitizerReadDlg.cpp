@@ -161,7 +161,9 @@ void CDigitizerReadDlg::OnKindCommand(int kind) {
         return;
     }
     SetCurrentKind(kind);
+    // The points picked for grading are let go, and their crosses with them.
     if (m_pWnd) m_pWnd->Handler(DIGI_SLOT_GRADE_POINT)->Reset();
+    Invalidate(CRect());
 }
 
 bool CDigitizerReadDlg::IsKindEnabled(int kind) const {
@@ -569,12 +571,15 @@ void CDigitizerReadDlg::TypeText(const std::string& text, bool preset) {
     if (target < 0 || target >= CDigitizer::kEntryTextCount || text.empty()) return;
     if (target == 9) {
         auto* handler = static_cast<CDigiTextHandler*>(m_pWnd->Handler(DIGI_SLOT_TEXT));
+        // A character is taken once the text has its direction; before, the
+        // handler sounds its refusal and the rising tone is not due.
+        const bool taken = preset || handler->GetDirection();
         if (preset)
             handler->AppendString(text);
         else
             handler->AppendChar(text[0]);
         Invalidate(CRect());
-        if (!preset) return;  // the handler sounded its own refusal
+        if (!taken) return;
     } else if (target == 7) {
         if (preset || text[0] < '0' || text[0] > '9') return;
         m_pLink->m_strEntry[7] += text;

@@ -18,15 +18,9 @@
 #include "platform/Dc.h"
 #include "platform/Rounding.h"
 #include "platform/Tone.h"
+#include "settings/ViewSettings.h"
 
 #include <algorithm>
-
-namespace {
-
-// The pen of work in progress and of the crosshair.
-constexpr COLORREF kTempDrawColour = RGB(255, 0, 0);
-
-}  // namespace
 
 CDigitizerWnd::CDigitizerWnd(CGStyle* style, IDigitizerReadHost* host) : m_pStyle(style), m_pHost(host) {}
 
@@ -541,7 +535,7 @@ void CDigitizerWnd::Paint(CDC* dc, const CRect& client) {
         }
     }
     {
-        CPen pen(PS_SOLID, 1, kTempDrawColour);
+        CPen pen(PS_SOLID, 1, g_MarkColor1);
         CPen* old = dc->SelectObject(&pen);
         for (auto& h : m_handlers)
             if (h) h->Draw(dc, m_fScale);
@@ -561,17 +555,17 @@ void CDigitizerWnd::Paint(CDC* dc, const CRect& client) {
         dc->LineTo(pixels.left, pixels.top);
         dc->SelectObject(old);
     }
-    if (m_pGradePoint) {
+    // The grade point, or else the last point pressed, in the marker size's colour.
+    const bool lastInput = m_ptLastInput.x > 0 && m_ptLastInput.y > 0;
+    if (m_pGradePoint || lastInput) {
         CPen pen(PS_SOLID, 1, m_pStyle->GetSize(markerSize)->GetColor());
         CPen* old = dc->SelectObject(&pen);
-        DrawPointCross(dc, view.ModelToScreen(m_pGradePoint->GetPos(markerSize)));
+        DrawPointCross(dc, view.ModelToScreen(m_pGradePoint ? m_pGradePoint->GetPos(markerSize) : m_ptLastInput));
         dc->SelectObject(old);
-    } else if (m_ptLastInput.x > 0 && m_ptLastInput.y > 0) {
-        DrawPointCross(dc, view.ModelToScreen(m_ptLastInput));
     }
     // The crosshair last, over everything.
     if (client.PtInRect(m_ptCrosshair)) {
-        CPen pen(PS_SOLID, 1, kTempDrawColour);
+        CPen pen(PS_SOLID, 1, g_MarkColor1);
         CPen* old = dc->SelectObject(&pen);
         const CPoint c = m_ptCrosshair;
         dc->MoveTo(c.x - kCrosshairArm, c.y);

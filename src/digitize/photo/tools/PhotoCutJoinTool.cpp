@@ -206,13 +206,7 @@ void COPRCutJoinTool::Draw(CDC& dc, int sx, int sy) {
         CPointList line;
         BuildPolyline(m_FirstVertices, 0, line);
         DrawPicturePolyline(dc, line, g_MarkColor1, sx, sy);
-        CPen pen(PS_SOLID, 1, g_MarkColor1);
-        CPen* old = dc.SelectObject(&pen);
-        for (const COPRVertex& v : m_FirstVertices) {
-            const CPoint at = ToScreen(v.Point(), sx, sy);
-            dc.Ellipse(at.x - 3, at.y - 3, at.x + 4, at.y + 4);
-        }
-        dc.SelectObject(old);
+        for (const COPRVertex& v : m_FirstVertices) DrawFilledCircle(dc, ToScreen(v.Point(), sx, sy), g_MarkColor1, 3);
         // On the first line the pick is marked as usual; on the line it
         // would be joined to, only where the cursor is.
         if (m_Pick.kind == OPR_PICK_LINE) {

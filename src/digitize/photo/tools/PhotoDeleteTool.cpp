@@ -154,7 +154,7 @@ void COPRDeleteTool::Draw(CDC& dc, int sx, int sy) {
     COPRWnd& w = *m_pWnd;
     for (const COPRPick& p : m_Selection) {
         if (p.kind == OPR_PICK_POINT) {
-            DrawBoxMark(dc, ToScreen(p.point, sx, sy), g_MarkColor1, 3);
+            DrawFilledSquare(dc, ToScreen(p.point, sx, sy), g_MarkColor1, 3);
             continue;
         }
         const CPointList* line = nullptr;

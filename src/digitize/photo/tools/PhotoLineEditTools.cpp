@@ -398,15 +398,13 @@ void COPRVertexEditTool::Draw(CDC& dc, int sx, int sy) {
     CPointList polyline;
     BuildPolyline(m_Vertices, m_bClosed ? 1 : 0, polyline);
     DrawPicturePolyline(dc, polyline, g_MarkColor1, sx, sy);
-    CPen pen(PS_SOLID, 1, g_MarkColor1);
-    CPen* old = dc.SelectObject(&pen);
+    // Corners as round marks, knots as square ones; the vertex that moves is round.
     for (std::size_t k = 0; k < v.size(); ++k) {
         const CPoint at = ToScreen(v[k].Point(), sx, sy);
         if (v[k].kind == 0 || (m_bMoving && k == moved))
-            dc.Ellipse(at.x - 3, at.y - 3, at.x + 4, at.y + 4);
+            DrawFilledCircle(dc, at, g_MarkColor1, 3);
+        else
+            DrawFilledSquare(dc, at, g_MarkColor1, 3);
     }
-    dc.SelectObject(old);
-    for (std::size_t k = 0; k < v.size(); ++k)
-        if (v[k].kind != 0 && !(m_bMoving && k == moved)) DrawBoxMark(dc, ToScreen(v[k].Point(), sx, sy), g_MarkColor1, 3);
     COPRTool::Draw(dc, sx, sy);
 }

@@ -92,7 +92,7 @@ void COPRPointTool::Draw(CDC& dc, int sx, int sy) {
         DrawFilledCircle(dc, ToScreen(m_MovePick.point, sx, sy), g_MarkColor1, 4);
         return;
     }
-    if (m_Pick.kind == OPR_PICK_POINT) DrawBoxMark(dc, ToScreen(m_Pick.point, sx, sy), g_MarkColor1, 4);
+    if (m_Pick.kind == OPR_PICK_POINT) DrawBoxMark(dc, ToScreen(m_Pick.point, sx, sy), g_MarkColor1, g_PointMarkSize3);
 }
 
 void COPRGrainLineTool::Reset() {
@@ -199,7 +199,14 @@ void COPRGrainLineTool::Draw(CDC& dc, int sx, int sy) {
         DrawPicturePolyline(dc, atA, g_MarkColor1, sx, sy);
         DrawPicturePolyline(dc, atB, g_MarkColor1, sx, sy);
     };
-    if (m_nState == 1) line(m_Start, m_Pick.point);
+    // The second end's rubber band is a thin line; grain lines keep the window's width.
+    if (m_nState == 1) {
+        CPen pen(PS_SOLID, 1, g_MarkColor1);
+        CPen* old = dc.SelectObject(&pen);
+        dc.MoveTo(ToScreen(m_Start, sx, sy));
+        dc.LineTo(ToScreen(m_Pick.point, sx, sy));
+        dc.SelectObject(old);
+    }
     const int piece = m_bMoving ? m_nPiece : m_Pick.kind == OPR_PICK_GRAIN ? m_Pick.piece : -1;
     if (piece >= 0 && piece < w.m_GrainLines.GetSize() && w.m_GrainLines[piece].GetCount() == 2) {
         const CPoint d = m_bMoving ? CPoint(m_Pick.point.x - m_Start.x, m_Pick.point.y - m_Start.y) : CPoint(0, 0);

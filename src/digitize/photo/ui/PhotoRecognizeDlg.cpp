@@ -825,8 +825,10 @@ bool RunRecognitionSetupDlg(QWidget* parent, bool* placeByHand) {
     const auto accept = [&](bool locateByHand) {
         // The device chosen needs its own values above 0: the locating tool
         // and the conversion divide by them. The dialog stays open otherwise.
+        // Negative counts are refused whichever device is chosen: the
+        // scanner's page hides them, but they are stored all the same.
         const bool cam = camera->isChecked();
-        if (cam && (divAB->value() <= 0 || divBC->value() <= 0)) {
+        if (divAB->value() < 0 || divBC->value() < 0 || (cam && (divAB->value() == 0 || divBC->value() == 0))) {
             VLMessageBox(LoadResString(kPhotoEnterDivisions), MB_OK | MB_ICONEXCLAMATION);
             return;
         }
