@@ -410,6 +410,19 @@ TEST_F(GrainLineTest, TextsRunAlongTheLineAsDrawnAndFillTheirBoxes) {
                 }
             }
             EXPECT_EQ(texts, 2);
+            // The view writes them the same way round.
+            CRecordingDC dc;
+            grain->DrawWithColor(&dc, placement, 0, RGB(1, 2, 3), view);
+            int written = 0;
+            LOGFONT font;
+            for (const SDCCall& call : dc.GetCalls())
+                if (call.kind == SDCCall::EKind::SelectFont) {
+                    font = call.font;
+                } else if (call.kind == SDCCall::EKind::TextOut) {
+                    EXPECT_EQ(((font.lfEscapement % 3600) + 3600) % 3600, expected) << call.ToString();
+                    ++written;
+                }
+            EXPECT_GE(written, 2);
         }
     }
 }
