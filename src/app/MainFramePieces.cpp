@@ -236,7 +236,13 @@ void CMainFrame::RunScopeCommand(UINT id, UINT captionId, bool startAtAll, bool 
     if (!style) return;
     CSelectPatternDlg dlg;
     dlg.Prepare(captionId, style, startAtAll);
-    if (dlg.DoModal() != IDOK) return;
+    if (dlg.DoModal() != IDOK) {
+        // Separating borders and assistant lines shows the pieces afresh
+        // even when nothing was chosen, so the view never lags the style.
+        if (id == ID_SEPARATE_ASSIST_LINES)
+            if (CDesignView* view = View()) view->InvalidateView();
+        return;
+    }
     const int scope = dlg.m_nScope;
     std::vector<CGPattern*> pieces;
     if (scope == kScopeAll && !skipShadows)

@@ -147,6 +147,28 @@ TEST_F(PieceCommandsTest, ScopeCommandsPreselectCancelAndActInEverySize) {
     EXPECT_EQ(preselected, kScopeAll);
 }
 
+// Cancelling the scope dialog changes nothing and pushes no entry; the
+// separation of borders and assistant lines still repaints the view then,
+// the other scope commands leave it as it is.
+TEST_F(PieceCommandsTest, CancelledSeparationStillRepaintsTheView) {
+    Select({m_pieces[1]});
+    for (const UINT id : {ID_SEPARATE_ASSIST_LINES, ID_DELETE_ASSIST_LINES}) {
+        SCOPED_TRACE(id);
+        const int pushes = m_model.m_nPushes;
+        const std::uint64_t changes = m_style->GetChangeCount();
+        int preselected = -1;
+        AnswerScope(-1, &preselected);
+        m_frame->OnCommand(id);
+        EXPECT_EQ(m_model.m_nPushes, pushes);
+        EXPECT_EQ(AssistantCount(m_pieces[1], 0, false), 2);
+        if (id == ID_SEPARATE_ASSIST_LINES)
+            EXPECT_GT(m_style->GetChangeCount(), changes);
+        else
+            EXPECT_EQ(m_style->GetChangeCount(), changes);
+    }
+    EXPECT_TRUE(m_runner.Problems().empty());
+}
+
 TEST_F(PieceCommandsTest, EnabledStatesFollowSelectionPiecesAndWorkArea) {
     g_PatternSelection.Clear();
     EXPECT_FALSE(m_frame->IsCommandEnabled(ID_DELETE_SELECTED_PIECES));

@@ -441,6 +441,34 @@ TEST_F(CurveTest, SeamRangeReleasesOnlyTheRunBetweenItsEnds) {
     EXPECT_EQ(after, 5);
 }
 
+// A border that comes back to its first design point at its last control
+// point: the values set at the last one are what either control point, and
+// the design point itself, read back (the seam tool preloads its dialog from
+// the design point and writes those values back on OK).
+TEST_F(CurveTest, SeamValuesAtARepeatedDesignPointReadBackFromEitherControlPoint) {
+    CGBorder* border = Square(100 * U());
+    CGPCtrlPoint* head = border->GetCtrlPointByIndex(0);
+    border->GetCtrlPointByIndex(1)->m_pSeam = new CGSeamAllowance(border->GetCtrlPointByIndex(1), 3, 4, 1, 0, nullptr);
+    auto* tail = new CGPCtrlPoint(border);
+    tail->m_nType = head->m_nType;
+    tail->m_pPoint = head->m_pPoint;
+    border->AddCtrlPointTail(tail, 0);
+    head->m_pSeam = new CGSeamAllowance(head, 1, 2, 1, 0, nullptr);
+    border->SetSeamAllowanceAtPoint(new CGSeamAllowance(tail, 10, 20, 2, 5, nullptr));
+    EXPECT_EQ(tail->m_pSeam->m_pOwner, tail);
+    ASSERT_NE(head->m_pSeam, nullptr);
+    EXPECT_EQ(head->m_pSeam->m_pOwner, head);  // one owner per record
+    for (const CGSeamAllowance* s : {head->m_pSeam, tail->m_pSeam}) {
+        EXPECT_EQ(s->m_nWidthBefore, 10);
+        EXPECT_EQ(s->m_nWidthAfter, 20);
+        EXPECT_EQ(s->m_nCornerType, 2);
+        EXPECT_EQ(s->m_nExtension, 5);
+    }
+    int before = 0, after = 0, corner = 0, ext = 0;
+    ASSERT_TRUE(border->GetSeamAllowanceAt(head->m_pPoint, &before, &after, &corner, &ext));
+    EXPECT_EQ(std::vector<int>({before, after, corner, ext}), std::vector<int>({10, 20, 2, 5}));
+}
+
 namespace {
 // Distance of p from the nearest side of the square [0, side]².
 int InsetOf(CPoint p, int side) { return std::min({p.x, p.y, side - p.x, side - p.y}); }

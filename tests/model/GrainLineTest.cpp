@@ -359,12 +359,12 @@ TEST_F(GrainLineTest, ArrowheadsFollowTheGrainDirectionOnScreenAndInThePlot) {
     m_piece->SetShadowFlag(0);
 }
 
-// Both texts read upright at every angle of the piece and fill their boxes:
-// each starts at a corner of its box as plotted, runs along the box's long
-// edge to the next corner, and its line's foot lies on the box's short edge.
-// A line drawn right to left, or a piece turned half round, writes its
-// texts turned half round from the boxes' far corners.
-TEST_F(GrainLineTest, TextsReadUprightAtEveryAngleAndFillTheirBoxes) {
+// Both texts run along the line as it was drawn and fill their boxes at
+// every angle of the piece: each starts at its box's first corner as plotted,
+// runs along the box's long edge to the second corner, and its line's foot
+// lies on the box's short edge at the third. A line drawn right to left is
+// not turned to keep its texts readable: they are written upside down.
+TEST_F(GrainLineTest, TextsRunAlongTheLineAsDrawnAndFillTheirBoxes) {
     SetGrainLabelExpander([](CGPattern*, const std::string&, int) { return std::string("GRAIN"); });
     g_GrainLineFont.lfHeight = 50000;  // 5 mm
     const CViewTransform view(1.0, CPoint());
@@ -383,12 +383,15 @@ TEST_F(GrainLineTest, TextsReadUprightAtEveryAngleAndFillTheirBoxes) {
                 boxes.emplace_back();
                 for (const CPoint& c : box->corner) boxes.back().push_back(view.ModelToScreenD(c, placement));
             }
+            // The text's direction on the page: the line's, turned with the
+            // piece (a quarter turn of the piece takes 900 off), half a turn
+            // more for a line drawn right to left.
+            const int expected = ((-degrees * 10 + (backwards ? 1800 : 0)) % 3600 + 3600) % 3600;
             int escapement = 0, texts = 0;
             for (const std::string& call : job.m_calls) {
                 if (call.rfind("SetFont ", 0) == 0) {
                     escapement = std::stoi(call.substr(call.rfind(' ') + 1));
-                    const int level = ((escapement % 3600) + 3600) % 3600;
-                    EXPECT_TRUE(level <= 900 || level > 2700) << call;
+                    EXPECT_EQ(((escapement % 3600) + 3600) % 3600, expected) << call;
                 } else if (call.rfind("TextOut ", 0) == 0) {
                     int x = 0, y = 0;
                     ASSERT_EQ(std::sscanf(call.c_str(), "TextOut %d %d", &x, &y), 2) << call;
@@ -398,17 +401,28 @@ TEST_F(GrainLineTest, TextsReadUprightAtEveryAngleAndFillTheirBoxes) {
                     const double e = escapement / 1800.0 * kPi;
                     // Along the text, and down from its top (page y runs down).
                     const CDPoint along(std::cos(e), -std::sin(e)), down(std::sin(e), std::cos(e));
-                    const auto isCorner = [&](double px, double py) {
-                        for (const CDPoint& c : box)
-                            if (std::hypot(c.x - px, c.y - py) < 3.0) return true;
-                        return false;
+                    const auto near = [](const CDPoint& c, double px, double py) {
+                        return std::hypot(c.x - px, c.y - py) < 3.0;
                     };
-                    EXPECT_TRUE(isCorner(x, y)) << call;
-                    EXPECT_TRUE(isCorner(x + along.x * width, y + along.y * width)) << call;
-                    EXPECT_TRUE(isCorner(x + down.x * height, y + down.y * height)) << call;
+                    EXPECT_TRUE(near(box[0], x, y)) << call;
+                    EXPECT_TRUE(near(box[1], x + along.x * width, y + along.y * width)) << call;
+                    EXPECT_TRUE(near(box[2], x + down.x * height, y + down.y * height)) << call;
                 }
             }
             EXPECT_EQ(texts, 2);
+            // The view writes them the same way round.
+            CRecordingDC dc;
+            grain->DrawWithColor(&dc, placement, 0, RGB(1, 2, 3), view);
+            int written = 0;
+            LOGFONT font;
+            for (const SDCCall& call : dc.GetCalls())
+                if (call.kind == SDCCall::EKind::SelectFont) {
+                    font = call.font;
+                } else if (call.kind == SDCCall::EKind::TextOut) {
+                    EXPECT_EQ(((font.lfEscapement % 3600) + 3600) % 3600, expected) << call.ToString();
+                    ++written;
+                }
+            EXPECT_GE(written, 2);
         }
     }
 }

@@ -1,4 +1,4 @@
-// Size-nest alignment: by a point (X and Y from their own points), by a line,
+// Size-nest alignment: by a point (the drift of A, else of B), by a line,
 // on the reference points (restoring a nest within rounding), grain lines that
 // stay or follow, and the reference points themselves.
 #include "ModelFixtures.h"
@@ -44,27 +44,33 @@ protected:
     std::vector<CGDPPoint*> m_points;
 };
 
-TEST_F(SizeAlign, ByPointTakesXFromAAndYFromB) {
-    // A is the top-left corner, B the top-right one; each case sets its points
-    // afresh on a new piece.
+TEST_F(SizeAlign, ByPointShiftsByAWhenSetElseByB) {
+    // A is the top-left corner, B the top-right one, graded by (300, 200) and
+    // (400, 500) a size; each case sets its points afresh on a new piece.
+    // The shift is A's when A is set (its X, and its Y too when B is set),
+    // else B's Y: with both, B's own Y grading stays.
     struct Case {
         const char* name;
         bool a, b;
-        bool xShared, yShared;
+        CPoint aLast, bLast;  // A and B in the last size (base one at (0, 0) and (5000, 0))
     };
-    const Case cases[] = {{"A only", true, false, true, false}, {"B only", false, true, false, true},
-                          {"A and B", true, true, true, true}};
+    const Case cases[] = {{"A only", true, false, CPoint(0, 200), CPoint(5100, 500)},
+                          {"B only", false, true, CPoint(300, -300), CPoint(5400, 0)},
+                          {"A and B", true, true, CPoint(0, 0), CPoint(5100, 300)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
+        m_points[1]->SetPos(0, 4600, -500);
+        m_points[1]->SetPos(2, 5400, 500);
         CGDPPoint* ca = c.a ? m_points[0] : nullptr;
         CGDPPoint* cb = c.b ? m_points[1] : nullptr;
         AlignSizes(m_piece, ALIGN_BY_POINT, ca, cb);
-        for (int j : {0, 2}) {
-            EXPECT_EQ(m_points[0]->GetPos(j).x == 0, c.xShared);
-            EXPECT_EQ(m_points[1]->GetPos(j).y == 0, c.yShared);
-        }
+        EXPECT_EQ(m_points[0]->GetPos(2), c.aLast);
+        EXPECT_EQ(m_points[1]->GetPos(2), c.bLast);
+        // The first size mirrors the last about the base.
+        EXPECT_EQ(m_points[0]->GetPos(0), CPoint(-c.aLast.x, -c.aLast.y));
+        EXPECT_EQ(m_points[1]->GetPos(0), CPoint(10000 - c.bLast.x, -c.bLast.y));
         int mode = 0;
         CGDPPoint *ga = nullptr, *gb = nullptr;
         GetAlignment(m_piece, &mode, &ga, &gb);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,224 @@ TEST(CellTableTest, DrawStylesByModeAndFrame) {
               std::string::npos)
         << drawing;
     EXPECT_EQ(f.table.GetFrameRect(), CRect(-2, -2, 82, 68));
+}
+
+
+// The uniform-grid edits: bands of clones of a band's first cell, and a cell
+// index cloned or deleted in every band. Nothing is laid out: new cells sit
+// at (0, 0) and a new band is as thick as its cell is wide.
+TEST(CellTableTest, UniformBandsAndCellsInEveryBand) {
+    const std::string b1 = "0,0,80,22 80,0,160,22 h22\n", b2 = "0,22,80,44 80,22,160,44 h22\n",
+                      b3 = "0,44,80,66 80,44,160,66 h22\n", fresh = "0,0,80,22 0,0,80,22 h80\n";
+    struct Case {
+        const char* name;
+        std::function<int(CCellTable&)> edit;
+        int result;
+        std::string layout;
+    };
+    const Case cases[] = {
+        {"append after band 1", [](CCellTable& t) { return t.AppendUniformBand(0); }, 1,
+         "1: " + b1 + "2: " + fresh + "3: " + b2 + "4: " + b3},
+        {"append after the last band", [](CCellTable& t) { return t.AppendUniformBand(2); }, 1,
+         "1: " + b1 + "2: " + b2 + "3: " + b3 + "4: " + fresh},
+        {"append past the bands", [](CCellTable& t) { return t.AppendUniformBand(3); }, 0,
+         "1: " + b1 + "2: " + b2 + "3: " + b3},
+        {"insert before band 3", [](CCellTable& t) { return t.InsertUniformBand(2); }, 1,
+         "1: " + b1 + "2: " + b2 + "3: " + fresh + "4: " + b3},
+        {"insert before band 1", [](CCellTable& t) { return t.InsertUniformBand(0); }, 0,
+         "1: " + b1 + "2: " + b2 + "3: " + b3},
+        {"delete band 2", [](CCellTable& t) { return t.DeleteUniformBand(1); }, 1, "1: " + b1 + "2: " + b3},
+        {"delete band 1", [](CCellTable& t) { return t.DeleteUniformBand(0); }, 0,
+         "1: " + b1 + "2: " + b2 + "3: " + b3},
+        {"clone cell 1 after it", [](CCellTable& t) { return t.InsertCellAfterAll({2, 1}); }, 1,
+         "1: 0,0,80,22 0,0,80,22 80,0,160,22 h22\n2: 0,22,80,44 0,22,80,44 80,22,160,44 h22\n"
+         "3: 0,44,80,66 0,44,80,66 80,44,160,66 h22\n"},
+        {"clone cell 2 before it", [](CCellTable& t) { return t.InsertCellBeforeAll({1, 2}); }, 1,
+         "1: 0,0,80,22 80,0,160,22 80,0,160,22 h22\n2: 0,22,80,44 80,22,160,44 80,22,160,44 h22\n"
+         "3: 0,44,80,66 80,44,160,66 80,44,160,66 h22\n"},
+        {"delete cell 1 everywhere", [](CCellTable& t) { return t.DeleteCellAll({3, 1}); }, 1,
+         "1: 80,0,160,22 h22\n2: 80,22,160,44 h22\n3: 80,44,160,66 h22\n"},
+        {"index past the band", [](CCellTable& t) { return t.InsertCellAfterAll({2, 3}); }, 0,
+         "1: " + b1 + "2: " + b2 + "3: " + b3},
+        {"bad address", [](CCellTable& t) { return t.DeleteCellAll({4, 1}); }, 0,
+         "1: " + b1 + "2: " + b2 + "3: " + b3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableFixture f(3, 2);
+        EXPECT_EQ(c.edit(f.table), c.result);
+        EXPECT_EQ(Layout(f.table), c.layout);
+    }
+}
+
+
+// "band,index ..." of a list of addresses.
+std::string Addresses(const std::vector<CCellAddress>& list) {
+    std::string s;
+    for (const CCellAddress& a : list) s += (s.empty() ? "" : " ") + std::to_string(a.x) + "," + std::to_string(a.y);
+    return s;
+}
+
+// The edge and column queries and the widening of a span, on two bands of
+// three 80 x 22 cells (a spanning cell where a case asks for one).
+TEST(CellTableTest, EdgeQueriesColumnsAndWideningASpan) {
+    TableFixture f(2, 3);
+    CCellTable& t = f.table;
+    EXPECT_EQ(t.IsNearBottomEdge(40, 21, CRect(0, 0, 80, 22), 1), 1);
+    EXPECT_EQ(t.IsNearBottomEdge(90, 22, CRect(0, 0, 80, 22), 1), 0);   // beside the edge
+    EXPECT_EQ(t.IsNearBottomEdge(500, 1, CRect(0, 0, 80, 22), 1), 1);   // at the origin's y
+    EXPECT_EQ(t.IsStraightColumn({2, 2}), 1);
+    std::vector<CCellAddress> list;
+    EXPECT_EQ(t.CollectCellsOnVerticalEdge({1, 2}, 1, 0, &list), 1);
+    EXPECT_EQ(Addresses(list), "1,3 2,3");
+    list.clear();
+    EXPECT_EQ(t.CollectCellsOnVerticalEdge({1, 2}, 0, 1, &list), 1);
+    EXPECT_EQ(Addresses(list), "1,1 2,1");
+    list.clear();
+    EXPECT_EQ(t.CollectCellsOnVerticalEdge({1, 3}, 1, 0, &list), 0);  // nothing right of the table
+    EXPECT_EQ(t.CollectCellsCrossingBottom({1, 2}, &list), 1);
+    EXPECT_EQ(Addresses(list), "1,1 1,2 1,3");
+    // A cell over both bands: what ends on or below its bottom, above it.
+    t.GetCell(1, 1)->SetRect(0, 0, 80, 44);
+    list.clear();
+    EXPECT_EQ(t.CollectCellsCrossingBottom({1, 1}, &list), 1);
+    EXPECT_EQ(Addresses(list), "1,1 2,1 2,2 2,3");
+    t.GetCell(1, 1)->SetRect(0, 0, 80, 30);  // spans no band
+    EXPECT_EQ(t.CollectCellsCrossingBottom({1, 1}, &list), 0);
+    t.GetCell(1, 1)->SetRect(0, 0, 80, 22);
+    // A column broken by a wider cell is not straight.
+    t.GetCell(2, 2)->SetRect(80, 22, 170, 44);
+    EXPECT_EQ(t.IsStraightColumn({1, 2}), 0);
+    t.GetCell(2, 2)->SetRect(80, 22, 160, 44);
+
+    struct Case {
+        std::vector<CCellAddress> span;
+        std::string layout;
+    };
+    const Case cases[] = {
+        {{{1, 2}}, "1: 0,0,80,22 80,0,180,22 180,0,260,22 h22\n2: 0,22,80,44 80,22,180,44 180,22,260,44 h22\n"},
+        {{{1, 1}, {2, 2}},
+         "1: 0,0,100,22 100,0,200,22 200,0,280,22 h22\n2: 0,22,100,44 100,22,200,44 200,22,280,44 h22\n"},
+    };
+    for (const Case& c : cases) {
+        TableFixture g(2, 3);
+        EXPECT_EQ(g.table.WidenSpan(80, 100, c.span), 1);
+        EXPECT_EQ(Layout(g.table), c.layout);
+    }
+    EXPECT_EQ(t.WidenSpan(80, 100, {{3, 1}}), 0);
+}
+
+TEST(CellTableTest, ListHelpers) {
+    TableFixture f(2, 3);
+    CCellTable& t = f.table;
+    const std::vector<CCellAddress> list = {{2, 3}, {1, 2}, {2, 1}};
+    EXPECT_EQ(t.GetMaxSpan(list), 1);
+    EXPECT_EQ(t.GetMaxSpan({{1, 1}, {9, 9}}), -1);
+    std::vector<CCellAddress> out = {{5, 5}};
+    t.SelectBySpan(list, 1, &out);
+    EXPECT_EQ(Addresses(out), "2,3 1,2 2,1");
+    t.SelectBySpan(list, 2, &out);
+    EXPECT_TRUE(out.empty());
+    CCellAddress first;
+    ASSERT_EQ(t.FindFirstListed(list, &first), 1);
+    EXPECT_EQ(first, CCellAddress(1, 2));
+    EXPECT_EQ(t.FindFirstListed({{7, 1}}, &first), 0);
+    CPoint top(0, 100), bottom(0, -5);
+    t.IntersectLists(list, {{2, 1}, {1, 2}, {5, 5}}, &out, &top, &bottom);
+    EXPECT_EQ(Addresses(out), "1,2 2,1");
+    EXPECT_EQ(top.y, 0);
+    EXPECT_EQ(bottom.y, 44);
+    t.IntersectLists({{1, 1}, {9, 9}, {1, 2}}, {{1, 1}, {1, 2}}, &out, &top, &bottom);
+    EXPECT_EQ(Addresses(out), "1,1");  // stops at the bad address
+    std::vector<CCellAddress> reversed = list;
+    t.ReverseTableOrder(&reversed);
+    EXPECT_EQ(Addresses(reversed), "2,3 2,1 1,2");
+    EXPECT_EQ(t.GetListRect(list), CRect(0, 0, 240, 44));
+    CRect box;
+    EXPECT_EQ(t.GetListRect(list, &box), 1);
+    EXPECT_EQ(t.GetListRect({}, &box), 0);
+    EXPECT_EQ(t.GetMinSpareWidth(list), 60);  // 80 less margins 10 and 10, a font without a width
+    EXPECT_EQ(t.GetMinSpareWidth({{1, 1}, {3, 3}}), -1);
+    t.SetMargins(CRect(40, 0, 40, 0));
+    EXPECT_EQ(t.GetMinSpareWidth(list), 0);
+    int left = 0, right = 0;
+    t.GetListOverlap({{1, 2}, {2, 2}}, &left, &right);
+    EXPECT_EQ(std::make_pair(left, right), std::make_pair(80, 160));
+    t.GetListOverlap(list, &left, &right);
+    EXPECT_EQ(std::make_pair(left, right), std::make_pair(160, 80));  // no common overlap
+    std::vector<CCellAddress> shifted = {{1, 3}, {1, 1}, {2, 2}};
+    CCellTable::ShiftAddresses(&shifted, 1, 1, 3, 2, 0);
+    EXPECT_EQ(Addresses(shifted), "1,4 1,1 2,2");
+    CCellTable::ShiftAddresses(&shifted, 1, 1, 3, 2, 1);
+    EXPECT_EQ(Addresses(shifted), "1,5 1,1 4,2");
+    EXPECT_EQ(CCellTable::ListSlot(1, 2), 0);
+    // Only the listed cells are drawn.
+    for (int b = 1; b <= 2; ++b)
+        for (int i = 1; i <= 3; ++i) t.SetCellText(b, i, "x");
+    CRecordingDC dc;
+    t.DrawListed(&dc, {{1, 2}, {2, 3}});
+    int texts = 0;
+    for (const SDCCall& call : dc.GetCalls()) texts += call.kind == SDCCall::EKind::TextOut;
+    EXPECT_EQ(texts, 2);
+}
+
+// The forwarders of one border line, of all four, of the font's measures,
+// and each margin on its own.
+TEST(CellTableTest, BorderLineTextMeasureAndMarginForwarders) {
+    TableFixture f(1, 2);
+    CCellTable& t = f.table;
+    EXPECT_EQ(t.GetCellBorderLineWidth({1, 1}, 2), 1);
+    EXPECT_EQ(t.GetCellBorderLineColor({1, 1}, 2), 0u);
+    EXPECT_EQ(t.SetCellBorderLine({1, 1}, 2, 3, RGB(1, 2, 3)), 1);
+    EXPECT_EQ(t.SetCellBorderLineColor({1, 1}, 1, RGB(9, 9, 9)), 1);
+    EXPECT_EQ(t.SetCellBorderLineWidth({1, 1}, 0, 4), 1);
+    struct Line {
+        int index, width;
+        COLORREF colour;
+    };
+    for (const Line& l : {Line{0, 4, 0}, Line{1, 1, RGB(9, 9, 9)}, Line{2, 3, RGB(1, 2, 3)}, Line{3, 1, 0}}) {
+        SCOPED_TRACE(l.index);
+        EXPECT_EQ(t.GetCellBorderLineWidth({1, 1}, l.index), l.width);
+        EXPECT_EQ(t.GetCellBorderLineColor({1, 1}, l.index), l.colour);
+        CGridBorderLine line;
+        ASSERT_EQ(t.GetCellBorderLine({1, 1}, l.index, &line), 1);
+        EXPECT_EQ(line.m_nWidth, l.width);
+    }
+    // Refused: a width that is not positive, a fifth line, a bad address.
+    EXPECT_EQ(t.SetCellBorderLine({1, 1}, 2, 0, 0), 0);
+    EXPECT_EQ(t.SetCellBorderLineWidth({1, 1}, 2, -1), 0);
+    EXPECT_EQ(t.GetCellBorderLineWidth({1, 1}, 2), 3);
+    EXPECT_EQ(t.GetCellBorderLineWidth({1, 1}, 4), -1);
+    EXPECT_EQ(t.GetCellBorderLineWidth({2, 1}, 0), -1);
+    EXPECT_EQ(t.SetCellBorderLineColor({2, 1}, 0, 5), 0);
+    // All four lines: the colour alone keeps the widths, the width alone the colours.
+    EXPECT_EQ(t.SetCellBorderColor({1, 2}, RGB(4, 5, 6)), 1);
+    EXPECT_EQ(t.SetCellBorderWidth({1, 2}, 5), 1);
+    EXPECT_EQ(t.SetCellBorderWidth({1, 2}, 0), 0);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(t.GetCellBorderLineWidth({1, 2}, i), 5);
+        EXPECT_EQ(t.GetCellBorderLineColor({1, 2}, i), RGB(4, 5, 6));
+    }
+    // Measures of the cell's font: ten characters 8 wide in lines of 40.
+    LOGFONT font = GridTestFont(-15);
+    font.lfWidth = 8;
+    t.SetCellFont({1, 1}, &font);
+    EXPECT_EQ(t.GetCellCharWidth({1, 1}), 8);
+    EXPECT_EQ(t.GetCellCharHeight({1, 1}), 15);
+    CSize size;
+    ASSERT_EQ(t.GetCellTextExtent({1, 1}, "abcdefghij", 40, &size), 1);
+    EXPECT_EQ(size, CSize(40, 30));
+    ASSERT_EQ(t.GetCellTextExtent({1, 1}, "\xe8\xa3\x81\xe7\x89\x87", 40, &size), 1);  // two characters
+    EXPECT_EQ(size, CSize(16, 15));
+    EXPECT_EQ(t.GetCellTextExtent({1, 1}, "abc", 7, &size), 0);
+    EXPECT_EQ(t.GetCellTextExtent({1, 2}, "abc", 40, &size), 0);  // a font without a width
+    EXPECT_EQ(t.GetCellCharWidth({3, 1}), 0);
+    t.SetLeftMargin(3);
+    t.SetTopMargin(4);
+    t.SetRightMargin(5);
+    t.SetBottomMargin(6);
+    EXPECT_EQ(t.GetMargins(), CRect(3, 4, 5, 6));
+    EXPECT_EQ(t.GetLeftMargin() + t.GetTopMargin() + t.GetRightMargin() + t.GetBottomMargin(), 18);
 }
 
 }  // namespace

@@ -177,17 +177,11 @@ void AlignSizes(CGPattern* piece, int mode, CGDPPoint* a, CGDPPoint* b) {
         const bool moveGrain = GrainGraded(g1, g2, j, sz.b, sz.u);
         auto movable = [&](const CGDPPoint* p) { return (p != g1 && p != g2) || moveGrain; };
         if (mode == ALIGN_BY_POINT) {
-            // Each axis is taken from its own point: X from a, Y from b, in
-            // the work-area frame of the placed piece.
-            CPoint shift;
-            if (a) {
-                const CPoint d = piece->RotatePoint(a->GetPos(j).x - a->GetPos(sz.b).x, a->GetPos(j).y - a->GetPos(sz.b).y);
-                shift.x = -d.x;
-            }
-            if (b) {
-                const CPoint d = piece->RotatePoint(b->GetPos(j).x - b->GetPos(sz.b).x, b->GetPos(j).y - b->GetPos(sz.b).y);
-                shift.y = -d.y;
-            }
+            // One point gives the shift, in the work-area frame of the placed
+            // piece: a when set, else b. a aligns its X, b asks for Y as well.
+            const CGDPPoint* p = a ? a : b;
+            const CPoint d = piece->RotatePoint(p->GetPos(j).x - p->GetPos(sz.b).x, p->GetPos(j).y - p->GetPos(sz.b).y);
+            const CPoint shift(a ? -d.x : 0, b ? -d.y : 0);
             const CPoint s = piece->UnrotatePoint(shift.x, shift.y);
             for (CGDPPoint* p : points)
                 if (movable(p)) p->SetPos(j, p->GetPos(j).x + s.x, p->GetPos(j).y + s.y);

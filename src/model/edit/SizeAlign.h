@@ -9,8 +9,9 @@ class CGDPPoint;
 enum : int { ALIGN_BY_POINT = 1, ALIGN_BY_LINE = 2 };
 
 // Stores the settings and aligns every size; nothing at all when a and b are
-// both none. By point the work-area X comes from a and the Y from b (either may
-// be none); by line the sizes share a and the direction from a to b.
+// both none. By point every size is moved by the drift of a when a is set,
+// else of b: a set aligns the work-area X, b set the Y (with both, a's Y);
+// by line the sizes share a and the direction from a to b.
 void AlignSizes(CGPattern* piece, int mode, CGDPPoint* a, CGDPPoint* b);
 void GetAlignment(const CGPattern* piece, int* mode, CGDPPoint** a, CGDPPoint** b);
 // Aligns every size on the reference points as a line, then makes them

@@ -41,20 +41,10 @@ double SettingToUnitsUnrounded(int value, int unitsPerMM) { return value / 10000
 
 CPoint Rounded(double x, double y) { return CPoint(RoundClamp(x), RoundClamp(y)); }
 
-// Where a box's text starts and towards which corner its lines stack, with
-// its escapement as the piece lies: along the line but never upside down. A
-// text that would read upside down is written turned half round from the
-// box's far corner, so it fills the same box (hits and bounds unchanged).
-struct CUprightText {
-    int escapement = 0;
-    CPoint first, stackTo;
-};
-CUprightText UprightRun(const CGGrainLine::CTextBox& box, double rotation, double angle) {
-    bool turned = false;
-    const int escapement = UprightEscapement(RoundClamp(-(rotation + angle) / kPi * 1800), &turned);
-    if (turned) return {escapement, box.corner[3], box.corner[1]};
-    return {escapement, box.corner[0], box.corner[2]};
-}
+// A text's escapement (tenths of a degree) as the piece lies: along the line
+// from its start towards its end, so a line drawn right to left writes its
+// texts upside down (the direction it was drawn in stays readable).
+int TextEscapement(double rotation, double angle) { return RoundClamp(-(rotation + angle) / kPi * 1800); }
 
 CDPoint Rotated(CDPoint v, double angle) {
     const double c = std::cos(angle), s = std::sin(angle);
@@ -397,11 +387,10 @@ void CGGrainLine::DrawWithColor(CDC* dc, const CPlacement& placement, int size, 
         LOGFONT font = ModelFont();
         font.lfHeight = RoundClamp(font.lfHeight * box.scale / view.Scale());
         font.lfWidth = RoundClamp(font.lfWidth * box.scale / view.Scale());
-        const CUprightText run = UprightRun(box, rotation, angle);
-        font.lfEscapement = run.escapement;
+        font.lfEscapement = TextEscapement(rotation, angle);
         const std::string text = ExpandGrainLabel(piece, upper ? g_GrainLineText1 : g_GrainLineText2, size);
         // Placed on the screen already: the text goes through the identity view.
-        const CPoint at = view.ModelToScreen(run.first, placement);
+        const CPoint at = view.ModelToScreen(box.corner[0], placement);
         DrawMultilineText(dc, at.x, at.y, font, text, colour, CViewTransform());
     }
 }
@@ -445,10 +434,9 @@ void CGGrainLine::PlotWithColor(CPlotJob* job, const CPlacement& placement, int 
         LOGFONT font = model;
         font.lfHeight = RoundClamp(model.lfHeight * f / view.Scale());
         font.lfWidth = RoundClamp(model.lfWidth * f / view.Scale());
-        const CUprightText run = UprightRun(box, rotation, angle);
-        font.lfEscapement = run.escapement;
+        font.lfEscapement = TextEscapement(rotation, angle);
         job->SetFont(font);
-        const CPoint o = run.first, h = run.stackTo;
+        const CPoint o = box.corner[0], h = box.corner[2];
         const double stepX = lines > 0 ? (h.x - o.x) / static_cast<double>(lines) : 0.0;
         const double stepY = lines > 0 ? (h.y - o.y) / static_cast<double>(lines) : 0.0;
         for (int i = 0; i < lines; ++i) {

@@ -391,6 +391,93 @@ int CCellTable::SetCellBorder(CCellAddress a, int width, COLORREF colour) {
     return 1;
 }
 
+int CCellTable::SetCellBorderColor(CCellAddress a, COLORREF colour) {
+    CGridCell* cell = GetCell(a);
+    if (!cell) return 0;
+    cell->SetBorderColor(colour);
+    return 1;
+}
+
+int CCellTable::SetCellBorderWidth(CCellAddress a, int width) {
+    CGridCell* cell = GetCell(a);
+    if (!cell || width <= 0) return 0;
+    cell->SetBorderWidth(width);
+    return 1;
+}
+
+namespace {
+
+// The cell's border lines when it has one of that index.
+bool BorderLinesOf(const CGridCell* cell, int index, std::vector<CGridBorderLine>* lines) {
+    if (!cell || index < 0) return false;
+    cell->GetBorderLines(lines);
+    return index < static_cast<int>(lines->size());
+}
+
+// Characters of a UTF-8 text (each lead byte counts once).
+int CharacterCount(const std::string& text) {
+    int n = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+}  // namespace
+
+int CCellTable::GetCellBorderLine(CCellAddress a, int index, CGridBorderLine* out) const {
+    std::vector<CGridBorderLine> lines;
+    if (!out || !BorderLinesOf(GetCell(a), index, &lines)) return 0;
+    *out = lines[static_cast<std::size_t>(index)];
+    return 1;
+}
+
+COLORREF CCellTable::GetCellBorderLineColor(CCellAddress a, int index) const {
+    CGridBorderLine line;
+    return GetCellBorderLine(a, index, &line) ? line.m_crColor : 0;
+}
+
+int CCellTable::GetCellBorderLineWidth(CCellAddress a, int index) const {
+    CGridBorderLine line;
+    return GetCellBorderLine(a, index, &line) ? line.m_nWidth : -1;
+}
+
+int CCellTable::SetCellBorderLine(CCellAddress a, int index, int width, COLORREF colour) {
+    CGridCell* cell = GetCell(a);
+    std::vector<CGridBorderLine> lines;
+    if (width <= 0 || !BorderLinesOf(cell, index, &lines)) return 0;
+    lines[static_cast<std::size_t>(index)].m_nWidth = width;
+    lines[static_cast<std::size_t>(index)].m_crColor = colour;
+    cell->SetBorderLines(lines);
+    return 1;
+}
+
+int CCellTable::SetCellBorderLineColor(CCellAddress a, int index, COLORREF colour) {
+    return SetCellBorderLine(a, index, std::max(GetCellBorderLineWidth(a, index), 1), colour);
+}
+
+int CCellTable::SetCellBorderLineWidth(CCellAddress a, int index, int width) {
+    return SetCellBorderLine(a, index, width, GetCellBorderLineColor(a, index));
+}
+
+int CCellTable::GetCellCharWidth(CCellAddress a) const {
+    const LOGFONT* font = GetCellFont(a);
+    return font ? std::abs(static_cast<int>(font->lfWidth)) : 0;
+}
+
+int CCellTable::GetCellCharHeight(CCellAddress a) const {
+    const LOGFONT* font = GetCellFont(a);
+    return font ? std::abs(static_cast<int>(font->lfHeight)) : 0;
+}
+
+int CCellTable::GetCellTextExtent(CCellAddress a, const std::string& text, int width, CSize* out) const {
+    const int cw = GetCellCharWidth(a), ch = GetCellCharHeight(a);
+    if (!out || cw <= 0 || width < cw) return 0;
+    const int n = CharacterCount(text), perLine = width / cw;
+    const int lines = (n + perLine - 1) / perLine;
+    *out = CSize(std::min(n, perLine) * cw, lines * ch);
+    return 1;
+}
+
 void CCellTable::MoveTo(int x, int y) {
     if (CPoint(x, y) == m_ptOrigin || m_arrBands.empty()) return;
     const int dx = x - m_ptOrigin.x, dy = y - m_ptOrigin.y;
@@ -591,6 +678,255 @@ int CCellTable::DeleteCellColumn(CCellAddress a) {
         band.erase(std::remove(band.begin(), band.end(), nullptr), band.end());
     }
     return 1;
+}
+
+int CCellTable::PutUniformBand(int band, int after, int count) {
+    const CGridCell* model = GetCell(band, 1);
+    if (!model) return 0;
+    const int w = model->GetWidth(), h = model->GetHeight();
+    Band cells;
+    for (int i = 0; i < count; ++i) {
+        auto cell = Clone(*model);
+        cell->SetRect(0, 0, w, h);
+        cells.push_back(std::move(cell));
+    }
+    return PutBand(after ? band : band - 1, std::move(cells), w);
+}
+
+int CCellTable::AppendUniformBand(int n) {
+    if (n < 0 || n >= GetBandCount()) return 0;
+    return PutUniformBand(n + 1, 1, GetCellCount(n + 1));
+}
+
+int CCellTable::InsertUniformBand(int n) {
+    if (n <= 0 || n >= GetBandCount()) return 0;
+    return PutUniformBand(n + 1, 0, GetCellCount(n + 1));
+}
+
+int CCellTable::DeleteUniformBand(int n) {
+    if (n <= 0 || n >= GetBandCount()) return 0;
+    return RemoveBandOnly(n + 1);
+}
+
+int CCellTable::CloneIndexInBands(int firstBand, int index, int after) {
+    for (int b = firstBand; b <= GetBandCount(); ++b) {
+        const CGridCell* source = GetCell(b, index);
+        if (!source) return 0;
+        PutCell(b, after ? index : index - 1, Clone(*source));
+    }
+    return 1;
+}
+
+void CCellTable::RemoveIndexInBands(int firstBand, int index) {
+    for (int b = firstBand; b <= GetBandCount(); ++b) RemoveCellSlot(b, index);
+}
+
+int CCellTable::InsertCellAfterAll(CCellAddress a) {
+    if (!IsValidCell(a) || a.y > GetCellCount(1)) return 0;
+    return CloneIndexInBands(1, a.y, 1);
+}
+
+int CCellTable::InsertCellBeforeAll(CCellAddress a) {
+    if (!IsValidCell(a) || a.y > GetCellCount(1)) return 0;
+    return CloneIndexInBands(1, a.y, 0);
+}
+
+int CCellTable::DeleteCellAll(CCellAddress a) {
+    if (!IsValidCell(a) || a.y > GetCellCount(1)) return 0;
+    RemoveIndexInBands(1, a.y);
+    return 1;
+}
+
+int CCellTable::IsNearBottomEdge(int x, int y, const CRect& rect, int tolerance) const {
+    if (std::abs(std::int64_t{y} - rect.bottom) <= tolerance && rect.left <= x && x <= rect.right) return 1;
+    return std::abs(std::int64_t{y} - m_ptOrigin.y) <= tolerance ? 1 : 0;
+}
+
+int CCellTable::CollectCellsCrossingBottom(CCellAddress a, std::vector<CCellAddress>* list) const {
+    const CGridCell* given = GetCell(a);
+    const int span = given ? GetBandSpan(a) : 0;
+    if (!list || span <= 0) return 0;
+    const int bottom = given->GetRect().bottom;
+    for (int b = 1; b <= a.x + span - 1; ++b)
+        for (int i = 1; i <= GetCellCount(b); ++i)
+            if (const CGridCell* cell = GetCell(b, i);
+                cell && cell->GetRect().top < bottom && cell->GetRect().bottom >= bottom)
+                list->push_back(CCellAddress(b, i));
+    return 1;
+}
+
+int CCellTable::CollectCellsOnVerticalEdge(CCellAddress a, int leftEdges, int onLeft,
+                                           std::vector<CCellAddress>* list) const {
+    const CGridCell* given = GetCell(a);
+    if (!given || !list) return 0;
+    const int x = onLeft ? given->GetRect().left : given->GetRect().right;
+    int found = 0;
+    for (int b = 1; b <= GetBandCount(); ++b)
+        for (int i = 1; i <= GetCellCount(b); ++i)
+            if (const CGridCell* cell = GetCell(b, i);
+                cell && (leftEdges ? cell->GetRect().left : cell->GetRect().right) == x) {
+                list->push_back(CCellAddress(b, i));
+                found = 1;
+            }
+    return found;
+}
+
+int CCellTable::IsStraightColumn(CCellAddress a) const {
+    const CGridCell* given = GetCell(a);
+    if (!given) return 0;
+    const int left = given->GetRect().left, right = given->GetRect().right;
+    const std::int64_t bottom = std::int64_t{m_ptOrigin.y} + GetHeight();
+    for (int y = m_ptOrigin.y; y < bottom;) {
+        CCellAddress at;
+        if (!FindCellByTopLeft(left, y, &at)) return 0;
+        const CRect& r = GetCell(at)->GetRect();
+        if (r.right != right || r.bottom <= y) return 0;
+        y = r.bottom;
+    }
+    return 1;
+}
+
+int CCellTable::WidenSpan(int oldWidth, int newWidth, const std::vector<CCellAddress>& list) {
+    if (list.empty()) return 0;
+    int spanLeft = INT_MAX, spanRight = INT_MIN;
+    for (const CCellAddress& a : list) {
+        const CGridCell* cell = GetCell(a);
+        if (!cell) return 0;
+        spanLeft = std::min(spanLeft, static_cast<int>(cell->GetRect().left));
+        spanRight = std::max(spanRight, static_cast<int>(cell->GetRect().right));
+    }
+    const int delta = newWidth - oldWidth;
+    for (Band& band : m_arrBands) {
+        // Sorted by the rectangles as they were: within the span, or right of it.
+        std::vector<CGridCell*> within, right;
+        for (auto& cell : band) {
+            if (!cell) continue;
+            const CRect& r = cell->GetRect();
+            if (r.left >= spanLeft && r.right <= spanRight) within.push_back(cell.get());
+            else if (r.left >= spanRight) right.push_back(cell.get());
+        }
+        for (std::size_t k = 0; k < within.size(); ++k) {
+            const CRect r = within[k]->GetRect();
+            const int shift = delta * static_cast<int>(k);
+            within[k]->SetRect(r.left + shift, r.top, r.right + shift + delta, r.bottom);
+        }
+        for (CGridCell* cell : right) OffsetCell(cell, delta * static_cast<int>(within.size()), 0);
+    }
+    return 1;
+}
+
+namespace {
+
+bool Listed(const std::vector<CCellAddress>& list, CCellAddress a) {
+    return std::find(list.begin(), list.end(), a) != list.end();
+}
+
+// Table order: band by band, then index by index.
+bool InTableOrder(const CCellAddress& l, const CCellAddress& r) { return l.x != r.x ? l.x < r.x : l.y < r.y; }
+
+}  // namespace
+
+int CCellTable::GetMaxSpan(const std::vector<CCellAddress>& list) const {
+    int most = 0;
+    for (const CCellAddress& a : list) {
+        const int span = GetBandSpan(a);
+        if (span < 0) return -1;
+        most = std::max(most, span);
+    }
+    return most;
+}
+
+void CCellTable::SelectBySpan(const std::vector<CCellAddress>& list, int span, std::vector<CCellAddress>* out) const {
+    if (!out) return;
+    out->clear();
+    for (const CCellAddress& a : list)
+        if (GetBandSpan(a) == span) out->push_back(a);
+}
+
+int CCellTable::FindFirstListed(const std::vector<CCellAddress>& list, CCellAddress* out) const {
+    for (int b = 1; b <= GetBandCount(); ++b)
+        for (int i = 1; i <= GetCellCount(b); ++i)
+            if (Listed(list, CCellAddress(b, i))) {
+                if (out) *out = CCellAddress(b, i);
+                return 1;
+            }
+    return 0;
+}
+
+void CCellTable::IntersectLists(const std::vector<CCellAddress>& list, const std::vector<CCellAddress>& other,
+                                std::vector<CCellAddress>* out, CPoint* top, CPoint* bottom) const {
+    if (!out) return;
+    out->clear();
+    for (const CCellAddress& a : list) {
+        const CGridCell* cell = GetCell(a);
+        if (!cell) return;
+        if (!Listed(other, a)) continue;
+        out->push_back(a);
+        if (top) top->y = std::min(top->y, cell->GetRect().top);
+        if (bottom) bottom->y = std::max(bottom->y, cell->GetRect().bottom);
+    }
+}
+
+void CCellTable::ReverseTableOrder(std::vector<CCellAddress>* list) const {
+    if (list) std::sort(list->begin(), list->end(), [](const auto& l, const auto& r) { return InTableOrder(r, l); });
+}
+
+CRect CCellTable::GetListRect(const std::vector<CCellAddress>& list) const {
+    CRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    bool any = false;
+    for (const CCellAddress& a : list)
+        if (const CGridCell* cell = GetCell(a)) {
+            const CRect& r = cell->GetRect();
+            box = CRect(std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+                        std::max(box.bottom, r.bottom));
+            any = true;
+        }
+    return any ? box : CRect();
+}
+
+int CCellTable::GetListRect(const std::vector<CCellAddress>& list, CRect* out) const {
+    const CRect box = GetListRect(list);
+    if (out) *out = box;
+    return box.left != box.right || box.top != box.bottom ? 1 : 0;
+}
+
+int CCellTable::GetMinSpareWidth(const std::vector<CCellAddress>& list) const {
+    int least = INT_MAX;
+    for (const CCellAddress& a : list) {
+        const CGridCell* cell = GetCell(a);
+        if (!cell) return -1;
+        const std::int64_t spare = std::int64_t{cell->GetWidth()} - m_rcMargins.left - m_rcMargins.right -
+                                   GetCellCharWidth(a);
+        if (spare <= 0) return 0;
+        least = static_cast<int>(std::min<std::int64_t>(least, spare));
+    }
+    return least == INT_MAX ? 0 : least;
+}
+
+void CCellTable::GetListOverlap(const std::vector<CCellAddress>& list, int* left, int* right) const {
+    int most = INT_MIN, least = INT_MAX;
+    for (const CCellAddress& a : list)
+        if (const CGridCell* cell = GetCell(a)) {
+            most = std::max(most, static_cast<int>(cell->GetRect().left));
+            least = std::min(least, static_cast<int>(cell->GetRect().right));
+        }
+    if (left) *left = most;
+    if (right) *right = least;
+}
+
+void CCellTable::ShiftAddresses(std::vector<CCellAddress>* list, int band, int index, int bands, int cells,
+                                int laterBands) {
+    if (!list) return;
+    for (CCellAddress& a : *list) {
+        if (a.x == band && a.y > index) a.y += cells - 1;
+        else if (laterBands && a.x > band) a.x += bands - 1;
+    }
+}
+
+void CCellTable::DrawListed(CDC* dc, const std::vector<CCellAddress>& list) const {
+    if (!dc) return;
+    for (const CCellAddress& a : list)
+        if (const CGridCell* cell = GetCell(a)) cell->Draw(dc, CELL_STYLE_CENTRED, 1);
 }
 
 void CCellTable::Draw(CDC* dc, int mode) const {

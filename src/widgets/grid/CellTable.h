@@ -85,8 +85,27 @@ public:
     const LOGFONT* GetCellFont(CCellAddress a) const;
     void SetCellFont(CCellAddress a, const LOGFONT* font);
     int GetCellBorderLines(CCellAddress a, std::vector<CGridBorderLine>* lines) const;
-    // Width (positive) and colour of all four border lines of the cell.
+    // Width (positive) and colour of all four border lines of the cell; the
+    // colour alone; the width alone (positive).
     int SetCellBorder(CCellAddress a, int width, COLORREF colour);
+    int SetCellBorderColor(CCellAddress a, COLORREF colour);
+    int SetCellBorderWidth(CCellAddress a, int width);
+    // One border line by index (0 left, 1 top, 2 right, 3 bottom): the line,
+    // its colour (0 when bad), its width (-1 when bad); set width (positive)
+    // and colour, the colour alone, the width alone (positive).
+    int GetCellBorderLine(CCellAddress a, int index, CGridBorderLine* out) const;
+    COLORREF GetCellBorderLineColor(CCellAddress a, int index) const;
+    int GetCellBorderLineWidth(CCellAddress a, int index) const;
+    int SetCellBorderLine(CCellAddress a, int index, int width, COLORREF colour);
+    int SetCellBorderLineColor(CCellAddress a, int index, COLORREF colour);
+    int SetCellBorderLineWidth(CCellAddress a, int index, int width);
+    // Text measures of the cell's font: its character width and height (0
+    // without a font or for a bad address), and the size a text takes when
+    // its characters are laid out at that width in lines of the given width
+    // (0 for a bad address, no font or a width below one character).
+    int GetCellCharWidth(CCellAddress a) const;
+    int GetCellCharHeight(CCellAddress a) const;
+    int GetCellTextExtent(CCellAddress a, const std::string& text, int width, CSize* out) const;
 
     CPoint GetOrigin() const { return m_ptOrigin; }
     // Moves every cell with the origin; a table without bands keeps its origin.
@@ -100,6 +119,14 @@ public:
     void SetBorderColor(COLORREF colour);
     const CRect& GetMargins() const { return m_rcMargins; }
     void SetMargins(const CRect& margins) { m_rcMargins = margins; }
+    int GetLeftMargin() const { return m_rcMargins.left; }
+    void SetLeftMargin(int margin) { m_rcMargins.left = margin; }
+    int GetTopMargin() const { return m_rcMargins.top; }
+    void SetTopMargin(int margin) { m_rcMargins.top = margin; }
+    int GetRightMargin() const { return m_rcMargins.right; }
+    void SetRightMargin(int margin) { m_rcMargins.right = margin; }
+    int GetBottomMargin() const { return m_rcMargins.bottom; }
+    void SetBottomMargin(int margin) { m_rcMargins.bottom = margin; }
 
     int GetWidth() const;
     int GetHeight() const;
@@ -134,6 +161,72 @@ public:
     int InsertCellBeside(CCellAddress a, int before);
     int DeleteCellColumn(CCellAddress a);
 
+    // For tables whose bands all share one cell layout; no cell is placed,
+    // the caller lays out. A band after (0 <= n < bands) or before
+    // (0 < n < bands) band n + 1, of as many clones of that band's first cell
+    // as it has, at (0, 0, width, height), as thick as the cell is wide;
+    // band n + 1 deleted (0 < n < bands).
+    int AppendUniformBand(int n);
+    int InsertUniformBand(int n);
+    int DeleteUniformBand(int n);
+    // In every band a clone of its cell at the address's index, right after
+    // or before it; that index deleted in every band. The address must be
+    // valid and its index within the first band.
+    int InsertCellAfterAll(CCellAddress a);
+    int InsertCellBeforeAll(CCellAddress a);
+    int DeleteCellAll(CCellAddress a);
+
+    // y within tolerance of the rectangle's bottom edge with left <= x <= right,
+    // or of the origin's y.
+    int IsNearBottomEdge(int x, int y, const CRect& rect, int tolerance) const;
+    // The cells of bands 1 up to the last band the cell spans whose top lies
+    // above the cell's bottom and whose bottom is on or below it; 0 when the
+    // cell spans no band.
+    int CollectCellsCrossingBottom(CCellAddress a, std::vector<CCellAddress>* list) const;
+    // The cells whose left edge (leftEdges set) or right edge lies on the
+    // cell's left edge (onLeft set) or right edge; 1 when any was found.
+    int CollectCellsOnVerticalEdge(CCellAddress a, int leftEdges, int onLeft, std::vector<CCellAddress>* list) const;
+    // Cells from the table's top to its bottom, each starting where the one
+    // above ends at the cell's left edge, all ending at its right edge.
+    int IsStraightColumn(CCellAddress a) const;
+    // The listed cells' horizontal span grows by newWidth - oldWidth per span
+    // cell in every band: span cells widen and move on by the cells before
+    // them, cells right of the span move by all of them.
+    int WidenSpan(int oldWidth, int newWidth, const std::vector<CCellAddress>& list);
+
+    // Helpers over lists of addresses. The largest band span (-1 for a bad
+    // address); the entries of a given span; the first address in table order
+    // the list holds.
+    int GetMaxSpan(const std::vector<CCellAddress>& list) const;
+    void SelectBySpan(const std::vector<CCellAddress>& list, int span, std::vector<CCellAddress>* out) const;
+    int FindFirstListed(const std::vector<CCellAddress>& list, CCellAddress* out) const;
+    // The entries of list also in other, copied to out while top->y falls to
+    // the smallest top and bottom->y rises to the largest bottom of those
+    // cells; the copy stops at the first invalid address.
+    void IntersectLists(const std::vector<CCellAddress>& list, const std::vector<CCellAddress>& other,
+                        std::vector<CCellAddress>* out, CPoint* top, CPoint* bottom) const;
+    // The list rewritten in reverse table order.
+    void ReverseTableOrder(std::vector<CCellAddress>* list) const;
+    // The bounding rectangle of the listed cells; the second form gives 1
+    // when its top-left corner differs from its bottom-right one.
+    CRect GetListRect(const std::vector<CCellAddress>& list) const;
+    int GetListRect(const std::vector<CCellAddress>& list, CRect* out) const;
+    // The smallest width left for text: cell width less both horizontal
+    // margins and a character; 0 as soon as one cell has none, -1 for a bad
+    // address.
+    int GetMinSpareWidth(const std::vector<CCellAddress>& list) const;
+    // The largest left edge and the smallest right edge (the cells' common
+    // horizontal overlap).
+    void GetListOverlap(const std::vector<CCellAddress>& list, int* left, int* right) const;
+    // After an insertion: entries of band `band` beyond index `index` move on
+    // by cells - 1; with laterBands, entries of later bands move on by bands - 1.
+    static void ShiftAddresses(std::vector<CCellAddress>* list, int band, int index, int bands, int cells,
+                               int laterBands);
+    // The listed cells in their title drawing.
+    void DrawListed(CDC* dc, const std::vector<CCellAddress>& list) const;
+    // Kept for callers that ask a list slot of two values; always 0.
+    static int ListSlot(int, int) { return 0; }
+
     // Every cell in the draw style of its band for the mode, then the frame.
     void Draw(CDC* dc, int mode) const;
     // The frame outline at GetFrameRect with the selected pen.
@@ -148,6 +241,13 @@ protected:
     int PutCell(int band, int position, std::unique_ptr<CGridCell> cell);
     int RemoveCellSlot(int band, int index);
     int RemoveBandOnly(int band);
+    // A band of count clones of band n's first cell at (0, 0, width, height),
+    // as thick as the cell is wide, after or before band n.
+    int PutUniformBand(int band, int after, int count);
+    // Bands from firstBand on: a clone of each band's cell at index, after or
+    // before it; the cell at index removed with its slot.
+    int CloneIndexInBands(int firstBand, int index, int after);
+    void RemoveIndexInBands(int firstBand, int index);
     std::unique_ptr<CGridCell> Clone(const CGridCell& cell);
     // Sets the origin without moving any cell (before the cells are made).
     void SetOrigin(CPoint origin) { m_ptOrigin = origin; }

@@ -208,17 +208,8 @@ int CGridRow::SetLineSize(int line, int size) {
 }
 
 int CGridRow::InsertStackedColumn(int column, int after) {
-    const CGridCell* model = GetCell(column + 1, 1);
-    if (!model) return 0;
-    const int w = model->GetWidth(), h = model->GetHeight();
-    Band band;
     // One cell per line keeps every column but the title as long as the lines.
-    for (int line = 0; line < m_nLines; ++line) {
-        auto cell = Clone(*model);
-        cell->SetRect(0, 0, w, h);
-        band.push_back(std::move(cell));
-    }
-    if (!PutBand(after ? column + 1 : column, std::move(band), w)) return 0;
+    if (!PutUniformBand(column + 1, after, m_nLines)) return 0;
     Layout(2, 0);
     return 1;
 }
@@ -234,8 +225,8 @@ int CGridRow::InsertColumnBefore(int column) {
 }
 
 int CGridRow::DeleteColumn(int column) {
-    if (column <= 1 || column >= GetBandCount()) return 0;
-    return RemoveBandOnly(column + 1);
+    if (column <= 1) return 0;
+    return DeleteUniformBand(column);
 }
 
 int CGridRow::InsertLine(CCellAddress a, int after) {
@@ -243,11 +234,7 @@ int CGridRow::InsertLine(CCellAddress a, int after) {
     if (a.x <= 1 || L < 1 || L > m_nLines) return 0;
     CRect reference;
     if (!GetCellRect(a, &reference)) return 0;
-    for (int b = 2; b <= GetBandCount(); ++b) {
-        const CGridCell* source = GetCell(b, L);
-        if (!source) return 0;
-        PutCell(b, after ? L : L - 1, Clone(*source));
-    }
+    if (!CloneIndexInBands(2, L, after)) return 0;
     const int p = after ? L : L - 1;
     ++m_nLines;
     if (m_nCurLine >= p) ++m_nCurLine;
@@ -265,7 +252,7 @@ int CGridRow::InsertLineBefore(CCellAddress a) { return InsertLine(a, 0); }
 int CGridRow::DeleteLine(CCellAddress a) {
     const int L = a.y;
     if (a.x <= 1 || L < 1 || L > m_nLines) return 0;
-    for (int b = 2; b <= GetBandCount(); ++b) RemoveCellSlot(b, L);
+    RemoveIndexInBands(2, L);
     --m_nLines;
     if (m_nCurLine >= L - 1) m_nCurLine = std::max(0, m_nCurLine - 1);
     m_arrLineChecks.erase(m_arrLineChecks.begin() + (L - 1));
