@@ -5,6 +5,7 @@
 // across a style undo, the rulers following the view, and the fabric and
 // global data commands.
 #include "AppTestSupport.h"
+#include "common/QtModal.h"
 
 #include "app/DesignApp.h"
 #include "app/DesignView.h"
@@ -37,7 +38,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -336,12 +336,7 @@ TEST_F(PieceListFrameTest, AClickInTheListLeavesThePieceDataWindowActive) {
     ASSERT_NE(list, nullptr);
     QWidget* rows = list->viewport();
     const QPointF at(20, 20);  // the first row
-    QMouseEvent press(QEvent::MouseButtonPress, at, rows->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(rows, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, rows->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(rows, &release);
+    SendLeftClick(rows, at);
     for (int i = 0; i < 50 && QApplication::activeWindow() != window; ++i) QApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), window);
     EXPECT_EQ(dlg->GetPiece()->m_strName, "P1");
@@ -349,8 +344,7 @@ TEST_F(PieceListFrameTest, AClickInTheListLeavesThePieceDataWindowActive) {
     ASSERT_TRUE(activate(m_pFrame));
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
     QApplication::sendEvent(m_pFrame->View(), &key);
-    QApplication::sendEvent(rows, &press);
-    QApplication::sendEvent(rows, &release);
+    SendLeftClick(rows, at);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), m_pFrame);
     dlg->OnCancel();
