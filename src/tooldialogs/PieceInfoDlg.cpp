@@ -62,7 +62,8 @@ std::string FirstChars(const std::string& text, int count) {
 // A combo box with its list: the list is refilled, the text shown as it is;
 // a list entry of exactly that text is the selected one. (Taking the first
 // entry that merely begins with the text would rename a piece the user never
-// touched: "Back" would come back as "Back yoke".)
+// touched: "Back" would come back as "Back yoke".) An empty text, the name of
+// a piece just cut out, shows the list's first entry, for OK to give it.
 void ExchangeCombo(CDataExchange* pDX, int id, const std::vector<std::string>& entries, std::string& text) {
     CDialogSite* site = pDX->Site();
     if (!site) return;
@@ -72,6 +73,11 @@ void ExchangeCombo(CDataExchange* pDX, int id, const std::vector<std::string>& e
     }
     site->ResetContent(id);
     for (const std::string& entry : entries) site->AddString(id, entry);
+    if (text.empty() && !entries.empty()) {
+        site->SetCurSel(id, 0);
+        site->SetText(id, entries.front());
+        return;
+    }
     const auto found = std::find(entries.begin(), entries.end(), text);
     site->SetCurSel(id, found == entries.end() ? -1 : static_cast<int>(found - entries.begin()));
     site->SetText(id, text);

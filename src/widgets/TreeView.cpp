@@ -1,5 +1,6 @@
 #include "widgets/TreeView.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPointer>
@@ -31,7 +32,10 @@ CQtTreeView::CQtTreeView(CTreeCtrl& tree, QWidget* parent) : QTreeWidget(parent)
     };
     connect(this, &QTreeWidget::itemExpanded, this, [this, queue](QTreeWidgetItem* item) {
         if (m_bRebuilding) return;
+        // Opening reads folders or files, which on a slow drive takes a while.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         m_tree.Expand(ItemOf(item), CTreeCtrl::TVE_EXPAND);
+        QApplication::restoreOverrideCursor();
         queue();  // a refused opening shows closed again
     });
     connect(this, &QTreeWidget::itemCollapsed, this, [this, queue](QTreeWidgetItem* item) {

@@ -1426,13 +1426,7 @@ TEST_F(ViewCommandsTest, TheShippedBodiceGivesAPieceGradedByTheTableInColoursOfI
         // A size name as a user gives it: a click on the cell, the name typed, Enter.
         const auto name = [&](int col, const char* text) {
             const CRect cell = dlg->m_grid.GetCellRect(0, col);
-            const QPointF at(cell.left + 5, cell.top + 5);
-            QMouseEvent press(QEvent::MouseButtonPress, at, grid->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                              Qt::NoModifier);
-            QApplication::sendEvent(grid, &press);
-            QMouseEvent release(QEvent::MouseButtonRelease, at, grid->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                                Qt::NoModifier);
-            QApplication::sendEvent(grid, &release);
+            SendLeftClick(grid, QPointF(cell.left + 5, cell.top + 5));
             QLineEdit* edit = grid->findChild<QComboBox*>(QStringLiteral("gridCombo"))->lineEdit();
             TypeInto(edit, QString::fromUtf8(text));
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);

@@ -5,6 +5,7 @@
 // across a style undo, the rulers following the view, and the fabric and
 // global data commands.
 #include "AppTestSupport.h"
+#include "common/QtModal.h"
 
 #include "app/DesignApp.h"
 #include "app/DesignView.h"
@@ -30,6 +31,7 @@
 #include "tools/select/SelectTool.h"
 #include "tools/select/SelectTools.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -304,6 +306,47 @@ TEST_F(PieceListFrameTest, EscClosesThePieceDataWindow) {
     // Opened again, it comes back.
     m_pFrame->OnCommand(ID_PIECE_DATA);
     EXPECT_TRUE(dlg->IsCreated());
+    dlg->OnCancel();
+    SetDialogRunner(previous);
+}
+
+// A click in the piece list takes no activation: with the piece data window
+// active, the window manager's click-to-focus (stood in for by activating the
+// frame) is given back, so the window stays active while pieces are chosen.
+TEST_F(PieceListFrameTest, AClickInTheListLeavesThePieceDataWindowActive) {
+    AddSixPieces();
+    RegisterToolDialogViews();
+    CQtDialogRunner runner;
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    g_PatternSelection.SelectOnly(m_pDoc->GetStyle()->GetPatternByIndex(1));
+    m_pFrame->show();
+    m_pFrame->OnCommand(ID_PIECE_DATA);
+    CPatternDataDlg* dlg = m_pFrame->PieceDataDlg();
+    ASSERT_TRUE(dlg && dlg->IsCreated());
+    QDialog* window = CQtDialogRunner::ModelessView(*dlg);
+    ASSERT_TRUE(window && window->isVisible());
+    const auto activate = [](QWidget* w) {
+        w->activateWindow();
+        for (int i = 0; i < 50 && QApplication::activeWindow() != w; ++i) QApplication::processEvents();
+        return QApplication::activeWindow() == w;
+    };
+    ASSERT_TRUE(activate(window));
+    ASSERT_TRUE(activate(m_pFrame));
+    auto* list = m_pFrame->findChild<QAbstractScrollArea*>(QStringLiteral("PieceListBox"));
+    ASSERT_NE(list, nullptr);
+    QWidget* rows = list->viewport();
+    const QPointF at(20, 20);  // the first row
+    SendLeftClick(rows, at);
+    for (int i = 0; i < 50 && QApplication::activeWindow() != window; ++i) QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), window);
+    EXPECT_EQ(dlg->GetPiece()->m_strName, "P1");
+    // Once the frame is worked in, a click in the list leaves it active.
+    ASSERT_TRUE(activate(m_pFrame));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    QApplication::sendEvent(m_pFrame->View(), &key);
+    SendLeftClick(rows, at);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), m_pFrame);
     dlg->OnCancel();
     SetDialogRunner(previous);
 }

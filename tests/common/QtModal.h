@@ -48,6 +48,16 @@ inline void TypeInto(QLineEdit* edit, const QString& text) {
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 
+// Presses and releases the left button at a point of a widget.
+inline void SendLeftClick(QWidget* widget, const QPointF& at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
 // Presses and releases the mouse on a spin box's up or down arrow, where the
 // style draws it.
 inline void ClickSpinArrow(QAbstractSpinBox* spin, bool up) {
@@ -59,11 +69,7 @@ inline void ClickSpinArrow(QAbstractSpinBox* spin, bool up) {
     option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
     const QRect arrow = spin->style()->subControlRect(QStyle::CC_SpinBox, &option,
                                                       up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, spin);
-    const QPointF at = arrow.center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, spin->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(spin, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, spin->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(spin, &release);
+    SendLeftClick(spin, arrow.center());
 }
 
 // Presses and releases a key in a widget.

@@ -3,20 +3,28 @@
 // the immediate "设定" buttons and their undo entries.
 #include "data/ui/StyleInfoDlg.h"
 
+#include "common/QtModal.h"
+#include "common/QtTestApp.h"
 #include "data/PieceListStyle.h"
+#include "data/ui/DataDialogViews.h"
 #include "geometry/LengthUnits.h"
 #include "platform/AppFolders.h"
 #include "platform/PopupMenu.h"
+#include "platform/QtDialogRunner.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
+#include "platform/SysColors.h"
 #include "settings/FileSettings.h"
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
 #include "sizes/Dictionary.h"
 #include "sizes/SizeColors.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 
@@ -130,6 +138,57 @@ TEST_F(StyleInfoDlgTest, NewRowsTakeTheNextPaletteColourAndKnownNamesTheirOwn) {
         EXPECT_EQ(CellColour(dlg, 69), g_LineColorPalette[6]);
         dlg.OnCancel();
     });
+}
+
+// The real dialog's fabric grid as the user sees it: a name wider than its
+// column shows its beginning (a "W" at the left edge, the dots cut off), a
+// short one is centred, and the data cells keep the grid's light grey while
+// only the title row is filled.
+TEST_F(StyleInfoDlgTest, TheFabricGridShowsAWideNameFromItsStart) {
+    EnsureQtApplication();
+    RegisterStyleInfoViews();
+    CQtDialogRunner qt;
+    CDialogRunner* previous = SetDialogRunner(&qt);
+    CSquareStyle square(1);
+    square.style->AddMaterial("W" + std::string(80, '.'), RGB(200, 0, 0));
+    square.style->AddMaterial("I", RGB(0, 0, 200));
+    CStyleInfoDlg dlg(square.style.get());
+    QImage shown;
+    WhenModal([&](QWidget* view) {
+        QWidget* grid = DialogControl<QWidget>(view, CStyleInfoDlg::IDC_GRID);
+        if (grid) shown = grid->grab().toImage();
+        view->close();
+    });
+    dlg.DoModal();
+    SetDialogRunner(previous);
+    ASSERT_FALSE(shown.isNull());
+    const auto dark = [&shown](int x0, int y0, int x1, int y1) {
+        std::vector<int> xs;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (x >= 0 && y >= 0 && x < shown.width() && y < shown.height() && qGray(shown.pixel(x, y)) < 110)
+                    xs.push_back(x);
+        return xs;
+    };
+    const CRect wide = dlg.Grid().GetCellRect(1, 0);
+    const int middle = (wide.top + wide.bottom) / 2;
+    // The W's strokes above the dots' baseline, within its first dozen pixels.
+    EXPECT_FALSE(dark(wide.left + 1, wide.top + 2, wide.left + 14, middle).empty());
+    // Nothing of it runs into the colour cell beside it.
+    const CRect colour = dlg.Grid().GetCellRect(1, 1);
+    EXPECT_TRUE(dark(colour.left, colour.top + 1, colour.left + 2, colour.bottom - 2).empty());
+    // The short name: its ink about the cell's middle.
+    const CRect narrow = dlg.Grid().GetCellRect(2, 0);
+    const std::vector<int> ink = dark(narrow.left + 2, narrow.top + 2, narrow.right - 3, narrow.bottom - 3);
+    ASSERT_FALSE(ink.empty());
+    const int centre = (*std::min_element(ink.begin(), ink.end()) + *std::max_element(ink.begin(), ink.end())) / 2;
+    EXPECT_NEAR(centre, (narrow.left + narrow.right) / 2, 3);
+    // The colour cell's margin shows the grid's ground; the title row its face.
+    EXPECT_EQ(shown.pixel(colour.left + 1, colour.top + 1), qRgb(192, 192, 192));
+    const CRect title = dlg.Grid().GetCellRect(0, 1);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(shown.pixel((title.left + title.right) / 2, title.top + 2),
+              qRgb(GetRValue(face), GetGValue(face), GetBValue(face)));
 }
 
 TEST_F(StyleInfoDlgTest, SurplusEmptyRowsGoAndRowsOfZerosCountAsEmpty) {

@@ -4,6 +4,7 @@
 // controls show.
 #include "output/dialogs/PlotDialogs.h"
 #include "output/ui/PlotDialogViews.h"
+#include "output/ui/PlotFolderDlg.h"
 
 #include "common/QtModal.h"
 #include "common/QtTestApp.h"
@@ -14,6 +15,7 @@
 #include "platform/TempDir.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,9 +24,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -177,3 +181,37 @@ TEST_F(QtPlotDialogViews, SetupFillsPapersOfTheChosenPlotter) {
 }
 
 }  // namespace
+
+// The plot work folder dialog on screen: opening a drive's item by its
+// expand button reads its folders under the wait cursor, which goes again
+// once they are listed.
+TEST_F(QtPlotDialogViews, OpeningAFolderShowsTheWaitCursorWhileItReads) {
+    RegisterPlotFolderView();
+    const std::string root = (m_dir.Root() / "drive").string();
+    std::filesystem::create_directories(root + "/jobs");
+    CPlotFolderDlg dlg;
+    dlg.m_fnDrives = [&] { return std::vector<SDrive>{{root, DRIVE_FIXED}}; };
+    bool waited = false;
+    int children = -1;
+    WhenModal([&](QWidget* view) {
+        auto* tree = Control<QTreeWidget>(view, CPlotFolderDlg::IDC_TREE);
+        ASSERT_NE(tree, nullptr);
+        ASSERT_GE(tree->topLevelItemCount(), 1);
+        // Each folder the reading adds tells the view, while the cursor is still set.
+        std::function<void()> shown = dlg.m_tree.m_fnChanged;
+        dlg.m_tree.m_fnChanged = [&, shown] {
+            const QCursor* cursor = QApplication::overrideCursor();
+            waited = waited || (cursor && cursor->shape() == Qt::WaitCursor);
+            if (shown) shown();
+        };
+        tree->topLevelItem(0)->setExpanded(true);
+        QApplication::processEvents();
+        children = static_cast<int>(dlg.m_tree.Children(dlg.m_tree.GetChildItem(TVI_ROOT)).size());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        dlg.m_tree.m_fnChanged = shown;
+        view->close();
+    });
+    dlg.DoModal();
+    EXPECT_EQ(children, 1);
+    EXPECT_TRUE(waited);
+}

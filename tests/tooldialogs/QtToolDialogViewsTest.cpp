@@ -1094,6 +1094,47 @@ TEST_F(QtToolDialogViews, PieceInformationDialog) {
     EXPECT_EQ(doc.m_nPushes, 1);
 }
 
+// A piece just cut out has no name nor description: the dialog opens on the
+// first entries of the sorted name and description lists, and OK gives them
+// to the piece.
+TEST_F(QtToolDialogViews, PieceInformationOfANewPieceOffersTheFirstEntries) {
+    std::string root = (std::filesystem::temp_directory_path() / "vl-piece-info-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(root.data()), nullptr);
+    SetDataRootOverride(root + "/");
+    const std::string names = g_DictionaryNames[DictExtensionIndex(".d03")];
+    const std::string descriptions = g_DictionaryNames[DictExtensionIndex(".d05")];
+    g_DictionaryNames[DictExtensionIndex(".d03")] = "coats";
+    g_DictionaryNames[DictExtensionIndex(".d05")] = "coats";
+    ASSERT_TRUE(WriteDictCategory(".d03", "coats", {"Sleeve", "Front", "Back"}));
+    ASSERT_TRUE(WriteDictCategory(".d05", "coats", {"Lined", "Fused"}));
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    style.InsertSize(0, "S0", RGB(0, 0, 0), 1, "", 0);
+    auto* piece = new CGPattern(&style);
+    style.AddPattern(piece);
+    piece->m_strName.clear();
+    piece->m_strDescription.clear();
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    CPatternInfoDlg dlg(piece);
+    QString shownName, shownDescription;
+    WhenModal([&](QWidget* view) {
+        shownName = DialogControl<QComboBox>(view, IDC_PIECE_NAME)->currentText();
+        shownDescription = DialogControl<QComboBox>(view, IDC_PIECE_DESCRIPTION)->currentText();
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    SetModelDocument(nullptr);
+    g_DictionaryNames[DictExtensionIndex(".d03")] = names;
+    g_DictionaryNames[DictExtensionIndex(".d05")] = descriptions;
+    SetDataRootOverride("");
+    std::filesystem::remove_all(root);
+    EXPECT_EQ(shownName, QStringLiteral("Back"));
+    EXPECT_EQ(shownDescription, QStringLiteral("Fused"));
+    EXPECT_EQ(piece->m_strName, "Back");
+    EXPECT_EQ(piece->m_strDescription, "Fused");
+}
+
 // What the angle-line dialog hands its tool.
 class CAngleOwner : public CAngleLineOwner {
 public:

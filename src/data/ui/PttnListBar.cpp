@@ -2,6 +2,7 @@
 
 #include "platform/QtPainterDC.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,6 +22,25 @@ CPttnListView::CPttnListView(CPttnListBox& box, CPttnListBar* bar) : QAbstractSc
     setLineWidth(2);
     setFocusPolicy(Qt::StrongFocus);
     setObjectName(QStringLiteral("PieceListBox"));
+    // Which window was active before the frame, for a click that should not
+    // have moved the activation (the window manager moves it with the click).
+    m_pFocusNow = QGuiApplication::focusWindow();
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+        if (now && now == window()->windowHandle() && m_pFocusNow != now) {
+            m_pFocusBefore = m_pFocusNow;
+            m_bFreshActivation = true;
+        }
+        m_pFocusNow = now;
+    });
+    qGuiApp->installEventFilter(this);
+}
+
+bool CPttnListView::eventFilter(QObject* watched, QEvent* event) {
+    if (m_bFreshActivation && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == window() && widget != this && widget != viewport()) m_bFreshActivation = false;
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 
@@ -65,10 +85,20 @@ void CPttnListView::AfterInput() {
 }
 
 void CPttnListView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    const QPoint p = event->position().toPoint();
-    m_box.OnLButtonDown(CPoint(p.x(), p.y()));
-    AfterInput();
+    // The press that activated the frame gives the activation back, so a
+    // modeless piece data window stays active while pieces are chosen.
+    QPointer<QWindow> giveBack;
+    if (m_bFreshActivation && m_pFocusBefore && m_pFocusBefore->isVisible() &&
+        m_pFocusBefore != window()->windowHandle() && m_pFocusBefore->type() != Qt::Popup &&
+        m_pFocusBefore->type() != Qt::ToolTip)
+        giveBack = m_pFocusBefore;
+    m_bFreshActivation = false;
+    if (event->button() == Qt::LeftButton) {
+        const QPoint p = event->position().toPoint();
+        m_box.OnLButtonDown(CPoint(p.x(), p.y()));
+        AfterInput();
+    }
+    if (giveBack) giveBack->requestActivate();
 }
 
 void CPttnListView::mouseMoveEvent(QMouseEvent* event) {

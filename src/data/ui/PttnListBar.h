@@ -9,6 +9,8 @@
 #include "model/pick/PatternSelection.h"
 
 #include <QAbstractScrollArea>
+#include <QPointer>
+#include <QWindow>
 #include <QWidget>
 
 class CPttnListBar;
@@ -33,11 +35,19 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void AfterInput();
     CPttnListBox& m_box;
     CPttnListBar* m_pBar;
     bool m_bSyncing = false;
+    // A click in the list takes no activation: the window that was active
+    // before the click activated the frame gets it back. Fresh while the
+    // frame's latest activation has seen no press or key outside the list.
+    QPointer<QWindow> m_pFocusNow;
+    QPointer<QWindow> m_pFocusBefore;
+    bool m_bFreshActivation = false;
 };
 
 class CPttnListBar : public QWidget, public CPieceListSync, private CPieceListHost {

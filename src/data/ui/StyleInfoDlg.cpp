@@ -6,6 +6,7 @@
 #include "platform/MessageReporter.h"
 #include "platform/PopupMenu.h"
 #include "platform/ResourceStrings.h"
+#include "platform/SysColors.h"
 #include "platform/Text.h"
 #include "settings/FileSettings.h"
 #include "settings/ViewSettings.h"
@@ -87,9 +88,60 @@ bool CMaterialColorGrid::OnCellClick(int row, int col) {
     return true;
 }
 
+namespace {
+void GridLine(CDC* dc, COLORREF colour, std::initializer_list<CPoint> points) {
+    CPen pen(PS_SOLID, 1, colour);
+    CPen* old = dc->SelectObject(&pen);
+    const CPoint* previous = nullptr;
+    for (const CPoint& p : points) {
+        if (previous) dc->LineTo(p.x, p.y);
+        else dc->MoveTo(p.x, p.y);
+        previous = &p;
+    }
+    dc->SelectObject(old);
+}
+}  // namespace
+
+// Only the title row is filled: the data cells keep the grid's own light
+// grey. The names (column 0) are raised like the titles, and a name too wide
+// for its column shows its beginning rather than a cut-off middle.
 void CMaterialColorGrid::DrawCell(CDC* dc, int row, int col, const CRect& rect, const std::string& text,
                                   UINT value) {
-    CHeaderGridWnd::DrawCell(dc, row, col, rect, text, value);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    if (row == 0) dc->FillSolidRect(rect, face);
+    if (row == 0 || col == 0) {
+        GridLine(dc, window, {{rect.left, rect.bottom - 2}, {rect.left, rect.top}, {rect.right, rect.top}});
+        GridLine(dc, GetSysColor(COLOR_GRAYTEXT),
+                 {{rect.left + 1, rect.bottom - 2}, {rect.right - 2, rect.bottom - 2}, {rect.right - 2, rect.top}});
+    }
+    GridLine(dc, GetSysColor(COLOR_WINDOWTEXT),
+             {{rect.left, rect.bottom - 1}, {rect.right - 1, rect.bottom - 1}, {rect.right - 1, rect.top - 1}});
+    if (!text.empty()) {
+        const LOGFONT cellFont = CellFont();
+        CFont font;
+        font.CreateFontIndirect(&cellFont);
+        CFont* old = dc->SelectObject(&font);
+        const CRect inner(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1);
+        const bool fits = dc->GetTextExtent(text).cx <= inner.Width();
+        // Too wide: the characters that fit, so nothing runs into the next cell.
+        std::size_t shown = text.size();
+        if (!fits) {
+            shown = 0;
+            for (std::size_t at = 0; at < text.size();) {
+                std::size_t next = at + 1;
+                while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+                if (dc->GetTextExtent(std::string_view(text).substr(0, next)).cx > inner.Width()) break;
+                shown = at = next;
+            }
+        }
+        dc->SetBkMode(OPAQUE);
+        dc->SetBkColor(row == 0 ? face : window);
+        dc->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+        dc->DrawText(std::string_view(text).substr(0, shown), inner,
+                     (fits ? DT_CENTER : DT_LEFT) | DT_VCENTER | DT_SINGLELINE);
+        dc->SelectObject(old);
+    }
     if (row > 0 && col == 1) {
         CRect swatch = rect;
         swatch.DeflateRect(2, 2);
