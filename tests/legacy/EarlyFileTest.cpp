@@ -198,6 +198,15 @@ TEST_F(EarlyFileTest, VersionGatesOfTheCurveRecords) {
              EXPECT_EQ(static_cast<const COldEarlyCurve11*>(Find(p, 11))->text, "Back");
              EXPECT_EQ(p.GetCurveCount(), 4);  // outline, grain line, text, grain-line hole
          }},
+        {"a contour stored as 14 of two points and a line stored as 15 of one go as 8 and 9 do", kOne, 121,
+         {Curve(14, {Pt(kOne, 0, 1, 1), Pt(kOne, 0, 5, 5)}), Curve(15, {Pt(kOne, 0, 1, 1)}),
+          Curve(14, {Pt(kOne, 0, 100, 100), Pt(kOne, 0, 300, 100), Pt(kOne, 0, 300, 300)})},
+         [](const COldEarlyPiece& p) {
+             ASSERT_TRUE(Find(p, 8));
+             EXPECT_EQ(Find(p, 8)->GetPointCount(), 3);
+             EXPECT_FALSE(Find(p, 9));
+             EXPECT_EQ(p.GetCurveCount(), 4);  // outline, grain line, the three-point contour, grain-line hole
+         }},
         {"at 111 a node 103 goes and a hole takes its radius and size nodes", kExtra, 111,
          {Curve(4, {Pt(kExtra, 0, 400, 400), {{103, 9, 9}}, Pt(kExtra, 0, 600, 600)})},
          [](const COldEarlyPiece& p) {

@@ -409,8 +409,10 @@ int COldStyle::ReadEarlyPiece(CArchive& ar, COldEarlyPiece& piece, DWORD magic, 
                 for (int s = 1; s < n; ++s) c->NewAfter(end, end->x, end->y, kOldSizeCopy, end->pointId);
         }
         if (magic == kEarlyMagicOneNode) {
+            // By the kind the curve took: kinds 14 and 15 are contours and lines too.
             const int count = c->GetNodeCount();
-            const bool tooFew = kind == 8 ? count <= 2 : kind == 9 ? count <= 1 : count == 0;
+            const int taken = c->GetKind();
+            const bool tooFew = taken == 8 ? count <= 2 : taken == 9 ? count <= 1 : count == 0;
             if (tooFew) piece.RemoveCurve(c);
         }
     }
