@@ -220,6 +220,73 @@ TEST_F(TemplateCurveTest, LengthsAndTheDimensionAlongACurve) {
     EXPECT_EQ(d->GetValue(1), 0);  // no curve linked yet
 }
 
+// Along the shown polyline only: an L cut from (100, 0) to (300, 200), a
+// square cut from its second corner forwards to its fourth, and whole curves.
+TEST_F(TemplateCurveTest, NearerTrimAndLengthsAlongTheShownPart) {
+    auto style = ThreeSizes();
+    const auto l = FreePoints(*style, {{0, 0}, {300, 0}, {300, 300}});
+    const auto sq = FreePoints(*style, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    auto* t1 = Add<CTplPointFree>(*style, CPoint(100, 0));
+    auto* t2 = Add<CTplPointFree>(*style, CPoint(300, 200));
+    auto* cut = Add<COpenPoly>(*style, l);
+    cut->SetUntrimmed(0);
+    cut->SetEndPoints(t1, t2);
+    auto* whole = Add<COpenPoly>(*style, l);
+    whole->SetEndPoints(l[0], l[2]);
+    auto* part = Add<CClosedPoly>(*style, sq);
+    part->SetUntrimmed(0);
+    part->SetEndPoints(sq[1], sq[3]);
+    // Untrimmed, a closed curve always answers its first trim point.
+    auto* ring = Add<CClosedPoly>(*style, sq);
+    ring->SetEndPoints(sq[1], sq[3]);
+    const struct {
+        const char* name;
+        CTplCurve* curve;
+        CPoint at;
+        CTplPoint* expected;
+    } nearer[] = {
+        {"open, near the start", cut, {120, 4}, t1},
+        {"open, near the end", cut, {298, 120}, t2},
+        {"open, a tie goes to the end", cut, {300, 0}, t2},
+        {"open, on the curve but not the shown part", cut, {300, 290}, t1},
+        {"open, off the curve", cut, {150, 10}, t1},
+        {"open, untrimmed", whole, {300, 100}, l[2]},
+        {"closed cut, near the start", part, {100, 40}, sq[1]},
+        {"closed cut, near the end", part, {60, 100}, sq[3]},
+        {"closed cut, on the hidden part", part, {0, 50}, sq[1]},
+        {"closed untrimmed", ring, {0, 90}, sq[1]},
+    };
+    for (const auto& r : nearer) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.curve->NearerTrimPoint(1, r.at.x, r.at.y), r.expected);
+    }
+    const struct {
+        const char* name;
+        CTplCurve* curve;
+        CTplPoint* from;
+        CPoint at;
+        int dir, total, part;
+    } lengths[] = {
+        {"open, from the start", cut, t1, {300, 100}, 1, 400, 300},
+        {"open, from the end", cut, t2, {200, 0}, 1, 400, 300},
+        // Off the shown part the stretch is straight, not along the hidden rest.
+        {"open, to the hidden part", cut, t1, {300, 290}, 1, 400, 352},
+        {"open, untrimmed", whole, l[0], {300, 100}, 1, 600, 400},
+        // The cut part of a closed curve does not close over its hidden rest.
+        {"closed cut, forwards", part, sq[1], {60, 100}, 1, 200, 140},
+        {"closed cut, backwards", part, sq[1], {60, 100}, 0, 200, 140},
+        {"closed untrimmed, backwards", ring, sq[0], {0, 50}, 0, 400, 50},
+        {"closed untrimmed, forwards", ring, sq[0], {0, 50}, 1, 400, 350},
+    };
+    for (const auto& r : lengths) {
+        SCOPED_TRACE(r.name);
+        int total = -1, length = -1;
+        r.curve->LengthsAlongShown(1, r.from, r.at.x, r.at.y, r.dir, total, length);
+        EXPECT_EQ(total, r.total);
+        EXPECT_EQ(length, r.part);
+    }
+}
+
 TEST_F(TemplateCurveTest, DrawingPlottingAndHits) {
     auto style = ThreeSizes();
     const auto pts = FreePoints(*style, {{10, 10}, {50, 10}, {50, 50}, {10, 50}});

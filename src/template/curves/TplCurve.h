@@ -48,6 +48,13 @@ public:
     void UpdateScreenCache(int size, const CViewTransform& view);
     int PointAtFormulaDistance(int size, CTplPoint* from, int dir, CTplFormula formula, int& x, int& y);
     int PointAtFormulaDistanceExt(int size, CTplPoint* from, int dir, CTplFormula formula, int& x, int& y);
+    // The trim point nearer along the shown polyline to (x, y) located on it;
+    // the start for an untrimmed closed curve or a place not on it, the end
+    // on a tie.
+    CTplPoint* NearerTrimPoint(int size, int x, int y);
+    // LengthsToPoint on the shown polyline: its length and that of its
+    // stretch from a to (x, y) (the straight distance when it cannot be cut out).
+    void LengthsAlongShown(int size, CTplPoint* a, int x, int y, int dir, int& total, int& part);
     // How often the shown polyline was converted to pixels (test access).
     int GetScreenConversions() const { return m_nScreenConversions; }
 

@@ -185,15 +185,47 @@ int FirstMetFirst(int first, int second) {
     return second >= 0 ? 0 : 1;
 }
 
+// Of a vertex of an open run: the way back to its start less the way on to its end.
+double StartWayLessEndWay(const CPts& run, int at) {
+    return LengthAlong(run, 0, at) - LengthAlong(run, at, static_cast<int>(run.size()) - 1);
+}
+
 // The trimmed part of a closed curve: the first-met rule, and for one place
 // whether it lies nearer the part's start.
 int OrderedOnPart(CPts& part, const CPoint& a, const CPoint& b) {
     const std::vector<int> at = LocateAll(part, 0, {a, b});
-    if (at[0] >= 0 && at[0] == at[1]) {
-        const int last = static_cast<int>(part.size()) - 1;
-        return LengthAlong(part, 0, at[0]) <= LengthAlong(part, at[0], last) ? 1 : 0;
-    }
+    if (at[0] >= 0 && at[0] == at[1]) return StartWayLessEndWay(part, at[0]) <= 0.0 ? 1 : 0;
     return FirstMetFirst(at[0], at[1]);
+}
+
+// The stretch of an open polyline from a to b; where its ends meet, a or b at
+// them takes the way the direction gives (empty when it cannot be cut).
+void CutOpenStretch(int scale, const CPointList& full, CPoint a, CPoint b, int dir, CPointList& part) {
+    part.RemoveAll();
+    const int endsMeet = !full.IsEmpty() && full.GetHead() == full.GetTail();
+    if (endsMeet && a == full.GetHead() && b == full.GetHead()) {
+        part = full;
+    } else if (endsMeet && a == full.GetHead()) {
+        if (dir) {
+            PolylineStartToPoint(scale, full, b.x, b.y, part);
+        } else {
+            PolylinePointToEnd(scale, full, b.x, b.y, part);
+        }
+    } else if (endsMeet && b == full.GetTail()) {
+        if (dir) {
+            PolylinePointToEnd(scale, full, a.x, a.y, part);
+        } else {
+            PolylineStartToPoint(scale, full, a.x, a.y, part);
+        }
+    } else {
+        ExtractOpenPart(scale, full, a.x, a.y, b.x, b.y, part);
+    }
+}
+
+// The length of a cut stretch from a to b; the straight distance when it is empty.
+int StretchLength(CPointList stretch, CPoint a, CPoint b) {
+    if (stretch.IsEmpty()) stretch = {a, b};
+    return PolylineLength(stretch);
 }
 
 }  // namespace
@@ -359,26 +391,7 @@ int CTplCurveOpen::PointAtDistanceExt(int size, CTplPoint* from, int dir, int di
 }
 
 void CTplCurveOpen::CutPart(const CPointList& full, CPoint a, CPoint b, int dir, CPointList& part) const {
-    const int scale = GetStyle()->GetScale();
-    part.RemoveAll();
-    const int endsMeet = !full.IsEmpty() && full.GetHead() == full.GetTail();
-    if (endsMeet && a == full.GetHead() && b == full.GetHead()) {
-        part = full;
-    } else if (endsMeet && a == full.GetHead()) {
-        if (dir) {
-            PolylineStartToPoint(scale, full, b.x, b.y, part);
-        } else {
-            PolylinePointToEnd(scale, full, b.x, b.y, part);
-        }
-    } else if (endsMeet && b == full.GetTail()) {
-        if (dir) {
-            PolylinePointToEnd(scale, full, a.x, a.y, part);
-        } else {
-            PolylineStartToPoint(scale, full, a.x, a.y, part);
-        }
-    } else {
-        ExtractOpenPart(scale, full, a.x, a.y, b.x, b.y, part);
-    }
+    CutOpenStretch(GetStyle()->GetScale(), full, a, b, dir, part);
 }
 
 // ---- Closed curves.
@@ -447,8 +460,7 @@ int CTplCurveShaped::LengthBetween(int size, CTplPoint* a, CTplPoint* b, int dir
     BuildPolyline(size, full);
     CPointList part;
     CutPart(full, pa, pb, dir, part);
-    if (part.IsEmpty()) part = {pa, pb};
-    return PolylineLength(part);
+    return StretchLength(part, pa, pb);
 }
 
 void CTplCurveShaped::LengthsToPoint(int size, CTplPoint* a, int x, int y, int dir, int& total, int& part) {
@@ -459,6 +471,34 @@ void CTplCurveShaped::LengthsToPoint(int size, CTplPoint* a, int x, int y, int d
     total = IsClosed() ? PolygonPerimeter(full) : PolylineLength(full);
     CPointList stretch;
     CutPart(full, pa, {x, y}, dir, stretch);
-    if (stretch.IsEmpty()) stretch = {pa, CPoint(x, y)};
-    part = PolylineLength(stretch);
+    part = StretchLength(stretch, pa, {x, y});
+}
+
+// ---- Along the shown polyline. Cut between its trim points, the shown part
+// of a closed curve is an open run like any other.
+
+CTplPoint* CTplCurve::NearerTrimPoint(int size, int x, int y) {
+    if (IsClosed() && IsUntrimmed()) return m_pTrimStart;
+    CPointList shown;
+    GetPolyline(size, shown);
+    CPts run = PointListToVector(shown);
+    const int at = LocateInserted(run, 0, {x, y});
+    if (at < 0) return m_pTrimStart;
+    return StartWayLessEndWay(run, at) < 0.0 ? m_pTrimStart : m_pTrimEnd;
+}
+
+void CTplCurve::LengthsAlongShown(int size, CTplPoint* a, int x, int y, int dir, int& total, int& part) {
+    // Uncut, the shown polyline is the full one.
+    if (IsUntrimmed()) {
+        LengthsToPoint(size, a, x, y, dir, total, part);
+        return;
+    }
+    CPoint pa;
+    PositionOf(a, size, pa);
+    CPointList shown;
+    GetPolyline(size, shown);
+    total = PolylineLength(shown);
+    CPointList stretch;
+    if (GetStyle()) CutOpenStretch(GetStyle()->GetScale(), shown, pa, {x, y}, dir, stretch);
+    part = StretchLength(stretch, pa, {x, y});
 }
