@@ -49,21 +49,8 @@ shot lines
 click $((vx + 272)) $((Y + 441)) 3
 sleep 1.5
 shot dialog
-# The dialog is the program's window other than the main one; its cells and
-# OK are taken from where its inside stands (DX, DY, DW, DH).
-dlg=""
-for _ in $(seq 1 30); do
-  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
-    [ "$w" != "$win" ] && { dlg=$w; break 2; }
-  done
-  sleep 0.3
-done
-[ -n "$dlg" ] || { echo "no pleat dialog"; exit 1; }
-info=$(xwininfo -id "$dlg")
-DX=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-DY=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-DW=$(sed -n 's/.*Width: *//p' <<<"$info")
-DH=$(sed -n 's/.*Height: *//p' <<<"$info")
+# The dialog: its cells and OK are taken from where its inside stands.
+other_window_at
 # The widths in the file's unit (cm): upper and lower 1.5, 2 and 2.5 for
 # the three sizes, each cell clicked, typed and taken with Enter.
 row=0

@@ -79,3 +79,23 @@ for n, group in enumerate(groups):
 sys.exit("no " + command + " on " + bar)
 PY
 }
+
+# other_window_at: the program's ($pid) visible window other than its main
+# window ($win), a dialog whose title may change (waiting up to 9 s): $dlg,
+# and its inside on the screen, $DX, $DY, $DW, $DH.
+other_window_at() {
+  local w info
+  dlg=""
+  for _ in $(seq 1 30); do
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+      if [ "$w" != "$win" ]; then dlg=$w; break 2; fi
+    done
+    sleep 0.3
+  done
+  [ -n "$dlg" ] || { echo "no dialog"; return 1; }
+  info=$(xwininfo -id "$dlg")
+  DX=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  DY=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  DW=$(sed -n 's/.*Width: *//p' <<<"$info")
+  DH=$(sed -n 's/.*Height: *//p' <<<"$info")
+}
