@@ -22,6 +22,27 @@ export QT_QPA_PLATFORM=xcb
 . "$here/window-lib.sh"
 copy_program_with_keys "$source_build"
 shot() { python3 "$here/xgrab.py" "$out/$1.png"; }
+# The photo settings dialog, found by its name in either language: $sw and
+# the inside of it on the screen, $SX, $SY, $SW, $SH.
+settings_at() {
+  local w name
+  for _ in $(seq 1 30); do
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+      name=$(xdotool getwindowname "$w" 2>/dev/null || true)
+      if [ "$name" = "识别设置" ] || [ "$name" = "Recognition Settings" ]; then
+        sw=$w
+        local info; info=$(xwininfo -id "$w")
+        SX=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+        SY=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+        SW=$(sed -n 's/.*Width: *//p' <<<"$info")
+        SH=$(sed -n 's/.*Height: *//p' <<<"$info")
+        return 0
+      fi
+    done
+    sleep 0.3
+  done
+  echo "no photo settings dialog"; return 1
+}
 cleanup() {
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true
   [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
@@ -42,9 +63,13 @@ shot 2-photo-dialog
 # The tool bar's third button, "设置": the scanner at 300 dpi, pattern drawing.
 xdotool mousemove 107 48 click 1; sleep 1.5
 shot 3-settings
-xdotool mousemove 793 671 click 1; sleep 0.5
+# Its places from where it stands: "扫描仪" in the input device box at its
+# top left, "确定" at its bottom left (the box of locating distances above
+# it grows with its texts).
+settings_at
+xdotool mousemove $((SX + 31)) $((SY + 75)) click 1; sleep 0.5
 shot 4-scanner-chosen
-xdotool mousemove 813 957 click 1; sleep 1
+xdotool mousemove $((SX + 51)) $((SY + SH - 23)) click 1; sleep 1
 # "手动识别": the border is traced by hand.
 xdotool mousemove 622 48 click 1; sleep 0.5
 # The first button, "打开图片": the file chooser takes the scan's path.

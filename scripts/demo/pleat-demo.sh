@@ -12,6 +12,10 @@
 # Usage: scripts/demo/pleat-demo.sh BUILD_DIR OUT_DIR
 #   (run under xvfb-run -a -s "-screen 0 1600x1200x24": the positions assume
 #   the window fills that screen)
+# Button places: BAR_X (the design bar's column, then every COL_STEP pixels),
+# FIRST_Y (a bar's first button), STEP (between buttons), inside the window;
+# VIEW_X the work area's left edge. In the dialog: UPPER_X, LOWER_X and ROW_Y
+# (the grid's first row) from its top left, OK_X and OK_Y from its bottom right.
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/pleat-demo}
@@ -26,32 +30,41 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 X=$(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left X: *//p')
 Y=$(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left Y: *//p')
 cx=$((X + WIDTH / 2)); cy=$((Y + HEIGHT / 2))
-# The pleat button: the eighth of the piece tool bar (hovered first: a click
-# straight after the window settles can be lost).
-xdotool mousemove $((X + ${BAR_X:-20})) $((Y + ${BAR_Y:-937})); sleep 1.5
-click $((X + ${BAR_X:-20})) $((Y + ${BAR_Y:-937})) 1; sleep 0.5
+# The pleat button on the pattern bar, the second column of tool bars: its
+# row is the place of its group in the program's table of the bar (hovered
+# first: a click straight after the window settles can be lost).
+pleat_x=$((X + ${BAR_X:-21} + ${COL_STEP:-43}))
+pleat_y=$((Y + ${FIRST_Y:-84} + ${STEP:-31} * $(tool_group_index ID_PATTERN_BAR ID_TOOL_PLEAT)))
+xdotool mousemove "$pleat_x" "$pleat_y"; sleep 1.5
+click "$pleat_x" "$pleat_y" 1; sleep 0.5
+# The work area starts right of the three bar columns; the piece fills its
+# height, so its places are taken from the work area's left edge.
+vx=$((X + ${VIEW_X:-$((${BAR_X:-21} + 3 * ${COL_STEP:-43} - 20))}))
 # Both pleat lines at their middles.
-click $((X + 404)) $((Y + 539)) 1
-click $((X + 501)) $((Y + 594)) 1
-xdotool mousemove $((X + 700)) $((Y + 700)); sleep 0.5
+click $((vx + 361)) $((Y + 539)) 1
+click $((vx + 458)) $((Y + 594)) 1
+xdotool mousemove $((vx + 570)) $((Y + 700)); sleep 0.5
 shot lines
 # A right click left of the lines: the fixed side; the dialog opens there.
-click $((X + 315)) $((Y + 441)) 3
+click $((vx + 272)) $((Y + 441)) 3
 sleep 1.5
 shot dialog
+# The dialog: its cells and OK are taken from where its inside stands.
+other_window_at
 # The widths in the file's unit (cm): upper and lower 1.5, 2 and 2.5 for
 # the three sizes, each cell clicked, typed and taken with Enter.
 row=0
 for width in 1.5 2 2.5; do
-  for col in ${UPPER_X:-874} ${LOWER_X:-976}; do
-    click $((X + col)) $((Y + ${ROW_Y:-452} + 22 * row)) 1
+  for col in ${UPPER_X:-325} ${LOWER_X:-428}; do
+    click $((DX + col)) $((DY + ${ROW_Y:-43} + 22 * row)) 1
     xdotool type --delay 100 "$width"; xdotool key Return; sleep 0.4
   done
   row=$((row + 1))
 done
 xdotool mousemove $((X + 1100)) $((Y + 300)); sleep 0.8
 shot preview
-click $((X + ${OK_X:-912})) $((Y + ${OK_Y:-728})) 1
+# OK at the dialog's bottom right.
+click $((DX + DW - ${OK_X:-138})) $((DY + DH - ${OK_Y:-24})) 1
 sleep 1
 xdotool mousemove $((X + 1100)) $((Y + 300)); sleep 0.8
 shot result

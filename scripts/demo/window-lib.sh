@@ -57,3 +57,45 @@ keyname() {
   case $k in *+?) k="${k%?}$(printf '%s' "${k: -1}" | tr 'A-Z' 'a-z')";; ?) k=$(printf '%s' "$k" | tr 'A-Z' 'a-z');; esac
   printf '%s' "$k"
 }
+
+# tool_group_index BAR COMMAND: the zero-based place, among the groups of the
+# fixed tool bar BAR (ID_DESIGN_BAR, ID_PATTERN_BAR, ID_GRADING_BAR), of the
+# group that holds COMMAND (ID_TOOL_...), read from the program's own table of
+# those bars, so a click follows the bar when its groups move.
+tool_group_index() {
+  python3 - "$(dirname "${BASH_SOURCE[0]}")/../../src/settings/FixedToolBars.cpp" "$1" "$2" <<'PY'
+import re, sys
+text, bar, command = open(sys.argv[1]).read(), sys.argv[2], sys.argv[3]
+start = text.index("{" + bar + ",")
+groups_start = text.index("{{", start)
+depth, end = 0, groups_start
+for end in range(groups_start, len(text)):
+    depth += {"{": 1, "}": -1}.get(text[end], 0)
+    if depth == 0: break
+groups = re.findall(r"\{([^{}]*)\}", text[groups_start:end + 1])
+for n, group in enumerate(groups):
+    if command in re.findall(r"\w+", group):
+        print(n); sys.exit(0)
+sys.exit("no " + command + " on " + bar)
+PY
+}
+
+# other_window_at: the program's ($pid) visible window other than its main
+# window ($win), a dialog whose title may change (waiting up to 9 s): $dlg,
+# and its inside on the screen, $DX, $DY, $DW, $DH.
+other_window_at() {
+  local w info
+  dlg=""
+  for _ in $(seq 1 30); do
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+      if [ "$w" != "$win" ]; then dlg=$w; break 2; fi
+    done
+    sleep 0.3
+  done
+  [ -n "$dlg" ] || { echo "no dialog"; return 1; }
+  info=$(xwininfo -id "$dlg")
+  DX=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  DY=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  DW=$(sed -n 's/.*Width: *//p' <<<"$info")
+  DH=$(sed -n 's/.*Height: *//p' <<<"$info")
+}

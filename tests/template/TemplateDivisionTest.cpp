@@ -299,7 +299,7 @@ TEST_F(TemplateDivisionTest, OldFilesTakeTheirDirectionsFromTheStoredPoints) {
         {108, 8, 0},  // 5 from the last point
         {108, 11, 1}, // 8 from the first point
         {108, 12, 0}, // 8 from the middle point
-        {108, 13, 0}, // 35: the from point met before the to point
+        {108, 13, 1}, // 35: the from point met before the to point
         {108, 14, 1}, // 36: the from point met before the toward point
         {123, 7, 1},  {123, 8, 0}, {123, 11, 1}, {123, 12, 1}, {123, 13, 0}, {123, 14, 1},
     };
@@ -313,6 +313,37 @@ TEST_F(TemplateDivisionTest, OldFilesTakeTheirDirectionsFromTheStoredPoints) {
         if (auto* ratio = dynamic_cast<CTplPointCurveRatio*>(e)) direction = ratio->GetDirection();
         if (auto* distance = dynamic_cast<CTplPointCurveDistance*>(e)) direction = distance->GetDirection();
         EXPECT_EQ(direction, r.expected);
+    }
+}
+
+// A loop drawn as one open spline whose ends meet: the ratio point between
+// its first point and its third lies on the part the stored points run
+// through, as a current file's point with the way forward does, and not on
+// the part round the other way.
+TEST_F(TemplateDivisionTest, OldRatioBetweenTwoPointsOfALoopTakesThePartInStoredOrder) {
+    const auto loopFile = [](int version, int direction) {
+        CTksFile f;
+        f.version = version;
+        const int a = f.FreePoint(0, 0);
+        const int b = f.FreePoint(1000, 0);
+        const int c = f.FreePoint(1000, 1000);
+        const int d = f.FreePoint(0, 1000);
+        const int curve = f.Spline({a, b, c, d, a});
+        f.CurveRatio(35, {curve, a, c}, direction, 0, 0, 0.5, 0);  // 5
+        return f.Bytes();
+    };
+    auto old = ReadTks(loopFile(108, 0));
+    auto forward = ReadTks(loopFile(123, 1));
+    auto backward = ReadTks(loopFile(123, 0));
+    ASSERT_TRUE(old && forward && backward);
+    for (int s = 0; s < old->GetSizeCount(); ++s) {
+        SCOPED_TRACE(testing::Message() << "size " << s);
+        const CAt at = Solve(old->GetPointAt(5), s);
+        ASSERT_EQ(at.result, 1);
+        EXPECT_EQ(at.p, Solve(forward->GetPointAt(5), s).p);
+        EXPECT_NE(at.p, Solve(backward->GetPointAt(5), s).p);
+        // Halfway along a, b, c lies near b, not near d.
+        EXPECT_GT(at.p.x, at.p.y);
     }
 }
 

@@ -238,10 +238,11 @@ int CTplPointCurveRatioEx::Load(CArchive& ar) {
 }
 
 void CTplPointCurveRatioEx::ConvertOldDirection() {
-    // The to point met first along the stored points keeps the way forward:
-    // a from point met first gives 0.
+    // The from point met first along the stored points keeps the way forward,
+    // as for the distance points: the part between the two is then the one
+    // from the from point on towards the to point.
     if (const CTplCurveSpline* spline = OldSpline(m_pCurve))
-        m_nDirection = spline->StoredPointComesFirst(m_nIdxTo, m_nIdxFrom);
+        m_nDirection = spline->StoredPointComesFirst(m_nIdxFrom, m_nIdxTo);
 }
 
 int CTplPointCurveRatioEx::ConstructPosition(int size, int& x, int& y) {
