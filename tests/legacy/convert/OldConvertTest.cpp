@@ -1412,19 +1412,24 @@ TEST_F(EarlyConvertTest, EarlyPiecesAsPatterns) {
              EXPECT_EQ(ctrl[1]->m_nFlagB, 12);
              EXPECT_EQ(ctrl[2]->m_nFlagB, 0);
          }},
-        {"two seam lines: the second is the border's partner",
+        {"two seam lines: the second is the border's partner; kind 12 holds the cut line, 21 not",
          [this] {
-             COldEarlyPiece early;
-             Curve(early, 0, {{0, {{0, 0}}}, {0, {{1000, 0}}}, {0, {{1000, 1000}}}});
-             Curve(early, 12, {{0, {{10, 10}}}, {0, {{990, 10}}}, {0, {{990, 990}}}});
-             Curve(early, 12, {{0, {{20, 20}}}, {0, {{980, 20}}}, {0, {{980, 980}}}});
-             Curve(early, 26, {{0, {{0, 0}}}});
-             CGPattern* p = m_converter.ConvertEarlyPiece(&early);
-             const auto seams = Primitives(*p, PK_SEAM_LINE);
-             ASSERT_EQ(seams.size(), 2u);
-             auto* border = static_cast<CGBorder*>(Primitives(*p, PK_BORDER)[0]);
-             EXPECT_EQ(border->GetSeamLinePartner(), seams[1]);
-             EXPECT_EQ(static_cast<CGSeamLine*>(seams[1])->GetBorder(), border);
+             for (int second : {12, 21}) {
+                 SCOPED_TRACE(second);
+                 COldEarlyPiece early;
+                 Curve(early, 0, {{0, {{0, 0}}}, {0, {{1000, 0}}}, {0, {{1000, 1000}}}});
+                 Curve(early, 12, {{0, {{10, 10}}}, {0, {{990, 10}}}, {0, {{990, 990}}}});
+                 Curve(early, second, {{0, {{20, 20}}}, {0, {{980, 20}}}, {0, {{980, 980}}}});
+                 Curve(early, 26, {{0, {{0, 0}}}});
+                 CGPattern* p = m_converter.ConvertEarlyPiece(&early);
+                 const auto seams = Primitives(*p, PK_SEAM_LINE);
+                 ASSERT_EQ(seams.size(), 2u);
+                 auto* border = static_cast<CGBorder*>(Primitives(*p, PK_BORDER)[0]);
+                 EXPECT_EQ(border->GetSeamLinePartner(), seams[1]);
+                 EXPECT_EQ(static_cast<CGSeamLine*>(seams[1])->GetBorder(), border);
+                 EXPECT_EQ(static_cast<CGSeamLine*>(seams[0])->GetFlag(), 1);
+                 EXPECT_EQ(static_cast<CGSeamLine*>(seams[1])->GetFlag(), second == 12 ? 1 : 0);
+             }
          }},
         {"an early piece's curves in different size counts read their first node, never past",
          [this] {
