@@ -1,5 +1,6 @@
 #include "widgets/GridWidget.h"
 
+#include "platform/QtDialogRunner.h"
 #include "platform/QtPainterDC.h"
 
 #include <QAbstractItemView>
@@ -194,6 +195,19 @@ void CGridWidget::keyPressEvent(QKeyEvent* event) {
     m_grid->OnKeyDown(key, ch, ctrl);
     SyncWithModel();
     QWidget::keyPressEvent(event);
+}
+
+bool CGridWidget::event(QEvent* event) {
+    if (event->type() != OpeningValueEventType()) return QWidget::event(event);
+    // The value the dialog opens on is the current cell's: typed digits
+    // replace it at once, as in a dialog whose first field is an entry.
+    int row = -1, col = -1, line = -1;
+    if (!m_grid->IsEditing() && m_grid->GetCurrentCell(&row, &col, &line) && m_grid->IsValidCell(row, col, line)) {
+        m_grid->OpenInPlaceAtCurrent();
+        SyncWithModel();
+    }
+    event->accept();
+    return true;
 }
 
 bool CGridWidget::eventFilter(QObject* watched, QEvent* event) {
