@@ -201,9 +201,27 @@ bool CGridWidget::event(QEvent* event) {
     if (event->type() != OpeningValueEventType()) return QWidget::event(event);
     // The value the dialog opens on is the current cell's: typed digits
     // replace it at once, as in a dialog whose first field is an entry.
-    int row = -1, col = -1, line = -1;
-    if (!m_grid->IsEditing() && m_grid->GetCurrentCell(&row, &col, &line) && m_grid->IsValidCell(row, col, line)) {
-        m_grid->OpenInPlaceAtCurrent();
+    // With no current cell yet, the first typed value of the highlighted
+    // row's current line (the base size's) is the one shown first.
+    if (!m_grid->IsEditing()) {
+        int row = -1, col = -1, line = -1;
+        if (m_grid->GetCurrentCell(&row, &col, &line)) {
+            m_grid->OpenInPlaceAtCurrent();
+        } else {
+            row = m_grid->GetHighlightRow() > 0 ? m_grid->GetHighlightRow() : 1;
+            line = std::max(0, m_grid->GetRowCurrentLine(row));
+            const CGridRow* cells = m_grid->GetRow(row);
+            for (col = 1; cells && col < cells->GetBandCount(); ++col) {
+                if (m_grid->SetCurrentCell(row, col, line) && m_grid->GetInPlace().control == CGridWnd::INPLACE_EDIT) {
+                    m_grid->OpenInPlaceAtCurrent();
+                    break;
+                }
+            }
+            if (!m_grid->IsEditing()) {
+                m_grid->HideInPlace();
+                m_grid->SetCurrentCellFields({-1, -1, -1});
+            }
+        }
         SyncWithModel();
     }
     event->accept();
@@ -469,6 +487,10 @@ QWidget* MakeGridPlace(QWidget* parent, const QString& placeName, const QString&
         auto* widget = new CGridWidget(std::move(grid), place);
         widget->setObjectName(gridName);
         layout->addWidget(widget);
+        // The grid is the value a grid dialog opens on, unless the dialog put
+        // the focus elsewhere: hosted after the other controls were made, it
+        // would otherwise come last in the focus chain.
+        if (!place->window()->focusWidget()) widget->setFocus(Qt::OtherFocusReason);
         // A grid hosted into a window already shown is shown and placed now,
         // not after the next turn of the event loop.
         if (place->isVisible()) {

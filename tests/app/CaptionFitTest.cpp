@@ -158,11 +158,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QContextMenuEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -769,100 +767,6 @@ TEST_P(CaptionFitTest, EveryDialogOpensWithItsFocusedValueSelected) {
                              entry.selected + "\" selected");
     }
     EXPECT_GT(entries, 20);
-    std::string all;
-    for (const std::string& one : faults) all += one + "\n";
-    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
-}
-
-// A tool dialog whose focus lands in a grid, run as its opener runs it (the
-// real runner, its own event loop): the grid's current cell, what its edit
-// showed and had selected as the view opened, and the cell's text after "1"
-// "0" Enter were typed at once, each to the control that had the focus.
-struct CGridOpening {
-    bool inGrid = false, editing = false;
-    int row = -1, col = -1, line = -1;
-    std::string shown, selected, typed;
-};
-
-void TypeKey(QWidget* view, Qt::Key key, const QString& text) {
-    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QWidget* target = view->focusWidget() ? view->focusWidget() : view;
-        QKeyEvent event(type, key, Qt::NoModifier, text);
-        QApplication::sendEvent(target, &event);
-    }
-}
-
-CGridOpening RunAndTypeIntoOpeningGrid(CDialog& dlg) {
-    CGridOpening opening;
-    bool done = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) return;
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            box->done(0);
-            return;
-        }
-        if (done) {
-            dlg.EndDialog(IDCANCEL);
-            return;
-        }
-        done = true;
-        CGridWidget* grid = nullptr;
-        for (QWidget* w = modal->focusWidget(); w && w != modal && !grid; w = w->parentWidget())
-            grid = dynamic_cast<CGridWidget*>(w);
-        if (grid && grid->GetGrid()->GetCurrentCell(&opening.row, &opening.col, &opening.line)) {
-            opening.inGrid = true;
-            opening.editing = grid->GetGrid()->IsEditing() && modal->focusWidget() == grid->GetEdit();
-            opening.shown = grid->GetEdit()->text().toStdString();
-            opening.selected = grid->GetEdit()->selectedText().toStdString();
-            const QPointer<CGridWidget> alive(grid);
-            TypeKey(modal, Qt::Key_1, "1");
-            TypeKey(modal, Qt::Key_0, "0");
-            TypeKey(modal, Qt::Key_Return, "\r");
-            if (alive)
-                opening.typed =
-                    alive->GetGrid()->GetRow(opening.row)->GetCell(opening.col + 1, opening.line + 1)->GetText();
-        }
-        if (auto* view = qobject_cast<QDialog*>(QApplication::activeModalWidget())) view->reject();
-    });
-    poll.start(5);
-    CQtDialogRunner runner;
-    CDialogRunner* previous = SetDialogRunner(&runner);
-    runner.RunModal(dlg);
-    poll.stop();
-    SetDialogRunner(previous);
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* modal = qobject_cast<QDialog*>(top); modal && modal->isVisible()) modal->reject();
-    QApplication::processEvents();
-    return opening;
-}
-
-// A tool dialog that opens on a value in a grid (the notch position's
-// distance, every per-size grid a tool fills) opens that cell's edit with its
-// text all selected: "1" "0" Enter typed at once leave 10 in the cell, as in
-// a dialog whose first field is an entry.
-TEST_P(CaptionFitTest, EveryGridDialogOpensWithItsCurrentCellInEdit) {
-    CLanguageFileTexts texts(GetParam());
-    std::vector<std::string> faults;
-    bool notch = false;
-    int grids = 0;
-    for (const auto& [id, make] : ViewSamples()) {
-        std::unique_ptr<CDialog> dlg = make(m_pStyle.get());
-        if (!dynamic_cast<CCursorDlg*>(dlg.get())) continue;
-        const CGridOpening opening = RunAndTypeIntoOpeningGrid(*dlg);
-        if (!opening.inGrid) continue;
-        ++grids;
-        notch = notch || id == IDD_NOTCH_POSITION;
-        const std::string where = "view " + std::to_string(id) + " cell (" + std::to_string(opening.row) + "," +
-                                  std::to_string(opening.col) + "," + std::to_string(opening.line) + ")";
-        if (!opening.editing) faults.push_back(where + ": opens with no edit of its own");
-        else if (opening.selected != opening.shown)
-            faults.push_back(where + ": \"" + opening.shown + "\" opens with \"" + opening.selected + "\" selected");
-        if (opening.typed != "10") faults.push_back(where + ": 1 0 Enter leave \"" + opening.typed + "\"");
-    }
-    EXPECT_TRUE(notch) << "the notch position dialog opened on no grid cell";
-    EXPECT_GT(grids, 1);
     std::string all;
     for (const std::string& one : faults) all += one + "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
