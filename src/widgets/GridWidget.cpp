@@ -201,25 +201,31 @@ bool CGridWidget::event(QEvent* event) {
     if (event->type() != OpeningValueEventType()) return QWidget::event(event);
     // The value the dialog opens on is the current cell's: typed digits
     // replace it at once, as in a dialog whose first field is an entry.
-    // With no current cell yet, the first typed value of the highlighted
-    // row's current line (the base size's) is the one shown first.
+    // The cell opens as a click on it opens it (locked cells stay shut):
+    // the current one, else the first typed value of the highlighted row's
+    // current line (the base size's), the one shown first.
+    const auto openByClick = [this](int row, int col, int line) {
+        const CGridRow* cells = m_grid->GetRow(row);
+        const CGridCell* cell = cells && m_grid->IsValidCell(row, col, line) ? cells->GetCell(col + 1, line + 1) : nullptr;
+        if (!cell) return false;
+        const CRect r = cell->GetRect();
+        const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        // A grid whose first click only makes the cell current opens it on the second.
+        for (int click = 0; click < 2 && !m_grid->IsEditing(); ++click) {
+            m_grid->OnLButtonDown(x, y);
+            m_grid->OnLButtonUp(x, y);
+        }
+        return m_grid->GetInPlace().control == CGridWnd::INPLACE_EDIT;
+    };
     if (!m_grid->IsEditing()) {
         int row = -1, col = -1, line = -1;
         if (m_grid->GetCurrentCell(&row, &col, &line)) {
-            m_grid->OpenInPlaceAtCurrent();
+            openByClick(row, col, line);
         } else {
             row = m_grid->GetHighlightRow() > 0 ? m_grid->GetHighlightRow() : 1;
             line = std::max(0, m_grid->GetRowCurrentLine(row));
             const CGridRow* cells = m_grid->GetRow(row);
-            for (col = 1; cells && col < cells->GetBandCount(); ++col) {
-                if (m_grid->SetCurrentCell(row, col, line) && m_grid->GetInPlace().control == CGridWnd::INPLACE_EDIT) {
-                    m_grid->OpenInPlaceAtCurrent();
-                    break;
-                }
-            }
-            if (!m_grid->IsEditing()) {
-                m_grid->HideInPlace();
-                m_grid->SetCurrentCellFields({-1, -1, -1});
+            for (col = 2; cells && col < cells->GetBandCount() && !openByClick(row, col, line); ++col) {
             }
         }
         SyncWithModel();
