@@ -493,10 +493,19 @@ QWidget* MakeGridPlace(QWidget* parent, const QString& placeName, const QString&
         auto* widget = new CGridWidget(std::move(grid), place);
         widget->setObjectName(gridName);
         layout->addWidget(widget);
-        // The grid is the value a grid dialog opens on, unless the dialog put
-        // the focus elsewhere: hosted after the other controls were made, it
-        // would otherwise come last in the focus chain.
-        if (!place->window()->focusWidget()) widget->setFocus(Qt::OtherFocusReason);
+        // A grid whose place comes before every other control of its window
+        // that Tab reaches is the value the dialog opens on, unless the
+        // dialog put the focus elsewhere: hosted after the other controls
+        // were made, it would otherwise come last in the focus chain.
+        QWidget* window = place->window();
+        if (!window->focusWidget()) {
+            QWidget* next = window->nextInFocusChain();
+            for (; next && next != window && next != place; next = next->nextInFocusChain())
+                if (window->isAncestorOf(next) && next->isVisibleTo(window) && next->isEnabled() &&
+                    (next->focusPolicy() & Qt::TabFocus))
+                    break;
+            if (next == place) widget->setFocus(Qt::OtherFocusReason);
+        }
         // A grid hosted into a window already shown is shown and placed now,
         // not after the next turn of the event loop.
         if (place->isVisible()) {
