@@ -47,17 +47,13 @@ inline QLineEdit* TypingEdit(CGridWidget* widget) {
 
 // Opens a cell's typed value as a user does: a click, and a second one on a
 // grid whose first click only makes the cell current.
-// A cell whose edit is open already (as a dialog opens on its first value)
-// is typed into as it stands: its edit covers the cell a click would hit.
-// An edit left open on another cell (a click on a locked cell keeps it) is
-// not this cell's.
+// An edit left open on another cell (a click on a locked cell keeps it, and
+// a dialog opens with its first value's edit open) is not this cell's.
 inline QLineEdit* OpenCell(CGridWidget* widget, int row, int col, int line) {
     const auto onCell = [&] {
         int r = -1, c = -1, l = -1;
         return widget->GetGrid()->GetCurrentCell(&r, &c, &l) && r == row && c == col && l == line;
     };
-    if (onCell())
-        if (QLineEdit* edit = TypingEdit(widget); edit && edit->isVisible()) return edit;
     ClickCell(widget, row, col, line);
     if (QLineEdit* edit = TypingEdit(widget); edit && onCell()) return edit;
     ClickCell(widget, row, col, line);
