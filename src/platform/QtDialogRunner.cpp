@@ -648,12 +648,22 @@ QWidget* OpeningFocus(QWidget& window) {
 
 }  // namespace
 
+QEvent::Type OpeningValueEventType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
 void SelectOpeningEntry(QWidget& window) {
     QWidget* w = OpeningFocus(window);
     if (!w) return;
     // Taken now, so that activation (which selects nothing) lands here.
     if (!window.focusWidget()) w->setFocus(Qt::TabFocusReason);
     if (w->property(kKeepsCaret).toBool()) return;
+    if (!qobject_cast<QAbstractSpinBox*>(w) && !qobject_cast<QComboBox*>(w) && !qobject_cast<QLineEdit*>(w)) {
+        QEvent opening(OpeningValueEventType());
+        QCoreApplication::sendEvent(w, &opening);
+        if (QWidget* editor = window.focusWidget(); editor && editor != w) w = editor;
+    }
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) spin->selectAll();
     else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit()) combo->lineEdit()->selectAll();
     else if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();

@@ -6,6 +6,8 @@
 
 #include "platform/Dialog.h"
 
+#include <QEvent>
+
 #include <functional>
 #include <vector>
 
@@ -61,9 +63,14 @@ void BringWindowToFront(QWidget& window);
 // selected, so typed digits replace the value shown instead of being added
 // to it ("24" over "20" is 24, not 2024): line edits, spin boxes and
 // editable combo boxes. A control the dialog focused with its caret kept
-// (CDialogSite::SetFocus without selectAll) stays as it is. The runner does
-// this when a view first shows.
+// (CDialogSite::SetFocus without selectAll) stays as it is. A control that
+// shows its value through an editor of its own (a grid's current cell) is
+// sent an OpeningValueEventType() event first: it opens that editor with
+// its text selected and gives it the focus, so typed digits go there too.
+// The runner does this when a view first shows.
 void SelectOpeningEntry(QWidget& window);
+// The event a view's focused control gets when the view opens on it.
+QEvent::Type OpeningValueEventType();
 
 // Qt shows a label's "&" as the underlined mnemonic (and answers Alt with the
 // letter) only for a label with a buddy: each label of the view with a

@@ -1,5 +1,6 @@
 #include "widgets/GridWidget.h"
 
+#include "platform/QtDialogRunner.h"
 #include "platform/QtPainterDC.h"
 
 #include <QAbstractItemView>
@@ -194,6 +195,43 @@ void CGridWidget::keyPressEvent(QKeyEvent* event) {
     m_grid->OnKeyDown(key, ch, ctrl);
     SyncWithModel();
     QWidget::keyPressEvent(event);
+}
+
+bool CGridWidget::event(QEvent* event) {
+    if (event->type() != OpeningValueEventType()) return QWidget::event(event);
+    // The value the dialog opens on is the current cell's: typed digits
+    // replace it at once, as in a dialog whose first field is an entry.
+    // The cell opens as a click on it opens it (locked cells stay shut):
+    // the current one, else the first typed value of the highlighted row's
+    // current line (the base size's), the one shown first.
+    const auto openByClick = [this](int row, int col, int line) {
+        const CGridRow* cells = m_grid->GetRow(row);
+        const CGridCell* cell = cells && m_grid->IsValidCell(row, col, line) ? cells->GetCell(col + 1, line + 1) : nullptr;
+        if (!cell) return false;
+        const CRect r = cell->GetRect();
+        const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        // A grid whose first click only makes the cell current opens it on the second.
+        for (int click = 0; click < 2 && !m_grid->IsEditing(); ++click) {
+            m_grid->OnLButtonDown(x, y);
+            m_grid->OnLButtonUp(x, y);
+        }
+        return m_grid->GetInPlace().control == CGridWnd::INPLACE_EDIT;
+    };
+    if (!m_grid->IsEditing()) {
+        int row = -1, col = -1, line = -1;
+        if (m_grid->GetCurrentCell(&row, &col, &line)) {
+            openByClick(row, col, line);
+        } else {
+            row = m_grid->GetHighlightRow() > 0 ? m_grid->GetHighlightRow() : 1;
+            line = std::max(0, m_grid->GetRowCurrentLine(row));
+            const CGridRow* cells = m_grid->GetRow(row);
+            for (col = 2; cells && col < cells->GetBandCount() && !openByClick(row, col, line); ++col) {
+            }
+        }
+        SyncWithModel();
+    }
+    event->accept();
+    return true;
 }
 
 bool CGridWidget::eventFilter(QObject* watched, QEvent* event) {
@@ -455,6 +493,19 @@ QWidget* MakeGridPlace(QWidget* parent, const QString& placeName, const QString&
         auto* widget = new CGridWidget(std::move(grid), place);
         widget->setObjectName(gridName);
         layout->addWidget(widget);
+        // A grid whose place comes before every other control of its window
+        // that Tab reaches is the value the dialog opens on, unless the
+        // dialog put the focus elsewhere: hosted after the other controls
+        // were made, it would otherwise come last in the focus chain.
+        QWidget* window = place->window();
+        if (!window->focusWidget()) {
+            QWidget* next = window->nextInFocusChain();
+            for (; next && next != window && next != place; next = next->nextInFocusChain())
+                if (window->isAncestorOf(next) && next->isVisibleTo(window) && next->isEnabled() &&
+                    (next->focusPolicy() & Qt::TabFocus))
+                    break;
+            if (next == place) widget->setFocus(Qt::OtherFocusReason);
+        }
         // A grid hosted into a window already shown is shown and placed now,
         // not after the next turn of the event loop.
         if (place->isVisible()) {

@@ -47,11 +47,18 @@ inline QLineEdit* TypingEdit(CGridWidget* widget) {
 
 // Opens a cell's typed value as a user does: a click, and a second one on a
 // grid whose first click only makes the cell current.
+// An edit left open on another cell (a click on a locked cell keeps it, and
+// a dialog opens with its first value's edit open) is not this cell's.
 inline QLineEdit* OpenCell(CGridWidget* widget, int row, int col, int line) {
+    const auto onCell = [&] {
+        int r = -1, c = -1, l = -1;
+        return widget->GetGrid()->GetCurrentCell(&r, &c, &l) && r == row && c == col && l == line;
+    };
     ClickCell(widget, row, col, line);
-    if (QLineEdit* edit = TypingEdit(widget)) return edit;
+    if (QLineEdit* edit = TypingEdit(widget); edit && onCell()) return edit;
     ClickCell(widget, row, col, line);
-    return TypingEdit(widget);
+    QLineEdit* edit = TypingEdit(widget);
+    return edit && onCell() ? edit : nullptr;
 }
 
 // The keys each grid is driven with, after a cell is opened or made current.
@@ -105,6 +112,10 @@ inline void DriveGridKeys(QWidget* view, SGridKeyRun* run, int firstRow = 1) {
         for (const auto& [key, name] : kGridKeys) {
             if (oneCell && isEnter(key)) continue;
             QLineEdit* edit = OpenCell(widget, cell.row, cell.col, cell.line);
+            if (!edit) {
+                run->faults.push_back(std::string("before ") + name + ": the cell's edit did not open again");
+                continue;
+            }
             TypeInto(edit, QStringLiteral("7"));
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
             QApplication::sendEvent(edit, &press);

@@ -100,6 +100,7 @@
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QDialog>
 #include <QCheckBox>
@@ -2665,6 +2666,58 @@ TEST_F(QtToolDialogViews, NotchPositionViewConvertsAndCountsThroughItsControls) 
     EXPECT_EQ(p.count, 3);
     EXPECT_EQ(notch->LocateOnCurve(1), CPoint(5000, 0));
     EXPECT_EQ(ratio, "0.25");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetModelDocument(nullptr);
+}
+
+// The notch position dialog opens on the distance in its grid with that
+// cell's edit open and its text all selected: "1" "0" Enter typed at once,
+// each to the control with the focus, leave 10 in the cell and move the
+// notch there; no click in the cell comes first.
+TEST_F(QtToolDialogViews, NotchPositionOpensWithItsDistanceReadyForTyping) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    CStyleDocument doc;
+    CGPattern* piece = RectanglePiece(&style, &doc);
+    auto* border = static_cast<CGBorder*>(piece->GetPrimitiveAt(0));
+    auto* notch = new CGNotch(piece);
+    piece->AddPrimitive(notch);
+    piece->AddToSize(-1, notch);
+    notch->SetByDistance(border, border->GetCtrlPointByIndex(0)->m_pPoint, {1800, 1800, 1800}, 1, 0, 0);
+    struct COwner : CNotchPositionOwner {
+        void PushNotchUndo() override {}
+        void AnchorNotchesOnCtrlPoints(const std::vector<CGNotchBase*>&, int) override {}
+        void AskForReferencePoint() override {}
+        void RestartTool() override {}
+        void RepaintView() override {}
+    } owner;
+    CNotchPositionDlg dlg;
+    dlg.m_pOwner = &owner;
+    dlg.m_bApplyMode = 0;
+    dlg.m_Notches = {notch};
+    bool editFocused = false;
+    std::string opened, typed;
+    WhenModal([&](QWidget* view) {
+        auto* grid = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_NPOS_GRID));
+        ASSERT_NE(grid, nullptr);
+        editFocused = WholeTextFocused(grid->GetEdit());
+        opened = grid->GetEdit()->text().toStdString();
+        const QPointer<QWidget> open(view);
+        for (const auto& [key, text] : {std::pair{Qt::Key_1, "1"}, {Qt::Key_0, "0"}, {Qt::Key_Return, "\r"}}) {
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                if (!open || !open->isVisible()) break;
+                QKeyEvent event(type, key, Qt::NoModifier, QString::fromLatin1(text));
+                QApplication::sendEvent(view->focusWidget() ? view->focusWidget() : view, &event);
+            }
+            if (key == Qt::Key_0) typed = dlg.GetGrid()->GetCellText(1, 2, 1);
+        }
+        if (open && open->isVisible()) view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(editFocused);
+    EXPECT_EQ(opened, LengthToTextCurrent(1800));
+    EXPECT_EQ(typed, "10");
+    EXPECT_EQ(notch->LocateOnCurve(1), CPoint(TextToLengthCurrent("10"), 0));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetModelDocument(nullptr);
 }

@@ -342,6 +342,9 @@ public:
     int IsSelecting() const { return m_bSelecting; }
     int GetCursorKind() const { return m_nCursor; }
     int IsEditing() const { return m_inPlace.control != INPLACE_NONE ? 1 : 0; }
+    // The current cell's in-place control opened afresh (the window gives it
+    // the focus and selects its text).
+    void OpenInPlaceAtCurrent();
     // Counts the openings of an in-place control: the window gives it the
     // focus and selects its text when this changes.
     int GetInPlaceSerial() const { return m_nInPlaceSerial; }
@@ -409,10 +412,6 @@ protected:
     bool IsProtectedLine(int row, int line) const;
     // Whether Paste writes the cell at a column and global line.
     virtual bool IsPasteTarget(int /*col*/, int /*global*/) const { return true; }
-    // The current cell's in-place control opened afresh (the window gives it
-    // the focus and selects its text).
-    void OpenInPlaceAtCurrent();
-
 private:
     int InsertGridColumn(int col, bool before);
     int InsertGridLine(int row, int line, bool before);
