@@ -34,6 +34,8 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -318,6 +320,16 @@ TEST_F(PieceListFrameTest, AClickInTheListLeavesThePieceDataWindowActive) {
     RegisterToolDialogViews();
     CQtDialogRunner runner;
     CDialogRunner* previous = SetDialogRunner(&runner);
+    // The window goes and the runner comes back however the test ends: the
+    // frame outlives this runner, and its window would call a runner gone.
+    struct CRestore {
+        CMainFrame* frame;
+        CDialogRunner* previous;
+        ~CRestore() {
+            if (CPatternDataDlg* open = frame->PieceDataDlg(); open && open->IsCreated()) open->OnCancel();
+            SetDialogRunner(previous);
+        }
+    } restore{m_pFrame, previous};
     g_PatternSelection.SelectOnly(m_pDoc->GetStyle()->GetPatternByIndex(1));
     m_pFrame->show();
     m_pFrame->OnCommand(ID_PIECE_DATA);
@@ -325,10 +337,19 @@ TEST_F(PieceListFrameTest, AClickInTheListLeavesThePieceDataWindowActive) {
     ASSERT_TRUE(dlg && dlg->IsCreated());
     QDialog* window = CQtDialogRunner::ModelessView(*dlg);
     ASSERT_TRUE(window && window->isVisible());
-    const auto activate = [](QWidget* w) {
-        w->activateWindow();
-        for (int i = 0; i < 50 && QApplication::activeWindow() != w; ++i) QApplication::processEvents();
+    // Activation comes back from the X server: wait for its event rather
+    // than for a count of passes, which a loaded machine can outrun.
+    const auto waitUntilActive = [](QWidget* w) {
+        QDeadlineTimer patience(10000);
+        while (QApplication::activeWindow() != w && !patience.hasExpired()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(2);
+        }
         return QApplication::activeWindow() == w;
+    };
+    const auto activate = [&waitUntilActive](QWidget* w) {
+        w->activateWindow();
+        return waitUntilActive(w);
     };
     ASSERT_TRUE(activate(window));
     ASSERT_TRUE(activate(m_pFrame));
@@ -337,8 +358,7 @@ TEST_F(PieceListFrameTest, AClickInTheListLeavesThePieceDataWindowActive) {
     QWidget* rows = list->viewport();
     const QPointF at(20, 20);  // the first row
     SendLeftClick(rows, at);
-    for (int i = 0; i < 50 && QApplication::activeWindow() != window; ++i) QApplication::processEvents();
-    EXPECT_EQ(QApplication::activeWindow(), window);
+    EXPECT_TRUE(waitUntilActive(window));
     EXPECT_EQ(dlg->GetPiece()->m_strName, "P1");
     // Once the frame is worked in, a click in the list leaves it active.
     ASSERT_TRUE(activate(m_pFrame));
@@ -347,8 +367,6 @@ TEST_F(PieceListFrameTest, AClickInTheListLeavesThePieceDataWindowActive) {
     SendLeftClick(rows, at);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), m_pFrame);
-    dlg->OnCancel();
-    SetDialogRunner(previous);
 }
 
 TEST_F(PieceListFrameTest, RulersFollowTheViewAndTheirSwitch) {
