@@ -50,8 +50,8 @@ if [ "$check" != off ]; then
     base=${VL_INCLUDE_CHECK_BASE:-$(git merge-base HEAD origin/main 2>/dev/null || git merge-base HEAD main 2>/dev/null || true)}
     if [ -n "$base" ] && [ "$(git rev-parse "$base")" = "$(git rev-parse HEAD)" ]; then
       # On main itself: everything landed since the main that
-      # .ci/include-check-base names (where the last landing's work started),
-      # not only the last merge.
+      # .ci/include-check-base names (the last landed main this check passed
+      # on whole; each landing moves it there), not only the last merge.
       base=$(git rev-parse --verify -q "$(cat .ci/include-check-base 2>/dev/null)^{commit}" ||
              git rev-parse --verify -q HEAD~1 || true)
     fi
