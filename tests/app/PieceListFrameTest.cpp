@@ -74,6 +74,20 @@ protected:
         m_pFrame->SyncPieceList(0, style);
     }
 
+    // The piece data window opened by its command on P2 of six pieces, shown
+    // by the real runner (set by the caller).
+    void OpenPieceDataWindow(CPatternDataDlg*& dlg, QDialog*& window) {
+        AddSixPieces();
+        RegisterToolDialogViews();
+        g_PatternSelection.SelectOnly(m_pDoc->GetStyle()->GetPatternByIndex(1));
+        m_pFrame->show();
+        m_pFrame->OnCommand(ID_PIECE_DATA);
+        dlg = m_pFrame->PieceDataDlg();
+        ASSERT_TRUE(dlg && dlg->IsCreated());
+        window = CQtDialogRunner::ModelessView(*dlg);
+        ASSERT_TRUE(window && window->isVisible());
+    }
+
     CTestFolders m_folders;
     CRecordingReporter m_reporter;
     std::unique_ptr<CDesignApp> m_app;
@@ -277,17 +291,11 @@ TEST_F(PieceListFrameTest, PieceDataWindowSurvivesAStyleUndoAndApplies) {
 // shortcuts stay live while it is active; Esc still closes it, as Esc closes
 // the other tool windows, and does not reach the main window's Esc command.
 TEST_F(PieceListFrameTest, EscClosesThePieceDataWindow) {
-    AddSixPieces();
-    RegisterToolDialogViews();
     CQtDialogRunner runner;
     CDialogRunner* previous = SetDialogRunner(&runner);
-    g_PatternSelection.SelectOnly(m_pDoc->GetStyle()->GetPatternByIndex(1));
-    m_pFrame->show();
-    m_pFrame->OnCommand(ID_PIECE_DATA);
-    CPatternDataDlg* dlg = m_pFrame->PieceDataDlg();
-    ASSERT_TRUE(dlg && dlg->IsCreated());
-    QDialog* window = CQtDialogRunner::ModelessView(*dlg);
-    ASSERT_TRUE(window && window->isVisible());
+    CPatternDataDlg* dlg = nullptr;
+    QDialog* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenPieceDataWindow(dlg, window));
     window->activateWindow();
     for (int i = 0; i < 20 && QApplication::activeWindow() != window; ++i) QApplication::processEvents();
     ASSERT_EQ(QApplication::activeWindow(), window);
@@ -316,8 +324,6 @@ TEST_F(PieceListFrameTest, EscClosesThePieceDataWindow) {
 // active, the window manager's click-to-focus (stood in for by activating the
 // frame) is given back, so the window stays active while pieces are chosen.
 TEST_F(PieceListFrameTest, AClickInTheListLeavesThePieceDataWindowActive) {
-    AddSixPieces();
-    RegisterToolDialogViews();
     CQtDialogRunner runner;
     CDialogRunner* previous = SetDialogRunner(&runner);
     // The window goes and the runner comes back however the test ends: the
@@ -330,13 +336,9 @@ TEST_F(PieceListFrameTest, AClickInTheListLeavesThePieceDataWindowActive) {
             SetDialogRunner(previous);
         }
     } restore{m_pFrame, previous};
-    g_PatternSelection.SelectOnly(m_pDoc->GetStyle()->GetPatternByIndex(1));
-    m_pFrame->show();
-    m_pFrame->OnCommand(ID_PIECE_DATA);
-    CPatternDataDlg* dlg = m_pFrame->PieceDataDlg();
-    ASSERT_TRUE(dlg && dlg->IsCreated());
-    QDialog* window = CQtDialogRunner::ModelessView(*dlg);
-    ASSERT_TRUE(window && window->isVisible());
+    CPatternDataDlg* dlg = nullptr;
+    QDialog* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenPieceDataWindow(dlg, window));
     // Activation comes back from the X server: wait for its event rather
     // than for a count of passes, which a loaded machine can outrun.
     const auto waitUntilActive = [](QWidget* w) {
