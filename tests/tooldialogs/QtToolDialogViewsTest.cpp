@@ -2610,6 +2610,17 @@ CGPattern* RectanglePiece(CGStyle* style, CStyleDocument* doc, int sizes = 3) {
 // one size group; the ratio radio converts the notch in place (a quarter of
 // the edge), the multiple-notch check and a typed count reach it, and the
 // dialog's one undo entry comes before the first change.
+namespace {
+// A notch dialog's owner that does nothing the dialog asks of it.
+struct CQuietNotchOwner : CNotchPositionOwner {
+    void PushNotchUndo() override {}
+    void AnchorNotchesOnCtrlPoints(const std::vector<CGNotchBase*>&, int) override {}
+    void AskForReferencePoint() override {}
+    void RestartTool() override {}
+    void RepaintView() override {}
+};
+}  // namespace
+
 TEST_F(QtToolDialogViews, NotchPositionViewConvertsAndCountsThroughItsControls) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
@@ -2684,13 +2695,7 @@ TEST_F(QtToolDialogViews, NotchPositionOpensWithItsDistanceReadyForTyping) {
     piece->AddPrimitive(notch);
     piece->AddToSize(-1, notch);
     notch->SetByDistance(border, border->GetCtrlPointByIndex(0)->m_pPoint, {1800, 1800, 1800}, 1, 0, 0);
-    struct COwner : CNotchPositionOwner {
-        void PushNotchUndo() override {}
-        void AnchorNotchesOnCtrlPoints(const std::vector<CGNotchBase*>&, int) override {}
-        void AskForReferencePoint() override {}
-        void RestartTool() override {}
-        void RepaintView() override {}
-    } owner;
+    CQuietNotchOwner owner;
     CNotchPositionDlg dlg;
     dlg.m_pOwner = &owner;
     dlg.m_bApplyMode = 0;
@@ -3207,13 +3212,7 @@ TEST_F(QtToolDialogViews, GridDialogsTakeEnterTabEscAndArrowsWithOneTwoAndThreeS
              piece->AddToSize(-1, notch);
              notch->SetByDistance(border, border->GetCtrlPointByIndex(0)->m_pPoint,
                                   std::vector<int>(static_cast<std::size_t>(n), 5000), 1, 0, 0);
-             struct COwner : CNotchPositionOwner {
-                 void PushNotchUndo() override {}
-                 void AnchorNotchesOnCtrlPoints(const std::vector<CGNotchBase*>&, int) override {}
-                 void AskForReferencePoint() override {}
-                 void RestartTool() override {}
-                 void RepaintView() override {}
-             } owner;
+             CQuietNotchOwner owner;
              CNotchPositionDlg dlg;
              dlg.m_pOwner = &owner;
              dlg.m_bApplyMode = 0;
