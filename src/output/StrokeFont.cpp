@@ -168,15 +168,16 @@ private:
 
     // Codes 10 and 11: the centre lies back from the current point along the
     // start octant's direction. A fractional arc starts `startOffset`/256 of
-    // an octant past its start octant and ends `endOffset`/256 of an octant
-    // past the last octant boundary it crosses.
+    // an octant anticlockwise from its start octant, whichever way it runs,
+    // and ends `endOffset`/256 of an octant past the last octant boundary it
+    // crosses.
     void OctantArc(double radius, int octantByte, int startOffset, int endOffset) {
         const bool clockwise = (octantByte & 0x80) != 0;
         const int s = (octantByte & 0x70) >> 4, c = octantByte & 7;
         const double octant = kPi / 4, k = s * octant, sense = clockwise ? -1.0 : 1.0;
         const double cu = m_dU - RoundHalfAway(radius * std::cos(k));
         const double cv = m_dV - RoundHalfAway(radius * std::sin(k));
-        const double start = k + sense * startOffset * octant / 256;
+        const double start = k + startOffset * octant / 256;
         double end = k + sense * c * octant;
         if (endOffset != 0 && c > 0) end = k + sense * ((c - 1) * octant + endOffset * octant / 256);
         ArcAbout(cu, cv, radius, start, end, clockwise);

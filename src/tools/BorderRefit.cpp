@@ -109,25 +109,30 @@ int MakePartCtrlPoints(int size, CGPCurve* border, const CCtrlPointList& segment
         // Placed in the size, graded along the border as it was.
         border->GradePointAlongCurve(size, point);
         point->SetPos(size, k.x, k.y);
+        // A new control point is a straight point until its run says otherwise.
         auto* cp = new CGPCtrlPoint(border);
         cp->m_pPoint = point;
+        cp->m_nType = CPT_STRAIGHT;
         const bool end = i == 0 || i == count - 1;
         switch (type) {
         case SEG_SPLINE:
         case SEG_SPLINE_NATURAL:
         case SEG_CLOSED_SPLINE:
-            cp->m_nType = end ? CPT_CORNER : CPT_CURVE;
+            if (i > 0) cp->m_nType = CPT_CURVE;
             cp->m_bGrading = end ? 1 : 0;
             break;
+        case SEG_STRAIGHT:
+        case SEG_POLYGON: cp->m_bGrading = 1; break;
         case SEG_ARC:
-            cp->m_nType = end ? CPT_CORNER : CPT_ARC;
-            cp->m_bGrading = end ? 1 : 0;
+            if (count == 3) {
+                if (i == 1) cp->m_nType = CPT_ARC;
+                cp->m_bGrading = end ? 1 : 0;
+            }
             break;
-        case SEG_CIRCLE: cp->m_nType = CPT_ARC; break;
-        default:
-            cp->m_nType = CPT_CORNER;
-            cp->m_bGrading = 1;
+        case SEG_CIRCLE:
+            if (count == 3) cp->m_nType = CPT_ARC;
             break;
+        default: break;
         }
         out->AddTail(cp);
         ++i;

@@ -36,8 +36,10 @@ int FitPartKeyPoints(int unitsPerMM, const CPointList& part, const CPointList& p
 // New control points of the border for a cut part of a segment (its own
 // control points `segment`): one a key point, each on a new design point of
 // the piece placed there in the size and graded along the border into the
-// other sizes, typed by what the key points stand for (a spline's inner
-// points curve points, an arc's middle an arc point). Their count; none for
+// other sizes, straight points typed by what the key points stand for (a
+// spline's points after the first curve points, its ends graded; a straight
+// run's all graded; an arc's middle an arc point; a circle's three arc
+// points). Their count; none for
 // a part shorter than 0.1 mm or a segment of fewer than two control points.
 int MakePartCtrlPoints(int size, CGPCurve* border, const CCtrlPointList& segment, int segmentType, CPointList part,
                        CCtrlPointList* out, int keepNoHistory);

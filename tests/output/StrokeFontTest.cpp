@@ -62,6 +62,15 @@ TEST(StrokeFont, ShapeCodes) {
         // from the pen, the current point afterwards (-2, 2).
         {"an octant arc", std::string("\x0A\x02\x02\x10", 4), 0,
          "[ M1000,1040 A996,1038-1000,1042:1000,1040>998,1038 M998,1038 L999,1038 ] "},
+        // Radius 100 from the octant at 90 degrees, half an octant on: the
+        // centre (0, -100) from the pen; either way round the arc starts at
+        // 112.5 degrees, (-38, -8), and runs one octant, clockwise to 45
+        // degrees, anticlockwise to 135.
+        {"a fractional arc clockwise starts past its octant anticlockwise",
+         std::string("\x0B\x80\x00\x00\x64\xA1\x10", 7), 0,
+         "[ M1000,1040 A900,1040-1100,1240:1071,1069>962,1048 M1071,1069 L1072,1069 ] "},
+        {"a fractional arc anticlockwise starts there too", std::string("\x0B\x80\x00\x00\x64\x21\x10", 7), 0,
+         "[ M1000,1040 A900,1040-1100,1240:962,1048>929,1069 M929,1069 L930,1069 ] "},
         {"a bulge of 0 draws the chord", std::string("\x0C\x04\x00\x00", 4), 0, "[ M1000,1040 L1004,1040 ] "},
         {"code 9 without its terminator ends the glyph", std::string("\x10\x09\x01\x01", 4), 0,
          "[ M1000,1040 L1001,1040 L1002,1039 ] "},

@@ -148,8 +148,9 @@ TEST_F(VDartDlg, GradeStepsLockTheBaseSize) {
 }
 
 // "Sizes equal" with no editor open does nothing; on an open width cell it
-// equals its group (values: that group only) or zeroes its group's steps
-// ("all groups": every group's, the group bases keeping theirs). "Even
+// gives its group the edited value or zeroes its group's steps ("all
+// groups": every group the value, or every group's steps zero with the group
+// bases keeping theirs). "Even
 // grade" spreads the grading from the edited size.
 TEST_F(VDartDlg, EqualAndEvenGradeActOnTheOpenEditor) {
     struct Case {
@@ -160,7 +161,7 @@ TEST_F(VDartDlg, EqualAndEvenGradeActOnTheOpenEditor) {
     };
     const Case cases[] = {
         {"values, own group", false, 0, {2300, 2300, 3000, 3500}},
-        {"values, all groups", false, 1, {2300, 2300, 3000, 3500}},
+        {"values, all groups", false, 1, {2300, 2300, 2300, 2300}},
         {"steps, own group", true, 0, {2000, 2000, 3000, 3500}},
         {"steps, all groups", true, 1, {2000, 2000, 3000, 3000}},
     };

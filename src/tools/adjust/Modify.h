@@ -12,6 +12,7 @@
 
 #include <vector>
 
+class CGPCurve;
 class CSeamLineFollower;
 
 // Cursors: idle, a run chosen for parallel and for proportional adjustment.
@@ -174,6 +175,9 @@ private:
     // graded, and its sections refitted; a border is set again from its
     // control points, its seam-line copy following the move.
     void AfterSingleOffset(CSeamLineFollower& seamLine);
+    // A border or inner border moved by the offset: set again from its
+    // control points, its seam-line copy following.
+    void SetBorderAgain(CGPCurve* border, CSeamLineFollower& seamLine);
     // The chosen parts and points, and while the dialog is open the shapes before the move.
     void DrawBoxSelection(CDC* dc) const;
     // The chosen run's points, each by its grading mark, and the run itself.

@@ -503,7 +503,7 @@ bool CanRemoveBorderCtrlPoint(const CGPCurve* curve, const CGPCtrlPoint* cp) {
     return curve->GetCtrlPointCount() > 3 && (!oneSegment || single == SEG_CLOSED_SPLINE || single == SEG_POLYGON);
 }
 
-bool RemoveBorderCtrlPoint(CGPCurve* curve, CGPCtrlPoint* cp) {
+bool RemoveBorderCtrlPoint(CGPCurve* curve, CGPCtrlPoint* cp, BorderEndRule rule) {
     if (!CanRemoveBorderCtrlPoint(curve, cp)) return false;
     CGPattern* piece = curve->GetPattern();
     CSeamLineFollower copy;
@@ -516,8 +516,19 @@ bool RemoveBorderCtrlPoint(CGPCurve* curve, CGPCtrlPoint* cp) {
     const bool first = points.GetHead() == cp, last = points.GetTail() == cp;
     points.RemoveAt(points.Find(cp));
     if (!oneSegment && (first || last)) {
-        // The closing join loses its tangents on both sides.
-        for (CGPCtrlPoint* end : {points.GetHead(), points.GetTail()}) end->m_pStartTangent = end->m_pEndTangent = nullptr;
+        // The closing join loses its tangents on both sides, or under the
+        // straight-start rule on the side that moved and, with the first,
+        // on the last's side too.
+        CGPCtrlPoint *head = points.GetHead(), *tail = points.GetTail();
+        const bool both = rule == BorderEndRule::BothEnds || first;
+        for (CGPCtrlPoint* end : {head, tail})
+            if (both || end == tail) end->m_pStartTangent = end->m_pEndTangent = nullptr;
+        // A straight or corner point starts the outline as a straight point.
+        // A curved one keeps its type: the curve through it would turn into a
+        // straight line up to it; so does a dart's or pleat's opening point,
+        // which would lose its opening.
+        if (rule == BorderEndRule::StraightStart && first && (head->m_nType == CPT_STRAIGHT || head->m_nType == CPT_CORNER))
+            head->m_nType = CPT_STRAIGHT;
     }
     curve->SetCtrlPoints(points, copy.NotifyFlag(curve));
     copy.Follow();

@@ -91,8 +91,18 @@ private:
 // control points in a shape that allows it (several segments, a closed spline
 // or a polygon).
 bool CanRemoveBorderCtrlPoint(const CGPCurve* curve, const CGPCtrlPoint* point);
-// Takes it out without an undo entry: where the curve's closing join moves
-// the ends lose their tangents; notches, darts, pleats and quilting standing
-// on its point are deleted, and the point when nothing else uses it. False
-// (nothing changed) when refused.
-bool RemoveBorderCtrlPoint(CGPCurve* curve, CGPCtrlPoint* point);
+// What happens at the ends of a curve of several segments when its first or
+// last control point goes.
+enum class BorderEndRule {
+    // Both ends lose their tangents, whichever end went.
+    BothEnds,
+    // The first gone: the new first becomes a straight point and loses its
+    // tangents, with the last's. The last gone: the new last loses its
+    // tangents, the first keeps its own.
+    StraightStart,
+};
+// Takes it out without an undo entry: at the curve's closing join the ends
+// lose their tangents by the rule; notches, darts, pleats and quilting
+// standing on its point are deleted, and the point when nothing else uses it.
+// False (nothing changed) when refused.
+bool RemoveBorderCtrlPoint(CGPCurve* curve, CGPCtrlPoint* point, BorderEndRule rule = BorderEndRule::BothEnds);

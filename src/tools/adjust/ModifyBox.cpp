@@ -26,6 +26,7 @@
 #include "tools/adjust/AdjustGuides.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -351,11 +352,24 @@ int CTModify::MoveByTypedOffset() {
     // A border's seam-line copy, as it stands before the move.
     CSeamLineFollower seamLine;
     if (single) seamLine.Capture(dynamic_cast<CGPCurve*>(m_OffsetPick.m_Elem.m_pCurve));
+    // The box's borders, each once, with their copies as they stand now.
+    std::vector<CGPCurve*> boxBorders;
+    std::vector<CSeamLineFollower> boxSeamLines;
+    if (!single)
+        for (const CLineRef& part : m_SelCurveParts) {
+            auto* border = dynamic_cast<CGPCurve*>(part.m_pCurve);
+            if (!border || (border->GetKind() != PK_BORDER && border->GetKind() != PK_INNER_BORDER) ||
+                std::find(boxBorders.begin(), boxBorders.end(), border) != boxBorders.end())
+                continue;
+            boxBorders.push_back(border);
+            boxSeamLines.emplace_back().Capture(border);
+        }
     Redraw();
     const int answer = AskMoveAmount(this, CSize(0, 0), IDD_OFFSET);
     m_bOffsetDialog = 0;
     if (answer == IDOK) {
         if (single) AfterSingleOffset(seamLine);
+        for (std::size_t i = 0; i < boxBorders.size(); ++i) SetBorderAgain(boxBorders[i], boxSeamLines[i]);
         // The entry stays: the move is done.
         m_bUndoSaved = 0;
     } else if (m_bUndoSaved) {
@@ -390,17 +404,19 @@ void CTModify::AfterSingleOffset(CSeamLineFollower& seamLine) {
         if (auto* curve = dynamic_cast<CGAssistantCurve*>(ref.m_pCurve)) item.m_pLine = curve->GetLine();
         UpdatePickedElement(item);
     }
-    // A border is set again from its own control points, as a drag leaves
-    // it: it is rebuilt, and its seam-line copy follows the move.
     const int kind = ref.m_pCurve->GetKind();
     auto* border = dynamic_cast<CGPCurve*>(ref.m_pCurve);
-    if (border && (kind == PK_BORDER || kind == PK_INNER_BORDER)) {
-        CCtrlPointList points;
-        border->CopyCtrlPoints(&points);
-        border->SetCtrlPoints(points, seamLine.NotifyFlag(border));
-        if (CGPattern* piece = border->GetPattern()) piece->UpdatePrimitive(border, 1);
-        seamLine.Follow();
-    }
+    if (border && (kind == PK_BORDER || kind == PK_INNER_BORDER)) SetBorderAgain(border, seamLine);
+}
+
+void CTModify::SetBorderAgain(CGPCurve* border, CSeamLineFollower& seamLine) {
+    // Set again from its own control points, as a drag leaves it: the border
+    // is rebuilt, and its seam-line copy follows the move.
+    CCtrlPointList points;
+    border->CopyCtrlPoints(&points);
+    border->SetCtrlPoints(points, seamLine.NotifyFlag(border));
+    if (CGPattern* piece = border->GetPattern()) piece->UpdatePrimitive(border, 1);
+    seamLine.Follow();
 }
 
 void CTModify::DrawBoxSelection(CDC* dc) const {

@@ -655,7 +655,7 @@ int CTPTNSymmetryAdjust::OnDeleteDown() {
         !CanRemoveBorderCtrlPoint(curve, cp))
         return 0;
     SaveUndo();
-    RemoveBorderCtrlPoint(curve, cp);
+    RemoveBorderCtrlPoint(curve, cp, BorderEndRule::StraightStart);
     if (m_pPattern) m_pPattern->UpdatePrimitive(curve, 1);
     ref->m_CtrlPoints.erase(std::find(ref->m_CtrlPoints.begin(), ref->m_CtrlPoints.end(), cp));
     if (ref->m_CtrlPoints.size() == 2 && InSize(ref->m_CtrlPoints.front()->m_pPoint, m_nSize) &&

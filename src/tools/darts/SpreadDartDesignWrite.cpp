@@ -1,7 +1,8 @@
 // The spread written into the drafting: after OK the opened cap becomes new
 // drafting lines. Every piece of a cap line between two openings is rebuilt
 // from that line's own nodes and moved onto its opened place; the folds that
-// close each dart or pleat, the opened sides of each spread line and the
+// close each dart or pleat (the neighbouring piece folded in, on its own
+// nodes, by the fold direction), the opened sides of each spread line and the
 // pleat lines are added; the parts of the cap's lines that lay outside the
 // cap are kept as lines of their own; the tool then deletes the cap's and the
 // spread lines. New lines carry their base-size shape in every size, and
@@ -9,9 +10,9 @@
 #include "tools/darts/SpreadDartDesign.h"
 
 #include "geometry/Distances.h"
-#include "geometry/KeyPoints.h"
 #include "geometry/Offsets.h"
 #include "geometry/PointListOps.h"
+#include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"
@@ -27,6 +28,8 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -61,31 +64,25 @@ CGDPPoint* NewPoint(CGStyle* style, CPoint at) {
     return point;
 }
 
-// A new line through the polyline on new points: curve nodes at the points a
-// spline fit keeps (all of them when it keeps fewer than three), corner nodes
-// at the ends; null for fewer than two distinct points.
-CGDPLine* NewLineFromPolyline(CGStyle* style, int u, const CGDPLine* source, CPointList polyline) {
+// A new line through the polyline on new points, a corner node at each (the
+// ends marked); null for fewer than two distinct points. It follows the
+// polyline as it is: a leg or pleat line has no line of its own to take
+// curve nodes from.
+CGDPLine* NewLineFromPolyline(CGStyle* style, CPointList polyline) {
     RemoveDuplicatePointsOpen(polyline);
     if (!style || polyline.GetCount() < 2) return nullptr;
-    CPointList keys = polyline;
-    if (polyline.GetCount() >= 3) {
-        CPointList fitted;
-        if (FitSplineKeyPointsEx(u, polyline, fitted, 0.05 * u, 0.1 * u, 0, CPoint(0, 0), 0, CPoint(0, 0), 1, 0) &&
-            fitted.GetCount() >= 3)
-            keys = fitted;
-    }
     CGDCtrlPointList nodes;
     int i = 0;
-    for (const CPoint& k : keys) {
+    for (const CPoint& k : polyline) {
         auto* node = new CGDCtrlPoint();
         node->m_pPoint = NewPoint(style, k);
-        const bool end = i == 0 || i == keys.GetCount() - 1;
-        node->m_nType = end ? NODE_CORNER : NODE_CURVE;
+        const bool end = i == 0 || i == polyline.GetCount() - 1;
+        node->m_nType = NODE_CORNER;
         node->m_nGrading = end ? 1 : 0;
         nodes.AddTail(node);
         ++i;
     }
-    return LineOnNodes(nodes, source);
+    return LineOnNodes(nodes, nullptr);
 }
 
 // The design points of the style as they are before a step adds its own.
@@ -109,7 +106,7 @@ CGDPLine* FreshLineFromPart(CGStyle* style, int size, CGDPLine* source, const CP
         if (!p || !existing.count(p)) return;
         CGDPPoint*& copy = copies[p];
         if (!copy) {
-            copy = new CGDPPoint(style, p->GetColor(), 0);
+            copy = new CGDPPoint(style, p->GetColor(), p->IsVisible());
             for (int s = 0; s < p->GetPosCount(); ++s) copy->SetPos(s, p->GetPos(s).x, p->GetPos(s).y);
             style->AddCtrlPoint(copy);
         }
@@ -193,8 +190,9 @@ std::vector<CGDPLine*> RebuildParts(CGStyle* style, int size, const CLineRefs& s
 }
 
 // One line on copies of the nodes of all, in order (the first node of every
-// later line dropped, its end a corner); the lines themselves deleted.
-CGDPLine* JoinLines(CGStyle* style, std::vector<CGDPLine*>& lines) {
+// later line dropped, its end a corner), with the attributes of the given
+// line (the first by default); the lines themselves deleted.
+CGDPLine* JoinLines(CGStyle* style, std::vector<CGDPLine*>& lines, const CGDPLine* attributes = nullptr) {
     if (lines.empty()) return nullptr;
     CGDCtrlPointList joined;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -208,7 +206,7 @@ CGDPLine* JoinLines(CGStyle* style, std::vector<CGDPLine*>& lines) {
         }
         joined.AddTail(copies);
     }
-    CGDPLine* line = LineOnNodes(joined, lines.front());
+    CGDPLine* line = LineOnNodes(joined, attributes ? attributes : lines.front());
     CGDPPrimitiveList gone;
     for (CGDPLine* l : lines) {
         l->SetVisible(0);
@@ -292,10 +290,126 @@ std::vector<CGDPLine*> KeepUntracedRemainders(CGStyle* style, int u, const std::
     return out;
 }
 
-CPointList ReversedPoints(const CPointList& list) {
-    CPointList out;
-    ReversePointList(list, out);
-    return out;
+// One line along the first (or last) length d of the parts, rebuilt from
+// their lines' own nodes and running the parts' way; where the parts are
+// shorter, a straight line continues them. Null without parts.
+CGDPLine* LineFromPartsByLength(CGStyle* style, int size, int u, const CLineRefs& parts, double d, bool fromEnd) {
+    if (parts.IsEmpty()) return nullptr;
+    CPointList joined;
+    for (const CLineRef& part : parts) joined.AddTail(part.m_Polyline);
+    RemoveDuplicatePointsOpen(joined);
+    if (joined.GetCount() < 2) return nullptr;
+    std::vector<CGDPLine*> lines;
+    auto whole = [&](const CLineRef& part) {
+        if (part.m_Polyline.GetCount() >= 2) Append(lines, FreshLineFromPart(style, size, part.m_pLine, part.m_Polyline));
+    };
+    CPoint x;
+    if (PointAtDistanceFromPos(joined, fromEnd ? joined.GetTailPosition() : joined.GetHeadPosition(), fromEnd ? -d : d,
+                               x)) {
+        if (fromEnd) {
+            // The part where the length begins, from there on, then every later part.
+            bool found = false;
+            for (const CLineRef& part : parts) {
+                if (found) {
+                    whole(part);
+                    continue;
+                }
+                CPointList piece;
+                if (PolylinePointToEnd(u, part.m_Polyline, x.x, x.y, piece) && piece.GetCount() >= 2) {
+                    Append(lines, FreshLineFromPart(style, size, part.m_pLine, piece));
+                    found = true;
+                }
+            }
+        } else {
+            // The part where the length ends, up to there, after every earlier part.
+            for (POSITION pos = parts.GetHeadPosition(); pos;) {
+                const POSITION at = pos;
+                const CLineRef& part = parts.GetNext(pos);
+                CPointList piece;
+                if (!PolylineStartToPoint(u, part.m_Polyline, x.x, x.y, piece) || piece.GetCount() < 2) continue;
+                for (POSITION back = parts.GetHeadPosition(); back != at;) whole(parts.GetNext(back));
+                Append(lines, FreshLineFromPart(style, size, part.m_pLine, piece));
+                break;
+            }
+        }
+    } else {
+        // Shorter than the length: the parts, and a straight run on past their far end.
+        CPoint beyond;
+        PointAtDistanceFromPosExtend(u, joined, fromEnd ? joined.GetTailPosition() : joined.GetHeadPosition(),
+                                     fromEnd ? -d : d, beyond);
+        if (fromEnd) Append(lines, NewLineFromPolyline(style, CPointList{beyond, joined.GetHead()}));
+        for (const CLineRef& part : parts) whole(part);
+        if (!fromEnd) Append(lines, NewLineFromPolyline(style, CPointList{joined.GetTail(), beyond}));
+    }
+    if (lines.empty()) return nullptr;
+    if (lines.size() == 1) return lines.front();
+    const CGDPLine* attributes = fromEnd ? lines.back() : lines.front();
+    return JoinLines(style, lines, attributes);
+}
+
+// Every point of the line (nodes and tangent points) mirrored in the size
+// about the line through p and q, the same in every size.
+void MirrorLine(int size, CGDPLine* line, CPoint p, CPoint q) {
+    if (!line || p == q) return;
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    std::set<CGDPPoint*> done;
+    for (CGDCtrlPoint* n : nodes)
+        for (CGDPPoint* point : {n->m_pPoint, n->m_pStartTangent, n->m_pEndTangent}) {
+            if (!point || size >= point->GetPosCount() || !done.insert(point).second) continue;
+            CPoint m;
+            MirrorPoint2P(point->GetPos(size), p, q, m);
+            point->SetPos(-1, m.x, m.y);
+            point->MarkChanged(-1);
+        }
+    line->MarkChanged(-1);
+}
+
+// The two lines that close an opening, each the neighbouring piece of the
+// cap folded in: clockwise the piece after the opening, its length that of
+// the second fold, anticlockwise the piece before it, its length that of the
+// first; the other fold is its mirror image about the opening's middle. Each
+// keeps the nodes of the line it came from and lies on its fold's ends.
+std::pair<CGDPLine*, CGDPLine*> BuildFoldLines(CGStyle* style, int size, int u, const CSpreadElement& e,
+                                               const CSpreadElement& s, int fold) {
+    if (s.m_LeftCap.GetCount() < 2 || s.m_RightCap.GetCount() < 2) return {};
+    const bool clockwise = fold == 0;
+    if (!clockwise && s.m_LeftLeg.GetCount() < 2) return {};
+    const CPointList& own = clockwise ? s.m_RightCap : s.m_LeftCap;
+    const CPointList& other = clockwise ? s.m_LeftCap : s.m_RightCap;
+    double length = 0.0;
+    PolylineLengthEx(own, length);
+    // The unspread pieces: their points are those of the lines' own nodes.
+    CGDPLine* made = LineFromPartsByLength(style, size, u, clockwise ? e.m_AfterCurves : e.m_BeforeCurves, length, !clockwise);
+    if (!made) return {};
+    const CPointList& along = clockwise ? s.m_RightCap : s.m_LeftLeg;
+    CPoint ahead;
+    PointAtDistanceFromPosExtend(u, along, along.GetHeadPosition(), u, ahead);
+    MirrorLine(size, made, along.GetHead(), ahead);
+    // The line runs the parts' way, as its fold does: head onto head.
+    spread::FitDesignLine(size, made, own.GetHead(), own.GetTail());
+    CGDPLine* copy = CTVDart::CopyLine(made);
+    if (copy) {
+        auto middle = [](CPoint a, CPoint b) { return CPoint((a.x + b.x) / 2, (a.y + b.y) / 2); };
+        const CPointList& a = clockwise ? s.m_LeftLeg : s.m_RightCap;
+        const CPointList& b = clockwise ? s.m_RightLeg : s.m_LeftLeg;
+        if (a.GetCount() >= 1 && b.GetCount() >= 1)
+            MirrorLine(size, copy, middle(a.GetHead(), b.GetHead()), middle(a.GetTail(), b.GetTail()));
+        spread::FitDesignLine(size, copy, other.GetHead(), other.GetTail());
+    }
+    return clockwise ? std::make_pair(copy, made) : std::make_pair(made, copy);
+}
+
+// The line's first node's point in the size.
+CPoint FirstNodeAt(const CGDPLine* line, int size) {
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    return nodes.GetHead()->m_pPoint->GetPos(size);
+}
+CPoint LastNodeAt(const CGDPLine* line, int size) {
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    return nodes.GetTail()->m_pPoint->GetPos(size);
 }
 
 struct CWriteLists {
@@ -306,7 +420,7 @@ struct CWriteLists {
 // before it, then per opening its two folds and the piece after it; the
 // sides of each opening; the pleat lines.
 void WriteElements(CGStyle* style, int u, const CSpreadElementList& elements, const CSpreadElementList& spread,
-                   bool pleats, CWriteLists& lists) {
+                   bool pleats, int fold, CWriteLists& lists) {
     const int base = style->GetBaseSizeIndex();
     bool first = true;
     POSITION ep = elements.GetHeadPosition();
@@ -317,22 +431,24 @@ void WriteElements(CGStyle* style, int u, const CSpreadElementList& elements, co
             Append(lists.curve, RebuildParts(style, base, e.m_BeforeCurves, s.m_BeforeCurves));
         first = false;
         // The folds run on from the first side's head and into the second's, so the cap stays one run.
-        const CGDPLine* source = s.m_BeforeCurves.IsEmpty() ? nullptr : s.m_BeforeCurves.GetTail().m_pLine;
-        if (s.m_LeftCap.GetCount() >= 2 && s.m_LeftLeg.GetCount() >= 1) {
+        const auto [first, second] = BuildFoldLines(style, base, u, e, s, fold);
+        if (first && s.m_LeftLeg.GetCount() >= 1) {
             const CPoint head = s.m_LeftLeg.GetHead();
-            const bool turn = ExactDistance(s.m_LeftCap.GetTail(), head) < ExactDistance(s.m_LeftCap.GetHead(), head);
-            Append(lists.curve, NewLineFromPolyline(style, u, source, turn ? ReversedPoints(s.m_LeftCap) : s.m_LeftCap));
+            if (ExactDistance(LastNodeAt(first, base), head) < ExactDistance(FirstNodeAt(first, base), head))
+                ReverseDesignLine(first);
         }
-        if (s.m_RightCap.GetCount() >= 2 && s.m_RightLeg.GetCount() >= 1) {
+        Append(lists.curve, first);
+        if (second && s.m_RightLeg.GetCount() >= 1) {
             const CPoint head = s.m_RightLeg.GetHead();
-            const bool turn = ExactDistance(s.m_RightCap.GetHead(), head) < ExactDistance(s.m_RightCap.GetTail(), head);
-            Append(lists.curve, NewLineFromPolyline(style, u, source, turn ? ReversedPoints(s.m_RightCap) : s.m_RightCap));
+            if (ExactDistance(FirstNodeAt(second, base), head) < ExactDistance(LastNodeAt(second, base), head))
+                ReverseDesignLine(second);
         }
+        Append(lists.curve, second);
         if (!s.m_AfterCurves.IsEmpty()) Append(lists.curve, RebuildParts(style, base, e.m_AfterCurves, s.m_AfterCurves));
         if (s.m_LeftLeg.GetCount() >= 2 && s.m_RightLeg.GetCount() == s.m_LeftLeg.GetCount()) {
             for (const CPointList* leg : {&s.m_LeftLeg, &s.m_RightLeg}) {
                 if (!s.m_pSlashLine) {
-                    Append(lists.sides, NewLineFromPolyline(style, u, nullptr, *leg));
+                    Append(lists.sides, NewLineFromPolyline(style, *leg));
                 } else if (CGDPLine* side = CTVDart::CopyLine(s.m_pSlashLine)) {
                     spread::FitDesignLine(base, side, leg->GetHead(), leg->GetTail());
                     lists.sides.push_back(side);
@@ -342,7 +458,7 @@ void WriteElements(CGStyle* style, int u, const CSpreadElementList& elements, co
         if (!pleats) continue;
         for (const CSlashList* slashes : {&s.m_Knife.slashes, &s.m_Box.slashes1, &s.m_Box.slashes2})
             for (const CSlash& slash : *slashes)
-                Append(lists.pleats, NewLineFromPolyline(style, u, nullptr, CPointList{slash.from, slash.to}));
+                Append(lists.pleats, NewLineFromPolyline(style, CPointList{slash.from, slash.to}));
     }
 }
 
@@ -359,7 +475,7 @@ int CTDesignSpreadDart::ApplyLineSpread(const CInsertDartLineDlg& dlg) {
     AssignPartsToElements(m_Template, m_Working, m_CapParts);
     FitPickedCurves(m_Working);
     CWriteLists lists;
-    WriteElements(style, u, m_Template, m_Working, dlg.m_nKind == spread::kSpreadPleat, lists);
+    WriteElements(style, u, m_Template, m_Working, dlg.m_nKind == spread::kSpreadPleat, dlg.m_nDirection, lists);
     if (dlg.m_bJoinCap) JoinLines(style, lists.curve);
     MergeCoincidentPoints(style, u, lists.curve, lists.sides);
     const std::vector<CGDPLine*> remainders = KeepUntracedRemainders(style, u, m_CapParts);
@@ -406,7 +522,8 @@ int CTDesignSpreadDart::ApplySegmentSpread(CInsertDartSegmentDlg& dlg) {
     std::vector<CGDPLine*> tail = margin(false);
     CWriteLists lists;
     if (dlg.m_nMode == spread::kSpreadDart || dlg.m_nMode == spread::kSpreadPleat) {
-        WriteElements(style, u, m_Template, m_Working, dlg.m_nMode == spread::kSpreadPleat, lists);
+        // The folds of a segment always close clockwise.
+        WriteElements(style, u, m_Template, m_Working, dlg.m_nMode == spread::kSpreadPleat, 0, lists);
     } else if (dlg.m_nMode == spread::kSpreadSmooth && m_Samples.GetCount() > 2) {
         // The widened cap as one curve through the spread's samples; each margin one line.
         CGDCtrlPointList nodes;

@@ -514,7 +514,8 @@ void CTSewUpPttn::AddNotchPair() {
     SaveUndo();
     CGNotchBase* nw = AddWalkNotch(walking);
     CGNotchBase* nf = AddWalkNotch(fixed);
-    // A new notch follows its partner's control point through the other sizes.
+    // A notch of the pair, added or taken again, follows its partner's
+    // control point through the other sizes.
     CWalkSeam& w = m_Chain.front();
     CWalkSeam& f = m_Chain[k];
     CGPCtrlPoint* gw = CtrlPointAt(w.m_pCurve, walking.m_pt);
@@ -533,8 +534,8 @@ void CTSewUpPttn::AddNotchPair() {
                              placement.oneWay);
         notch->SetModified(-1);
     };
-    if (gw && !gf && !fixed.m_pReuse) grade(nf, w, gw, f);
-    else if (gf && !gw && !walking.m_pReuse) grade(nw, f, gf, w);
+    if (gw && !gf) grade(nf, w, gw, f);
+    else if (gf && !gw) grade(nw, f, gf, w);
     if (m_pDlg->m_nWalkingOffset) AddWalkPointMark(w, w.m_ptCurrent);
     if (m_pDlg->m_nFixedOffset) AddWalkPointMark(m_Chain.back(), m_Chain.back().m_ptCurrent);
     m_strTyped.clear();

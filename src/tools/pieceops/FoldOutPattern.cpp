@@ -171,8 +171,22 @@ void AxisToAssistantCurve(CGPCtrlPoint* a, CGPCtrlPoint* b) {
     AddAssistantCurveFor(piece, line, nullptr)->SetModified(-1);
 }
 
+// The darts and pleats, and their seam-line copies, standing on a leg point.
+void NoteLegItems(const CGPCtrlPoint* p, std::vector<CGPPrimitive*>* noted) {
+    if (!p || !p->m_pPoint) return;
+    CGPPrimitiveList dependants;
+    p->m_pPoint->GetDependants3(&dependants);
+    for (CGPPrimitive* item : dependants) {
+        const int kind = item->GetKind();
+        if ((kind == PK_DART || kind == PK_PLEAT || kind == PK_SEAM_LINE_DART || kind == PK_SEAM_LINE_PLEAT) &&
+            std::find(noted->begin(), noted->end(), item) == noted->end())
+            noted->push_back(item);
+    }
+}
+
 // The inner points of the axis stretch leave the list; the darts and pleats
-// opening on it are noted.
+// opening on it are noted, with one whose legs are the axis ends (the axis
+// is its mouth).
 void TakeAxisStretch(CGPCtrlPoint* a, CGPCtrlPoint* b, CCtrlPointList& list, std::vector<CGPPrimitive*>* noted) {
     POSITION at = list.Find(a);
     if (!at || !list.Find(b) || a == b) return;
@@ -186,12 +200,12 @@ void TakeAxisStretch(CGPCtrlPoint* a, CGPCtrlPoint* b, CCtrlPointList& list, std
         if (p == b) break;
         inner.push_back(p);
     }
+    if (a->m_nType == CPT_OPENING_FIRST) NoteLegItems(a, noted);
     for (CGPCtrlPoint* p : inner) {
-        if (p->m_nType & (CPT_OPENING_FIRST | CPT_OPENING_SECOND))
-            if (CGPPrimitive* item = FindDartOrPleatAtPoint(p))
-                if (std::find(noted->begin(), noted->end(), item) == noted->end()) noted->push_back(item);
+        if (p->m_nType & (CPT_OPENING_FIRST | CPT_OPENING_SECOND)) NoteLegItems(p, noted);
         list.RemoveAt(list.Find(p));
     }
+    if (b->m_nType == CPT_OPENING_SECOND) NoteLegItems(b, noted);
 }
 
 // The line's nodes as new border points just before b (corners at its ends),

@@ -332,6 +332,12 @@ int CTMoveRotatePaste::OnRButtonDown(UINT flags, CPoint pt) {
 void CTMoveRotatePaste::ApplyButtJoin() {
     CGStyle* style = GetStyle();
     if (!style) return;
+    // References that cannot give their points end the tool with nothing
+    // changed and no entry.
+    if (!CanMakeReferencePoints()) {
+        Finish();
+        return;
+    }
     // Before the reference points are made: one undo takes them back too.
     SaveUndo();
     CGDPPoint* ref[4] = {nullptr, nullptr, nullptr, nullptr};  // A, B, C, D
@@ -366,6 +372,8 @@ void CTMoveRotatePaste::ApplyButtJoin() {
         }
     }
     if (!ref[0] || !ref[1] || !ref[2] || !ref[3]) {
+        // What was made goes again with the entry.
+        RollBack();
         Finish();
         return;
     }
@@ -395,6 +403,17 @@ void CTMoveRotatePaste::Cancel() {
     CTKSTool::Cancel();
     Reset();
     Redraw();
+}
+
+bool CTMoveRotatePaste::CanMakeReferencePoints() const {
+    if (LineReferences()) {
+        CPointList poly;
+        return PickPolyline(m_refPicks[0], m_refSize, &poly) && PickPolyline(m_refPicks[1], m_refSize, &poly);
+    }
+    if (m_refPicks.size() != 4) return false;
+    for (const CPickInfo& pick : m_refPicks)
+        if (!IsReferencePointPick(pick.m_nKind) || (pick.m_nKind == PICK_POINT && !pick.m_pPoint)) return false;
+    return true;
 }
 
 void CTMoveRotatePaste::Finish() {

@@ -62,4 +62,7 @@ private:
     void AddOutline(CPointList list);
     void ToggleSelected(CGDPPrimitive* element, CGPPrimitive* primitive);
     bool LineReferences() const { return m_refPicks.size() == 2; }
+    // Whether the reference picks can give their four points: two lines
+    // with a course in the reference size, or four point picks.
+    bool CanMakeReferencePoints() const;
 };

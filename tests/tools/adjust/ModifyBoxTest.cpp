@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -304,6 +305,63 @@ TEST_F(ModifyBoxTest, ATypedOffsetOfABorderCornerTakesTheSeamLineCopyAlong) {
         const CPoint cut = copy->GetCtrlPointByIndex(2)->m_pPoint->GetPos(s);
         EXPECT_NEAR(cut.x, cutWas[s].x + moved.cx, 1);
         EXPECT_NEAR(cut.y, cutWas[s].y + moved.cy, 1);
+    }
+    CheckModelInEverySize();
+}
+
+// Border corners moved in a box by a typed offset set the border again, as a
+// single corner does: its seam-line copy stays and each corner of the copy
+// follows its border corner, in the sizes that moved and not in the others.
+TEST_F(ModifyBoxTest, ABoxedBorderMovedByATypedOffsetTakesTheSeamLineCopyAlong) {
+    CGPattern* piece = Piece({{0, 0}, {8000, 0}, {8000, 6000}, {0, 6000}}, {40000, 0}, M_PI / 6, 100);
+    auto* border = dynamic_cast<CGBorder*>(piece->GetPrimitiveAt(0));
+    ASSERT_NE(border, nullptr);
+    const CSeamLineDropWatch watch;
+    CGSeamLine* copy = SeamLineCopy(piece, 500);
+    auto at = [](CGPCurve* curve, int i, int s) { return curve->GetCtrlPointByIndex(i)->m_pPoint->GetPos(s); };
+    const struct {
+        const char* what;
+        bool right;
+        int shown;          // -1 every size
+        std::vector<int> moved;  // the corners that move; the box is round their middle
+    } cases[] = {
+        {"a left box round a corner, every size", false, -1, {2}},
+        {"a right box across a side, every size", true, -1, {2, 3}},
+        {"a left box round a corner, size 2 alone", false, 2, {2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int s = 0; s < 3; ++s) m_style->GetSize(s)->SetShown(c.shown == -1 || c.shown == s);
+        std::vector<std::vector<CPoint>> was(4), cutWas(4);
+        for (int i = 0; i < 4; ++i)
+            for (int s = 0; s < 3; ++s) {
+                was[i].push_back(at(border, i, s));
+                cutWas[i].push_back(at(copy, i, s));
+            }
+        const int size = c.shown == -1 ? 1 : c.shown;
+        const CPoint a = at(border, c.moved.front(), size), b = at(border, c.moved.back(), size);
+        const CPoint middle((a.x + b.x) / 2, (a.y + b.y) / 2);
+        const CPoint from = PieceAt(piece, {middle.x - 300, middle.y - 300});
+        const CPoint to = PieceAt(piece, {middle.x + 300, middle.y + 300});
+        if (c.right) RightBox(from, to);
+        else LeftBox(from, to);
+        ASSERT_FALSE(m_modify.m_SelCurveParts.empty());
+        EnterOffset({30000, 30000}, "10", "5");
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        ASSERT_EQ(border->GetSeamLinePartner(), copy);
+        EXPECT_TRUE(watch.Names().empty());
+        for (int i = 0; i < 4; ++i)
+            for (int s = 0; s < 3; ++s) {
+                SCOPED_TRACE("corner " + std::to_string(i) + ", size " + std::to_string(s));
+                const CPoint now = at(border, i, s);
+                const CSize moved(now.x - was[i][s].x, now.y - was[i][s].y);
+                const bool moves = std::find(c.moved.begin(), c.moved.end(), i) != c.moved.end() &&
+                                   (c.shown == -1 || c.shown == s);
+                EXPECT_EQ(std::abs(moved.cx) + std::abs(moved.cy) > 500, moves);
+                const CPoint cut = at(copy, i, s);
+                EXPECT_NEAR(cut.x, cutWas[i][s].x + moved.cx, 1);
+                EXPECT_NEAR(cut.y, cutWas[i][s].y + moved.cy, 1);
+            }
     }
     CheckModelInEverySize();
 }

@@ -323,6 +323,116 @@ TEST_F(PieceSymmetryTest, DeleteKeepsSegmentEndsAndIsOneUndo) {
     ExpectUndoGives(beforeNode);
 }
 
+// Deleting the border's first or last control point in the middle of a
+// chosen segment moves the outline's closing join: the new first point, when
+// straight or a corner, becomes a straight point; the tangents go at the join
+// on the side that moved, and with the first at the last too; a curved new
+// first keeps its type, so the curve through it stays one curve.
+TEST_F(PieceSymmetryTest, DeletingTheFirstOrLastPointMovesTheClosingJoin) {
+    auto newPoint = [&](CPoint at) {
+        auto* p = new CGDPPoint(PieceNow(), 0, 0);
+        p->SetPos(-1, at.x, at.y);
+        PieceNow()->AddCtrlPoint(p);
+        return p;
+    };
+    auto straight = [&](CPoint at) {
+        auto* cp = new CGPCtrlPoint(BorderNow());
+        cp->m_nType = CPT_STRAIGHT;
+        cp->m_pPoint = newPoint(at);
+        return cp;
+    };
+    auto withTangents = [&](CGPCtrlPoint* cp) {
+        cp->m_pStartTangent = newPoint(cp->m_pPoint->GetPos(1) + CSize(500, 500));
+        cp->m_pEndTangent = newPoint(cp->m_pPoint->GetPos(1) + CSize(-500, 500));
+    };
+    auto segments = [&] {
+        CGPCurve* border = BorderNow();
+        POSITION stop = nullptr;
+        POSITION pos = border->FindFirstCorner(&stop);
+        CCtrlPointList segment;
+        int n = 0;
+        while (border->GetNextSegment(stop, &pos, &segment)) ++n;
+        return n;
+    };
+    // The border's point nearest a piece point, on its course between its vertices.
+    auto onBorder = [&](CPoint near) {
+        CPointList polyline;
+        BorderNow()->GetPolyline(1, &polyline);
+        CPoint best = polyline.GetHead(), prev = polyline.GetTail();
+        for (CPoint p : polyline) {
+            const double dx = p.x - prev.x, dy = p.y - prev.y, len2 = dx * dx + dy * dy;
+            const double t = len2 > 0 ? std::clamp(((near.x - prev.x) * dx + (near.y - prev.y) * dy) / len2, 0.0, 1.0) : 0.0;
+            const CPoint foot(static_cast<int>(std::lround(prev.x + t * dx)), static_cast<int>(std::lround(prev.y + t * dy)));
+            if (std::hypot(foot.x - near.x, foot.y - near.y) < std::hypot(best.x - near.x, best.y - near.y)) best = foot;
+            prev = p;
+        }
+        return best;
+    };
+    const struct {
+        const char* what;
+        std::function<CGPCtrlPoint*()> prepare;  // gives the point to delete
+        CPoint choose;
+        CPoint first, last;  // where the new first and last control points stand
+        int firstType;
+        bool firstTangents, lastTangents;
+        int segmentsAfter;
+    } cases[] = {
+        {"the first, inside the left edge: the corner after it starts straight",
+         [&] {
+             CGPCtrlPoint* head = straight({0, 10000});
+             BorderNow()->AddCtrlPointHead(head, 0);
+             return head;
+         },
+         {0, 15500}, {0, 0}, {0, 20000}, CPT_STRAIGHT, false, false, 4},
+        {"the last, inside the left edge: the first keeps its tangents",
+         [&] {
+             CGPCtrlPoint* tail = straight({0, 10000});
+             BorderNow()->AddCtrlPointTail(tail, 0);
+             return tail;
+         },
+         {0, 15500}, {0, 0}, {0, 20000}, CPT_CORNER, true, false, 4},
+        {"the first, inside the bottom curve: the curve stays one curve",
+         [&] {
+             CCtrlPointList points;
+             BorderNow()->CopyCtrlPoints(&points);
+             points.AddTail(points.RemoveHead());
+             BorderNow()->SetCtrlPoints(points, 0);
+             return BorderNow()->GetCtrlPointByIndex(0);
+         },
+         {4000, 800}, {15000, 2000}, {0, 0}, CPT_CURVE, false, false, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Every case starts from the fixture's piece: a mark to roll back to.
+        m_bytes.SaveUndo();
+        CGPCtrlPoint* gone = c.prepare();
+        BorderNow()->SetModified(-1);
+        // Tangents at both ends as they will stand after the deletion.
+        const int n = BorderNow()->GetCtrlPointCount();
+        const bool head = gone == BorderNow()->GetCtrlPointByIndex(0);
+        withTangents(BorderNow()->GetCtrlPointByIndex(head ? 1 : 0));
+        withTangents(BorderNow()->GetCtrlPointByIndex(head ? n - 1 : n - 2));
+        const CPoint at = gone->m_pPoint->GetPos(1);
+        ChooseAndConfirm({onBorder(c.choose)});
+        Click(m_tool, At(onBorder(c.choose)));
+        ASSERT_EQ(m_piece.m_nEditSegment, 0);
+        Move(m_tool, At(at));
+        ASSERT_EQ(m_piece.m_PickState.m_Pick.m_nKind, PICK_CTRL_POINT);
+        EXPECT_EQ(m_tool.OnDeleteDown(), 1);
+        CGPCurve* border = BorderNow();
+        ASSERT_EQ(border->GetCtrlPointCount(), n - 1);
+        CGPCtrlPoint *first = border->GetCtrlPointByIndex(0), *last = border->GetCtrlPointByIndex(n - 2);
+        EXPECT_EQ(first->m_pPoint->GetPos(1), c.first);
+        EXPECT_EQ(last->m_pPoint->GetPos(1), c.last);
+        EXPECT_EQ(first->m_nType, c.firstType);
+        EXPECT_EQ(first->m_pStartTangent != nullptr && first->m_pEndTangent != nullptr, c.firstTangents);
+        EXPECT_EQ(last->m_pStartTangent != nullptr || last->m_pEndTangent != nullptr, c.lastTangents);
+        EXPECT_EQ(segments(), c.segmentsAfter);
+        m_tool.Cancel();
+        while (!m_bytes.m_entries.empty()) m_bytes.RollBack();
+    }
+}
+
 // With the copy mode on, the finish copies every chosen assistant curve
 // mirrored about each size's own axis into exactly the sizes that hold the
 // source; a chosen border segment is not copied. One entry takes it back.

@@ -16,6 +16,7 @@
 #include "common/FileWriters.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -105,6 +106,23 @@ protected:
             site.SetCheck(IDC_INSERT_LINES_JOIN, join);
             if (ok) d.OnOK();
             else d.OnCancel();
+        });
+    }
+    // Dialog 735 with an even width (mm), darts, the fold direction (0
+    // clockwise) and the cap not joined.
+    void AnswerLinesFolding(const char* even, int direction) {
+        m_runner.ExpectDialog<CInsertDartLineDlg>(IDD_INSERT_DART_LINES, [=](CInsertDartLineDlg& d,
+                                                                               CScriptDialogSite& site) {
+            site.SetCheck(IDC_INSERT_LINES_DART, true);
+            site.SetCheck(IDC_INSERT_LINES_PLEAT, false);
+            d.OnKindChange();
+            site.SetCheck(IDC_INSERT_LINES_CLOCKWISE, direction == 0);
+            site.SetCheck(IDC_INSERT_LINES_COUNTER, direction == 1);
+            d.OnDirectionChange();
+            site.SetText(IDC_INSERT_LINES_EVEN, even);
+            d.OnChangeEven();
+            site.SetCheck(IDC_INSERT_LINES_JOIN, false);
+            d.OnOK();
         });
     }
     // The cap traced: from its first point to L2, along L2 to its end, to L3's end.
@@ -441,6 +459,66 @@ TEST_F(DesignSpreadDart, DartsAtTheSpreadLines) {
     EXPECT_TRUE(Bytes() == now);
     EXPECT_TRUE(m_bytes.m_entries.empty());
     EXPECT_EQ(m_design.m_nStep, 0);
+}
+
+// Each fold that closes an opening is the neighbouring piece of the cap
+// folded in, on that piece's own nodes: clockwise the piece after the spread
+// line, anticlockwise the one before it. Here the spread line stands 3 mm
+// from the corner where L2 meets L3, so the fold reaches over that corner and
+// keeps it as a corner node between two straight runs, as every node of the
+// cap's lines is; the other fold is its mirror image. The rebuilt cap lines
+// stand on copies of the cap's shown points, shown as they were.
+TEST_F(DesignSpreadDart, FoldsAreTheNeighbouringPieceFoldedIn) {
+    const struct {
+        const char* what;
+        int direction;
+        CPoint spreadEnd;  // on the cap, 3 mm before or after the corner at (200, 60) mm
+    } cases[] = {
+        {"clockwise: the piece after, over the corner ahead", 0, {19700, 6000}},
+        {"anticlockwise: the piece before, over the corner behind", 1, {20300, 5820}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (CGDPLine* l : Lines()) l->SetVisible(0);
+        DraftCap();
+        Line({Point({c.spreadEnd.x, -5000}), Point(c.spreadEnd)});
+        const std::vector<CGDPLine*> old = Lines();
+        AnswerLinesFolding("10", c.direction);
+        WindowCap();
+        ASSERT_EQ(m_design.m_CapParts.size(), 3u);
+        RightClick(m_tool, {15000, 30000});
+        Click(m_tool, {c.spreadEnd.x, 0});
+        RightClick(m_tool, {15000, 30000});
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        std::vector<CGDPLine*> made;
+        for (CGDPLine* l : Lines())
+            if (l->IsVisible() && std::find(old.begin(), old.end(), l) == old.end()) made.push_back(l);
+        ASSERT_FALSE(made.empty());
+        // Two folds over the corner: three nodes, the middle one a corner
+        // with a turn in it; no line anywhere took curve nodes.
+        int folds = 0;
+        for (CGDPLine* l : made) {
+            CGDCtrlPointList nodes;
+            l->GetNodes(&nodes);
+            for (const CGDCtrlPoint* n : nodes) EXPECT_EQ(n->m_nType, NODE_CORNER);
+            const std::vector<CPoint> p = Positions(l, 1);
+            if (p.size() != 3) continue;
+            auto dist = [](CPoint a, CPoint b) { return std::hypot(double(a.x - b.x), double(a.y - b.y)); };
+            const double len = dist(p[0], p[1]) + dist(p[1], p[2]);
+            if (len > 1500) continue;  // a fold is about half the opening long
+            ++folds;
+            const double cross = double(p[1].x - p[0].x) * (p[2].y - p[1].y) - double(p[1].y - p[0].y) * (p[2].x - p[1].x);
+            EXPECT_GT(std::abs(cross) / (dist(p[0], p[1]) * dist(p[1], p[2])), 0.3) << "a turn at the corner";
+        }
+        EXPECT_EQ(folds, 2);
+        // The line rebuilt from L1 stands on shown copies of L1's shown points.
+        int shown = 0;
+        for (CGDPLine* l : made)
+            if (Positions(l, 1).front() == CPoint(0, 0))
+                for (CGDPPoint* p : NodePoints(l)) shown += p->IsVisible();
+        EXPECT_EQ(shown, 3);
+        m_tool.Reset();
+    }
 }
 
 // A cap over the middle of one line leaves the line's two ends as lines of

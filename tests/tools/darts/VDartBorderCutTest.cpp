@@ -187,6 +187,60 @@ TEST_F(VDartBorderCut, KeyPointsOfACutPart) {
     }
 }
 
+// The control points made for a cut part start as straight points and take
+// the types and grading of their run: a spline's points after the first are
+// curve points, its ends graded; a straight run's are all graded; an arc's
+// middle is an arc point; a circle's three are arc points.
+TEST_F(VDartBorderCut, NewControlPointsTakeTheirRunsTypes) {
+    auto cpAt = [&](CPoint at) {
+        auto* cp = new CGPCtrlPoint(m_border);
+        cp->m_pPoint = Pt(at, 0);
+        return cp;
+    };
+    const CPointList bow{{0, 0}, {300, 100}, {600, 150}, {900, 100}, {1200, 0}};
+    struct Case {
+        const char* what;
+        CPointList part;
+        std::vector<CPoint> segment;
+        int segmentType;
+        std::vector<int> types, grading;
+    };
+    const Case cases[] = {
+        {"a spline part", bow, {{0, 0}, {2000, 0}}, SEG_SPLINE, {}, {}},
+        {"a straight part", {{0, 0}, {500, 0}, {1000, 0}, {1500, 0}}, {{0, 0}, {2000, 0}}, SEG_STRAIGHT,
+         {CPT_STRAIGHT, CPT_STRAIGHT, CPT_STRAIGHT, CPT_STRAIGHT}, {1, 1, 1, 1}},
+        {"an arc part", bow, {{0, 0}, {300, 100}, {600, 150}, {900, 100}, {2000, 0}}, SEG_ARC,
+         {CPT_STRAIGHT, CPT_ARC, CPT_STRAIGHT}, {1, 0, 1}},
+        {"a whole circle", {{0, 0}, {600, 600}, {1200, 0}}, {{0, 0}, {600, 600}, {1200, 0}}, SEG_CIRCLE,
+         {CPT_ARC, CPT_ARC, CPT_ARC}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCtrlPointList segment;
+        for (CPoint at : c.segment) segment.AddTail(cpAt(at));
+        CCtrlPointList made;
+        ASSERT_GT(MakePartCtrlPoints(1, m_border, segment, c.segmentType, c.part, &made, 1), 1);
+        std::vector<int> types, grading;
+        for (const CGPCtrlPoint* cp : made) {
+            types.push_back(cp->m_nType);
+            grading.push_back(cp->m_bGrading);
+        }
+        if (c.types.empty()) {
+            // A spline: straight first, curve points after it, the ends graded.
+            std::vector<int> wantTypes(made.GetCount(), CPT_CURVE), wantGrading(made.GetCount(), 0);
+            wantTypes.front() = CPT_STRAIGHT;
+            wantGrading.front() = wantGrading.back() = 1;
+            EXPECT_EQ(types, wantTypes);
+            EXPECT_EQ(grading, wantGrading);
+        } else {
+            EXPECT_EQ(types, c.types);
+            EXPECT_EQ(grading, c.grading);
+        }
+        for (CGPCtrlPoint* cp : made) delete cp;
+        for (CGPCtrlPoint* cp : segment) delete cp;
+    }
+}
+
 // Old control points take the places of new ones within the tolerance, in
 // order, once each; a new one that gave way is deleted and its point freed.
 TEST_F(VDartBorderCut, OldControlPointsTakeThePlacesOfNewOnes) {

@@ -656,6 +656,30 @@ TEST_F(SewUpPttnTest, ANotchOnAGradedControlPointGradesItsPartnerAndTheWalkSizeK
     EXPECT_EQ(NotchPoint(Notches(back)[0], 0), CPoint(19000, 19000)) << "beside the grown corner";
 }
 
+// A notch already standing where the fixed seam's notch goes is taken for
+// the pair and graded from the walking control point as a new one would be.
+TEST_F(SewUpPttnTest, ANotchTakenAgainOnTheFixedSeamIsGradedAsANewOneIs) {
+    const CPoint there = AddNotch(back, 1, 20000);
+    ASSERT_EQ(there, CPoint(20000, 20000));
+    CGNotchBase* kept = Notches(back)[0];
+    CNotchPlacement placement;
+    kept->GetPlacement(&placement);
+    ASSERT_EQ(placement.distances, (std::vector<int>{20000, 20000, 20000}));
+    BeginWalk();
+    Click(m_tool, At(front, {0, 0}));
+    ASSERT_EQ(Walking().m_ptCurrent, CPoint(0, 0));
+    ASSERT_EQ(Fixed().m_ptCurrent, CPoint(20000, 20000));
+    m_tool.Dialog()->OnAddNotches();
+    ASSERT_EQ(Notches(back), (std::vector<CGNotchBase*>{kept})) << "taken again, none added";
+    kept->GetPlacement(&placement);
+    ASSERT_EQ(placement.distances.size(), 3u);
+    EXPECT_EQ(std::abs(placement.distances[0]), 19000);
+    EXPECT_EQ(std::abs(placement.distances[1]), 20000);
+    EXPECT_EQ(std::abs(placement.distances[2]), 21000);
+    EXPECT_EQ(NotchPoint(kept, 1), CPoint(20000, 20000));
+    EXPECT_EQ(NotchPoint(kept, 0), CPoint(19000, 19000)) << "beside the grown corner";
+}
+
 TEST_F(SewUpPttnTest, ANewNotchOnASeamThatStartsAtANotchIsAnchoredOnThatNotch) {
     const CPoint start = AddNotch(front, 1, 10000);
     Click(m_tool, At(front, start));

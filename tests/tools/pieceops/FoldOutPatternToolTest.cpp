@@ -186,6 +186,21 @@ TEST_F(FoldOutPatternTool, AFoldThatFailsLeavesTheBytes) {
 // the axis goes, its leg points with it, and so does a notch on the axis,
 // while one on another edge stays.
 TEST_F(FoldOutPatternTool, AxisStretchesAndTheirDarts) {
+    // The rectangle with a V dart from 20 to 30 mm up its right side, and the line.
+    auto dartOnTheRight = [this] {
+        Rect({{{10000, 2000}, CPT_OPENING_FIRST, 500}, {{10000, 3000}, CPT_OPENING_SECOND, 500}});
+        CGPCurve* border = Border();
+        auto* apex = new CGDPPoint(m_piece, 0, 1);
+        apex->SetPos(-1, 9000, 2500);
+        m_piece->AddCtrlPoint(apex);
+        auto* dart = new CGVDart(m_piece);
+        dart->SetParams(CVDartParams{border, border->GetCtrlPointByIndex(2)->m_pPoint,
+                                     border->GetCtrlPointByIndex(3)->m_pPoint, apex, nullptr, 0});
+        m_piece->AddPrimitive(dart);
+        m_piece->AddToSize(-1, dart);
+        m_piece->RebuildLinks();
+        AddPieceLine(m_piece, {{{6000, 0}}, {{6000, 5000}}});
+    };
     Rect({{{10000, 2500}, CPT_STRAIGHT, 500}});
     AddPieceLine(m_piece, {{{6000, 0}}, {{6000, 5000}}});
     const std::vector<BYTE> before = Bytes();
@@ -199,18 +214,8 @@ TEST_F(FoldOutPatternTool, AxisStretchesAndTheirDarts) {
 
     TearDown();
     SetUp();
-    Rect({{{10000, 2000}, CPT_OPENING_FIRST, 500}, {{10000, 3000}, CPT_OPENING_SECOND, 500}});
+    dartOnTheRight();
     CGPCurve* border = Border();
-    auto* apex = new CGDPPoint(m_piece, 0, 1);
-    apex->SetPos(-1, 9000, 2500);
-    m_piece->AddCtrlPoint(apex);
-    auto* dart = new CGVDart(m_piece);
-    dart->SetParams(CVDartParams{border, border->GetCtrlPointByIndex(2)->m_pPoint,
-                                 border->GetCtrlPointByIndex(3)->m_pPoint, apex, nullptr, 0});
-    m_piece->AddPrimitive(dart);
-    m_piece->AddToSize(-1, dart);
-    m_piece->RebuildLinks();
-    AddPieceLine(m_piece, {{{6000, 0}}, {{6000, 5000}}});
     auto* onAxis = new CGNotch(m_piece, border, border->GetCtrlPointByIndex(1)->m_pPoint, 1500, 1, 0);
     auto* onBottom = new CGNotch(m_piece, border, border->GetCtrlPointByIndex(0)->m_pPoint, 3000, 1, 0);
     for (CGNotch* notch : {onAxis, onBottom}) {
@@ -225,6 +230,25 @@ TEST_F(FoldOutPatternTool, AxisStretchesAndTheirDarts) {
     ASSERT_EQ(notches.size(), 1u);
     EXPECT_EQ(notches[0], onBottom);
     for (CPoint p : Corners(1)) EXPECT_FALSE(p.x == 10000 && p.y > 0 && p.y < 5000) << p.y;
+
+    // The axis is the dart's mouth, its two legs the axis ends: the dart goes
+    // too, its legs left as plain corners.
+    TearDown();
+    SetUp();
+    dartOnTheRight();
+    ClickAt({10000, 2000});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    ClickAt({10000, 3000});
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    ClickAt({6000, 2500});
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_TRUE(Primitives<CGVDart>(PieceNow()).empty());
+    for (POSITION pos = Border()->GetFirstCtrlPointPosition(); pos;) {
+        const CGPCtrlPoint* cp = Border()->GetNextCtrlPoint(pos);
+        EXPECT_EQ(cp->m_nType & (CPT_OPENING_FIRST | CPT_OPENING_SECOND), 0) << cp->m_pPoint->GetPos(1).y;
+    }
+    EXPECT_GT(Area(1), 10000.0 * 5000.0) << "folded out";
+    CheckModelInEverySize();
 }
 
 // With a seam allowance the mirrored ends carry the axis ends' records and

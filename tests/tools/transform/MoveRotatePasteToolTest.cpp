@@ -163,6 +163,28 @@ TEST_F(MoveRotatePasteTest, LineReferencesLayTheFirstLineAlongTheSecond) {
     }
 }
 
+// A reference line that has lost its course by the time of the join (here
+// its nodes are gone) gives no reference points: the join ends the tool with
+// the style as it was and no entry, not even the points of the other line.
+TEST_F(MoveRotatePasteTest, AReferenceWithoutItsPointsLeavesTheStyleAndNoEntry) {
+    Line({Point({0, 0}), Point({4000, 0})});
+    CGDPLine* second = Line({Point({10000, 10000}), Point({10000, 14000})});
+    Line({Point({20000, 0}), Point({24000, 0})});
+    Click(m_tool, {3500, 0});
+    Click(m_tool, {10000, 10500});
+    ASSERT_EQ(m_tool.m_nStep, 5);
+    Click(m_tool, {22000, 0});
+    ASSERT_EQ(m_tool.m_selElements.size(), 1u);
+    second->SetNodes(CGDCtrlPointList());
+    const std::vector<BYTE> before = Bytes();
+    const std::size_t elements = StyleElements<CGDPPrimitive>().size();
+    RightClick(m_tool, {60000, 60000});
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_EQ(StyleElements<CGDPPrimitive>().size(), elements);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(m_tool.m_nStep, 0);
+}
+
 // The direction beyond a line's end comes from the chord of its last
 // millimetre, even where the end segment is shorter.
 TEST_F(MoveRotatePasteTest, AShortEndSegmentTakesItsDirectionFromTheLastMillimetre) {
