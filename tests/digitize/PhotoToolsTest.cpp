@@ -152,12 +152,12 @@ TEST_F(PhotoTools, StructureLinesEndWithTheRightButton) {
     // Delete on the line without a vertex removes it, after its snapshot.
     wnd.m_pCurrentTool->OnMouseMove(0, 30, 36);
     ASSERT_EQ(wnd.m_pCurrentTool->m_Pick.kind, OPR_PICK_LINE);
-    if (wnd.m_pCurrentTool->m_Pick.vertex == -1) {
-        wnd.m_pCurrentTool->OnDelete();
-        EXPECT_TRUE(wnd.m_LineVertices.IsEmpty());
-        wnd.OnUndo();
-        EXPECT_EQ(wnd.m_LineVertices.GetSize(), 1);
-    }
+    ASSERT_EQ(wnd.m_pCurrentTool->m_Pick.vertex, -1);  // midway along the first stretch
+    wnd.m_pCurrentTool->OnDelete();
+    EXPECT_TRUE(wnd.m_LineVertices.IsEmpty());
+    wnd.OnUndo();
+    ASSERT_EQ(wnd.m_LineVertices.GetSize(), 1);
+    EXPECT_EQ(wnd.m_LineVertices[0].GetCount(), 3);
 }
 
 TEST_F(PhotoTools, BackgroundClickSamplesTheColourAndAsks) {
