@@ -20,7 +20,12 @@
 
 #include <QImage>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -158,6 +163,49 @@ TEST_F(PhotoTools, StructureLinesEndWithTheRightButton) {
     wnd.OnUndo();
     ASSERT_EQ(wnd.m_LineVertices.GetSize(), 1);
     EXPECT_EQ(wnd.m_LineVertices[0].GetCount(), 3);
+}
+
+// The worker replaces the window's lists under its lock when a run publishes;
+// a hover over the picture meanwhile waits for it and sees the new lists, not
+// the ones being replaced.
+TEST_F(PhotoTools, AHoverWaitsForTheListsBeingReplaced) {
+    g_PhotoOption2 = 0;
+    wnd.OnCommand(ID_PHOTO_ASSIST_LINE);
+    Click(10, 10);
+    Click(50, 60);
+    RightClick(50, 60);
+    ASSERT_EQ(wnd.m_LineVertices.GetSize(), 1);
+    std::mutex m;
+    std::condition_variable cv;
+    bool held = false, release = false;
+    std::atomic<bool> hovered{false};
+    std::thread worker([&] {
+        std::lock_guard<std::recursive_mutex> data(wnd.m_DataLock);
+        std::unique_lock<std::mutex> lk(m);
+        held = true;
+        cv.notify_all();
+        cv.wait(lk, [&] { return release; });
+        wnd.m_LineVertices.RemoveAll();
+        wnd.m_Lines.RemoveAll();
+    });
+    {
+        std::unique_lock<std::mutex> lk(m);
+        cv.wait(lk, [&] { return held; });
+    }
+    std::thread hover([&] {
+        wnd.m_pCurrentTool->OnMouseMove(0, 30, 36);
+        hovered = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(hovered.load());
+    {
+        std::lock_guard<std::mutex> lk(m);
+        release = true;
+    }
+    cv.notify_all();
+    worker.join();
+    hover.join();
+    EXPECT_EQ(wnd.m_pCurrentTool->m_Pick.kind, OPR_PICK_NOTHING);
 }
 
 TEST_F(PhotoTools, BackgroundClickSamplesTheColourAndAsks) {
