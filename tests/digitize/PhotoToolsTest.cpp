@@ -596,6 +596,26 @@ TEST_F(PhotoTools, TheToolsMarkWhatTheyWorkOnWithTheFamilysMarks) {
     pieces.SetHost(nullptr);
 }
 
+// The delete tool marks the line under the cursor by the pick's cross, as
+// the other tools do, before anything is chosen.
+TEST_F(PhotoTools, TheDeleteToolMarksTheLineUnderTheCursor) {
+    wnd.m_Zoom = 1.0;
+    g_PhotoOption2 = 0;  // structure drawing
+    AddFixedLine({CPoint(100, 100), CPoint(200, 100), CPoint(300, 100)}, 0, wnd.m_LineVertices, wnd.m_Lines);
+    ASSERT_TRUE(wnd.OnCommand(ID_PHOTO_DELETE));
+    wnd.m_pCurrentTool->OnMouseMove(0, 250, 101);
+    ASSERT_EQ(wnd.m_pCurrentTool->m_Pick.kind, OPR_PICK_LINE);
+    const CPoint at = wnd.m_pCurrentTool->m_Pick.point;
+    CRecordingDC dc;
+    wnd.m_pCurrentTool->Draw(dc, 0, 0);
+    std::vector<CPoint> ends;
+    for (const SDCCall& c : dc.GetCalls())
+        if (c.kind == SDCCall::EKind::MoveTo || c.kind == SDCCall::EKind::LineTo) ends.push_back(c.points.at(0));
+    const int s = g_PointMarkSize2;
+    EXPECT_EQ(ends, (std::vector<CPoint>{{at.x - s, at.y}, {at.x + s, at.y}, {at.x, at.y - s}, {at.x, at.y + s}}))
+        << dc.DumpDrawing();
+}
+
 TEST_F(PhotoTools, TheDeleteToolTakesAClickedItemOrEverythingADragTouches) {
     g_PhotoOption2 = 0;  // structure drawing
     const auto addLine = [&](CPoint a, CPoint b) { AddFixedLine({a, b}, 0, wnd.m_LineVertices, wnd.m_Lines); };
