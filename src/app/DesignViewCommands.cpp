@@ -24,6 +24,7 @@
 #include "output/PlotCommand.h"
 #include "output/dialogs/PlotDialogs.h"
 #include "platform/MessageReporter.h"
+#include "platform/ResourceStrings.h"
 #include "platform/Rounding.h"
 #include "settings/PlotSettings.h"
 #include "settings/ToolSettings.h"
@@ -45,6 +46,8 @@ namespace {
 constexpr int kFloatingCursor = 743;
 // While a template follows the mouse: what the click does.
 constexpr UINT IDS_PLACE_TEMPLATE_PROMPT = 62701;
+// The name of a document that has none yet ("款式1"), as its plot is named.
+constexpr UINT IDS_DEFAULT_DOCUMENT_NAME = 46509;
 constexpr int kMaxEqualParts = 1000;
 constexpr int kArrangeGapMM = 5;
 constexpr int kArrangeBesideDraftingMM = 20;
@@ -501,7 +504,7 @@ void CDesignView::OnPlot() {
         if (name.find('*') != std::string::npos) name.clear();
         name = name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
         if (const std::size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
-        in.name = name.empty() ? std::string("Untitled") : name;
+        in.name = name.empty() ? LoadResString(IDS_DEFAULT_DOCUMENT_NAME) : name;
     };
     target(dlg.m_bOutputToFile, dlg.m_strOutputFile);
     in.settings = ReadPlotSettings();

@@ -393,7 +393,9 @@ private:
     bool RunPieceCommand(UINT id);
     int PieceCommandState(UINT id) const;
     static bool IsPieceCommand(UINT id);
-    void OnAllPiecesIn();
+    // Every piece into the work area; with ownUndoEntry 0 a command that has
+    // pushed its entry already takes it into that one.
+    void OnAllPiecesIn(int ownUndoEntry = 1);
     void OnSwitchToShadows();
     // The scope dialog with the caption, then one undo entry and the edit
     // on each piece of the chosen scope.

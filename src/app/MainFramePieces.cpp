@@ -194,10 +194,10 @@ bool CMainFrame::RunPieceCommand(UINT id) {
     return true;
 }
 
-void CMainFrame::OnAllPiecesIn() {
+void CMainFrame::OnAllPiecesIn(int ownUndoEntry) {
     CGStyle* style = m_pDoc->GetStyle();
     if (!style) return;
-    PushCommandUndo();
+    if (ownUndoEntry) PushCommandUndo();
     g_ShowOnePiece = 0;
     CDesignView* view = View();
     for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
@@ -265,9 +265,9 @@ void CMainFrame::RunScopeCommand(UINT id, UINT captionId, bool startAtAll, bool 
         if (scope == kScopeAll) OnAllPiecesIn();
     } else if (id == ID_PIECES_TO_DRAFTING) {
         if (!g_ShowDrafting) RunSwitchCommand(ID_SHOW_DRAFTING);
-        // All pieces come into the work area first (a second entry), so
-        // that each sketch lies where its piece is shown.
-        if (scope == kScopeAll) OnAllPiecesIn();
+        // All pieces come into the work area first, so that each sketch lies
+        // where its piece is shown: one undo entry takes back both.
+        if (scope == kScopeAll) OnAllPiecesIn(0);
         const CPoint origin = m_pDoc->GetViewport().Origin();
         for (CGPattern* piece : pieces)
             if (!piece->IsShadow()) CopyPieceToDrafting(piece, origin);

@@ -248,6 +248,12 @@ std::string TruncateUtf8(std::string_view utf8, std::size_t maxBytes) {
     return std::string(utf8.substr(0, end));
 }
 
+std::string TruncateChars(std::string_view utf8, std::size_t maxChars) {
+    std::size_t end = 0;
+    for (std::size_t n = 0; n < maxChars && end < utf8.size(); ++n) end = NextCharPos(utf8, end);
+    return std::string(utf8.substr(0, end));
+}
+
 std::string TruncateForGbk(std::string_view utf8, std::size_t maxGbkBytes) {
     if (IsAscii(utf8)) return std::string(utf8.substr(0, std::min(utf8.size(), maxGbkBytes)));
     // Utf8ToGbk writes exactly one GB18030 character per NextCharPos step, so

@@ -45,6 +45,10 @@ bool EqualNoCase(std::string_view a, std::string_view b);
 // boundary.
 std::string TruncateUtf8(std::string_view utf8, std::size_t maxBytes);
 
+// The first maxChars characters (all of a shorter text): for boxes whose
+// limit counts characters.
+std::string TruncateChars(std::string_view utf8, std::size_t maxChars);
+
 // The longest prefix, cut on a character boundary, whose GB18030 form takes
 // at most maxGbkBytes bytes: for stored fields whose limit is on disk.
 std::string TruncateForGbk(std::string_view utf8, std::size_t maxGbkBytes);

@@ -124,12 +124,13 @@ constexpr UINT ID_SHOW_PRINT_FRAME = 24731;
 constexpr UINT ID_DELETE_ALL_REF_LINES = 24708;
 constexpr UINT ID_TEMP_LINES_PERMANENT = 24711;
 
-// The quick toolbar's commands on no menu: reading from the digitizer, photo
-// digitizing, plotting, the display switches, folding the selected pieces away,
-// the grade bar, the grading methods, the colour settings, the demonstration
-// and help.
+// Reading from the digitizer and photo digitizing: the File menu's and the
+// quick toolbar's.
 constexpr UINT ID_READ_FROM_DIGITIZER = 24418;
 constexpr UINT ID_PHOTO_DIGITIZING = 24597;
+// The quick toolbar's commands on no menu: plotting, the display switches,
+// folding the selected pieces away, the grade bar, the grading methods, the
+// colour settings, the demonstration and help.
 constexpr UINT ID_PLOT = 24194;
 constexpr UINT ID_SHOW_VARIABLE_NOTES = 24367;
 constexpr UINT ID_SHOW_DRAFTING = 24338;

@@ -42,9 +42,6 @@ public:
     int GetVersion() const { return m_nVersion; }
     void SetVersion(int version) { m_nVersion = version; }
     int GetMode() const { return m_nMode; }
-    // Whether curve vertices of a polyline follow its fixed points when an
-    // edit redistributes them; nothing sets it, so they stay where they are.
-    int GetVerticesFollow() const { return m_nVerticesFollow; }
     void SetMode(int mode) { m_nMode = mode; }
     int GetScale() const { return m_nScale; }
     void SetScale(int scale) { m_nScale = scale; }
@@ -66,6 +63,8 @@ public:
     void SetFont1(const LOGFONT& font);
     void GetFont2(LOGFONT& out) const { out = m_font2; }
     void SetFont2(const LOGFONT& font) { m_font2 = font; }
+    // Whether an open curve's own vertex points (sub-kind 38) may move when an
+    // edit redistributes its points; they stay where they are by default.
     int GetMoveCurveVertices() const { return m_bMoveCurveVertices; }
     void SetMoveCurveVertices(int flag) { m_bMoveCurveVertices = flag; }
 
@@ -318,7 +317,6 @@ private:
 
     int m_nVersion = kTemplateNewestVersion;
     int m_nMode = 1;
-    int m_nVerticesFollow = 0;
     int m_nScale = 100;
     std::string m_strTexts[5];
     LOGFONT m_font1;

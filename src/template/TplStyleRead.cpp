@@ -116,7 +116,8 @@ int CTplStyle::ReadHead(CArchive& ar) {
     try {
         DWORD magic = 0;
         ar >> magic;
-        if (magic != kTemplateMagic) return 0;
+        // Both words Read opens, so every template it opens names its picture.
+        if (magic != kTemplateMagic && magic != kTemplateMagicOld) return 0;
         ar >> m_nVersion;
         if (m_nVersion > kTemplateNewestVersion) return 0;
         ReadHeadFields(ar);

@@ -5,9 +5,11 @@
 #include "widgets/OwnerDrawListView.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QValidator>
 
 #include <string>
 
@@ -72,7 +74,27 @@ void CSettingComboView::paintEvent(QPaintEvent*) {
 
 // ---- the equal-parts box ------------------------------------------------------------
 
+namespace {
+
+// Pasted or dropped text gets in only as digits, as typed text does.
+class CDigitsOnlyValidator : public QValidator {
+public:
+    CDigitsOnlyValidator(const CDivisionCountEdit* edit) : QValidator(const_cast<CDivisionCountEdit*>(edit)), m_edit(edit) {}
+    State validate(QString& text, int&) const override {
+        if (m_edit->m_bFreeInput) return Acceptable;
+        for (const QChar c : text)
+            if (c < u'0' || c > u'9') return Invalid;
+        return Acceptable;
+    }
+
+private:
+    const CDivisionCountEdit* m_edit;
+};
+
+}  // namespace
+
 CDivisionCountEdit::CDivisionCountEdit(QWidget* parent) : QLineEdit(parent) {
+    setValidator(new CDigitsOnlyValidator(this));
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (m_nCommandId != ID_EQUAL_PARTS_BOX) return;
         if (CDivisionCountTarget* target = Target(); target && target->HasDesignView())
@@ -91,12 +113,17 @@ void CDivisionCountEdit::keyPressEvent(QKeyEvent* event) {
             return;
         }
     } else if (!m_bFreeInput) {
-        // Printable characters other than digits are dropped; control
-        // characters (Backspace among them) and keys without text pass.
+        // Of the characters only the digits and Backspace get in: Ctrl+V,
+        // Ctrl+A and the other control characters are dropped too. Keys
+        // without a character (the arrows, Home, End), Delete and Esc pass.
         const QString text = event->text();
+        if (event->matches(QKeySequence::Paste)) {
+            event->accept();
+            return;
+        }
         if (!text.isEmpty()) {
             const char16_t c = text.at(0).unicode();
-            if (c >= 0x20 && c != 0x7f && !(c >= u'0' && c <= u'9')) {
+            if (!(c >= u'0' && c <= u'9') && c != u'\b' && c != 0x7f && c != 0x1b) {
                 event->accept();
                 return;
             }

@@ -556,7 +556,7 @@ TEST_F(DesignViewTest, PlotCommandRunsTheDialogAndReportsWhatCannotBePlotted) {
     // In the language in use: here the built-in English texts.
     EXPECT_EQ(m_reporter.Last().text, "There is nothing to plot: the work area shows no drafting and no pieces.");
     EXPECT_EQ(style->GetSize(0)->IsShown(), 0);
-    EXPECT_FALSE(std::filesystem::exists(m_folders.DataRoot() + "Plot/Untitled.plt"));
+    EXPECT_FALSE(std::filesystem::exists(m_folders.DataRoot() + "Plot/Style1.plt"));
     // A piece in the work area and a plotter set up: the plot file is
     // written and the user told where it went.
     piece_test::AddPiece(style, 0, true);
@@ -572,7 +572,7 @@ TEST_F(DesignViewTest, PlotCommandRunsTheDialogAndReportsWhatCannotBePlotted) {
     });
     View().OnPlot();
     ASSERT_EQ(m_reporter.Count(), 2u);
-    const std::string plotFile = m_folders.DataRoot() + "Plot/Untitled.plt";
+    const std::string plotFile = m_folders.DataRoot() + "Plot/Style1.plt";
     EXPECT_TRUE(std::filesystem::exists(plotFile));
     EXPECT_NE(m_reporter.Last().text.find(plotFile), std::string::npos) << m_reporter.Last().text;
     EXPECT_TRUE(runner.Problems().empty());
@@ -593,7 +593,7 @@ TEST_F(DesignViewTest, APlotWithNoPlotterChosenOffersThePlotterSetup) {
                                     "A0,841,1189"},
                                    &error))
         << error;
-    const std::string plotFile = m_folders.DataRoot() + "Plot/Untitled.plt";
+    const std::string plotFile = m_folders.DataRoot() + "Plot/Style1.plt";
     CScriptDialogRunner runner;
     const auto chooseAllSizes = [](CPlotDlg& d) {
         d.m_sizeSelected = {1};

@@ -237,13 +237,13 @@ TEST_F(FrameCommandsTest, SketchOfPiecesGoesToTheDraftingAreaAndLeavesThePiece) 
     // Four corner segments of the border and the two assistant lines.
     EXPECT_EQ(DraftingLines(), 6);
     EXPECT_EQ(FarCorner(m_pieces[1], 2), before);
-    // All pieces: they come into the work area first (a second entry). A
-    // shadow is no piece of its own and gives no sketch.
+    // All pieces: they come into the work area first, under the command's one
+    // entry. A shadow is no piece of its own and gives no sketch.
     m_pieces[2]->SetShownInWorkArea(0);
     ASSERT_NE(CreateShadow(m_style, m_pieces[0]), nullptr);
     AnswerScope(kScopeAll);
     m_frame->OnCommand(ID_PIECES_TO_DRAFTING);
-    EXPECT_EQ(m_model.m_nPushes, 3);
+    EXPECT_EQ(m_model.m_nPushes, 2);
     EXPECT_TRUE(m_pieces[2]->IsShown());
     EXPECT_EQ(DraftingLines(), 6 + 3 * 6);
     EXPECT_TRUE(m_runner.Problems().empty());

@@ -10,6 +10,7 @@
 #include "platform/QtDialogRunner.h"
 
 #include "template/TksWriter.h"
+#include "template/TplStyle.h"
 #include "platform/AppFolders.h"
 #include "platform/Dc.h"
 #include "platform/Picture.h"
@@ -146,6 +147,16 @@ TEST_F(StyleLibDlgTest, APathOutsideTheLibraryStartsAtItsRootAndNothingChosenGiv
 
 TEST_F(StyleLibDlgTest, PreviewNamesFromTheHead) {
     EXPECT_EQ(CStyleLibDlg::ReadPreviewName(m_root + "men/Old.TKS"), "old.bmp");
+    // A template of the oldest format opens, so the library names its picture too.
+    CTksFile oldest;
+    oldest.magic = kTemplateMagicOld;
+    oldest.version = 115;
+    oldest.texts[4] = "oldest.bmp";
+    Write(m_root + "men/oldest.tks", oldest.Bytes());
+    EXPECT_EQ(CStyleLibDlg::ReadPreviewName(m_root + "men/oldest.tks"), "oldest.bmp");
+    oldest.magic = 0xB5686E99;  // a design file's word, not a template's
+    Write(m_root + "men/oldest.tks", oldest.Bytes());
+    EXPECT_EQ(CStyleLibDlg::ReadPreviewName(m_root + "men/oldest.tks"), "");
     EXPECT_EQ(CStyleLibDlg::ReadPreviewName(m_root + "men/readme.TKS"), "");
     EXPECT_EQ(CStyleLibDlg::ReadPreviewName(m_root + "men/missing.tks"), "");
 }

@@ -331,6 +331,25 @@ TEST_F(Handlers, ButtonholeSecondPressGivesDirectionAndAtLeastTheConfiguredLengt
     }
 }
 
+// After the second press the buttonhole's point stays the one to grade:
+// function 12 presses then place it in the other sizes, as after a drill hole.
+TEST_F(Handlers, AButtonholeMadeIsGradedByTheNextPresses) {
+    Send(DM_BUTTONHOLE, 1000, 1000);
+    Send(DM_BUTTONHOLE, 3000, 1000);
+    const auto holes = All<CGButtonHole>(PK_BUTTONHOLE);
+    ASSERT_EQ(holes.size(), 1u);
+    ASSERT_NE(m_wnd->GetGradePoint(), nullptr);
+    Send(DM_GRADE, 900, 950);    // S
+    Send(DM_GRADE, 1100, 1050);  // L
+    EXPECT_EQ(m_wnd->GetGradePoint(), nullptr);  // every size placed
+    const CPoint expected[3] = {{900, 950}, {1000, 1000}, {1100, 1050}};
+    for (int s = 0; s < 3; ++s) {
+        CGButtonHoleAttr a;
+        ASSERT_TRUE(holes[0]->GetHoleAttributes(s, 0, &a)) << s;
+        EXPECT_EQ(a.GetPosition(), expected[s]) << s;
+    }
+}
+
 TEST_F(Handlers, GrainLineMadeAnewIsTakenBackAway) {
     auto* h = Slot<CDigiGrainLineHandler>(DIGI_SLOT_GRAIN_LINE);
     Send(DM_GRAIN_LINE, 1000, 1000);

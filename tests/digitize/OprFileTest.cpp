@@ -195,6 +195,51 @@ TEST_F(OprWindow, MismatchesAndDamageAreSaidAndChangeNothing) {
     EXPECT_EQ(reporter.Last().text, LoadResString(20345));
 }
 
+// The window saves the marks walked round the frame, 2 x (a + b) of them: a
+// camera file it saved opens again whatever the divisions, its corners where
+// they were; other divisions are a mismatch.
+TEST_F(OprWindow, ACameraFileTheWindowSavedOpensAgain) {
+    g_PhotoOption1 = 1;
+    g_PhotoValue1 = 300;
+    g_PhotoValue2 = 200;
+    const struct {
+        int a, b;
+    } grids[] = {{3, 2}, {4, 4}, {2, 1}};
+    for (const auto& g : grids) {
+        SCOPED_TRACE(testing::Message() << g.a << " x " << g.b);
+        g_PhotoOption3 = g.a;
+        g_PhotoOption4 = g.b;
+        const int w = 100 * g.a, h = 100 * g.b;
+        COPRWnd saved;
+        // A, along the top to B, down to C, back along the bottom to D, up to A.
+        for (int i = 0; i < g.a; ++i) saved.m_MarkCentres.AddTail(CPoint(100 * i, 0));
+        for (int i = 0; i < g.b; ++i) saved.m_MarkCentres.AddTail(CPoint(w, 100 * i));
+        for (int i = 0; i < g.a; ++i) saved.m_MarkCentres.AddTail(CPoint(w - 100 * i, h));
+        for (int i = 0; i < g.b; ++i) saved.m_MarkCentres.AddTail(CPoint(0, h - 100 * i));
+        saved.m_LineVertices = Structure().lines;
+        const std::string picture = dir.Path("cam.jpg");
+        ASSERT_EQ(saved.SaveOprFile(picture), 1);
+
+        COPRWnd wnd;
+        ASSERT_EQ(wnd.LoadOprFile(picture), 1);
+        EXPECT_EQ(reporter.Count(), 0u);
+        EXPECT_EQ(wnd.m_MarkCentres.GetCount(), saved.m_MarkCentres.GetCount());
+        EXPECT_EQ(wnd.m_CornerA, CPoint(0, 0));
+        EXPECT_EQ(wnd.m_CornerB, CPoint(w, 0));
+        EXPECT_EQ(wnd.m_CornerC, CPoint(w, h));
+        EXPECT_EQ(wnd.m_CornerD, CPoint(0, h));
+        EXPECT_EQ(wnd.m_LineVertices.GetSize(), 3);
+
+        ++g_PhotoOption3;
+        COPRWnd other;
+        EXPECT_EQ(other.LoadOprFile(picture), 0);
+        ASSERT_EQ(reporter.Count(), 1u);
+        EXPECT_EQ(reporter.Last().text, LoadResString(20345));
+        EXPECT_TRUE(other.m_LineVertices.IsEmpty());
+        reporter.Clear();
+    }
+}
+
 TEST_F(OprWindow, CameraBlockSetsTheCorners) {
     g_PhotoOption1 = 1;
     g_PhotoOption3 = 2;

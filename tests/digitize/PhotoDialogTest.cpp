@@ -22,6 +22,8 @@
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -498,6 +500,29 @@ TEST_F(PhotoDialog, TheSettingsDialogShowsOneDevicesGroupAndStoresItsValues) {
     EXPECT_EQ(g_PhotoOption3, 3);  // stored though the scanner hides it
     EXPECT_EQ(g_PhotoOption5, 600);
     EXPECT_EQ(g_PhotoOption6, 600);
+}
+
+// The distances show as stored, to 15 significant digits, and OK with
+// nothing typed keeps them exactly.
+TEST_F(PhotoDialog, TheSettingsDialogKeepsTheStoredDistances) {
+    g_PhotoOption1 = 1;
+    g_PhotoOption3 = 4;
+    g_PhotoOption4 = 3;
+    g_PhotoValue1 = 412.345678;
+    g_PhotoValue2 = 1234.56789012345;
+    QString ab, bc;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        ab = dlg->findChild<QDoubleSpinBox*>("distanceAB")->text();
+        bc = dlg->findChild<QDoubleSpinBox*>("distanceBC")->text();
+        DefaultButton(dlg)->click();
+    });
+    ASSERT_TRUE(RunRecognitionSetupDlg(nullptr));
+    EXPECT_EQ(ab, "412.345678");
+    EXPECT_EQ(bc, "1234.56789012345");
+    EXPECT_EQ(g_PhotoValue1, 412.345678);
+    EXPECT_EQ(g_PhotoValue2, 1234.56789012345);
 }
 
 // A negative count typed on the camera's page is refused also once the

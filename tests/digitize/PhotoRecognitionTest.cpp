@@ -555,7 +555,8 @@ TEST_F(PhotoCamera, AMissingMarkOrTooFewContoursFailAndAFrameWithoutPiecesGoesTo
     c4.marks.erase(c4.marks.begin() + 5);
     ASSERT_TRUE(SavePicture(dir.Path("c4.jpg"), synth::Render(c4), nullptr, PICTURE_JPEG, 85));
     // C5: a palette picture of 2 x 1 divisions with 6 ring marks and no
-    // piece: 6 contours, 7 needed.
+    // piece: 6 contours, 7 needed. Six could be the marks or five marks and
+    // a piece, so the message names neither: click the ground again.
     g_PhotoOption3 = 2;
     g_PhotoOption4 = 1;
     synth::Scene c5 = synth::CameraFrame(2, 1, false);
@@ -565,15 +566,19 @@ TEST_F(PhotoCamera, AMissingMarkOrTooFewContoursFailAndAFrameWithoutPiecesGoesTo
     c5.corners = {{30, 22}, {970, 35}, {962, 715}, {35, 732}};
     const std::vector<COLORREF> greys = synth::GreyPalette();
     ASSERT_TRUE(SavePicture(dir.Path("c5.png"), synth::ToGrey(synth::Render(c5)), &greys, PICTURE_PNG, 0));
-    for (const char* file : {"c5.png", "c4.jpg"}) {
+    const struct {
+        const char* file;
+        UINT message;
+    } runs[] = {{"c5.png", 21091}, {"c4.jpg", 62300}};
+    for (const auto& [file, message] : runs) {
         reporter.Clear();
         COPRWnd wnd;
         CCameraHost host;
         RecogniseCamera(wnd, host, dir.Path(file));
         EXPECT_TRUE(wnd.m_OutlineVertices.IsEmpty()) << file;
         ASSERT_EQ(reporter.Count(), 1u) << file;
-        // The message says the frame's marks were not found.
-        EXPECT_TRUE(reporter.Last().text.starts_with(LoadResString(62300))) << reporter.Last().text << file;
+        // C4: the message says the frame's marks were not found.
+        EXPECT_TRUE(reporter.Last().text.starts_with(LoadResString(message))) << reporter.Last().text << file;
         EXPECT_FALSE(host.enabled[ID_PHOTO_MODIFY_LINE]) << file;
         g_PhotoOption3 = g_PhotoOption4 = 4;
     }

@@ -20,7 +20,12 @@
 
 #include <QImage>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -152,12 +157,55 @@ TEST_F(PhotoTools, StructureLinesEndWithTheRightButton) {
     // Delete on the line without a vertex removes it, after its snapshot.
     wnd.m_pCurrentTool->OnMouseMove(0, 30, 36);
     ASSERT_EQ(wnd.m_pCurrentTool->m_Pick.kind, OPR_PICK_LINE);
-    if (wnd.m_pCurrentTool->m_Pick.vertex == -1) {
-        wnd.m_pCurrentTool->OnDelete();
-        EXPECT_TRUE(wnd.m_LineVertices.IsEmpty());
-        wnd.OnUndo();
-        EXPECT_EQ(wnd.m_LineVertices.GetSize(), 1);
+    ASSERT_EQ(wnd.m_pCurrentTool->m_Pick.vertex, -1);  // midway along the first stretch
+    wnd.m_pCurrentTool->OnDelete();
+    EXPECT_TRUE(wnd.m_LineVertices.IsEmpty());
+    wnd.OnUndo();
+    ASSERT_EQ(wnd.m_LineVertices.GetSize(), 1);
+    EXPECT_EQ(wnd.m_LineVertices[0].GetCount(), 3);
+}
+
+// The worker replaces the window's lists under its lock when a run publishes;
+// a hover over the picture meanwhile waits for it and sees the new lists, not
+// the ones being replaced.
+TEST_F(PhotoTools, AHoverWaitsForTheListsBeingReplaced) {
+    g_PhotoOption2 = 0;
+    wnd.OnCommand(ID_PHOTO_ASSIST_LINE);
+    Click(10, 10);
+    Click(50, 60);
+    RightClick(50, 60);
+    ASSERT_EQ(wnd.m_LineVertices.GetSize(), 1);
+    std::mutex m;
+    std::condition_variable cv;
+    bool held = false, release = false;
+    std::atomic<bool> hovered{false};
+    std::thread worker([&] {
+        std::lock_guard<std::recursive_mutex> data(wnd.m_DataLock);
+        std::unique_lock<std::mutex> lk(m);
+        held = true;
+        cv.notify_all();
+        cv.wait(lk, [&] { return release; });
+        wnd.m_LineVertices.RemoveAll();
+        wnd.m_Lines.RemoveAll();
+    });
+    {
+        std::unique_lock<std::mutex> lk(m);
+        cv.wait(lk, [&] { return held; });
     }
+    std::thread hover([&] {
+        wnd.m_pCurrentTool->OnMouseMove(0, 30, 36);
+        hovered = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(hovered.load());
+    {
+        std::lock_guard<std::mutex> lk(m);
+        release = true;
+    }
+    cv.notify_all();
+    worker.join();
+    hover.join();
+    EXPECT_EQ(wnd.m_pCurrentTool->m_Pick.kind, OPR_PICK_NOTHING);
 }
 
 TEST_F(PhotoTools, BackgroundClickSamplesTheColourAndAsks) {
@@ -546,6 +594,26 @@ TEST_F(PhotoTools, TheToolsMarkWhatTheyWorkOnWithTheFamilysMarks) {
         EXPECT_EQ(d.lineWidths.front(), 1) << dc.DumpDrawing();
     }
     pieces.SetHost(nullptr);
+}
+
+// The delete tool marks the line under the cursor by the pick's cross, as
+// the other tools do, before anything is chosen.
+TEST_F(PhotoTools, TheDeleteToolMarksTheLineUnderTheCursor) {
+    wnd.m_Zoom = 1.0;
+    g_PhotoOption2 = 0;  // structure drawing
+    AddFixedLine({CPoint(100, 100), CPoint(200, 100), CPoint(300, 100)}, 0, wnd.m_LineVertices, wnd.m_Lines);
+    ASSERT_TRUE(wnd.OnCommand(ID_PHOTO_DELETE));
+    wnd.m_pCurrentTool->OnMouseMove(0, 250, 101);
+    ASSERT_EQ(wnd.m_pCurrentTool->m_Pick.kind, OPR_PICK_LINE);
+    const CPoint at = wnd.m_pCurrentTool->m_Pick.point;
+    CRecordingDC dc;
+    wnd.m_pCurrentTool->Draw(dc, 0, 0);
+    std::vector<CPoint> ends;
+    for (const SDCCall& c : dc.GetCalls())
+        if (c.kind == SDCCall::EKind::MoveTo || c.kind == SDCCall::EKind::LineTo) ends.push_back(c.points.at(0));
+    const int s = g_PointMarkSize2;
+    EXPECT_EQ(ends, (std::vector<CPoint>{{at.x - s, at.y}, {at.x + s, at.y}, {at.x, at.y - s}, {at.x, at.y + s}}))
+        << dc.DumpDrawing();
 }
 
 TEST_F(PhotoTools, TheDeleteToolTakesAClickedItemOrEverythingADragTouches) {

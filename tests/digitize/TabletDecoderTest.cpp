@@ -109,6 +109,35 @@ TEST(TabletDecoder, FieldCases) {
     EXPECT_EQ(Expected(23, 0, 0, 5).second, Expected(23, 0, 0, 4).second);
 }
 
+// A packet of the plus-one hex label layout with a code above 16 is ignored,
+// but the key held before it is let go; a packet refused for its bytes leaves
+// the key held.
+TEST(TabletDecoder, AnIgnoredCodeLetsGoOfTheKey) {
+    CTabletDecoder decoder(CTabletDecoder::ConfigFrom(Settings(15), 1));
+    DigitizerSample s;
+    const Bytes held = {0x80 | (16 << 2), 0, 1, 0, 0, 1};
+    const struct {
+        const char* name;
+        Bytes next;
+        int key;
+    } rows[] = {
+        {"code 20", {0x80 | (20 << 2), 0, 7, 0, 0, 7}, 0},
+        {"byte 3 out of range", {0x80 | (16 << 2), 0, 7, 0x20, 0, 7}, 16 - 15},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        int got = 0;
+        for (uint8_t b : held) got += decoder.Push(b, &s) ? 1 : 0;
+        ASSERT_EQ(got, 1);
+        ASSERT_EQ(s.m_nKey, 16 - 15);
+        const DigitizerSample before = s;
+        for (uint8_t b : r.next) EXPECT_FALSE(decoder.Push(b, &s));
+        EXPECT_EQ(s.m_nKey, r.key);
+        EXPECT_EQ(s.m_nX, before.m_nX);
+        EXPECT_EQ(s.m_nY, before.m_nY);
+    }
+}
+
 TEST(TabletDecoder, LaterStartDropsTheUnfinishedPacket) {
     for (int model = 0; model < tablet::kModelCount; ++model) {
         SCOPED_TRACE("model " + std::to_string(model));

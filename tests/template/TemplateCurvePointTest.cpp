@@ -141,6 +141,23 @@ TEST_F(TemplateCurvePointTest, ArcLengthsAlongACircle) {
     EXPECT_EQ(from, CPoint(100, 0));
     EXPECT_EQ(to, CPoint(0, 100));
     EXPECT_FALSE(text.empty());
+
+    // A reference the file did not name fails at every size; outside the base
+    // size the point then takes its base-size position.
+    for (const bool noCentre : {true, false}) {
+        SCOPED_TRACE(noCentre ? "no centre" : "no start");
+        auto* lost = Add<CTplPointArcDistance>(*style, noCentre ? nullptr : c, noCentre ? s : nullptr,
+                                               Length(style.get(), 157), 0);
+        lost->SetStoredPosition(1, 70, 80);
+        lost->SetStoredPosition(0, 5, 6);
+        lost->SetStoredPosition(2, 7, 8);
+        for (int size : {1, 0, 2}) {
+            lost->MarkDirty(size);
+            CPoint at;
+            EXPECT_EQ(lost->GetPosition(size, at), 0) << size;
+            EXPECT_EQ(at, CPoint(70, 80)) << size;
+        }
+    }
 }
 
 TEST_F(TemplateCurvePointTest, TheTangentMeetsACurveALineOrADistance) {

@@ -135,6 +135,29 @@ TEST_F(TemplateCurveTest, WalksAlongAnOpenLAndAClosedSquare) {
         EXPECT_EQ(CPoint(x, y), r.expected);
     }
 
+    // A ratio between two points of the closed outline is of the way from the
+    // first to the second, walked on from the first: past the second point when
+    // it is above 1, and round again past a whole lap.
+    const struct {
+        const char* name;
+        int dir;
+        double ratio;
+        CPoint expected;
+    } between[] = {
+        {"half the way forward", 1, 0.5, {100, 0}},
+        {"the second point", 1, 1.0, {100, 100}},
+        {"past the second point", 1, 1.5, {0, 100}},
+        {"a lap and more", 1, 2.5, {100, 0}},
+        {"backward a quarter", 0, 0.25, {0, 50}},
+        {"backward past the second point", 0, 1.25, {100, 50}},
+    };
+    for (const auto& r : between) {
+        SCOPED_TRACE(r.name);
+        int x = -1, y = -1;
+        EXPECT_EQ(closed->PointAtRatioBetween(1, sq[0], sq[2], r.dir, r.ratio, x, y), 1);
+        EXPECT_EQ(CPoint(x, y), r.expected);
+    }
+
     // Off the curve: closed walks and the open distance answer 0 and write nothing.
     auto* away = Add<CTplPointFree>(*style, CPoint(500, 500));
     int x = 7, y = 7;

@@ -47,13 +47,30 @@ TEST_F(TemplatePointTest, CirclesCrossOnTheChosenSide) {
             EXPECT_EQ(at.p, Shifted(r.expected, s));
         }
     }
-    // Concentric: the centre at the base size, that in every other size, failing there.
-    auto* same = Add<CTplPointCircleCircle>(*style, o, Length(style.get(), 100), o, Length(style.get(), 200), 0);
-    EXPECT_EQ(Solve(same, 1).result, 1);
-    for (int s : {0, 2}) {
-        const CAt at = Solve(same, s);
-        EXPECT_EQ(at.result, 0);
-        EXPECT_EQ(at.p, CPoint(0, 0));
+    // Circles that do not meet: the midpoint of the centres at the base size,
+    // that base-size point in every other size, failing there. The centres lie
+    // off the origin and move with the size, so neither an untouched (0, 0)
+    // nor the size's own midpoint passes.
+    auto* centre = GradedPoint(*style, {300, 200}, kShift);
+    auto* far = GradedPoint(*style, {1300, 201}, kShift);
+    const struct {
+        const char* name;
+        CTplPoint* c2;
+        int r1, r2;
+        CPoint base;
+    } apart[] = {
+        {"concentric", centre, 100, 200, {300, 200}},
+        {"too far apart", far, 100, 100, {800, 201}},  // 200.5 rounds up
+    };
+    for (const auto& r : apart) {
+        auto* p = Add<CTplPointCircleCircle>(*style, centre, Length(style.get(), r.r1), r.c2,
+                                             Length(style.get(), r.r2), 0);
+        for (int s : {1, 0, 2}) {
+            SCOPED_TRACE(testing::Message() << r.name << " size " << s);
+            const CAt at = Solve(p, s);
+            EXPECT_EQ(at.result, s == 1 ? 1 : 0);
+            EXPECT_EQ(at.p, r.base);
+        }
     }
 }
 

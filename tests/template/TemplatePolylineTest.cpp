@@ -404,6 +404,36 @@ TEST_F(TemplatePolylineTest, SplinesPickTheirHandlesAndRedistributeToo) {
     EXPECT_EQ(fixedOnly->HasSavedPositions(), 0);
 }
 
+// An open curve's own vertex points are set again by a redistribution only
+// when the style's curve-vertex move flag lets them move.
+TEST_F(TemplatePolylineTest, TheStylesMoveFlagLetsAnOpenCurvesVertexPointsMove) {
+    auto style = ThreeSizes();
+    auto* a = Add<CTplPointFree>(*style, CPoint(0, 0));
+    auto* v = Add<CTplPointCurveVertex>(*style, 100, 50);
+    auto* c = Add<CTplPointFree>(*style, CPoint(200, 0));
+    auto* spline = new CTplCurveSpline(style.get(), 3, 0, 1, {a, v, c});
+    style->AddElement(spline);
+    v->SetCurve(spline);
+    // The far end moves from x 200 to 400: a vertex point that may move goes
+    // along with the stretch it lies on, one that may not stays.
+    const struct {
+        int flag;
+        CPoint expected;
+    } rows[] = {{0, {100, 50}}, {1, {200, 100}}};  // the stretch scaled by 2 about its start
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.flag);
+        style->SetMoveCurveVertices(r.flag);
+        v->SetDraftedPosition(100, 50);
+        c->SetDraftedPosition(200, 0);
+        style->PropagateChange(c, 0);
+        spline->SaveVertexPositions();
+        c->SetDraftedPosition(400, 0);
+        style->PropagateChange(c, 0);
+        spline->RedistributeVertices();
+        EXPECT_EQ(v->GetDraftedPosition(), r.expected);
+    }
+}
+
 TEST_F(TemplatePolylineTest, SplinesPickOnTheirShownStretchAndLocateAmongTheirPoints) {
     auto style = ThreeSizes();
     const std::vector<CTplPoint*> row = FreePoints(*style, {{0, 0}, {100, 0}, {200, 0}, {300, 0}, {400, 0}});

@@ -14,10 +14,13 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QPalette>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include <algorithm>
 #include <cstdlib>
@@ -335,6 +338,18 @@ TEST_F(LineSettingBoxesTest, TheEqualPartsBox) {
         EXPECT_EQ(edit->text().toStdString(), k.after);
     }
     EXPECT_EQ(frame.m_calls, std::vector<std::string>(4, "send 24503"));  // one per change of the text
+    // Pasting, by Ctrl+V, Shift+Insert or the edit menu, brings no letters in.
+    QApplication::clipboard()->setText(QStringLiteral("3x"));
+    for (const auto& [key, modifiers, text] : {std::tuple{Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16")},
+                                               std::tuple{Qt::Key_Insert, Qt::ShiftModifier, QString()},
+                                               std::tuple{Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01")}}) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(edit, &press);
+        EXPECT_EQ(edit->text(), QStringLiteral("10")) << key;
+    }
+    edit->paste();
+    EXPECT_EQ(edit->text(), QStringLiteral("10"));
+    frame.m_calls.clear();
     frame.m_calls.clear();
     Type(edit, Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(frame.m_calls, std::vector<std::string>{"enter"});

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -54,6 +55,9 @@ void COPRTool::Reset() {
 
 int COPRTool::OnMouseMove(UINT, int x, int y) {
     m_Pick.Clear();
+    // The worker replaces the lists under the lock when a run publishes.
+    std::unique_lock<std::recursive_mutex> lock;
+    if (m_pWnd) lock = std::unique_lock<std::recursive_mutex>(m_pWnd->m_DataLock);
     if (PhotoPatternDrawing())
         PickPatternDrawing(x, y);
     else

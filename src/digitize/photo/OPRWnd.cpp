@@ -314,6 +314,8 @@ void COPRWnd::SetZoom(double zoom) {
 
 int COPRWnd::SaveOprFile(const std::string& picturePath) {
     COprContents c;
+    // A copy taken under the lock: the worker may be publishing a run.
+    std::unique_lock<std::recursive_mutex> lock(m_DataLock);
     c.device = PhotoUseCamera() ? 1 : 0;
     if (c.device == 1) {
         c.distAB = static_cast<int>(PhotoDistAB());
@@ -329,6 +331,7 @@ int COPRWnd::SaveOprFile(const std::string& picturePath) {
         c.lines = m_LineVertices;
         if (!m_PointMarks.IsEmpty()) c.points = m_PointMarks[0];
     }
+    lock.unlock();
     const std::vector<BYTE> bytes = WriteOpr(c);
     try {
         CAtomicSaveFile file(OprFileName(picturePath));
@@ -362,7 +365,8 @@ int COPRWnd::ApplyOprContents(const COprContents& c) {
         const int a = PhotoDivisionsAB(), b = PhotoDivisionsBC();
         const bool same = c.divisionsAB == a && c.divisionsBC == b && c.distAB == static_cast<int>(PhotoDistAB()) &&
                           c.distBC == static_cast<int>(PhotoDistBC()) &&
-                          static_cast<long long>(c.markCentres.GetCount()) == static_cast<long long>(a + 1) * (b + 1);
+                          // The marks walked round the frame, as the save writes them.
+                          static_cast<long long>(c.markCentres.GetCount()) == 2LL * (static_cast<long long>(a) + b);
         if (!same) {
             Say(LoadResString(kPhotoMarksMismatch), MB_OK | MB_ICONERROR);
             return 0;

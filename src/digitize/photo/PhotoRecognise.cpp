@@ -119,9 +119,9 @@ void COPRWnd::RecognisePhoto() {
     // A camera picture says which step found nothing: the frame's marks, or
     // the pieces against the ground inside it.
     if (outcome == EOutcome::kFailed)
-        Say(scanner          ? LoadResString(kPhotoRecognitionFailed)
-            : run.marksFound ? LoadResString(kPhotoNoPieceOnGround)
-                             : MarksNotFoundText(run),
+        Say(scanner || run.onlyMarkCount ? LoadResString(kPhotoRecognitionFailed)
+            : run.marksFound             ? LoadResString(kPhotoNoPieceOnGround)
+                                         : MarksNotFoundText(run),
             MB_OK);
     if (outcome == EOutcome::kNoPiece && !scanner) Say(LoadResString(kPhotoNoPieceOnGround), MB_OK);
     if (!host) return;

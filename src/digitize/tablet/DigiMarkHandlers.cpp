@@ -187,7 +187,8 @@ void CDigiButtonHoleHandler::OnButtonHolePoint(int x, int y) {
         auto* hole = new CGButtonHole(piece, m_pFirst, CGButtonHoleAttr(0, angle, length, width, 0, 0, 0));
         piece->AddCtrlPoint(m_pFirst);
         AddToPiece(piece, size, hole);
-        if (m_pWnd->GetGradePoint() == m_pFirst) m_pWnd->SetGradePoint(nullptr);
+        // The point is the piece's now and stays the one the next grading
+        // presses place in the other sizes.
         m_pFirst = nullptr;
         m_pWnd->PushUndo(size, hole);
         m_pWnd->m_ptLastInput = CPoint(-1, -1);

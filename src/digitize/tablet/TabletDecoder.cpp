@@ -143,7 +143,11 @@ bool CTabletDecoder::DecodePacket(const unsigned char* b, DigitizerSample* sampl
         case 6: {
             if (b[3] >= 32 || b[1] >= 0x80 || b[2] >= 0x80 || b[4] >= 0x80 || b[5] >= 0x80) return false;
             const int code = (b[0] >> 2) & 0x1F;
-            if (code > 16) return false;
+            if (code > 16) {
+                // Ignored, but no key stays held through it.
+                sample->m_nKey = 0;
+                return false;
+            }
             const int key = code == 0 ? -1 : KeyHexLabel(code - 1);
             int64_t x = (b[0] & 0x03) << 14 | (b[1] & 0x7F) << 7 | (b[2] & 0x7F);
             if (b[3] & 0x08) x += 0x10000;
@@ -196,7 +200,13 @@ bool CTabletDecoder::Push(unsigned char byte, DigitizerSample* sample) {
     m_nHave = 0;
     DigitizerSample decoded = *sample;
     const bool valid = model == 23 ? DecodeHexLabel6(m_packet, &decoded) : DecodePacket(m_packet, &decoded);
-    if (valid) *sample = decoded;
-    else m_bResynced = true;
+    if (valid) {
+        *sample = decoded;
+    } else {
+        // A refused packet leaves the sample as it was, but for a key it has
+        // already let go of.
+        sample->m_nKey = decoded.m_nKey;
+        m_bResynced = true;
+    }
     return valid;
 }

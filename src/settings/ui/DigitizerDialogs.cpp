@@ -174,7 +174,7 @@ BOOL CFreeEditAreaDlg::OnInitDialog() {
 void CFreeEditAreaDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_CBIndex(pDX, kNumbers, m_nCell);
     DDX_Text(pDX, kText, m_strText);
-    if (pDX->m_bSaveAndValidate) m_strText = TruncateForGbk(m_strText, kMaxBytes);
+    if (pDX->m_bSaveAndValidate) m_strText = TruncateChars(m_strText, kMaxChars);
 }
 
 void CFreeEditAreaDlg::OnSelChangeNumber() {

@@ -54,7 +54,7 @@ constexpr UINT IDD_FREE_EDIT_AREA = 151;
 class CFreeEditAreaDlg : public CDialog {
 public:
     static constexpr int kNumbers = 2346, kText = 2217;
-    static constexpr std::size_t kMaxBytes = 60;  // as the settings file holds them
+    static constexpr std::size_t kMaxChars = 60;  // characters, whatever their script
     CFreeEditAreaDlg() : CDialog(IDD_FREE_EDIT_AREA) {}
     BOOL OnInitDialog() override;
     // A number was chosen: the box's text goes to the number shown before

@@ -762,7 +762,7 @@ void BuildFreeEditAreaView(QDialog& view, CDialog& dialog) {
     grid->addWidget(numbers, 1, 0);
     auto* text = new QLineEdit(&view);
     text->setObjectName(ControlName(CFreeEditAreaDlg::kText));
-    text->setMaxLength(int(CFreeEditAreaDlg::kMaxBytes));
+    text->setMaxLength(int(CFreeEditAreaDlg::kMaxChars));
     grid->addWidget(text, 1, 1, Qt::AlignTop);
     QObject::connect(numbers, &QListWidget::currentRowChanged, &view, [&dlg](int) { dlg.OnSelChangeNumber(); });
     AddOkCancel(layout, view);

@@ -266,8 +266,9 @@ int CTplSplineCurve<Shape>::RedistributeVertices() {
         CPoint at;
         p->GetPosition(base, at);
         now.push_back(at);
-        // An open curve's vertex points stay unless the style lets them follow.
-        const int anchor = !this->IsClosed() && p->GetSubKind() == 38 ? !style->GetVerticesFollow() : p->IsFixed();
+        // An open curve's vertex points stay unless the style's curve-vertex
+        // move flag lets them move.
+        const int anchor = !this->IsClosed() && p->GetSubKind() == 38 ? !style->GetMoveCurveVertices() : p->IsFixed();
         free.push_back(anchor ? 0 : 1);
     }
     InterpolateFreePoints(m_lstSavedPositions, now, free);

@@ -421,8 +421,9 @@ int CTplCurveClosed::PointAtRatioBetween(int size, CTplPoint* a, CTplPoint* b, i
     if (v.size() != before && ib <= ia) ++ia;
     const int forward = dir ? 1 : 0;
     const double length = WayAround(v, ia, ib, forward);
-    double target = FiniteOrZero(std::fabs(ratio) * length);
-    if (target > length) target = length;
+    // Unlike the open curve's part, the outline goes on past B: a ratio above
+    // 1 walks on round it.
+    const double target = FiniteOrZero(std::fabs(ratio) * length);
     const CPoint p = WalkAround(v, ia, forward, target);
     x = p.x;
     y = p.y;

@@ -399,8 +399,17 @@ void CTplPointArcDistance::CopyFrom(const CTplElement* source) {
 }
 
 int CTplPointArcDistance::ConstructPosition(int size, int& x, int& y) {
-    if (!m_pCentre || !m_pArcStart) return 0;
     const int base = GetStyle()->GetBaseSizeIndex();
+    if (!m_pCentre || !m_pArcStart) {
+        // A reference the file did not name fails as a failing one does.
+        if (size != base) {
+            CPoint at;
+            GetPosition(base, at);
+            x = at.x;
+            y = at.y;
+        }
+        return 0;
+    }
     CPoint c, s;
     int ok = m_pCentre->GetPosition(size, c);
     // At the base size both are asked even after a failure.

@@ -474,8 +474,9 @@ int CTSmoothDartPleat::OnShiftDown() {
         return 1;
     }
     if (m_nStep == 0 && m_Chosen.empty() && !GetOwner()) {
-        // The close-dart tool shares the command; until it is built the
-        // prompt says so and this tool stays.
+        // The close-dart tool shares the command and is found through the
+        // catalog; where the catalog lacks it, the prompt says so and this
+        // tool stays.
         if (CTKSTool* closeDart = FindSubTool(kCloseDartClass)) HandOverTo(closeDart);
         return 1;
     }

@@ -127,6 +127,13 @@ TEST_F(DigitizerDialogsTest, TheFreeEditAreaKeepsEachNumbersText) {
             d.OnSelChangeNumber();
             EXPECT_EQ(d.m_strText, "");
             d.m_strText = std::string(70, 'x');
+            d.m_nCell = 54;
+            d.OnSelChangeNumber();
+            // Sixty characters whatever their script: 40 Chinese ones stay whole.
+            for (int i = 0; i < 40; ++i) d.m_strText += "袖";
+            d.m_nCell = 53;
+            d.OnSelChangeNumber();
+            for (int i = 0; i < 70; ++i) d.m_strText += "领";
             if (ok) d.OnOK();
             else d.OnCancel();
         });
@@ -135,7 +142,12 @@ TEST_F(DigitizerDialogsTest, TheFreeEditAreaKeepsEachNumbersText) {
         const std::string* texts = g_DigitizerSettings.m_strFreeAreaTexts;
         EXPECT_EQ(texts[0], ok ? "one" : "前幅");
         EXPECT_EQ(texts[1], ok ? "two" : "后幅");
-        EXPECT_EQ(texts[55], ok ? std::string(60, 'x') : "");  // at most 60 bytes, as stored
+        std::string sleeves, collars;
+        for (int i = 0; i < 40; ++i) sleeves += "袖";
+        for (int i = 0; i < 60; ++i) collars += "领";
+        EXPECT_EQ(texts[55], ok ? std::string(60, 'x') : "");  // at most 60 characters
+        EXPECT_EQ(texts[54], ok ? sleeves : "");
+        EXPECT_EQ(texts[53], ok ? collars : "");
         EXPECT_EQ(texts[37], "实样");
     }
 }

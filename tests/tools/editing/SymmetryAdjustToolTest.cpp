@@ -391,8 +391,11 @@ TEST_F(SymmetryAdjustTool, MirrorsPointsOffTheAxisOnly) {
     }
 }
 
-// An axis in a piece has no variant to hand over to yet.
-TEST_F(SymmetryAdjustTool, PieceAxisIsNotAvailableYet) {
+// An axis in a piece goes to the piece variant, found through the catalog by
+// its class name; this fixture registers no piece variant, so the click says
+// the variant is not available and the tool stays in its first step (the
+// hand-over itself: PieceSymmetryAdjustTest).
+TEST_F(SymmetryAdjustTool, PieceAxisWithoutThePieceVariantSaysNotAvailable) {
     CGPattern* piece = Piece({{40000, 0}, {50000, 0}, {50000, 10000}, {40000, 10000}});
     Click(m_tool, PieceAt(piece, {45000, 0}));
     EXPECT_EQ(m_tool.GetHelper(), nullptr);

@@ -202,6 +202,7 @@ int RecognisePhotoIndexed(COPRRecognition& run) {
     const int m = run.frameSettings.useLocatingPoints ? 4 : 2 * (run.frameSettings.nAB + run.frameSettings.nBC);
     if (run.contours.IsEmpty()) return 0;
     RemoveNestedContours(run.contours);
+    if (run.contours.GetSize() == m) run.onlyMarkCount = true;
     if (run.contours.GetSize() <= m || run.Stopped()) return 0;
     for (int i = 0; i < run.contours.GetSize(); ++i) {
         DecimatePolyline(run.contours[i], 1);

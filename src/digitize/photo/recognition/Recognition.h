@@ -34,6 +34,9 @@ struct COPRRecognition {
     // A camera run found its locating frame (or confirmed the user's
     // points): a failure after this is one of finding the pieces.
     bool marksFound = false;
+    // A palette camera run found no more contours than the frame has marks:
+    // marks and pieces cannot be told apart, so neither is said missing.
+    bool onlyMarkCount = false;
 
     bool Stopped() const { return stop && stop->load() != 0; }
     void Progress(int position) const {

@@ -169,4 +169,6 @@ void COPRDeleteTool::Draw(CDC& dc, int sx, int sy) {
                      m_DragStart};
         DrawPicturePolyline(dc, r, g_MarkColor1, sx, sy);
     }
+    // What is under the cursor, marked by its kind as every tool marks it.
+    COPRTool::Draw(dc, sx, sy);
 }

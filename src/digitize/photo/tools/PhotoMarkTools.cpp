@@ -104,6 +104,7 @@ void COPRGrainLineTool::Reset() {
 
 int COPRGrainLineTool::OnMouseMove(UINT flags, int x, int y) {
     COPRWnd& w = *m_pWnd;
+    std::lock_guard<std::recursive_mutex> lock(w.m_DataLock);
     const double tol = Tolerance();
     for (int i = 0; i < w.m_GrainLines.GetSize(); ++i) {
         if (w.m_GrainLines[i].GetCount() < 2) continue;

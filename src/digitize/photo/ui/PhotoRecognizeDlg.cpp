@@ -59,6 +59,18 @@ constexpr UINT kResolutionText = 59672;
 constexpr UINT kDistanceABText = 59673;
 constexpr UINT kDistanceBCText = 59674;
 
+// A distance shown with up to 15 significant digits and kept as stored: two
+// decimals would round a stored distance the moment the dialog opens.
+class CSignificantSpinBox : public QDoubleSpinBox {
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+    QString textFromValue(double value) const override {
+        QString text = locale().toString(value, 'g', 15);
+        if (!isGroupSeparatorShown()) text.remove(locale().groupSeparator());
+        return text;
+    }
+};
+
 // The tool bar's buttons in order; places 3 to 12 are one exclusive group.
 constexpr UINT kButtons[16] = {ID_PHOTO_OPEN_PICTURES, ID_PHOTO_SAVE,          ID_PHOTO_SETTINGS,
                                ID_PHOTO_LOCATING_POINT, ID_PHOTO_AUTO_RECOGNISE, ID_PHOTO_MODIFY_LINE,
@@ -750,9 +762,9 @@ bool RunRecognitionSetupDlg(QWidget* parent, bool* placeByHand) {
     (PhotoUseCamera() ? camera : scanner)->setChecked(true);
     (PhotoPatternDrawing() ? pattern : structure)->setChecked(true);
     auto spinD = [&](double v) {
-        auto* s = new QDoubleSpinBox(&dlg);
+        auto* s = new CSignificantSpinBox(&dlg);
         s->setRange(-1e6, 1e6);
-        s->setDecimals(2);
+        s->setDecimals(15);
         s->setValue(v);
         return s;
     };
