@@ -401,9 +401,8 @@ void CDevicePlotJob::BeginPage(int startPen) {
     m_rcTile = GetPageRect(m_nPagesBegun - 1);
     // The current point in the new tile; the pen is lifted on the page break,
     // so the page's first stroke starts with a pen-up move to its start.
-    const CPoint current(
-        ClampToInt(static_cast<long long>(m_ptCurrent.x) + previousTile.left - m_rcTile.left),
-        ClampToInt(static_cast<long long>(m_ptCurrent.y) + previousTile.top - m_rcTile.top));
+    const CPoint current(ClampToInt(static_cast<long long>(m_ptCurrent.x) + previousTile.left - m_rcTile.left),
+                         ClampToInt(static_cast<long long>(m_ptCurrent.y) + previousTile.top - m_rcTile.top));
     const auto liftAt = [this](CPoint p) {
         m_ptCurrent = p;
         m_ptPen = CPoint(p.x == INT_MAX ? INT_MIN : p.x + 1, p.y);
