@@ -66,12 +66,10 @@ void CPlotRecording::TextOut(int x, int y, const std::string& text) {
     COp op{EOp::Text, x, y};
     op.text = m_texts.size();
     m_texts.push_back(text);
-    // A text draws through the pen too: a line after it goes on from its end.
-    m_nLastStroke = m_ops.size();
     Add(op);
 }
 void CPlotRecording::AddAnchor(const COp& op) {
-    m_nLastStroke = m_nLastAnchor = m_nLastShape = m_ops.size();
+    m_nLastAnchor = m_nLastShape = m_ops.size();
     Add(op);
 }
 void CPlotRecording::MoveTo(int x, int y) { AddAnchor({EOp::Move, x, y}); }
@@ -86,7 +84,7 @@ void CPlotRecording::LineTo(int x, int y) {
         m_bUnanchored = true;
     else if (m_ops[m_nLastShape].op == EOp::Move)
         Grow(m_ops[m_nLastShape].a, m_ops[m_nLastShape].b);
-    m_nLastStroke = m_nLastShape = m_ops.size();
+    m_nLastShape = m_ops.size();
     Add({EOp::Line, x, y});
 }
 void CPlotRecording::AddPointStroke(EOp kind, const CPoint* points, int count) {
@@ -146,7 +144,9 @@ void CPlotRecording::BeginPiece(int number) { Add({EOp::BeginPiece, number}); }
 void CPlotRecording::EndPiece() { Add({EOp::EndPiece}); }
 
 void CPlotRecording::Replay(CPlotJob& job, bool strokes) const {
-    // Off the page: the strokes from the last one that places the pen itself.
+    // Off the page: the strokes from the last one that places the pen itself
+    // on, without the texts (they cost the most, and every line played
+    // instead lies in the box all the same).
     const std::size_t firstKept = m_nLastAnchor == SIZE_MAX ? 0 : m_nLastAnchor;
     for (std::size_t i = 0; i < m_ops.size(); ++i) {
         const COp& o = m_ops[i];
@@ -171,7 +171,7 @@ void CPlotRecording::Replay(CPlotJob& job, bool strokes) const {
         case EOp::EndPiece: job.EndPiece(); continue;
         default: break;
         }
-        if (!strokes && (m_nLastStroke == SIZE_MAX || i < firstKept || i > m_nLastStroke)) continue;
+        if (!strokes && (m_nLastShape == SIZE_MAX || o.op == EOp::Text || i < firstKept || i > m_nLastShape)) continue;
         switch (o.op) {
         case EOp::Text: job.TextOut(o.a, o.b, m_texts[o.text]); break;
         case EOp::Move: job.MoveTo(o.a, o.b); break;

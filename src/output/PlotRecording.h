@@ -10,10 +10,10 @@
 // cutter takes whatever the tile), and leaves out the strokes, which the
 // job's clipping would have dropped anyway, all but the last few: from the
 // last stroke that places the pen itself (a move, a polyline, a circle, ...)
-// on to the last stroke, with the lines and texts between. They are clipped
-// away too and leave the pen where the group would have left it; a line
-// played alone would run from where an earlier group left the pen, across
-// the page.
+// on to the last stroke, with the lines between (not the texts). They lie in
+// the group's box, so they are clipped away too, and leave the pen where the
+// group's last stroke other than a text leaves it; a line played alone would
+// run from where an earlier group left the pen, across the page.
 #pragma once
 
 #include "model/draw/PlotJob.h"
@@ -91,7 +91,6 @@ private:
     int m_nFontHeight = 0;
     CRect m_bounds{1, 1, 0, 0};
     bool m_bUnanchored = false;
-    std::size_t m_nLastStroke = SIZE_MAX;  // the op that leaves the pen where it is
     // The last stroke that starts where it says (not a line or a text, which
     // go on from where the pen is), and the last stroke that is not a text.
     std::size_t m_nLastAnchor = SIZE_MAX;
