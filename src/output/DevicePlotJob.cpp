@@ -199,6 +199,12 @@ bool IsKnownPlotDriver(const std::string& name) {
                        [&name](const CDriverChoice& choice) { return name == choice.name; });
 }
 
+std::vector<std::string> KnownPlotDriverNames() {
+    std::vector<std::string> names;
+    for (const CDriverChoice& choice : kDriverChoices) names.emplace_back(choice.name);
+    return names;
+}
+
 std::string CDevicePlotJob::GetErrorText() const {
     return PlotJobErrorText(m_error, m_strDriverName, m_strErrorDetail);
 }
@@ -391,7 +397,17 @@ void CDevicePlotJob::BeginPage(int startPen) {
     const int length = c + 1 == P ? ClampToInt(m_nTotalLength - static_cast<long long>(m_nPageLength) * c)
                                   : m_nPageLength;
     ++m_nPagesBegun;
+    const CRect previousTile = m_rcTile;
     m_rcTile = GetPageRect(m_nPagesBegun - 1);
+    // The current point in the new tile; the pen is lifted on the page break,
+    // so the page's first stroke starts with a pen-up move to its start.
+    const CPoint current(ClampToInt(static_cast<long long>(m_ptCurrent.x) + previousTile.left - m_rcTile.left),
+                         ClampToInt(static_cast<long long>(m_ptCurrent.y) + previousTile.top - m_rcTile.top));
+    const auto liftAt = [this](CPoint p) {
+        m_ptCurrent = p;
+        m_ptPen = CPoint(p.x == INT_MAX ? INT_MIN : p.x + 1, p.y);
+    };
+    liftAt(current);
     const int paperWidth = m_nPrintableWidth + m_nTopMargin + m_nBottomMargin;
     if (m_nPagesBegun % P == 1 || m_nPagesBegun == m_nFirstPage + 1 || P == 1)
         m_pDriver->BeginPlot(length, paperWidth, startPen);
@@ -425,6 +441,8 @@ void CDevicePlotJob::BeginPage(int startPen) {
     if (strip != 0) marksAlong(m_rcTile.bottom);
     if (oldPen > 0) SetPen(oldPen, oldType, oldWidth, oldPattern);
     if (hadColour) m_pDriver->SetPenColor(1, oldColour);
+    // The plot goes on from its own point, not from the last mark.
+    liftAt(current);
 }
 
 void CDevicePlotJob::DrawJoinMark(const CRect& d) {
@@ -629,8 +647,16 @@ void CDevicePlotJob::LineTo(int x, int y) {
             }
         }
         if (m_bPenDirty) {
+            // A pen, tool or line type changed within a stroke: the device
+            // may lift the old tool anywhere while it changes, so the new one
+            // starts with a pen-up move to the stroke's start.
             ApplyRequestedPen();
-            if (m_nOptimiseOrder) StartQueuedPath(ToDriver(start));
+            if (m_nOptimiseOrder) {
+                StartQueuedPath(ToDriver(start));
+            } else {
+                const CPoint d = ToDriver(start);
+                m_pDriver->MoveTo(d.x, d.y);
+            }
         }
         const CPoint d = ToDriver(stop);
         if (!m_nOptimiseOrder)

@@ -62,6 +62,8 @@ enum class EPlotJobError {
 std::string PlotJobErrorText(EPlotJobError error, const std::string& driver = {}, const std::string& detail = {});
 // Whether a plot job knows the driver name (compared case-sensitively and whole).
 bool IsKnownPlotDriver(const std::string& name);
+// Every driver name a plot job knows, in the order of its table.
+std::vector<std::string> KnownPlotDriverNames();
 
 class CDevicePlotJob : public CPlotJob, public CPlotJobInfo {
 public:

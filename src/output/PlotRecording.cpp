@@ -68,20 +68,23 @@ void CPlotRecording::TextOut(int x, int y, const std::string& text) {
     m_texts.push_back(text);
     Add(op);
 }
-void CPlotRecording::MoveTo(int x, int y) {
-    m_nLastStroke = m_ops.size();
-    Add({EOp::Move, x, y});
+void CPlotRecording::AddAnchor(const COp& op) {
+    m_nLastAnchor = m_nLastShape = m_ops.size();
+    Add(op);
 }
+void CPlotRecording::MoveTo(int x, int y) { AddAnchor({EOp::Move, x, y}); }
 void CPlotRecording::LineTo(int x, int y) {
     Grow(x, y);
-    // The segment starts where the pen stands. Every other stroke ends inside
-    // the box already; a group whose first stroke is a line goes on from where
-    // an earlier group left the pen, which no box of its own holds.
-    if (m_nLastStroke == SIZE_MAX)
+    // The segment starts where the pen stands: at the end of the stroke
+    // before, or of a text drawn since (inside the text's box). Every other
+    // stroke ends inside the box already; a group whose first stroke is a
+    // line goes on from where an earlier group left the pen, which no box of
+    // its own holds.
+    if (m_nLastAnchor == SIZE_MAX)
         m_bUnanchored = true;
-    else if (m_ops[m_nLastStroke].op == EOp::Move)
-        Grow(m_ops[m_nLastStroke].a, m_ops[m_nLastStroke].b);
-    m_nLastStroke = m_ops.size();
+    else if (m_ops[m_nLastShape].op == EOp::Move)
+        Grow(m_ops[m_nLastShape].a, m_ops[m_nLastShape].b);
+    m_nLastShape = m_ops.size();
     Add({EOp::Line, x, y});
 }
 void CPlotRecording::AddPointStroke(EOp kind, const CPoint* points, int count) {
@@ -89,22 +92,19 @@ void CPlotRecording::AddPointStroke(EOp kind, const CPoint* points, int count) {
     COp op{kind};
     op.first = AddPoints(points, count);
     op.count = static_cast<std::size_t>(count);
-    m_nLastStroke = m_ops.size();
-    Add(op);
+    AddAnchor(op);
 }
 void CPlotRecording::Polyline(const CPoint* points, int count) { AddPointStroke(EOp::Polyline, points, count); }
 void CPlotRecording::Polygon(const CPoint* points, int count) { AddPointStroke(EOp::Polygon, points, count); }
 void CPlotRecording::Circle(int x, int y, int radius) {
     const long long r = std::llabs(static_cast<long long>(radius)) + 1;
     Grow(x, y, r);
-    m_nLastStroke = m_ops.size();
-    Add({EOp::Circle, x, y, radius});
+    AddAnchor({EOp::Circle, x, y, radius});
 }
 void CPlotRecording::Rectangle(int left, int top, int right, int bottom) {
     Grow(left, top);
     Grow(right, bottom);
-    m_nLastStroke = m_ops.size();
-    Add({EOp::Rectangle, left, top, right, bottom});
+    AddAnchor({EOp::Rectangle, left, top, right, bottom});
 }
 void CPlotRecording::Ellipse(int left, int top, int right, int bottom) {
     // A circle about the box's centre with half its width as radius: its
@@ -112,8 +112,7 @@ void CPlotRecording::Ellipse(int left, int top, int right, int bottom) {
     const long long cx = (static_cast<long long>(left) + right) / 2, cy = (static_cast<long long>(top) + bottom) / 2;
     const long long r = std::llabs(static_cast<long long>(right) - left) / 2 + 2;
     Grow(ClampRecordedInt(cx), ClampRecordedInt(cy), r);
-    m_nLastStroke = m_ops.size();
-    Add({EOp::Ellipse, left, top, right, bottom});
+    AddAnchor({EOp::Ellipse, left, top, right, bottom});
 }
 void CPlotRecording::Arc(int left, int top, int right, int bottom, int startX, int startY, int endX, int endY) {
     const long long cx = (static_cast<long long>(left) + right) / 2, cy = (static_cast<long long>(top) + bottom) / 2;
@@ -124,8 +123,7 @@ void CPlotRecording::Arc(int left, int top, int right, int bottom, int startX, i
     m_points.push_back(CPoint(startX, startY));
     m_points.push_back(CPoint(endX, endY));
     op.count = 2;
-    m_nLastStroke = m_ops.size();
-    Add(op);
+    AddAnchor(op);
 }
 void CPlotRecording::PlotMark(int x, int y, int kind, int value) { Add({EOp::Mark, x, y, kind, value}); }
 void CPlotRecording::PleatMark(int value, const CPoint (&points)[6]) {
@@ -146,6 +144,10 @@ void CPlotRecording::BeginPiece(int number) { Add({EOp::BeginPiece, number}); }
 void CPlotRecording::EndPiece() { Add({EOp::EndPiece}); }
 
 void CPlotRecording::Replay(CPlotJob& job, bool strokes) const {
+    // Off the page: the strokes from the last one that places the pen itself
+    // on, without the texts (they cost the most, and every line played
+    // instead lies in the box all the same).
+    const std::size_t firstKept = m_nLastAnchor == SIZE_MAX ? 0 : m_nLastAnchor;
     for (std::size_t i = 0; i < m_ops.size(); ++i) {
         const COp& o = m_ops[i];
         const CPoint* pts = m_points.data() + o.first;
@@ -169,7 +171,7 @@ void CPlotRecording::Replay(CPlotJob& job, bool strokes) const {
         case EOp::EndPiece: job.EndPiece(); continue;
         default: break;
         }
-        if (!strokes && i != m_nLastStroke) continue;
+        if (!strokes && (m_nLastShape == SIZE_MAX || o.op == EOp::Text || i < firstKept || i > m_nLastShape)) continue;
         switch (o.op) {
         case EOp::Text: job.TextOut(o.a, o.b, m_texts[o.text]); break;
         case EOp::Move: job.MoveTo(o.a, o.b); break;

@@ -8,8 +8,12 @@
 // page passes on the pen, colour and font requests and the machine
 // operations (marks, pleats, machine texts, stops, piece brackets, which a
 // cutter takes whatever the tile), and leaves out the strokes, which the
-// job's clipping would have dropped anyway, all but the last: that one is
-// clipped away too, and leaves the pen position the group would have left.
+// job's clipping would have dropped anyway, all but the last few: from the
+// last stroke that places the pen itself (a move, a polyline, a circle, ...)
+// on to the last stroke, with the lines between (not the texts). They lie in
+// the group's box, so they are clipped away too, and leave the pen where the
+// group's last stroke other than a text leaves it; a line played alone would
+// run from where an earlier group left the pen, across the page.
 #pragma once
 
 #include "model/draw/PlotJob.h"
@@ -77,6 +81,7 @@ private:
     void Grow(int x, int y, long long margin = 0);
     std::size_t AddPoints(const CPoint* points, int count);
     void AddPointStroke(EOp kind, const CPoint* points, int count);
+    void AddAnchor(const COp& op);
 
     CPlotJob& m_answers;
     std::vector<COp> m_ops;
@@ -86,5 +91,8 @@ private:
     int m_nFontHeight = 0;
     CRect m_bounds{1, 1, 0, 0};
     bool m_bUnanchored = false;
-    std::size_t m_nLastStroke = SIZE_MAX;  // the op that leaves the pen where it is
+    // The last stroke that starts where it says (not a line or a text, which
+    // go on from where the pen is), and the last stroke that is not a text.
+    std::size_t m_nLastAnchor = SIZE_MAX;
+    std::size_t m_nLastShape = SIZE_MAX;
 };

@@ -262,6 +262,17 @@ bool CGridWidget::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
+    // Tab and Shift+Tab in a name or list control go to the grid's next or
+    // previous cell when the grid moves on them; else the dialog's focus moves.
+    if (watched != GetEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            const int moved = key == Qt::Key_Backtab ? m_grid->OnBackTab() : m_grid->OnTab();
+            if (!moved) return false;
+            SyncWithModel();
+            return true;
+        }
+    }
     // Enter in a list control confirms the cell as in the text control; a
     // control left to itself would pass it on to the dialog's default button.
     if (watched != GetEdit() && event->type() == QEvent::KeyPress && IsEnterKey(static_cast<QKeyEvent*>(event))) {
@@ -288,6 +299,7 @@ bool CGridWidget::eventFilter(QObject* watched, QEvent* event) {
             if (caretOnly && (caret >= length || length == 0)) moved = m_grid->MoveRight();
             break;
         case Qt::Key_Tab: moved = m_grid->OnTab(); break;
+        case Qt::Key_Backtab: moved = m_grid->OnBackTab(); break;
         case Qt::Key_Return:
         case Qt::Key_Enter: moved = EnterInEdit(); break;
         default: break;

@@ -303,9 +303,70 @@ TEST(DevicePlotJob, PensReachTheDriverLazily) {
     job.LineTo(20, 10);
     job.SetKnife(2, 1, 0.35, 5.0);  // the same values, another tool: a new selection
     job.LineTo(30, 10);
-    EXPECT_EQ(out.m_bytes, "SP2;LT2,5,1;PU10,3990;PD20,3990;SP2;PD30,3990;");
+    // The new tool starts with a pen-up move, where the stroke goes on.
+    EXPECT_EQ(out.m_bytes, "SP2;LT2,5,1;PU10,3990;PD20,3990;SP2;PU20,3990;PD30,3990;");
     EXPECT_TRUE(job.GetDriver()->IsKnifeSelected());
     EXPECT_EQ(job.GetCurrentPen(), 2);
+}
+
+// Every stroke that starts after a page break or a change of pen, tool or
+// line type starts with a pen-up move to its first point, in every driver:
+// each sequence must write what it writes with that move given explicitly.
+// The page break case is a stroke that goes on from the last page (as a
+// group that starts with a line does), across the break at 500 mm.
+TEST(DevicePlotJob, EveryStrokeAfterAPageBreakOrAToolChangeStartsWithAMove) {
+    enum EChange { kPageBreak, kPen, kLineType, kKnife };
+    const struct {
+        const char* name;
+        EChange change;
+    } cases[] = {{"page break", kPageBreak}, {"pen", kPen}, {"line type", kLineType}, {"knife", kKnife}};
+    for (const std::string& driver : KnownPlotDriverNames()) {
+        for (const auto& c : cases) {
+            for (const int optimise : {0, 1}) {
+                SCOPED_TRACE(driver + ", " + c.name + (optimise ? ", optimised" : ""));
+                auto plot = [&](bool explicitMove) {
+                    CStringPlotOutput out;
+                    CPlotSettings settings = Settings(driver.c_str(), 1600, 500);
+                    settings.m_nOptimiseOrder = optimise;
+                    CDevicePlotJob job(settings, Request(1000, 100), &out);
+                    EXPECT_EQ(job.GetError(), EPlotJobError::None);
+                    const int pages = job.GetPageCount(), used = c.change == kPageBreak ? 2 : 1;
+                    if (pages < used) return std::string();  // a cutter's one page
+                    const double u = job.GetUnitsPerMM();
+                    auto at = [u](double xMM, double yMM) {
+                        return CPoint(static_cast<int>(xMM * u), static_cast<int>(yMM * u));
+                    };
+                    const CPoint p = at(350, 40), q = at(450, 40), r = at(550, 60);
+                    job.BeginPage(1);
+                    job.SetPen(1, 0, 0.35, 3.0);
+                    job.MoveTo(p.x, p.y);
+                    job.LineTo(q.x, q.y);
+                    if (c.change == kPageBreak) {
+                        job.EndPage();
+                        job.BeginPage(1);
+                    } else if (c.change == kPen) {
+                        job.SetPen(2, 0, 0.35, 3.0);
+                    } else if (c.change == kLineType) {
+                        job.SetPen(1, 2, 0.35, 3.0);
+                    } else {
+                        job.SetKnife(1, 0, 0.35, 3.0);
+                    }
+                    if (explicitMove) job.MoveTo(q.x, q.y);
+                    job.LineTo(r.x, r.y);
+                    job.EndPage();
+                    for (int page = used; page < pages; ++page) {
+                        job.BeginPage(1);
+                        job.EndPage();
+                    }
+                    return out.m_bytes;
+                };
+                const std::string got = plot(false), want = plot(true);
+                if (c.change == kPageBreak && want.empty()) continue;
+                EXPECT_FALSE(want.empty());
+                EXPECT_TRUE(got == want) << "got:  " << got << "\nwant: " << want;
+            }
+        }
+    }
 }
 
 TEST(DevicePlotJob, CirclesAndArcs) {

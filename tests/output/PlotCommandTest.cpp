@@ -12,7 +12,9 @@
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
+#include "model/kinds/GPatternText.h"
 #include "model/piece/GBorder.h"
+#include "model/piece/GGrainLine.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPPrimitive.h"
 #include "model/piece/GPattern.h"
@@ -599,6 +601,101 @@ TEST_F(PlotCommand, DraftingLinesAndTheCutLineFollowThePlotSettings) {
         EXPECT_EQ(found.count(key(net)), c.netOutline ? 1u : 0u) << out.m_bytes;
         if (c.netOutline) {
             EXPECT_EQ(found[key(net)][0], "") << "the net outline stays solid";
+        }
+    }
+}
+
+namespace {
+// A piece 300 x 200 mm named "BACK" in three equal sizes: a text, the border,
+// then a grain line with its labels (the piece's name), so that each size's
+// copy ends with a text and its last line is a grain line chevron's.
+CGPattern* AddLabelledPiece(CGStyle* style) {
+    const int sizes = style->GetSizeCount();
+    auto* piece = new CGPattern(style);
+    style->AddPattern(piece);
+    piece->m_strName = "BACK";
+    auto point = [piece, sizes](int x, int y) {
+        auto* p = new CGDPPoint(piece, 0, 1);
+        for (int s = 0; s < sizes; ++s) p->SetPos(s, x, y);
+        piece->AddCtrlPoint(p);
+        return p;
+    };
+    auto add = [piece](CGPPrimitive* p) {
+        piece->AddPrimitive(p);
+        piece->AddToSize(-1, p);
+    };
+    LOGFONT font{};
+    font.lfHeight = 1000;
+    add(CGPatternText::CGPatternTextFromParams(piece, point(4000, 10000), font, "FRONT"));
+    auto* border = new CGBorder(piece);
+    add(border);
+    for (const CPoint& at : {CPoint(0, 0), CPoint(0, 20000), CPoint(30000, 20000), CPoint(30000, 0)}) {
+        auto* c = new CGPCtrlPoint(border);
+        c->m_nType = CPT_CORNER;
+        c->m_pPoint = point(at.x, at.y);
+        border->AddCtrlPointTail(c, 0);
+    }
+    border->SetModified(-1);
+    add(new CGGrainLine(piece, point(5000, 15000), point(25000, 15000)));
+    piece->SetPlacement(1, CPoint(0, 0), CPoint(0, 0), 0.0);
+    return piece;
+}
+
+// The HPGL commands of a plot file, without their ";".
+std::vector<std::string> HpglCommands(const std::string& bytes) {
+    std::vector<std::string> commands;
+    std::stringstream in(bytes);
+    for (std::string c; std::getline(in, c, ';');)
+        if (!c.empty()) commands.push_back(c);
+    return commands;
+}
+}  // namespace
+
+// The sizes apart on 500 mm pages of a 1600 mm roll: the M copy crosses the
+// page break, the L copy lies on the second page only. A page that skips a
+// copy must not draw the copy's last line from where the copy before left the
+// pen (a 185 mm cut from the end of a text to the page's edge): for every
+// driver the plot file is the one every page playing every copy in full
+// writes, and on HPGL_SB every stroke after a pen or line type selection
+// starts with a pen-up move.
+TEST_F(PlotCommand, ACopyOffThePageDrawsNoLineFromTheCopyBefore) {
+    auto style = std::make_unique<CGStyle>("", "stray", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int s = 0; s < 3; ++s) style->InsertSize(s, std::string(1, "SML"[s]), RGB(0, 0, 0), 1, "", 0);
+    style->SetBaseSize(1);
+    AddLabelledPiece(style.get());
+    g_ShowPieces = 1;
+    g_ShowDrafting = 0;
+    g_GrainLineShowInfo = 1;
+    g_PlotInnerLineStyle = 1;  // the border dashed: the grain line selects the solid pen again
+    for (const std::string& driver : KnownPlotDriverNames()) {
+        SCOPED_TRACE(driver);
+        auto plot = [&](bool cull, int* pages) {
+            CStringPlotOutput out;
+            CPlotCommandInput in = Input(style.get(), driver.c_str());
+            in.output = &out;
+            in.cullPages = cull;
+            in.settings.m_nPaperWidth = 1600;
+            in.piecesBounds = [] { return CRect(0, 0, 30000, 20000); };
+            const CPlotCommandResult r = RunPlotCommand(in);
+            EXPECT_TRUE(r.plotted) << r.error;
+            *pages = r.pages;
+            return out.m_bytes;
+        };
+        int pages = 0, fullPages = 0;
+        const std::string culled = plot(true, &pages), full = plot(false, &fullPages);
+        EXPECT_FALSE(culled.empty());
+        EXPECT_TRUE(culled == full) << culled.size() << " bytes against " << full.size();
+        if (driver != "HPGL_SB") continue;
+        EXPECT_EQ(pages, 2);
+        const std::vector<std::string> commands = HpglCommands(culled);
+        bool selected = false;
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            const std::string& c = commands[i];
+            if (c.rfind("SP", 0) == 0 || c.rfind("LT", 0) == 0) selected = true;
+            if (c.rfind("PD", 0) == 0) {
+                EXPECT_FALSE(selected) << "command " << i << ": " << c;
+            }
+            if (c.rfind("PU", 0) == 0 || c.rfind("PD", 0) == 0) selected = false;
         }
     }
 }

@@ -770,6 +770,29 @@ protected:
     }
 };
 
+// Runs the size table editor's view on a style: `script` drives the open
+// view's grid and notes what went wrong, then OK is pressed, and Cancel when
+// a check kept the table open. Returns the dialog's result.
+using TableViewScript = std::function<void(QWidget* view, CGridWidget* widget, std::vector<std::string>* faults)>;
+int RunTableView(CGStyle* style, const TableViewScript& script) {
+    CQtDialogRunner runner;
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    CRecordingSizeHost host;
+    CSizeTableDlg dlg(style, &host);
+    std::vector<std::string> faults;
+    WhenModal([&](QWidget* view) {
+        if (auto* widget = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_SIZE_GRID)))
+            script(view, widget, &faults);
+        else faults.push_back("no grid");
+        if (view->isVisible()) view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        if (view->isVisible()) view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    const int result = dlg.DoModal();
+    SetDialogRunner(previous);
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+    return result;
+}
+
 TEST_F(SizeTableViewTest, TheViewHostsTheGridAndOkAppliesOnce) {
     CQtDialogRunner runner;
     CDialogRunner* previous = SetDialogRunner(&runner);
@@ -899,16 +922,10 @@ TEST_F(SizeTableViewTest, AClickOnANamePutsThePointerAtTheCellsRightEnd) {
 // it ends that name's edit only (the name back as it was); the table stays
 // open and its OK takes every other change.
 TEST_F(SizeTableViewTest, EscInASizeNameEndsThatEditAndTheTableKeepsItsChanges) {
-    CQtDialogRunner runner;
-    CDialogRunner* previous = SetDialogRunner(&runner);
     std::unique_ptr<CGStyle> style = MakeRichStyle();
-    CRecordingSizeHost host;
-    CSizeTableDlg dlg(style.get(), &host);
-    std::vector<std::string> faults;
-    WhenModal([&](QWidget* view) {
-        [&] {
-            auto* widget = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_SIZE_GRID));
-            if (!widget) return faults.push_back("no grid");
+    const int result =
+        RunTableView(style.get(), [](QWidget* view, CGridWidget* widget, std::vector<std::string>* out) {
+            std::vector<std::string>& faults = *out;
             const CGridWnd& grid = *widget->GetGrid();
             // A name's editor (a combo box of the dictionary's names), opened
             // by a click.
@@ -936,13 +953,7 @@ TEST_F(SizeTableViewTest, EscInASizeNameEndsThatEditAndTheTableKeepsItsChanges) 
             if (grid.IsEditing()) faults.push_back("the name's editor stayed open");
             if (grid.GetCellText(row, 1, line) != "XL")
                 faults.push_back("the name became " + grid.GetCellText(row, 1, line));
-        }();
-        if (view->isVisible()) view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
-        if (view->isVisible()) view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
-    });
-    const int result = dlg.DoModal();
-    SetDialogRunner(previous);
-    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+        });
     EXPECT_EQ(result, IDOK);
     std::vector<std::string> names;
     for (int i = 0; i < style->GetSizeCount(); ++i) names.push_back(style->GetSize(i)->GetName());
@@ -957,16 +968,11 @@ TEST_F(SizeTableViewTest, EscInASizeNameEndsThatEditAndTheTableKeepsItsChanges) 
 // after Delete, blank after Insert), never the text it held before, and OK
 // takes the table as shown.
 TEST_F(SizeTableViewTest, TheOpenNameEditorFollowsDeleteAndInsert) {
-    CQtDialogRunner runner;
-    CDialogRunner* previous = SetDialogRunner(&runner);
     std::unique_ptr<CGStyle> style = MakeRichStyle();
-    CRecordingSizeHost host;
-    CSizeTableDlg dlg(style.get(), &host);
-    std::vector<std::string> faults;
-    WhenModal([&](QWidget* view) {
-        [&] {
-            auto* widget = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_SIZE_GRID));
-            if (!widget) return faults.push_back("no grid");
+    CRecordingReporter reporter;
+    const int result =
+        RunTableView(style.get(), [](QWidget* view, CGridWidget* widget, std::vector<std::string>* out) {
+            std::vector<std::string>& faults = *out;
             const CGridWnd& grid = *widget->GetGrid();
             const auto shown = [&](const char* after) {
                 int row = -1, col = -1, line = -1;
@@ -993,14 +999,7 @@ TEST_F(SizeTableViewTest, TheOpenNameEditorFollowsDeleteAndInsert) {
             if (grid.GetInPlace().control != CGridWnd::INPLACE_COMBO) ClickCell(widget, row, 1, line);
             press(IDC_SIZE_INSERT);
             shown("Insert");
-        }();
-        if (view->isVisible()) view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
-        if (view->isVisible()) view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
-    });
-    CRecordingReporter reporter;
-    const int result = dlg.DoModal();
-    SetDialogRunner(previous);
-    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+        });
     EXPECT_EQ(result, IDOK) << reporter.Last().text;
     std::vector<std::string> names;
     for (int i = 0; i < style->GetSizeCount(); ++i) names.push_back(style->GetSize(i)->GetName());
@@ -1217,4 +1216,211 @@ TEST_F(SizeTableViewTest, ASizeTypedIntoTheLeftBlankColumnTakesItsPlace) {
         EXPECT_EQ(style->GetSize(1)->GetName(), "M");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+namespace {
+// Keys as a user's reach the size table: to the cell's open control, else to
+// the focused window, else to the grid.
+void SendKey(CGridWidget* widget, Qt::Key key, const QString& text = QString(),
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : widget;
+    if (QLineEdit* edit = TypingEdit(widget)) target = edit;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &release);
+    QApplication::processEvents();
+}
+
+void TypeKeys(CGridWidget* widget, const std::string& text) {
+    for (char c : text) {
+        const Qt::Key key = c >= '0' && c <= '9'   ? static_cast<Qt::Key>(Qt::Key_0 + (c - '0'))
+                            : c >= 'a' && c <= 'z' ? static_cast<Qt::Key>(Qt::Key_A + (c - 'a'))
+                            : c >= 'A' && c <= 'Z' ? static_cast<Qt::Key>(Qt::Key_A + (c - 'A'))
+                                                   : Qt::Key_unknown;
+        SendKey(widget, key, QString(QChar(c)));
+    }
+}
+
+// Where the open control stands against the current cell: empty when it
+// stands on it (a control over another cell types into the current one).
+std::string ControlOffItsCell(CGridWidget* widget) {
+    const CGridWnd& grid = *widget->GetGrid();
+    int row = -1, col = -1, line = -1;
+    if (!grid.GetCurrentCell(&row, &col, &line)) return "no current cell";
+    if (!grid.IsEditing()) return "no control open";
+    const CRect cell = grid.GetRow(row)->GetCell(col + 1, line + 1)->GetRect();
+    QWidget* control = grid.GetInPlace().control == CGridWnd::INPLACE_EDIT ? static_cast<QWidget*>(widget->GetEdit())
+                       : grid.GetInPlace().control == CGridWnd::INPLACE_LIST
+                           ? static_cast<QWidget*>(widget->GetComboList())
+                           : static_cast<QWidget*>(widget->GetCombo());
+    const QRect shown = control->geometry();
+    if (!control->isVisible() || shown.top() < cell.top || shown.top() >= cell.bottom || shown.left() < cell.left ||
+        shown.left() >= cell.right)
+        return "the control at " + std::to_string(shown.left()) + "," + std::to_string(shown.top()) + " over cell " +
+               std::to_string(row) + "," + std::to_string(col) + "," + std::to_string(line) + " at " +
+               std::to_string(cell.left) + "," + std::to_string(cell.top);
+    return {};
+}
+
+std::vector<std::string> Titles(const CGridWnd& grid) {
+    std::vector<std::string> titles;
+    for (int col = 2; col < grid.GetColumnCount(); ++col) titles.push_back(grid.GetCellText(0, col, 0));
+    return titles;
+}
+}  // namespace
+
+// A new pattern maker names the measurement rows one after another: a click
+// on the first row's name, then Bust Enter, R2 Enter, ... R5 Enter. Enter
+// takes the editor to the next row, and what is typed goes to the row the
+// editor stands on; Esc then ends only the edit of the row it stands on.
+TEST_F(SizeTableViewTest, MeasurementNamesTypedWithEnterFillTheRowsOneAfterAnother) {
+    auto style = std::make_unique<CGStyle>("", "new", "", "", "", CGStyle::kCurrentVersion, 100);
+    style->InsertSize(0, "M", RGB(0, 0, 0), 1, "", 1);
+    style->SetBaseSize(0);
+    const int result =
+        RunTableView(style.get(), [](QWidget* view, CGridWidget* widget, std::vector<std::string>* faults) {
+            ClickCell(widget, 0, 2, 0);
+            QApplication::processEvents();
+            for (const char* name : {"Bust", "R2", "R3", "R4", "R5"}) {
+                if (const std::string off = ControlOffItsCell(widget); !off.empty())
+                    faults->push_back(std::string("before ") + name + ": " + off);
+                TypeKeys(widget, name);
+                SendKey(widget, Qt::Key_Return);
+            }
+            TypeKeys(widget, "R6");
+            SendKey(widget, Qt::Key_Escape);
+            if (!view->isVisible()) return faults->push_back("Esc closed the table");
+            const std::vector<std::string> titles = Titles(*widget->GetGrid());
+            if (titles != std::vector<std::string>{"Bust", "R2", "R3", "R4", "R5", ""})
+                faults->push_back("after Esc: " + ::testing::PrintToString(titles));
+        });
+    EXPECT_EQ(result, IDOK);
+    std::vector<std::string> names;
+    for (int k = 0; k < style->GetMeasureCount(); ++k) names.push_back(style->GetMeasureAt(k)->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"Bust", "R2", "R3", "R4", "R5"}));
+}
+
+namespace {
+// A click at a point of the grid's window, and a second one there when the
+// first only made the cell current (as a user clicks again to type).
+void ClickToType(CGridWidget* widget, QPoint at) {
+    const CGridWnd& grid = *widget->GetGrid();
+    const auto openHere = [&] {
+        int row = -1, col = -1, line = -1, r = -1, c = -1, l = -1;
+        return grid.HitTest(at.x(), at.y(), &row, &col, &line) && grid.GetCurrentCell(&r, &c, &l) && r == row &&
+               c == col && l == line && grid.IsEditing();
+    };
+    for (int click = 0; click < 2 && (click == 0 || !openHere()); ++click) {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held =
+                type == QEvent::MouseButtonPress ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton;
+            QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
+                              Qt::NoModifier);
+            QApplication::sendEvent(widget, &event);
+        }
+        QApplication::processEvents();
+    }
+}
+
+QPoint CentreOf(const CGridWnd& grid, int row, int col, int line) {
+    const CPoint c = CellCentre(grid, row, col, line);
+    return QPoint(c.x, c.y);
+}
+}  // namespace
+
+// A new pattern maker's table of one size, M: S typed into the blank size
+// column before it, then L into the blank one after it, each clicked where
+// the user saw it. The blank first column comes back before S, and the
+// cells under the pointer stay where they were: the click meant for the
+// blank after M lands there (not on M, which L would overwrite), and OK
+// gives S, M, L.
+TEST_F(SizeTableViewTest, ANameTypedInABlankColumnMovesNoCellFromUnderThePointer) {
+    std::unique_ptr<CGStyle> style = KeysStyle(1);
+    style->GetSize(0)->SetName("M");
+    const int result = RunTableView(style.get(), [](QWidget*, CGridWidget* widget, std::vector<std::string>* faults) {
+        const CGridWnd& grid = *widget->GetGrid();
+        if (grid.GetRowLineCount(1) != 3) return faults->push_back("not one blank column on each side of M");
+        const QPoint before = CentreOf(grid, 1, 1, 0), after = CentreOf(grid, 1, 1, 2), m = CentreOf(grid, 1, 1, 1);
+        const auto nameAt = [&](QPoint p) {
+            int row = -1, col = -1, line = -1;
+            if (!grid.HitTest(p.x(), p.y(), &row, &col, &line) || row < 1) return std::string("(no cell)");
+            return grid.GetCellText(row, 1, line);
+        };
+        for (const auto& [at, name] : {std::pair{before, "S"}, std::pair{after, "L"}}) {
+            ClickToType(widget, at);
+            TypeKeys(widget, name);
+            SendKey(widget, Qt::Key_Return);
+            if (nameAt(at) != name)
+                faults->push_back(std::string(name) + " moved from under the pointer: there is \"" + nameAt(at) + "\"");
+            if (nameAt(m) != "M")
+                faults->push_back(std::string("after ") + name + ", M moved: there is \"" + nameAt(m) + "\"");
+            if (grid.GetCellText(1, 1, 0) != "")
+                faults->push_back(std::string("after ") + name + ": no blank first column");
+        }
+    });
+    EXPECT_EQ(result, IDOK);
+    std::vector<std::string> names;
+    for (int i = 0; i < style->GetSizeCount(); ++i) names.push_back(style->GetSize(i)->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"S", "M", "L"}));
+}
+
+// Tab and Shift+Tab go to the next and the previous cell of the same kind:
+// "88 Tab 92 Tab 96" fills one measurement for three sizes, Shift+Tab goes
+// back to mend one; on the size names and the measurement names they step
+// along the names. What each cell was given stays in it.
+TEST_F(SizeTableViewTest, TabAndShiftTabMoveBetweenCells) {
+    std::unique_ptr<CGStyle> style = KeysStyle(3);
+    for (const char* name : {"chest", "hip"}) style->AddMeasure(name);
+    const int result =
+        RunTableView(style.get(), [](QWidget* view, CGridWidget* widget, std::vector<std::string>* faults) {
+            const CGridWnd& grid = *widget->GetGrid();
+            const auto [row, first] = FindSizeLine(grid, "S0");
+            const auto expectAt = [&](const char* after, int r, int c, int l) {
+                int cr = -1, cc = -1, cl = -1;
+                grid.GetCurrentCell(&cr, &cc, &cl);
+                if (cr != r || cc != c || cl != l)
+                    faults->push_back(std::string(after) + ": at " + std::to_string(cr) + "," + std::to_string(cc) +
+                                      "," + std::to_string(cl) + ", not " + std::to_string(r) + "," +
+                                      std::to_string(c) + "," + std::to_string(l));
+                if (const std::string off = ControlOffItsCell(widget); !off.empty())
+                    faults->push_back(std::string(after) + ": " + off);
+            };
+            const auto tab = [&] { SendKey(widget, Qt::Key_Tab); };
+            const auto backTab = [&] { SendKey(widget, Qt::Key_Backtab, QString(), Qt::ShiftModifier); };
+            // Values: the chest of S0, S1 and S2.
+            if (!OpenCell(widget, row, 2, first)) return faults->push_back("the value cell did not open");
+            TypeKeys(widget, "88");
+            tab();
+            expectAt("Tab from S0's value", row, 2, first + 1);
+            TypeKeys(widget, "92");
+            tab();
+            TypeKeys(widget, "96");
+            backTab();
+            expectAt("Shift+Tab from S2's value", row, 2, first + 1);
+            TypeKeys(widget, "93");
+            tab();
+            expectAt("Tab from S1's value", row, 2, first + 2);
+            // Size names.
+            ClickToType(widget, CentreOf(grid, row, 1, first));
+            tab();
+            expectAt("Tab from S0", row, 1, first + 1);
+            backTab();
+            expectAt("Shift+Tab from S1", row, 1, first);
+            // Measurement names.
+            ClickToType(widget, CentreOf(grid, 0, 2, 0));
+            tab();
+            expectAt("Tab from chest", 0, 3, 0);
+            backTab();
+            expectAt("Shift+Tab from hip", 0, 2, 0);
+            if (!view->isVisible()) faults->push_back("a key closed the table");
+        });
+    EXPECT_EQ(result, IDOK);
+    ASSERT_EQ(style->GetSizeCount(), 3);
+    ASSERT_GE(style->GetMeasureCount(), 2);
+    EXPECT_EQ(style->GetMeasureAt(0)->GetName(), "chest");
+    EXPECT_EQ(style->GetMeasureAt(1)->GetName(), "hip");
+    std::vector<int> chest;
+    for (int s = 0; s < 3; ++s) chest.push_back(style->GetMeasureAt(0)->GetValue(s));
+    EXPECT_EQ(chest, (std::vector<int>{8800, 9300, 9600}));
 }

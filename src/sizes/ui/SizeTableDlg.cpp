@@ -450,8 +450,13 @@ void CSizeTableDlg::OnGridTextChanged(CGridWnd* grid) {
         const CSizeTableData before = m_editor.GetTable();
         m_editor.KeepBlankEndLines(row, &at);
         if (m_editor.GetTable() == before) return;
+        // The blank line before the name moves the cells after it on: the
+        // cell being worked on stays under the pointer, the lines scroll.
+        const int left = m_pGrid->CurrentCellLeft();
         ShowTable();
         SetCurrent(at);
+        m_pGrid->KeepCurrentCellAt(left);
+        GridChanged();
     });
 }
 

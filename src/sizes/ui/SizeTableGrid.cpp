@@ -6,6 +6,8 @@
 #include "widgets/grid/GridCell.h"
 #include "widgets/grid/GridRow.h"
 
+#include <climits>
+
 int CSizeTableGrid::OnLButtonDown(int x, int y) {
     m_bBoxHit = false;
     const int result = CGridWnd::OnLButtonDown(x, y);
@@ -13,6 +15,66 @@ int CSizeTableGrid::OnLButtonDown(int x, int y) {
     m_pDlg->AfterLeftClick(m_bBoxHit);
     if (!m_bBoxHit) PlaceCursorOnCell();
     return result;
+}
+
+int CSizeTableGrid::StepTitle(bool back) {
+    int row = -1, col = -1, line = -1;
+    if (!GetCurrentCell(&row, &col, &line) || row != 0 || col < 2) return 0;
+    // A title typed into the spare last column gets a spare after it first.
+    MaintainSpareCells();
+    const int next = back ? col - 1 : col + 1;
+    if (next < 2 || next >= GetColumnCount()) return StayOnCurrentCell();
+    return SetCurrentCell(0, next, 0);
+}
+
+int CSizeTableGrid::MoveDown() {
+    int row = -1, col = -1, line = -1;
+    if (GetCurrentCell(&row, &col, &line) && row == 0 && col >= 2) return StepTitle(false);
+    return CGridWnd::MoveDown();
+}
+
+int CSizeTableGrid::TabToCell(bool back) {
+    int row = -1, col = -1, line = -1;
+    if (!GetCurrentCell(&row, &col, &line)) return 0;
+    if (row == 0) return col >= 2 ? StepTitle(back) : 0;
+    if (col >= 2) return StepToNextValueCell(back);
+    if (col == 1) {
+        // The size names in reading order, over the groups.
+        int r = row, l = back ? line - 1 : line + 1;
+        if (l < 0) {
+            --r;
+            l = r >= 1 ? GetRowLineCount(r) - 1 : -1;
+        } else if (l >= GetRowLineCount(r)) {
+            ++r;
+            l = 0;
+        }
+        if (r < 1 || r >= GetRowCount() || l < 0) return StayOnCurrentCell();
+        return SetCurrentCell(r, 1, l);
+    }
+    const int r = back ? row - 1 : row + 1;
+    if (r < 1 || r >= GetRowCount()) return StayOnCurrentCell();
+    return SetCurrentCell(r, 0, 0);
+}
+
+int CSizeTableGrid::CurrentCellLeft() const {
+    int row = -1, col = -1, line = -1;
+    if (!GetCurrentCell(&row, &col, &line)) return INT_MIN;
+    const CGridRow* r = GetRow(row);
+    const CGridCell* cell = r ? r->GetCell(col + 1, line + 1) : nullptr;
+    return cell ? cell->GetRect().left : INT_MIN;
+}
+
+void CSizeTableGrid::KeepCurrentCellAt(int left) {
+    int row = -1, col = -1, line = -1;
+    if (left == INT_MIN || !GetRowsAcross() || !GetCurrentCell(&row, &col, &line)) return;
+    const int global = GetGlobalLineIndex(row, line);
+    // Lines scroll away on the left, one at a time, while the cell stands
+    // right of where it stood; never the cell's own line.
+    while (CurrentCellLeft() > left && GetFirstLine() < global) {
+        SetScrollPosition(GetFirstColumn(), GetFirstLine() + 1);
+        RecalcLayout();
+    }
+    PlaceOpenEditor();
 }
 
 void CSizeTableGrid::ExpandAllRows() {

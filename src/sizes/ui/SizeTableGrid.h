@@ -1,8 +1,9 @@
 // CSizeTableGrid: the grid of the size table editor. It adds to the grid the
 // two right-button menus (grade steps on a value cell; insert, delete and base
 // on a name or measurement title), each acting on the cell right-clicked, the upkeep of the blank first line and
-// group row after a left click, and the colours of the base lines. Every
-// menu command goes to the editor dialog, which owns the table.
+// group row after a left click, the colours of the base lines, Enter along
+// the measurement names and Tab and Shift+Tab between cells of one kind.
+// Every menu command goes to the editor dialog, which owns the table.
 #pragma once
 
 #include "platform/PopupMenu.h"
@@ -33,6 +34,20 @@ public:
     int OnLButtonDown(int x, int y) override;
     // The right button: the clicked cell becomes current, then its menu.
     int OnCellClick(int x, int y, CPoint screen) override;
+    // Down (Enter) on a measurement title goes to the next title, the spare
+    // one kept after the last; elsewhere the grid's move.
+    int MoveDown() override;
+    // Tab and Shift+Tab: the next and previous cell of the same kind: a
+    // value of the next size (on over groups and measurements), a title, a
+    // size name, a group name.
+    int OnTab() override { return TabToCell(false); }
+    int OnBackTab() override { return TabToCell(true); }
+    // After the rows were rebuilt around the current cell (a blank line put
+    // before it), the lines scroll so that the cell stands where it stood
+    // (`left`: its left edge before), under the pointer that chose it.
+    void KeepCurrentCellAt(int left);
+    // The current cell's left edge in the grid's window, or INT_MIN.
+    int CurrentCellLeft() const;
 
     // The back colours of the value cells: the base size, the group bases,
     // white elsewhere; set before every repaint.
@@ -63,6 +78,8 @@ private:
     // After a click on a group or size name the pointer goes to the cell's
     // right end, clear of the text being typed (and of the line's colour).
     void PlaceCursorOnCell();
+    int TabToCell(bool back);
+    int StepTitle(bool back);
 
     CSizeTableDlg* m_pDlg;
     bool m_bBoxHit = false;

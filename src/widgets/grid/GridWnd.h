@@ -203,6 +203,13 @@ public:
     int StayOnCurrentCell();
     // Tab in the in-place edit: subclasses move; the plain grid does nothing.
     virtual int OnTab() { return 0; }
+    // Shift+Tab: the plain grid takes it as Tab; subclasses may step back.
+    virtual int OnBackTab() { return OnTab(); }
+    // The next value cell along the lines (the one before with `back`),
+    // wrapping over rows and columns as the line steps do, with the spare
+    // cells grown and trimmed as a move along the lines does; 1 when a cell
+    // became current.
+    int StepToNextValueCell(bool back);
     enum EMoveDirection { MOVE_UP = 0, MOVE_RIGHT = 1, MOVE_DOWN = 2, MOVE_LEFT = 3 };
     // Grows a spare line or column ahead of a move, or trims an empty one
     // behind it (automatic appending only); the current and edit cells stay.

@@ -323,6 +323,13 @@ int CGridWnd::MoveLeft() {
     return m_nCurLine == 0 ? HandOverMove(right) : AfterMoveStep(StepLineBack());
 }
 
+int CGridWnd::StepToNextValueCell(bool back) {
+    if (!IsValidCell(m_nCurRow, m_nCurCol, m_nCurLine)) return 0;
+    const bool across = m_bRowsAcross != 0;
+    GrowOrTrimBeforeMove(back ? (across ? MOVE_LEFT : MOVE_UP) : (across ? MOVE_RIGHT : MOVE_DOWN));
+    return AfterMoveStep(back ? StepLineBack() : StepLineForward());
+}
+
 int CGridWnd::StayOnCurrentCell() {
     if (!IsValidCell(m_nCurRow, m_nCurCol, m_nCurLine)) return 0;
     OnEditEnd();
