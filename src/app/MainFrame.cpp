@@ -316,6 +316,13 @@ void CMainFrame::LoadLanguageLibrary() {
     if (GetCompareLengthWindow() == m_pCompareLength.get()) SetCompareLengthWindow(nullptr);
     m_pCompareLength = MakeCompareLengthWindow();
     if (m_pCompareLength) SetCompareLengthWindow(m_pCompareLength.get());
+    // The compare-length tool worked with the window that went: it starts
+    // afresh, and the new window knows it when it is the current tool.
+    if (CTKSTool* compare = GetToolCatalog().ToolForCommand(ID_TOOL_COMPARE_LENGTH)) {
+        compare->Reset();
+        if (m_pCompareLength && View() && View()->GetCurrentTool() == compare)
+            m_pCompareLength->SetTool(dynamic_cast<CTCompareLength*>(compare));
+    }
     WatchForEditEnd();
     // A recording with more to name opens the size variables.
     SetLengthRecordEditor([this](CGStyle*) { OnSizeVariables(); });

@@ -238,6 +238,12 @@ void CQtSpindrelUi::Activate() {
     if (m_pWindow->isMinimized()) m_pWindow->showNormal();
     m_pWindow->raise();
     m_pWindow->activateWindow();
+    // Then its last active pop-up (a box or dialog the queue has open), which
+    // would otherwise stay behind the window it blocks.
+    if (QWidget* popup = QApplication::activeModalWidget(); popup && popup != m_pWindow) {
+        popup->raise();
+        popup->activateWindow();
+    }
 }
 
 void CQtSpindrelUi::EndDialog(int result) {

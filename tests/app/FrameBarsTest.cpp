@@ -65,6 +65,7 @@
 #include "tools/editing/EditingTools.h"
 #include "tools/editing/Rectangle.h"
 #include "tools/grading/LengthComparison.h"
+#include "tools/grading/CompareLength.h"
 #include "tools/grading/ui/CompareLengthDlg.h"
 #include "tools/select/SelectTool.h"
 #include "tools/select/SelectTools.h"
@@ -971,6 +972,35 @@ TEST_F(CompareLengthFrameTest, FileNewEmptiesTheLengthComparison) {
     EXPECT_TRUE(window->Comparison().IsEmpty());
     EXPECT_EQ(window->Comparison().GetStyle(), fresh);
     EXPECT_EQ(ComparedLength(window, fresh), "");
+}
+
+// A reload of the language makes the comparison window anew: the current
+// compare-length tool starts afresh, and the new window's Clear reaches it.
+// The catalog is the process's: the tests after these start without the tool.
+struct CCompareToolFactory {
+    CCompareToolFactory() { GetToolCatalog().SetFactory(ID_TOOL_COMPARE_LENGTH, MakeTool<CTCompareLength>); }
+    ~CCompareToolFactory() { GetToolCatalog().SetFactory(ID_TOOL_COMPARE_LENGTH, nullptr); }
+};
+class CompareToolFrameTest : CCompareWindowMaker, CCompareToolFactory, public ViewCommandsTest {};
+
+TEST_F(CompareToolFrameTest, ALanguageReloadStartsTheCompareToolAfresh) {
+    View().OnToolCommand(ID_TOOL_COMPARE_LENGTH);
+    auto* tool = dynamic_cast<CTCompareLength*>(View().GetCurrentTool());
+    ASSERT_NE(tool, nullptr);
+    const auto startBox = [&] {
+        tool->OnLButtonDown(0, CPoint(5, 5));  // empty space: a rubber band starts
+        ASSERT_EQ(tool->m_bBoxPick, 1);
+    };
+    startBox();
+    m_pFrame->LoadLanguageLibrary();
+    EXPECT_EQ(tool->m_bBoxPick, 0);
+    EXPECT_EQ(View().GetCurrentTool(), tool);
+    startBox();
+    auto* window = dynamic_cast<CCompareLengthDlg*>(GetCompareLengthWindow());
+    ASSERT_NE(window, nullptr);
+    window->OnClear();
+    EXPECT_EQ(tool->m_bBoxPick, 0);
+    View().OnToolCommand(ID_TOOL_IPEN);
 }
 
 // A tool's reset repaints the piece list bar while it is shown, and only

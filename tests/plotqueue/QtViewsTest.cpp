@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -242,6 +243,35 @@ TEST(QtViews, MainWindowSendsThroughItsEventLoop) {
     EXPECT_EQ(port->m_strData, content);
     EXPECT_EQ(view.List()->topLevelItemCount(), 0);
     EXPECT_TRUE(ui.m_messages.empty());
+    dlg.OnDestroy();
+}
+
+// A second start of the queue brings its window to the front, then the box
+// or dialog it has open in front of that.
+TEST(QtViews, ActivationBringsTheOpenPopUpToTheFront) {
+    CTempRoot root;
+    root.Make("Plotter.ini", "COM1\n9600,8,0,0\n0,0,0\n");
+    CViewUi ui;
+    CSpindrelDlg dlg(root.Paths(), ui, QuickTimings());
+    ui.m_pDlg = &dlg;
+    CQtSpindrelDlg view(dlg, nullptr);
+    ui.m_pView = &view;
+    CQtSpindrelUi shown;
+    shown.SetWindow(&view);
+    view.show();
+    QDialog popup(&view);
+    popup.open();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::activeWindow(), &popup);
+    shown.Activate();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (QApplication::activeWindow() != &popup && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(QApplication::activeWindow(), &popup);
+    popup.reject();
     dlg.OnDestroy();
 }
 
