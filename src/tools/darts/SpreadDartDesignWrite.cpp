@@ -10,6 +10,7 @@
 #include "tools/darts/SpreadDartDesign.h"
 
 #include "geometry/Distances.h"
+#include "geometry/KeyPoints.h"
 #include "geometry/Offsets.h"
 #include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
