@@ -386,8 +386,9 @@ private:
     void KeypadZoom(bool zoomIn);
     // The zoom tool, when the installed one is the program's own.
     CTZoom* ZoomTool() const { return dynamic_cast<CTZoom*>(m_pZoom); }
-    // After a wheel or keypad zoom: a dragged piece stays under the cursor,
-    // and the Space press that came with the zoom grabs nothing.
+    // After a wheel scroll or zoom or a keypad zoom: a dragged piece (the zoom
+    // tool's or the move tool's) stays under the cursor, and the Space press
+    // that came with the zoom grabs nothing.
     void AfterZoomDuringSpace(CPoint cursor);
     double ClampZoomScale(double scale) const;
     void OnSize(int cx, int cy);

@@ -8,6 +8,7 @@
 #include "model/pick/StylePick.h"
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
+#include "tools/pieceops/MovePattern.h"
 
 #include <malloc.h>
 
@@ -445,10 +446,13 @@ void CDesignView::KeypadZoom(bool zoomIn) {
 }
 
 void CDesignView::AfterZoomDuringSpace(CPoint cursor) {
+    // A dragged piece stays under the cursor: the zoom tool's, else the one
+    // the move tool holds.
     CTZoom* zoom = ZoomTool();
-    if (!zoom || !m_bZoomEngaged) return;
-    if (zoom->IsDraggingPiece()) zoom->KeepGrabUnderCursor(cursor);
-    zoom->CancelSpaceTap();
+    if (zoom && m_bZoomEngaged && zoom->IsDraggingPiece()) zoom->KeepGrabUnderCursor(cursor);
+    else if (auto* move = dynamic_cast<CTMovePattern*>(m_pCurTool); move && move->m_movingPiece)
+        move->KeepGrabUnderCursor(cursor);
+    if (zoom && m_bZoomEngaged) zoom->CancelSpaceTap();
 }
 
 void CDesignView::ResetAfterOpen() {

@@ -197,6 +197,9 @@ void CToolGroupPopupBar::mousePressEvent(QMouseEvent* event) {
 
 void CToolGroupPopupBar::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
+    // Every left release gives the keys back to the work area, also over a
+    // gap or a disabled button, where no command ran.
+    if (event->button() == Qt::LeftButton && s_afterCommand) s_afterCommand();
 }
 
 void CToolGroupPopupBar::leaveEvent(QEvent*) {

@@ -434,8 +434,12 @@ TEST_F(DocumentCommandsTest, ARecoveredStyleComesBackUnderANameOfItsOwn) {
     // The real recovery list, put back however the test ends.
     RegisterDialogViews();
     CQtDialogRunner runner;
-    std::unique_ptr<CDialogRunner, void (*)(CDialogRunner*)> previous(SetDialogRunner(&runner),
-                                                                       [](CDialogRunner* p) { SetDialogRunner(p); });
+    // Put back even when there was none before: a later test would else find
+    // this runner gone from under it.
+    struct CRestoreRunner {
+        CDialogRunner* previous;
+        ~CRestoreRunner() { SetDialogRunner(previous); }
+    } restore{SetDialogRunner(&runner)};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(GetRestoreIndexPath());

@@ -66,6 +66,7 @@
 #include "tools/editing/Rectangle.h"
 #include "tools/grading/LengthComparison.h"
 #include "tools/grading/CompareLength.h"
+#include "tools/pieceops/MovePattern.h"
 #include "tools/grading/ui/CompareLengthDlg.h"
 #include "tools/select/SelectTool.h"
 #include "tools/select/SelectTools.h"
@@ -83,6 +84,7 @@
 #include <QToolButton>
 #include <QAction>
 #include <QApplication>
+#include <QWheelEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -1000,6 +1002,60 @@ TEST_F(CompareToolFrameTest, ALanguageReloadStartsTheCompareToolAfresh) {
     ASSERT_NE(window, nullptr);
     window->OnClear();
     EXPECT_EQ(tool->m_bBoxPick, 0);
+    View().OnToolCommand(ID_TOOL_IPEN);
+}
+
+// A piece the move tool holds stays under the pointer when the wheel scrolls
+// or zooms the view, turned or not, and goes on following it from there.
+TEST_F(ViewCommandsTest, APieceBeingMovedStaysUnderThePointerThroughTheWheel) {
+    CGPattern* piece = nullptr;
+    for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos && !piece;)
+        if (CGPattern* p = m_pStyle->GetNextPattern(pos); !p->IsShadow()) piece = p;
+    ASSERT_NE(piece, nullptr);
+    auto move = std::make_unique<CTMovePattern>();
+    CTMovePattern* tool = move.get();
+    View().InstallTool(ID_TOOL_MOVE_PATTERN, std::move(move));
+    View().OnToolCommand(ID_TOOL_MOVE_PATTERN);
+    const auto wheel = [this](int delta, CPoint at) {
+        const QPointF p(at.x, at.y);
+        QWheelEvent event(p, View().mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&View(), &event);
+    };
+    const CPoint inside = piece->GetSizeBounds(m_pStyle->GetBaseSizeIndex()).CenterPoint();
+    for (const double angle : {0.0, std::acos(0.0)}) {
+        SCOPED_TRACE(angle);
+        View().SetScaleAndOrigin(m_pStyle->GetUnitsPerMM() * 2.0, 0, 0, TRUE);
+        const CPoint place = View().ScreenToModel(CPoint(View().width() / 3, View().height() / 3));
+        piece->SetPlacement(1, CPoint(inside.x - place.x, inside.y - place.y), inside, angle);
+        const CPoint at = piece->PatternToScreen(inside.x, inside.y);
+        View().OnMouseMove(0, at);
+        View().OnLButtonDown(MK_LBUTTON, at);
+        View().OnLButtonUp(0, at);
+        ASSERT_EQ(tool->m_movingPiece, piece) << at.x << "," << at.y;
+        const CPoint held = tool->m_ptGrab;
+        const auto under = [&](CPoint cursor) {
+            const CPoint shown = piece->PatternToScreen(held.x, held.y);
+            EXPECT_LE(std::abs(shown.x - cursor.x) + std::abs(shown.y - cursor.y), 2)
+                << shown.x << "," << shown.y << " for " << cursor.x << "," << cursor.y;
+        };
+        under(at);
+        wheel(120, at);  // a scroll
+        under(at);
+        const double scale = View().GetScale();
+        g_WheelZoom = 1;
+        wheel(-120, at);  // a zoom in: the point under the pointer goes to the centre
+        g_WheelZoom = 0;
+        ASSERT_NE(View().GetScale(), scale);
+        const CPoint cursor(RoundClamp(tool->m_lastScreenPoint.x), RoundClamp(tool->m_lastScreenPoint.y));
+        under(cursor);
+        const CPoint next(cursor.x + 30, cursor.y + 20);
+        View().OnMouseMove(0, next);
+        under(next);
+        View().OnLButtonDown(MK_LBUTTON, next);
+        View().OnLButtonUp(0, next);
+        ASSERT_EQ(tool->m_movingPiece, nullptr);
+    }
     View().OnToolCommand(ID_TOOL_IPEN);
 }
 

@@ -26,19 +26,30 @@ TEST(LengthMenu, PopupByUnitAndPrecision) {
 // The captions are the language library's: without menu 904 there are none,
 // and a translated caption is what the command types. (The shipped files'
 // captions are checked by the application's language tests.)
-TEST(LengthMenu, CaptionsComeFromTheLanguageLibrary) {
+// The captions come from the language library; what an item enters is its
+// own, whatever its caption reads.
+TEST(LengthMenu, CaptionsComeFromTheLanguageLibraryAndEntriesFromTheItem) {
     EXPECT_TRUE(LengthPopupItems(LENGTH_POPUP_DECIMAL).empty());
-    EXPECT_EQ(LengthMenuText(24629), "");
-    EXPECT_EQ(ApplyLengthMenuCommand(24629, "12\""), "12\"");
+    EXPECT_EQ(LengthMenuText(24629), "1/4");
     CStringTable table = LengthMenuTable();
     CStringSourceScope scope(&table);
     EXPECT_EQ(LengthPopupItems(LENGTH_POPUP_THIRTYSECONDS).size(), 31u);
     EXPECT_EQ(LengthMenuText(24629), "1/4");
     CStringTable other;
-    other.SetMenu(904, {LengthTestPopup("FractionData", 24626, {"a", "b", "¼"})});
+    other.SetMenu(904, {LengthTestPopup("FractionData", 24626, {"a", "b", "¼", "3/ 8"})});
     CStringSourceScope translated(&other);
-    EXPECT_EQ(LengthMenuText(24628), "¼");
-    EXPECT_EQ(ApplyLengthMenuCommand(24628, "12\""), "12\"¼");
+    ASSERT_EQ(LengthPopupItems(LENGTH_POPUP_SIXTEENTHS).size(), 4u);
+    EXPECT_EQ(LengthPopupItems(LENGTH_POPUP_SIXTEENTHS)[2].m_strText, "¼");
+    EXPECT_EQ(ApplyLengthMenuCommand(24628, "12\""), "12\"3/16");
+    EXPECT_EQ(ApplyLengthMenuCommand(24631, "12\""), "12\"3/8");
+    const struct {
+        UINT id;
+        const char* entered;
+    } entries[] = {{24626, "1/16"}, {24640, "15/16"}, {24641, "1"},    {24642, "1\"1/2"}, {24643, "2"},
+                   {24644, "1.0"},  {24652, "5.0"},   {24653, "0.1"},  {24662, "0.875"},  {24663, "1/8"},
+                   {24666, "1/2"},  {24669, "7/8"},   {24670, "1/32"}, {24685, "1/2"},    {24700, "31/32"},
+                   {24625, ""},     {24701, ""}};
+    for (const auto& e : entries) EXPECT_EQ(LengthMenuText(e.id), e.entered) << e.id;
 }
 
 TEST(LengthMenu, FractionJoinsWholeInches) {

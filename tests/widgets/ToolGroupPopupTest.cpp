@@ -172,6 +172,36 @@ protected:
     std::vector<UINT> m_triggered;
 };
 
+// Every left-button release over the strip hands the keys back to the work
+// area, whether or not a command ran; the right button does not.
+TEST_F(FlyoutTest, EveryLeftReleaseOverTheStripGivesTheKeysBack) {
+    int handed = 0;
+    CToolGroupPopupBar::SetAfterCommandHandler([&handed] { ++handed; });
+    Dock(Qt::TopToolBarArea);
+    m_pBar->m_nCurCommand = 5;
+    m_pBar->ShowFlyout();
+    CToolGroupPopup* popup = m_pBar->GetPopup(2);
+    ASSERT_TRUE(popup && popup->isVisible());
+    Action(6)->setEnabled(false);
+    CToolGroupPopupBar& bar = popup->Bar();
+    const auto click = [&bar](QPoint at, Qt::MouseButton button) {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(at), bar.mapToGlobal(QPointF(at)), button,
+                              type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&bar, &event);
+        }
+    };
+    click(bar.ButtonRect(1).center(), Qt::LeftButton);  // the disabled tool
+    EXPECT_EQ(handed, 1);
+    EXPECT_TRUE(m_triggered.empty());
+    click(bar.ButtonRect(1).center(), Qt::RightButton);
+    EXPECT_EQ(handed, 1);
+    click(bar.ButtonRect(0).center(), Qt::LeftButton);  // a command runs: handed at least once
+    EXPECT_GE(handed, 2);
+    EXPECT_EQ(m_triggered, std::vector<UINT>({5}));
+    CToolGroupPopupBar::SetAfterCommandHandler(nullptr);
+}
+
 TEST_F(FlyoutTest, GroupsCollapseToTheirFirstTool) {
     EXPECT_EQ(m_pBar->GetButtonCount(), 3);
     EXPECT_EQ(m_pBar->FindGroup(5), 2);

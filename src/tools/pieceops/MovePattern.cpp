@@ -2,12 +2,15 @@
 // the put-down; Esc puts the piece back.
 #include "tools/pieceops/MovePattern.h"
 
+#include "geometry/PointsLines.h"
 #include "model/elements/GStyle.h"
 #include "model/pick/PatternSelection.h"
 #include "model/piece/GPattern.h"
 #include "platform/Rounding.h"
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
+
+#include <cmath>
 
 namespace {
 
@@ -63,6 +66,22 @@ int CTMovePattern::OnMouseMove(UINT flags, CPoint pt) {
     return 1;
 }
 
+void CTMovePattern::KeepGrabUnderCursor(CPoint cursor) {
+    if (!m_movingPiece) return;
+    const CPoint q = m_movingPiece->ScreenToPattern(cursor.x, cursor.y);
+    int shown = 0;
+    CPoint offset, centre;
+    double angle = 0.0;
+    m_movingPiece->GetPlacement(&shown, &offset, &centre, &angle);
+    // The piece's turn applies to the way from the held point to the one
+    // under the cursor; the offset takes it away.
+    CPoint v(q.x - m_ptGrab.x, q.y - m_ptGrab.y);
+    RotatePointInPlace(v, CPoint(0, 0), std::sin(angle), std::cos(angle));
+    m_movingPiece->SetPlacement(shown, CPoint(offset.x - v.x, offset.y - v.y), centre, angle);
+    m_lastScreenPoint = CDPoint(cursor.x, cursor.y);
+    Redraw();
+}
+
 CDPoint CTMovePattern::Target(UINT flags, CPoint pt) {
     CPickState& state = m_PickState;
     state.Reset();
@@ -116,6 +135,7 @@ int CTMovePattern::OnLButtonDown(UINT flags, CPoint pt) {
     const CPickInfo& pick = m_PickState.m_Pick;
     SaveUndo();
     m_movingPiece = pick.m_pPiece;
+    m_ptGrab = pick.m_pt;
     m_lastScreenPoint = m_movingPiece->PatternToScreenD(pick.m_pt.x, pick.m_pt.y);
     SetCursorId(kCursorMovePatternHolding);
     g_PatternSelection.SelectOnly(m_movingPiece);

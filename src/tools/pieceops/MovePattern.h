@@ -26,8 +26,14 @@ public:
     int CanUndoStep() override { return m_movingPiece != nullptr; }
     void Draw(CDC* dc) override;
 
+    // After the view changed scale or origin: the held piece point comes
+    // back under the cursor's client point, from which the moves go on.
+    void KeepGrabUnderCursor(CPoint cursor);
+
     CGPattern* m_movingPiece = nullptr;
     CDPoint m_lastScreenPoint{0.0, 0.0};
+    // The held point in piece coordinates.
+    CPoint m_ptGrab{0, 0};
 
 private:
     // Where the held point goes: a snapped point of another piece or of the

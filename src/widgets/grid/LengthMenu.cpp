@@ -5,6 +5,9 @@
 #include "settings/CommandIds.h"
 #include "settings/ViewSettings.h"
 
+#include <iterator>
+#include <numeric>
+
 namespace {
 
 constexpr UINT kFirstSixteenth = ID_FRACTION_1_16, kLastSixteenthsItem = ID_FRACTION_2;
@@ -34,10 +37,23 @@ std::vector<CLengthMenuItem> LengthPopupItems(ELengthPopup popup) {
 }
 
 std::string LengthMenuText(UINT id) {
-    if (id == 0) return {};
-    for (int p = 0; p < 4; ++p)
-        for (const CLengthMenuItem& item : LengthPopupItems(static_cast<ELengthPopup>(p)))
-            if (item.m_nId == id) return item.m_strText;
+    // What an item enters is fixed by its id, whatever its caption reads in
+    // a language ("3/ 8" or "¼" would be no length).
+    const auto fraction = [](UINT k, UINT d) {
+        const UINT g = std::gcd(k, d);
+        return std::to_string(k / g) + "/" + std::to_string(d / g);
+    };
+    static constexpr const char* kDecimals[] = {"1.0", "1.5",   "2.0", "2.5",  "3.0", "3.5", "4.0",
+                                                "4.5", "5.0",   "0.1", "0.125", "0.2", "0.25", "0.3",
+                                                "0.375", "0.4", "0.5", "0.75", "0.875"};
+    static_assert(std::size(kDecimals) == kLastDecimal - kFirstDecimal + 1);
+    if (id >= kFirstSixteenth && id < ID_FRACTION_1) return fraction(id - kFirstSixteenth + 1, 16);
+    if (id == ID_FRACTION_1) return "1";
+    if (id == ID_FRACTION_1_1_2) return "1\"1/2";
+    if (id == kLastSixteenthsItem) return "2";
+    if (id >= kFirstDecimal && id <= kLastDecimal) return kDecimals[id - kFirstDecimal];
+    if (id >= kFirstEighth && id <= ID_FRACTION8_7_8) return fraction(id - kFirstEighth + 1, 8);
+    if (id >= ID_FRACTION32_1_32 && id <= kLastThirtySecond) return fraction(id - ID_FRACTION32_1_32 + 1, 32);
     return {};
 }
 
