@@ -11,11 +11,19 @@
 // What KeyPointsByType chose.
 enum : int { kKeysPlain = 0, kKeysCurve = 1, kKeysCurveUnfitted = 2, kKeysArc = 3 };
 
+// How closely a cut spline piece is refitted, in millimetres: the flatness
+// of the trial spline and the deviation allowed from the piece.
+struct CCurveRefit {
+    double flatness = 0.05;
+    double deviation = 0.1;
+};
+
 // The key points of a piece q of a segment of the type, starting from q's
 // points that lie on the segment's own points (positions): a spline's keys
-// fitted within 0.05 mm (all of q's points when the fit fails), an arc's
-// brought to three points, any other type's kept.
-inline int KeyPointsByType(int u, const CPointList& q, const CPointList& positions, int type, CPointList* keys) {
+// fitted by the refit's tolerances (all of q's points when the fit fails),
+// an arc's brought to three points, any other type's kept.
+inline int KeyPointsByType(int u, const CPointList& q, const CPointList& positions, int type, CPointList* keys,
+                           CCurveRefit refit = {}) {
     CPointList samples = q;
     keys->RemoveAll();
     CTKSTool::FilterPolylinePoints(samples, positions, keys);
@@ -29,7 +37,8 @@ inline int KeyPointsByType(int u, const CPointList& q, const CPointList& positio
     case SEG_SPLINE_NATURAL:
     case SEG_CLOSED_SPLINE:
         if (samples.GetCount() <= 2) return kKeysPlain;
-        if (FitSplineKeyPointsEx(u, samples, *keys, 0.05 * u, 0.1 * u, 0, CPoint(), 0, CPoint(), 0, 0))
+        if (FitSplineKeyPointsEx(u, samples, *keys, refit.flatness * u, refit.deviation * u, 0, CPoint(), 0,
+                                 CPoint(), 0, 0))
             return kKeysCurve;
         *keys = samples;
         return kKeysCurveUnfitted;

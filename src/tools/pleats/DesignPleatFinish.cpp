@@ -194,7 +194,10 @@ CGDPLine* CTDesignPleat::MakeEdgeLine(const std::vector<CLineRef>& foldLines, CP
     std::vector<CGDPLine*> sources;
     for (const CLineRef& ref : foldLines)
         if (ref.m_pLine) sources.push_back(ref.m_pLine);
-    // The piece keeps the node kinds of the fold line segments it runs along.
+    // The piece keeps the node kinds of the fold line segments it runs along;
+    // a cut curve is refitted closely, and where no fit is found its points
+    // stand as corners, so the edge keeps the piece's exact shape.
+    make.SetCurveRefit({0.1, 0.05}, NODE_CORNER);
     CGDPLine* line = make.FollowLine(polyline, sources);
     if (!line) return MakeLineFromPolyline(polyline);
     make.DrawingSettings(line);
