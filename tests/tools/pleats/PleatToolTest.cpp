@@ -550,6 +550,45 @@ TEST_F(PleatTool, CutCurvedBorderSegmentKeepsItsShape) {
     }
 }
 
+// A stretch of a cut curve with too few points to fit keeps every point of
+// its polyline: here the waist bends gently through smooth points at 100,
+// 200 and 300 mm, and a pleat line at 70 mm leaves the stretch before it
+// three points, the middle one not a control point; it becomes one, graded
+// along the old curve into every size.
+TEST_F(PleatTool, AStretchTooShortToFitKeepsItsPoints) {
+    for (int x : {30000, 20000, 10000}) AddBorderPoint({x, x == 20000 ? -225 : -150}, CPT_CURVE, BorderPoints()[0]);
+    m_border->SetModified(-1);
+    std::vector<CPointList> outlines(3);
+    for (int s = 0; s < 3; ++s) m_border->GetPolyline(s, &outlines[static_cast<std::size_t>(s)]);
+    // The stretch's middle point in every size: the outline's point before
+    // 100 mm that no control point stands on.
+    std::vector<CPoint> middle;
+    for (const CPointList& outline : outlines) {
+        const std::vector<CPoint> v = PointListToVector(outline);
+        ASSERT_EQ(v[1].x, 5000) << "the outline's second point lies half way to the first smooth point";
+        middle.push_back(v[1]);
+    }
+    CPointList cross, hits;
+    cross.AddTail(CPoint(7000, -10000));
+    cross.AddTail(CPoint(7000, 10000));
+    IntersectPolylinesPlain(outlines[1], cross, hits);
+    ASSERT_EQ(hits.GetCount(), 1);
+    AddPieceLine(m_piece, {{hits.GetHead()}, {{7000, 60000}}});
+    ClickOn({7000, 30000});
+    ASSERT_EQ(m_tool.m_PleatLines.size(), 1u);
+    Answer({"10", "20", "30"}, {"10", "20", "30"});
+    RightClickOn({3000, 30000});
+    ASSERT_EQ(Pleats().size(), 1u);
+    const std::vector<CGPCtrlPoint*> points = BorderPoints();
+    ASSERT_GE(points.size(), 3u);
+    EXPECT_EQ(points[1]->m_nType, CPT_CURVE);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_LE(PointDistance(points[1]->m_pPoint->GetPos(s), middle[static_cast<std::size_t>(s)]), 2.0);
+    }
+    CheckModelInEverySize();
+}
+
 // A round piece, its border one closed spline or one circle: a through
 // pleat line across it cuts the border in two places, and the border keeps
 // its shape away from the opening in every size (the part beyond the line
