@@ -844,8 +844,15 @@ std::map<CGDPPoint*, CPoint> CTPleat::SplitCrossingLines(int size) {
             if (closed) ExtractClosedPartForward(upm, polyline, ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y, part);
             else ExtractOpenPart(upm, polyline, ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y, part);
             if (part.GetCount() < 2) continue;
-            CGDPLine* line = NewLineFromPart(size, source, part, curve != nullptr);
+            CGDPLine* line = NewLineFromPart(size, source, part, false);
             if (!line) continue;
+            // A part is shown in the sizes its curve was shown in.
+            if (curve) {
+                auto* shown = new CGAssistantCurve(piece, line);
+                piece->AddPrimitive(shown);
+                for (int s = 0; s < piece->GetSizeListCount(); ++s)
+                    if (piece->IsInSize(s, curve)) piece->AddToSize(s, shown);
+            }
             made.push_back(line);
             const std::vector<CPoint> v = PointListToVector(part);
             const CPoint middle = v.size() > 2 ? v[v.size() / 2]

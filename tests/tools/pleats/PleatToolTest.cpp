@@ -194,6 +194,45 @@ TEST_F(PleatTool, ThroughPleatsOpenThePieceInEverySize) {
     EXPECT_EQ(Bytes(), before);
 }
 
+// A crossed curve shown only in some sizes is split into curves shown in
+// those sizes and no others; one in every size gives parts in every size.
+TEST_F(PleatTool, SplitCurvesKeepTheSizesOfTheirSource) {
+    const struct {
+        const char* what;
+        std::vector<int> sizes;
+    } cases[] = {
+        {"every size", {0, 1, 2}},
+        {"the small and the base size", {0, 1}},
+        {"the base size alone", {1}},
+    };
+    const std::vector<BYTE> before = Bytes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGAssistantCurve* across = AddPieceLine(m_piece, {{{10000, 40000}}, {{30000, 40000}}});
+        for (int s = 0; s < 3; ++s)
+            if (std::find(c.sizes.begin(), c.sizes.end(), s) == c.sizes.end()) m_piece->RemoveFromSize(s, across);
+        ClickOn({25000, 30000});
+        ClickOn({15000, 30000});
+        Answer({"10", "20", "30"}, {"10", "20", "30"});
+        RightClickOn({5000, 50000});
+        ASSERT_EQ(Pleats().size(), 2u);
+        std::vector<CGAssistantCurve*> parts;
+        for (CGAssistantCurve* curve : Primitives<CGAssistantCurve>(m_piece))
+            if (curve != m_waist && Positions(curve->GetLine(), 1).front().y == 40000) parts.push_back(curve);
+        ASSERT_EQ(parts.size(), 3u);
+        for (CGAssistantCurve* part : parts)
+            for (int s = 0; s < 3; ++s) {
+                const bool shown = std::find(c.sizes.begin(), c.sizes.end(), s) != c.sizes.end();
+                EXPECT_EQ(m_piece->IsInSize(s, part) != 0, shown) << "size " << s;
+            }
+        // The next case starts without this case's curve.
+        m_bytes.m_entries = {before};
+        ASSERT_EQ(m_bytes.RollBack(), 1);
+        m_piece = m_style->GetFirstPattern();
+        m_border = static_cast<CGBorder*>(m_piece->GetHeadInSize(1));
+    }
+}
+
 // Inner borders and grain lines do not move with the spread: an inner
 // border beyond both lines and a grain line crossing them keep their places
 // in every size, while a point mark beyond both moves.
