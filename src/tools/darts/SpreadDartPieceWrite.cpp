@@ -663,7 +663,9 @@ void CTPTNSpreadDart::WriteSpread(CGPCurve* curve, std::vector<CSpreadElementLis
     CGDPPrimitiveList droppedPoints;
     for (CGPCtrlPoint* o : dropped)
         if (o->m_pPoint) droppedPoints.AddTail(o->m_pPoint);
-    curve->SetCtrlPoints(all, 0);
+    // The cap has a new shape: a seam-line copy of the border would keep the
+    // old one, so it goes, and the user is told.
+    curve->SetCtrlPoints(all, GetSeamLineFlag(curve));
     // The design points only the dropped control points stood on go with them.
     if (!droppedPoints.IsEmpty()) piece->DeleteUnusedCtrlPoints(&droppedPoints);
     curve->SetModified(-1);

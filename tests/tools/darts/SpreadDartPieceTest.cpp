@@ -352,6 +352,33 @@ TEST_F(PieceSpreadDart, PleatsOrASmoothWidening) {
     CheckModelInEverySize();
 }
 
+// Spreading the cap gives the border a new shape: its seam-line copy goes
+// (it would keep the unspread cap), and the piece is named to the program,
+// which tells the user; for darts, pleats and the smooth widening alike.
+TEST_F(PieceSpreadDart, SpreadingDropsTheSeamLineCopyAndSaysSo) {
+    for (int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        if (mode) {
+            TearDown();
+            m_P.clear();
+            SetUp();
+        }
+        m_pPiece->m_strName = "Sleeve";
+        SeamLineCopy(m_pPiece, 1000);
+        ASSERT_NE(m_pBorder->GetSeamLinePartner(), nullptr);
+        const CSeamLineDropWatch watch;
+        ChooseCap();
+        AnswerSegment(3, "10", mode);
+        RightClickAt(CPoint(15000, -10000));
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        EXPECT_EQ(m_pBorder->GetSeamLinePartner(), nullptr);
+        ASSERT_FALSE(watch.Names().empty());
+        for (const std::string& name : watch.Names()) EXPECT_EQ(name, "Sleeve");
+        CheckModelInEverySize();
+    }
+}
+
 // Cancel of the dialog after amounts were typed, Esc at every step, and the
 // undo command while the variant is engaged: bytes unchanged, no undo or
 // redo entry.
