@@ -271,7 +271,10 @@ struct CSegmentIndex {
 
 // New control points along one part of the cap: placed on the unspread part
 // of the base size piece by piece (cut at the curve's segment ends), then
-// in every size at the same share of the length of the opened part.
+// in every size at the same share of the length of the opened part. Each
+// opened part is its size's unspread part turned and scaled about an end,
+// which keeps shares of length, so this is the point graded along that
+// size's unspread part and carried with it as it opened.
 void BuildPartCtrlPoints(int u, int base, const CSegmentIndex& index, const CPointList& unspread,
                          const std::vector<const CPointList*>& spreadParts, std::vector<CNewCtrl>& out) {
     CPointList part = unspread;
