@@ -416,6 +416,54 @@ TEST_F(DesignPleatTool, CutCurvesAreRefitClosely) {
     ASSERT_EQ(m_bytes.RollBack(), 1);
 }
 
+// An arced right waist: the second strip's piece of it runs over the arc's
+// first 16 mm, a stretch with only its two ends, which stays straight (no
+// arc node on its own chord); the last strip's piece starts a hair before
+// the arc's middle point, which it takes as its start, not as an arc point
+// beside it, and gets an arc point of its own between its ends.
+TEST_F(DesignPleatTool, ArcPiecesGetOneArcPointOfTheirOwn) {
+    CGDPLine* waist = Line({Point({20000, 0}), Point({30000, -500}), Point({40000, 0})});
+    {
+        CGDCtrlPointList nodes;
+        waist->GetNodes(&nodes);
+        nodes.GetAt(nodes.FindIndex(1))->m_nType = NODE_ARC;
+        waist->MarkChanged(-1);
+    }
+    CPointList arc;
+    waist->BuildSizePolyline(1, &arc);
+    ASSERT_GE(arc.GetCount(), 3);
+    const CPoint second = arc.GetAt(arc.FindIndex(1));
+    ASSERT_GT(second.x, 20000 + 2 * 1600);
+    m_style->DeleteCtrlPoint(m_waistRight);
+    m_waistRight = waist;
+    // The middle spread line meets the waist half way to the arc's second point.
+    const CPoint top((20000 + second.x) / 2, second.y / 2);
+    m_style->DeleteCtrlPoint(m_spread[1]);
+    m_spread[1] = Line({Point(top), Point({20000, 60000})});
+    PickUpToSpreadLines();
+    for (CPoint at : {CPoint(9958, 1000), CPoint(top.x, 1000), CPoint(30000, 1000)}) ClickAt(at);
+    ASSERT_EQ(m_tool.m_SpreadLines.size(), 3u);
+    AnswerOk(CAnswer{});
+    Right();
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    // The strips' pieces of the waist, in order: the upper lines longer than 50 mm.
+    std::vector<std::vector<CGDCtrlPoint*>> edges;
+    for (CGDPLine* line : Lines()) {
+        const std::vector<CGDCtrlPoint*> nodes = Nodes(line);
+        const CPoint a = At(nodes.front()), b = At(nodes.back());
+        if (std::abs(a.y) < 1500 && std::abs(b.y) < 1500 && std::abs(b.x - a.x) > 5000) edges.push_back(nodes);
+    }
+    ASSERT_EQ(edges.size(), 4u);
+    std::sort(edges.begin(), edges.end(), [](const auto& l, const auto& r) { return At(l.front()).x < At(r.front()).x; });
+    for (CGDCtrlPoint* n : edges[1]) EXPECT_EQ(n->m_nType, NODE_CORNER);
+    const std::vector<CGDCtrlPoint*>& last = edges[3];
+    ASSERT_EQ(last.size(), 3u);
+    EXPECT_EQ(last[1]->m_nType, NODE_ARC);
+    EXPECT_GT(PointDistance(At(last[0]), At(last[1])), 1000);
+    EXPECT_GT(PointDistance(At(last[1]), At(last[2])), 1000);
+    CheckModelInEverySize();
+}
+
 // Box pleats, hidden and open, joined or not, with slant strokes: every run
 // replaces the picked lines under one entry that takes the style back.
 TEST_F(DesignPleatTool, BoxPleatsWriteUnderOneEntry) {
