@@ -409,6 +409,12 @@ TEST_F(DesignPleatTool, CutCurvesAreRefitClosely) {
     const std::vector<CGDCtrlPoint*> nodes = Nodes(last);
     ASSERT_EQ(nodes.size(), 3u);
     for (CGDCtrlPoint* n : nodes) EXPECT_EQ(n->m_nType, NODE_CORNER);
+    // No rebuilt line has two nodes in one place (the third strip's waist
+    // piece ends a hair after the waist's middle point).
+    for (CGDPLine* line : Lines()) {
+        const std::vector<CGDCtrlPoint*> all = Nodes(line);
+        for (std::size_t i = 1; i < all.size(); ++i) EXPECT_NE(At(all[i]), At(all[i - 1]));
+    }
     // The piece moved with its strip: its points keep their distances.
     EXPECT_NEAR(PointDistance(At(nodes[0]), At(nodes[1])), PointDistance(CPoint(30000, 40), CPoint(35000, 30)), 3);
     EXPECT_NEAR(PointDistance(At(nodes[1]), At(nodes[2])), PointDistance(CPoint(35000, 30), CPoint(40000, 0)), 3);
