@@ -397,6 +397,38 @@ TEST_F(PieceSpreadDart, NewCapPointsAreGradedAlongEachSizesCap) {
     CheckModelInEverySize();
 }
 
+// A cap that begins at the arc's middle point, which lies 4 mm from the
+// arc's start: the short stretch of arc before the cap, a piece of only a
+// few polyline points, is rebuilt as an arc again (an arc point between its
+// ends), not as a straight run.
+TEST_F(PieceSpreadDart, AShortArcBeforeTheCapStaysAnArc) {
+    for (int s = 0; s < 3; ++s) m_P[3]->m_pPoint->SetPos(s, 10400, 6150);
+    m_pBorder->SetModified(-1);
+    CPointList before;
+    {
+        const CPointList all = spread_cap::CurvePolyline(m_pBorder, 1);
+        ExtractOpenPart(100, all, 10000, 6000, 10400, 6150, before);
+    }
+    ASSERT_GE(before.GetCount(), 2);
+    ASSERT_LE(before.GetCount(), 3) << "a stretch of few points";
+    ClickAt(CPoint(10400, 6150));
+    ClickAt(kBorder[5].at);
+    ASSERT_EQ(m_piece.m_nStep, 1);
+    AnswerSegment(2, "10", 0);
+    RightClickAt(CPoint(15000, -10000));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    const std::vector<CGPCtrlPoint*> points = BorderPoints();
+    const auto start = std::find(points.begin(), points.end(), m_P[2]);
+    const auto middle = std::find(points.begin(), points.end(), m_P[3]);
+    ASSERT_NE(start, points.end());
+    ASSERT_NE(middle, points.end());
+    ASSERT_LT(start, middle);
+    ASSERT_EQ(middle - start, 2) << "one point between the arc's start and the cap";
+    EXPECT_EQ((*(start + 1))->m_nType, CPT_ARC);
+    CheckModelInEverySize();
+}
+
 // Pleats and the smooth kind: three knife pleats folding by the direction
 // (direction 0 folds to the other side); smoothing adds nothing, rewrites
 // the cap between its kept end points, and makes it longer by about the
