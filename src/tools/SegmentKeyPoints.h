@@ -11,11 +11,41 @@
 // What KeyPointsByType chose.
 enum : int { kKeysPlain = 0, kKeysCurve = 1, kKeysCurveUnfitted = 2, kKeysArc = 3 };
 
+// How closely a cut spline piece is refitted, in millimetres: the flatness
+// of the trial spline and the deviation allowed from the piece.
+struct CCurveRefit {
+    double flatness = 0.05;
+    double deviation = 0.1;
+    // A piece of an arc with only its two ends is a chord: plain, not an
+    // arc through a third point on it.
+    bool plainChords = false;
+    // Inner keys nearer than this (mm) to the key before them or to the last
+    // key are left out, where the nodes made on them would share one point.
+    double minKeyGap = 0.0;
+};
+
+// The keys without inner ones nearer than gap (model units) to the key kept
+// before them or to the last key.
+inline void DropCloseKeys(double gap, CPointList* keys) {
+    if (gap <= 0.0 || keys->GetCount() < 3) return;
+    const CPoint last = keys->GetTail();
+    CPointList kept;
+    kept.AddTail(keys->GetHead());
+    for (POSITION pos = keys->GetHeadPosition(); pos;) {
+        const CPoint p = keys->GetNext(pos);
+        if (!pos || p == kept.GetHead()) continue;
+        if (PointDistance(p, kept.GetTail()) >= gap && PointDistance(p, last) >= gap) kept.AddTail(p);
+    }
+    kept.AddTail(last);
+    *keys = kept;
+}
+
 // The key points of a piece q of a segment of the type, starting from q's
 // points that lie on the segment's own points (positions): a spline's keys
-// fitted within 0.05 mm (all of q's points when the fit fails), an arc's
-// brought to three points, any other type's kept.
-inline int KeyPointsByType(int u, const CPointList& q, const CPointList& positions, int type, CPointList* keys) {
+// fitted by the refit's tolerances (all of q's points when the fit fails),
+// an arc's brought to three points, any other type's kept.
+inline int KeyPointsByType(int u, const CPointList& q, const CPointList& positions, int type, CPointList* keys,
+                           CCurveRefit refit = {}) {
     CPointList samples = q;
     keys->RemoveAll();
     CTKSTool::FilterPolylinePoints(samples, positions, keys);
@@ -29,12 +59,18 @@ inline int KeyPointsByType(int u, const CPointList& q, const CPointList& positio
     case SEG_SPLINE_NATURAL:
     case SEG_CLOSED_SPLINE:
         if (samples.GetCount() <= 2) return kKeysPlain;
-        if (FitSplineKeyPointsEx(u, samples, *keys, 0.05 * u, 0.1 * u, 0, CPoint(), 0, CPoint(), 0, 0))
+        if (FitSplineKeyPointsEx(u, samples, *keys, refit.flatness * u, refit.deviation * u, 0, CPoint(), 0,
+                                 CPoint(), 0, 0)) {
+            DropCloseKeys(refit.minKeyGap * u, keys);
             return kKeysCurve;
+        }
         *keys = samples;
+        DropCloseKeys(refit.minKeyGap * u, keys);
         return kKeysCurveUnfitted;
     case SEG_ARC:
     case SEG_CIRCLE:
+        if (refit.plainChords && samples.GetCount() <= 2) return kKeysPlain;
+        DropCloseKeys(refit.minKeyGap * u, keys);
         if (keys->GetCount() == 2) {
             double length = 0.0;
             PolylineLengthEx(samples, length);

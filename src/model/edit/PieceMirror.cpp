@@ -252,7 +252,11 @@ void CPieceMirror::TurnText(CGPatternText* text, bool toOtherCorner) {
         }
         anchor->MarkChanged(-1);
     }
-    double tenths = ReflectDirection(font.lfEscapement / 10.0, m_start, m_end) * 10.0;
+    // A text runs at minus its escapement (turned from +x towards -y, the
+    // way the screen reads it), so its direction is reflected as that and the
+    // escapement is minus the result. The piece's turn in the work area turns
+    // the axis and the text alike and so drops out.
+    double tenths = -ReflectDirection(-font.lfEscapement / 10.0, m_start, m_end) * 10.0;
     tenths = std::fmod(tenths, 3600.0);
     if (tenths < 0) tenths += 3600.0;
     font.lfEscapement = RoundClamp(tenths) % 3600;

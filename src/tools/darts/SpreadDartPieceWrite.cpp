@@ -175,7 +175,9 @@ void ThreePointRule(const CPointList& poly, CPointList& keys) {
 }
 
 // The key points of one piece of the cap by the type of the segment it lies on.
-CPointList PieceKeys(int u, const CPointList& piece, const CLineRef& segment, int size, int* type) {
+// A piece of a remainder (the curve kept before or after the cap) is an arc
+// again however few points it has, and its fit keeps no earlier key list.
+CPointList PieceKeys(int u, const CPointList& piece, const CLineRef& segment, int size, int* type, bool remainder) {
     CPointList keys;
     keys.AddTail(piece.GetHead());
     std::set<std::pair<int, int>> ctrl;
@@ -191,12 +193,13 @@ CPointList PieceKeys(int u, const CPointList& piece, const CLineRef& segment, in
     if ((kind == SEG_SPLINE || kind == SEG_SPLINE_NATURAL || kind == SEG_CLOSED_SPLINE) && piece.GetCount() > 3) {
         *type = CPT_CURVE;
         CPointList fitted = keys;
-        if (!FitSplineKeyPointsEx(u, piece, fitted, 0.05 * u, 0.1 * u, 0, CPoint(0, 0), 0, CPoint(0, 0), 1, 0) ||
+        if (!FitSplineKeyPointsEx(u, piece, fitted, 0.05 * u, 0.1 * u, 0, CPoint(0, 0), 0, CPoint(0, 0), 1,
+                                  remainder ? 1 : 0) ||
             fitted.GetCount() < 3)
             fitted = piece;
         return fitted;
     }
-    if ((kind == SEG_ARC || kind == SEG_CIRCLE) && piece.GetCount() > 3) {
+    if ((kind == SEG_ARC || kind == SEG_CIRCLE) && (remainder || piece.GetCount() > 3)) {
         *type = CPT_ARC;
         ThreePointRule(piece, keys);
         return keys;
@@ -271,9 +274,13 @@ struct CSegmentIndex {
 
 // New control points along one part of the cap: placed on the unspread part
 // of the base size piece by piece (cut at the curve's segment ends), then
-// in every size at the same share of the length of the opened part.
+// in every size at the same share of the length of the opened part. Each
+// opened part is its size's unspread part turned and scaled about an end,
+// which keeps shares of length, so this is the point graded along that
+// size's unspread part and carried with it as it opened.
 void BuildPartCtrlPoints(int u, int base, const CSegmentIndex& index, const CPointList& unspread,
-                         const std::vector<const CPointList*>& spreadParts, std::vector<CNewCtrl>& out) {
+                         const std::vector<const CPointList*>& spreadParts, std::vector<CNewCtrl>& out,
+                         bool remainder = false) {
     CPointList part = unspread;
     RemoveDuplicatePointsOpen(part);
     if (part.GetCount() < 2) return;
@@ -291,7 +298,8 @@ void BuildPartCtrlPoints(int u, int base, const CSegmentIndex& index, const CPoi
         const int at = index.Find(piece);
         if (at < 0 || at >= static_cast<int>(index.segments.size())) continue;
         int type = CPT_STRAIGHT;
-        const CPointList keys = PieceKeys(u, piece, index.segments[static_cast<std::size_t>(at)], base, &type);
+        const CPointList keys =
+            PieceKeys(u, piece, index.segments[static_cast<std::size_t>(at)], base, &type, remainder);
         bool first = true;
         for (const CPoint& k : keys) {
             if (first && !made.empty()) {
@@ -611,7 +619,7 @@ void CTPTNSpreadDart::WriteSpread(CGPCurve* curve, std::vector<CSpreadElementLis
         }
         std::vector<const CPointList*> own;
         for (const CPointList& part : parts) own.push_back(&part);
-        BuildPartCtrlPoints(u, base, index, parts[static_cast<std::size_t>(base)], own, out);
+        BuildPartCtrlPoints(u, base, index, parts[static_cast<std::size_t>(base)], own, out, true);
         return out;
     };
     CGPCtrlPoint* from = m_CapStart;
@@ -663,7 +671,9 @@ void CTPTNSpreadDart::WriteSpread(CGPCurve* curve, std::vector<CSpreadElementLis
     CGDPPrimitiveList droppedPoints;
     for (CGPCtrlPoint* o : dropped)
         if (o->m_pPoint) droppedPoints.AddTail(o->m_pPoint);
-    curve->SetCtrlPoints(all, 0);
+    // The cap has a new shape: a seam-line copy of the border would keep the
+    // old one, so it goes, and the user is told.
+    curve->SetCtrlPoints(all, GetSeamLineFlag(curve));
     // The design points only the dropped control points stood on go with them.
     if (!droppedPoints.IsEmpty()) piece->DeleteUnusedCtrlPoints(&droppedPoints);
     curve->SetModified(-1);

@@ -194,7 +194,13 @@ CGDPLine* CTDesignPleat::MakeEdgeLine(const std::vector<CLineRef>& foldLines, CP
     std::vector<CGDPLine*> sources;
     for (const CLineRef& ref : foldLines)
         if (ref.m_pLine) sources.push_back(ref.m_pLine);
-    // The piece keeps the node kinds of the fold line segments it runs along.
+    // The piece keeps the node kinds of the fold line segments it runs along;
+    // a cut curve is refitted closely, and where no fit is found its points
+    // stand as corners, so the edge keeps the piece's exact shape; a piece of
+    // an arc with only its two ends stays straight. Keys within 1 mm of each
+    // other would share one point once the lines' close points are merged,
+    // so only one of them is taken.
+    make.SetCurveRefit({0.1, 0.05, true, 1.0}, NODE_CORNER);
     CGDPLine* line = make.FollowLine(polyline, sources);
     if (!line) return MakeLineFromPolyline(polyline);
     make.DrawingSettings(line);

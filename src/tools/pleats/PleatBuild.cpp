@@ -271,7 +271,7 @@ void FitLineBetweenPoints(CGDPLine* line, int fixedAtHead, CGDPPoint* first, CGD
 // once (the opening point that takes it over is then found exactly), and
 // each stretch between cuts gets the points its new segment needs: a spline
 // stretch the extra smooth points that keep it within 0.1 mm of the old curve
-// (a stretch the fit fails on stays as it is), an arc stretch without the
+// (every point of its polyline where the fit fails), an arc stretch without the
 // arc's own middle point the point farthest from its chord as its arc point.
 // A border that is one closed spline or one circle is cut the same way, its
 // stretches taken one after another round it; a circle's own points become
@@ -422,7 +422,7 @@ void AddShapePointsAtCuts(CGPCurve* border, int size, const std::vector<CBorderC
                 if (inside(middle)) added.emplace_back(middle, CPT_ARC);
                 continue;
             }
-            if (part.GetCount() < 4) continue;
+            if (part.GetCount() < 3) continue;
             std::vector<CPoint> on;
             FilterPointsOnPolyline(upm, part, old, &on);
             CPointList keys;
@@ -430,7 +430,10 @@ void AddShapePointsAtCuts(CGPCurve* border, int size, const std::vector<CBorderC
             for (const CPoint& k : on)
                 if (inside(k)) keys.AddTail(k);
             keys.AddTail(part.GetTail());
-            if (!FitSplineKeyPointsEx(upm, part, keys, 0.05 * upm, 0.1 * upm, 0, CPoint(), 0, CPoint(), 0, 0)) continue;
+            // Where no fit is found (a stretch of three points has too few to
+            // fit), every point of the stretch stays, so it keeps its shape.
+            if (!FitSplineKeyPointsEx(upm, part, keys, 0.05 * upm, 0.1 * upm, 0, CPoint(), 0, CPoint(), 0, 0))
+                keys = part;
             for (POSITION pos = keys.GetHeadPosition(); pos;) {
                 const CPoint k = keys.GetNext(pos);
                 if (inside(k) && !isOld(k)) added.emplace_back(k, CPT_CURVE);
@@ -841,8 +844,15 @@ std::map<CGDPPoint*, CPoint> CTPleat::SplitCrossingLines(int size) {
             if (closed) ExtractClosedPartForward(upm, polyline, ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y, part);
             else ExtractOpenPart(upm, polyline, ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y, part);
             if (part.GetCount() < 2) continue;
-            CGDPLine* line = NewLineFromPart(size, source, part, curve != nullptr);
+            CGDPLine* line = NewLineFromPart(size, source, part, false);
             if (!line) continue;
+            // A part is shown in the sizes its curve was shown in.
+            if (curve) {
+                auto* shown = new CGAssistantCurve(piece, line);
+                piece->AddPrimitive(shown);
+                for (int s = 0; s < piece->GetSizeListCount(); ++s)
+                    if (piece->IsInSize(s, curve)) piece->AddToSize(s, shown);
+            }
             made.push_back(line);
             const std::vector<CPoint> v = PointListToVector(part);
             const CPoint middle = v.size() > 2 ? v[v.size() / 2]

@@ -205,9 +205,13 @@ int CTCutApart::BuildCutSectionsOn(int u, CPointList ef, CPointList es, const st
     last.stretchPart.m_Polyline = es;
     out.push_back(last);
     if (rule == EShortSections::Drafting) {
-        // Two cut lines closer than 1 mm along an edge leave a single cut.
+        // Two cut lines closer than 1 mm along both edges leave a single cut.
+        // Cut lines fanning from one point of an edge keep the section
+        // between them: it has a long stretch of the other edge, and the
+        // rebuild drops every picked line, so removing it would lose that
+        // stretch and the second cut line.
         for (std::size_t i = out.size() - 1; i-- > 1;)
-            if (PolylineLength(out[i].fixedPart.m_Polyline) < u || PolylineLength(out[i].stretchPart.m_Polyline) < u)
+            if (PolylineLength(out[i].fixedPart.m_Polyline) < u && PolylineLength(out[i].stretchPart.m_Polyline) < u)
                 out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
         for (std::size_t i = 1; i < out.size(); ++i) out[i].startCut = out[i - 1].endCut;
         return 1;

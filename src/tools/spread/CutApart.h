@@ -103,11 +103,11 @@ public:
     // neither is there in both.
     static const CPointList* ReferenceCut(const CCutApartSection& before, const CCutApartSection& after,
                                           const CPointList** spread);
-    // How sections too short to open are dropped: on drafting lines an inner
-    // section shorter than 1 mm on either edge merges into its neighbour; on
-    // a piece a section goes only when it is shorter than 1 mm on both edges
-    // (or has no part on one), so cuts fanning from one point of an edge
-    // keep what lies between them on the other.
+    // How sections too short to open are dropped (only those shorter than
+    // 1 mm on both edges, so cuts fanning from one point of an edge keep
+    // what lies between them on the other): on drafting lines an inner one
+    // merges into its neighbour; on a piece any one goes, and so does one
+    // with no part on an edge.
     enum class EShortSections { Drafting, Piece };
     // Sections between the cuts (each with its polyline from the fixed edge to
     // the stretching edge), in the order given, short ones dropped by the

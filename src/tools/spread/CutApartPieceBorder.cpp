@@ -432,7 +432,8 @@ void CTCutApart_P::FinishBorder(const SizeSections& built, const SizeSections& s
     // 1 mm (the fit needed fewer points there, or the smooth curves run
     // elsewhere) is put in between the two neighbours it lengthens the
     // outline least, carried by its section's move in every size, so that no
-    // control point, and nothing on it, is lost.
+    // control point, and nothing on it, is lost; it takes the type of the
+    // nearest new point unless that is a corner.
     const CCutApartSectionList& before = built[static_cast<std::size_t>(base)];
     const CCutApartSectionList& after = spread[static_cast<std::size_t>(base)];
     std::set<const CGPCtrlPoint*> fixedSet, stretchSet;
@@ -477,8 +478,29 @@ void CTCutApart_P::FinishBorder(const SizeSections& built, const SizeSections& s
                     handle->SetPos(s, h.x, h.y);
                 }
         };
+        // p takes the type of the new point it stands in for: a corner stays
+        // a corner or an opening point, any other type is taken over.
+        auto takeType = [&](const CGPCtrlPoint* replaced) {
+            const int type = replaced->m_nType;
+            if (type == CPT_CORNER) {
+                if (p->m_nType != CPT_CORNER && p->m_nType != CPT_OPENING_FIRST && p->m_nType != CPT_OPENING_SECOND)
+                    p->m_nType = CPT_CORNER;
+            } else {
+                p->m_nType = type;
+            }
+            if (type == CPT_CORNER || type == CPT_OPENING_FIRST || type == CPT_OPENING_SECOND)
+                p->m_bGrading = replaced->m_bGrading;
+        };
         placed.insert(p);
         if (nearest == list.size() || best > reach) {
+            // Put in beside the nearest new point, it is of that point's kind
+            // (a smooth point on a smooth edge), so it does not bend the edge;
+            // a corner or opening point it does not replace stays where it
+            // is and gives p nothing.
+            if (nearest < list.size()) {
+                const int type = list[nearest]->m_nType;
+                if (type != CPT_CORNER && type != CPT_OPENING_FIRST && type != CPT_OPENING_SECOND) p->m_nType = type;
+            }
             // Where p goes in a size: carried by its section's move, and on a
             // smooth edge onto that size's curve.
             const std::vector<CPointList>* curves =
@@ -522,15 +544,7 @@ void CTCutApart_P::FinishBorder(const SizeSections& built, const SizeSections& s
         }
         CGPCtrlPoint* replaced = list[nearest];
         list[nearest] = p;
-        const int type = replaced->m_nType;
-        if (type == CPT_CORNER) {
-            if (p->m_nType != CPT_CORNER && p->m_nType != CPT_OPENING_FIRST && p->m_nType != CPT_OPENING_SECOND)
-                p->m_nType = CPT_CORNER;
-        } else {
-            p->m_nType = type;
-        }
-        if (type == CPT_CORNER || type == CPT_OPENING_FIRST || type == CPT_OPENING_SECOND)
-            p->m_bGrading = replaced->m_bGrading;
+        takeType(replaced);
         for (int s = 0; s < sizes && s < replaced->m_pPoint->GetPosCount(); ++s) moveTo(s, replaced->m_pPoint->GetPos(s));
         delete replaced;
     }

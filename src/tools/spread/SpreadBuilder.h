@@ -57,6 +57,13 @@ public:
     CSpreadBuilder(CGStyle* style, int u) : m_pStyle(style), m_nUnits(u) {}
     CSpreadBuilder(CGPattern* piece, int u) : m_pStyle(nullptr), m_pPiece(piece), m_nUnits(u) {}
 
+    // How FollowLine refits a cut spline piece, and the inner nodes' type
+    // when the fit fails and every point of the piece becomes a node.
+    void SetCurveRefit(CCurveRefit refit, int unfittedNodeType) {
+        m_refit = refit;
+        m_nUnfittedNodeType = unfittedNodeType;
+    }
+
     CGDPPoint* NewPoint(CPoint at, COLORREF colour, int visible) {
         CGDPPoint* point =
             m_pPiece ? new CGDPPoint(m_pPiece, colour, visible) : new CGDPPoint(m_pStyle, colour, visible);
@@ -256,9 +263,9 @@ public:
         CPointList positions, keys;
         CTKSTool::CtrlPointsToPoints(size, segmentNodes, &positions);
         int nodeType = NODE_CORNER;
-        switch (KeyPointsByType(m_nUnits, q, positions, type, &keys)) {
-        case kKeysCurve:
-        case kKeysCurveUnfitted: nodeType = NODE_CURVE; break;
+        switch (KeyPointsByType(m_nUnits, q, positions, type, &keys, m_refit)) {
+        case kKeysCurve: nodeType = NODE_CURVE; break;
+        case kKeysCurveUnfitted: nodeType = m_nUnfittedNodeType; break;
         case kKeysArc: nodeType = NODE_ARC; break;
         default: break;
         }
@@ -308,5 +315,7 @@ private:
     CGStyle* m_pStyle;
     CGPattern* m_pPiece = nullptr;
     int m_nUnits;
+    CCurveRefit m_refit;
+    int m_nUnfittedNodeType = NODE_CURVE;
     std::vector<CGDPPoint*> m_made;
 };

@@ -9,6 +9,9 @@
 
 #include "geometry/Distances.h"
 #include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
+#include "geometry/PolylineParts.h"
+#include "geometry/RectMapping.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GKnifePleat.h"
 #include "model/kinds/GVDart.h"
@@ -304,6 +307,128 @@ TEST_F(PieceSpreadDart, DartsAlongTheCapInEverySize) {
     CheckModelInEverySize();
 }
 
+// The cap's new control points in the graded sizes: each is placed on the
+// size's own unspread cap at the share of the part's length it has in the
+// base size, then carried with the part as it opens (turned and scaled
+// about the part's fixed end so that its other end lands on the dart's
+// leg), so the spline's key points follow the graded curve.
+TEST_F(PieceSpreadDart, NewCapPointsAreGradedAlongEachSizesCap) {
+    const std::vector<CPointList> caps = spread_cap::CapsInSizes(m_pBorder, m_P[0], m_P[5], 100);
+    int head = 0, tail = 0, length = 0;
+    m_runner.ExpectDialog<CInsertDartSegmentDlg>(IDD_INSERT_DART_SEGMENT,
+                                                 [&](CInsertDartSegmentDlg& d, CScriptDialogSite& site) {
+                                                     site.SetText(IDC_INSERT_DART_COUNT, "1");
+                                                     d.OnChangeCount();
+                                                     site.SetText(IDC_INSERT_DART_AVERAGE, "20");
+                                                     d.OnChangeAverage();
+                                                     head = d.m_nHead;
+                                                     tail = d.m_nTail;
+                                                     length = d.m_nLength;
+                                                     d.OnOK();
+                                                 });
+    ChooseCap();
+    RightClickAt(CPoint(15000, -10000));
+    ASSERT_EQ(m_runner.PendingScripts(), 0u);
+    const std::vector<CGVDart*> darts = Primitives<CGVDart>(m_pPiece);
+    ASSERT_EQ(darts.size(), 1u);
+    CVDartParams params;
+    darts[0]->GetParams(&params);
+    // Each size's unspread part before the dart, as that size lays it out.
+    std::vector<CPointList> unspread;
+    for (int s = 0; s < 3; ++s) {
+        CSpreadElementList elements;
+        ASSERT_TRUE(m_piece.BuildEvenElements(caps[static_cast<std::size_t>(s)], 1, head, tail, length, elements));
+        unspread.push_back(elements.GetHead().m_BeforePiece);
+    }
+    auto carry = [&](const CPointList& points, int s) {
+        CPointList out;
+        MapPolylineSimilar(unspread[static_cast<std::size_t>(s)].GetHead(), unspread[static_cast<std::size_t>(s)].GetTail(),
+                           params.legStart->GetPos(s), points, out);
+        return out;
+    };
+    // The new points between the cap's start and the dart's first leg.
+    const std::vector<CGPCtrlPoint*> points = BorderPoints();
+    ASSERT_EQ(points.front(), m_P[0]);
+    std::vector<CGPCtrlPoint*> inner;
+    for (std::size_t i = 1; i < points.size() && points[i]->m_pPoint != params.legStart; ++i) inner.push_back(points[i]);
+    ASSERT_GE(inner.size(), 3u);
+    for (int s = 0; s < 3; ++s) ASSERT_EQ(m_P[0]->m_pPoint->GetPos(s), unspread[static_cast<std::size_t>(s)].GetHead());
+    const CPointList& ub = unspread[1];
+    double lb = 0.0;
+    PolylineLengthEx(ub, lb);
+    for (CGPCtrlPoint* cp : inner) {
+        // Its share of the part in the base size: where the base carry took it from.
+        CPointList at, back;
+        at.AddTail(cp->m_pPoint->GetPos(1));
+        MapPolylineSimilar(ub.GetHead(), params.legStart->GetPos(1), ub.GetTail(), at, back);
+        // The length along the base part to the foot of that point on it.
+        const CPoint q = back.GetHead();
+        double share = 0.0, walked = 0.0, nearest = -1.0;
+        for (POSITION pos = ub.GetHeadPosition(); pos;) {
+            const CPoint a = ub.GetNext(pos);
+            if (!pos) break;
+            const CPoint b = ub.GetAt(pos);
+            const double ab = PointDistance(a, b);
+            const double t = ab > 0 ? std::clamp(((q.x - a.x) * double(b.x - a.x) + (q.y - a.y) * double(b.y - a.y)) / (ab * ab), 0.0, 1.0) : 0.0;
+            const CPoint foot(static_cast<int>(std::lround(a.x + t * (b.x - a.x))), static_cast<int>(std::lround(a.y + t * (b.y - a.y))));
+            const double d = PointDistance(foot, q);
+            if (nearest < 0 || d < nearest) {
+                nearest = d;
+                share = walked + t * ab;
+            }
+            walked += ab;
+        }
+        ASSERT_LE(nearest, 3.0) << "the base point stands on the carried part";
+        share /= lb;
+        for (int s : {0, 2}) {
+            SCOPED_TRACE(testing::Message() << "share " << share << ", size " << s);
+            const CPointList& us = unspread[static_cast<std::size_t>(s)];
+            double ls = 0.0;
+            PolylineLengthEx(us, ls);
+            CPoint on = us.GetHead();
+            PointAtDistanceFromPos(us, us.GetHeadPosition(), share * ls, on);
+            CPointList one;
+            one.AddTail(on);
+            const CPoint want = carry(one, s).GetHead();
+            EXPECT_LE(PointDistance(cp->m_pPoint->GetPos(s), want), 3.0)
+                << cp->m_pPoint->GetPos(s).x << "," << cp->m_pPoint->GetPos(s).y << " vs " << want.x << "," << want.y;
+        }
+    }
+    CheckModelInEverySize();
+}
+
+// A cap that begins at the arc's middle point, which lies 4 mm from the
+// arc's start: the short stretch of arc before the cap, a piece of only a
+// few polyline points, is rebuilt as an arc again (an arc point between its
+// ends), not as a straight run.
+TEST_F(PieceSpreadDart, AShortArcBeforeTheCapStaysAnArc) {
+    for (int s = 0; s < 3; ++s) m_P[3]->m_pPoint->SetPos(s, 10400, 6150);
+    m_pBorder->SetModified(-1);
+    CPointList before;
+    {
+        const CPointList all = spread_cap::CurvePolyline(m_pBorder, 1);
+        ExtractOpenPart(100, all, 10000, 6000, 10400, 6150, before);
+    }
+    ASSERT_GE(before.GetCount(), 2);
+    ASSERT_LE(before.GetCount(), 3) << "a stretch of few points";
+    ClickAt(CPoint(10400, 6150));
+    ClickAt(kBorder[5].at);
+    ASSERT_EQ(m_piece.m_nStep, 1);
+    AnswerSegment(2, "10", 0);
+    RightClickAt(CPoint(15000, -10000));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    const std::vector<CGPCtrlPoint*> points = BorderPoints();
+    const auto start = std::find(points.begin(), points.end(), m_P[2]);
+    const auto middle = std::find(points.begin(), points.end(), m_P[3]);
+    ASSERT_NE(start, points.end());
+    ASSERT_NE(middle, points.end());
+    ASSERT_LT(start, middle);
+    ASSERT_EQ(middle - start, 2) << "one point between the arc's start and the cap";
+    EXPECT_EQ((*(start + 1))->m_nType, CPT_ARC);
+    CheckModelInEverySize();
+}
+
 // Pleats and the smooth kind: three knife pleats folding by the direction
 // (direction 0 folds to the other side); smoothing adds nothing, rewrites
 // the cap between its kept end points, and makes it longer by about the
@@ -350,6 +475,33 @@ TEST_F(PieceSpreadDart, PleatsOrASmoothWidening) {
         EXPECT_GT(PolylineLength(caps[static_cast<std::size_t>(s)]), lengthsBefore[static_cast<std::size_t>(s)] + 2000);
     }
     CheckModelInEverySize();
+}
+
+// Spreading the cap gives the border a new shape: its seam-line copy goes
+// (it would keep the unspread cap), and the piece is named to the program,
+// which tells the user; for darts, pleats and the smooth widening alike.
+TEST_F(PieceSpreadDart, SpreadingDropsTheSeamLineCopyAndSaysSo) {
+    for (int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        if (mode) {
+            TearDown();
+            m_P.clear();
+            SetUp();
+        }
+        m_pPiece->m_strName = "Sleeve";
+        SeamLineCopy(m_pPiece, 1000);
+        ASSERT_NE(m_pBorder->GetSeamLinePartner(), nullptr);
+        const CSeamLineDropWatch watch;
+        ChooseCap();
+        AnswerSegment(3, "10", mode);
+        RightClickAt(CPoint(15000, -10000));
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        EXPECT_EQ(m_pBorder->GetSeamLinePartner(), nullptr);
+        ASSERT_FALSE(watch.Names().empty());
+        for (const std::string& name : watch.Names()) EXPECT_EQ(name, "Sleeve");
+        CheckModelInEverySize();
+    }
 }
 
 // Cancel of the dialog after amounts were typed, Esc at every step, and the

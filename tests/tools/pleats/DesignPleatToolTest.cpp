@@ -13,6 +13,7 @@
 
 #include "geometry/Distances.h"
 #include "geometry/PointsLines.h"
+#include "geometry/PolylineIntersect.h"
 #include "model/elements/GDPPoint.h"
 #include "tools/ToolCatalog.h"
 #include "tools/pleats/PleatsTools.h"
@@ -351,6 +352,122 @@ TEST_F(DesignPleatTool, JoinedEdgesCurvedPleatLinesAndCarriedPoints) {
             EXPECT_EQ(p->GetPos(0), p->GetPos(2)) << "one place in every size";
         }
     EXPECT_EQ(carriedPoints, 1);
+}
+
+// Curved edges are cut into one curve per strip and refitted closely: the
+// first strip's hem piece, which stays in place, follows the hem within
+// 0.05 mm; a waist piece with too few points for a curve keeps its points
+// as corners.
+TEST_F(DesignPleatTool, CutCurvesAreRefitClosely) {
+    // A hem that waves in the first strip, one spline from x = -3000 on.
+    std::vector<CGDPPoint*> points;
+    for (CPoint p : {CPoint{-5000, 60000}, CPoint{-3000, 60000}, CPoint{-1000, 60700}, CPoint{1500, 59500},
+                     CPoint{4000, 60400}, CPoint{6000, 59800}, CPoint{7500, 60000}, CPoint{20000, 60000},
+                     CPoint{32500, 60000}, CPoint{40000, 60000}, CPoint{45000, 60000}})
+        points.push_back(Point(p));
+    CGDPLine* hem = AddToolLine(m_style, points);
+    // The right waist bends 0.4 mm: its polyline has five points, so each
+    // strip's piece of it has three.
+    CGDPLine* waist = Line({Point({20000, 0}), Point({30000, 40}), Point({40000, 0})});
+    for (CGDPLine* line : {hem, waist}) {
+        CGDCtrlPointList nodes;
+        line->GetNodes(&nodes);
+        for (int i = line == hem ? 2 : 1; i + 1 < nodes.GetCount(); ++i)
+            nodes.GetAt(nodes.FindIndex(i))->m_nType = NODE_CURVE;
+        line->MarkChanged(-1);
+    }
+    m_style->DeleteCtrlPoint(m_hem);
+    m_hem = hem;
+    m_style->DeleteCtrlPoint(m_waistRight);
+    m_waistRight = waist;
+    CPointList hemBefore, waistBefore;
+    hem->BuildSizePolyline(1, &hemBefore);
+    waist->BuildSizePolyline(1, &waistBefore);
+    ASSERT_EQ(waistBefore.GetCount(), 5);
+    SpreadAll(CAnswer{});
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+
+    const std::vector<CGDPLine*> atStart = LinesEndingNear(CPoint(-5000, 60000));
+    ASSERT_EQ(atStart.size(), 1u);
+    const std::vector<CGDCtrlPoint*> first = Nodes(atStart[0]);
+    ASSERT_EQ(At(first.back()), CPoint(7500, 60000));
+    CPointList refit;
+    atStart[0]->BuildSizePolyline(1, &refit);
+    double worst = 0;
+    for (CPoint p : hemBefore)
+        if (p.x <= 7500) worst = std::max(worst, DistanceToPolyline(p.x, p.y, refit));
+    EXPECT_LE(worst, 6.0);
+
+    // The last strip's piece of the waist: the upper line reaching farthest.
+    CGDPLine* last = nullptr;
+    for (CGDPLine* line : Lines()) {
+        const std::vector<CGDCtrlPoint*> nodes = Nodes(line);
+        if (std::abs(At(nodes.front()).y) > 1500 || std::abs(At(nodes.back()).y) > 1500) continue;
+        if (!last || At(nodes.back()).x > At(Nodes(last).back()).x) last = line;
+    }
+    ASSERT_NE(last, nullptr);
+    const std::vector<CGDCtrlPoint*> nodes = Nodes(last);
+    ASSERT_EQ(nodes.size(), 3u);
+    for (CGDCtrlPoint* n : nodes) EXPECT_EQ(n->m_nType, NODE_CORNER);
+    // No rebuilt line has two nodes in one place (the third strip's waist
+    // piece ends a hair after the waist's middle point).
+    for (CGDPLine* line : Lines()) {
+        const std::vector<CGDCtrlPoint*> all = Nodes(line);
+        for (std::size_t i = 1; i < all.size(); ++i) EXPECT_NE(At(all[i]), At(all[i - 1]));
+    }
+    // The piece moved with its strip: its points keep their distances.
+    EXPECT_NEAR(PointDistance(At(nodes[0]), At(nodes[1])), PointDistance(CPoint(30000, 40), CPoint(35000, 30)), 3);
+    EXPECT_NEAR(PointDistance(At(nodes[1]), At(nodes[2])), PointDistance(CPoint(35000, 30), CPoint(40000, 0)), 3);
+    CheckModelInEverySize();
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+}
+
+// An arced right waist: the second strip's piece of it runs over the arc's
+// first 16 mm, a stretch with only its two ends, which stays straight (no
+// arc node on its own chord); the last strip's piece starts a hair before
+// the arc's middle point, which it takes as its start, not as an arc point
+// beside it, and gets an arc point of its own between its ends.
+TEST_F(DesignPleatTool, ArcPiecesGetOneArcPointOfTheirOwn) {
+    CGDPLine* waist = Line({Point({20000, 0}), Point({30000, -500}), Point({40000, 0})});
+    {
+        CGDCtrlPointList nodes;
+        waist->GetNodes(&nodes);
+        nodes.GetAt(nodes.FindIndex(1))->m_nType = NODE_ARC;
+        waist->MarkChanged(-1);
+    }
+    CPointList arc;
+    waist->BuildSizePolyline(1, &arc);
+    ASSERT_GE(arc.GetCount(), 3);
+    const CPoint second = arc.GetAt(arc.FindIndex(1));
+    ASSERT_GT(second.x, 20000 + 2 * 1600);
+    m_style->DeleteCtrlPoint(m_waistRight);
+    m_waistRight = waist;
+    // The middle spread line meets the waist half way to the arc's second point.
+    const CPoint top((20000 + second.x) / 2, second.y / 2);
+    m_style->DeleteCtrlPoint(m_spread[1]);
+    m_spread[1] = Line({Point(top), Point({20000, 60000})});
+    PickUpToSpreadLines();
+    for (CPoint at : {CPoint(9958, 1000), CPoint(top.x, 1000), CPoint(30000, 1000)}) ClickAt(at);
+    ASSERT_EQ(m_tool.m_SpreadLines.size(), 3u);
+    AnswerOk(CAnswer{});
+    Right();
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    // The strips' pieces of the waist, in order: the upper lines longer than 50 mm.
+    std::vector<std::vector<CGDCtrlPoint*>> edges;
+    for (CGDPLine* line : Lines()) {
+        const std::vector<CGDCtrlPoint*> nodes = Nodes(line);
+        const CPoint a = At(nodes.front()), b = At(nodes.back());
+        if (std::abs(a.y) < 1500 && std::abs(b.y) < 1500 && std::abs(b.x - a.x) > 5000) edges.push_back(nodes);
+    }
+    ASSERT_EQ(edges.size(), 4u);
+    std::sort(edges.begin(), edges.end(), [](const auto& l, const auto& r) { return At(l.front()).x < At(r.front()).x; });
+    for (CGDCtrlPoint* n : edges[1]) EXPECT_EQ(n->m_nType, NODE_CORNER);
+    const std::vector<CGDCtrlPoint*>& last = edges[3];
+    ASSERT_EQ(last.size(), 3u);
+    EXPECT_EQ(last[1]->m_nType, NODE_ARC);
+    EXPECT_GT(PointDistance(At(last[0]), At(last[1])), 1000);
+    EXPECT_GT(PointDistance(At(last[1]), At(last[2])), 1000);
+    CheckModelInEverySize();
 }
 
 // Box pleats, hidden and open, joined or not, with slant strokes: every run

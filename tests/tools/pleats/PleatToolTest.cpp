@@ -194,6 +194,45 @@ TEST_F(PleatTool, ThroughPleatsOpenThePieceInEverySize) {
     EXPECT_EQ(Bytes(), before);
 }
 
+// A crossed curve shown only in some sizes is split into curves shown in
+// those sizes and no others; one in every size gives parts in every size.
+TEST_F(PleatTool, SplitCurvesKeepTheSizesOfTheirSource) {
+    const struct {
+        const char* what;
+        std::vector<int> sizes;
+    } cases[] = {
+        {"every size", {0, 1, 2}},
+        {"the small and the base size", {0, 1}},
+        {"the base size alone", {1}},
+    };
+    const std::vector<BYTE> before = Bytes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGAssistantCurve* across = AddPieceLine(m_piece, {{{10000, 40000}}, {{30000, 40000}}});
+        for (int s = 0; s < 3; ++s)
+            if (std::find(c.sizes.begin(), c.sizes.end(), s) == c.sizes.end()) m_piece->RemoveFromSize(s, across);
+        ClickOn({25000, 30000});
+        ClickOn({15000, 30000});
+        Answer({"10", "20", "30"}, {"10", "20", "30"});
+        RightClickOn({5000, 50000});
+        ASSERT_EQ(Pleats().size(), 2u);
+        std::vector<CGAssistantCurve*> parts;
+        for (CGAssistantCurve* curve : Primitives<CGAssistantCurve>(m_piece))
+            if (curve != m_waist && Positions(curve->GetLine(), 1).front().y == 40000) parts.push_back(curve);
+        ASSERT_EQ(parts.size(), 3u);
+        for (CGAssistantCurve* part : parts)
+            for (int s = 0; s < 3; ++s) {
+                const bool shown = std::find(c.sizes.begin(), c.sizes.end(), s) != c.sizes.end();
+                EXPECT_EQ(m_piece->IsInSize(s, part) != 0, shown) << "size " << s;
+            }
+        // The next case starts without this case's curve.
+        m_bytes.m_entries = {before};
+        ASSERT_EQ(m_bytes.RollBack(), 1);
+        m_piece = m_style->GetFirstPattern();
+        m_border = static_cast<CGBorder*>(m_piece->GetHeadInSize(1));
+    }
+}
+
 // Inner borders and grain lines do not move with the spread: an inner
 // border beyond both lines and a grain line crossing them keep their places
 // in every size, while a point mark beyond both moves.
@@ -548,6 +587,45 @@ TEST_F(PleatTool, CutCurvedBorderSegmentKeepsItsShape) {
         }
         CheckModelInEverySize();
     }
+}
+
+// A stretch of a cut curve with too few points to fit keeps every point of
+// its polyline: here the waist bends gently through smooth points at 100,
+// 200 and 300 mm, and a pleat line at 70 mm leaves the stretch before it
+// three points, the middle one not a control point; it becomes one, graded
+// along the old curve into every size.
+TEST_F(PleatTool, AStretchTooShortToFitKeepsItsPoints) {
+    for (int x : {30000, 20000, 10000}) AddBorderPoint({x, x == 20000 ? -225 : -150}, CPT_CURVE, BorderPoints()[0]);
+    m_border->SetModified(-1);
+    std::vector<CPointList> outlines(3);
+    for (int s = 0; s < 3; ++s) m_border->GetPolyline(s, &outlines[static_cast<std::size_t>(s)]);
+    // The stretch's middle point in every size: the outline's point before
+    // 100 mm that no control point stands on.
+    std::vector<CPoint> middle;
+    for (const CPointList& outline : outlines) {
+        const std::vector<CPoint> v = PointListToVector(outline);
+        ASSERT_EQ(v[1].x, 5000) << "the outline's second point lies half way to the first smooth point";
+        middle.push_back(v[1]);
+    }
+    CPointList cross, hits;
+    cross.AddTail(CPoint(7000, -10000));
+    cross.AddTail(CPoint(7000, 10000));
+    IntersectPolylinesPlain(outlines[1], cross, hits);
+    ASSERT_EQ(hits.GetCount(), 1);
+    AddPieceLine(m_piece, {{hits.GetHead()}, {{7000, 60000}}});
+    ClickOn({7000, 30000});
+    ASSERT_EQ(m_tool.m_PleatLines.size(), 1u);
+    Answer({"10", "20", "30"}, {"10", "20", "30"});
+    RightClickOn({3000, 30000});
+    ASSERT_EQ(Pleats().size(), 1u);
+    const std::vector<CGPCtrlPoint*> points = BorderPoints();
+    ASSERT_GE(points.size(), 3u);
+    EXPECT_EQ(points[1]->m_nType, CPT_CURVE);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_LE(PointDistance(points[1]->m_pPoint->GetPos(s), middle[static_cast<std::size_t>(s)]), 2.0);
+    }
+    CheckModelInEverySize();
 }
 
 // A round piece, its border one closed spline or one circle: a through

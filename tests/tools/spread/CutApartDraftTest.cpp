@@ -382,6 +382,71 @@ TEST_F(CutApartDraftTest, APickedCutLineIsThereTwiceAndAnArcIsCutIntoTwoArcs) {
     EXPECT_EQ(Bytes(), before);
 }
 
+// Picked cut lines that meet at one point of an edge: the section between
+// them has no length there but a long stretch of the other edge, and stays
+// with its edge pieces and both cut lines. Cut lines that lie within 1 mm
+// of each other on both edges leave a single cut.
+TEST_F(CutApartDraftTest, CutLinesFromOnePointKeepTheSectionBetweenThem) {
+    const struct {
+        const char* what;
+        std::vector<CPoint> first, second;
+        CPoint pickFirst, pickSecond;
+        std::size_t sections;
+        int length;  // of every line after OK, in the base size
+    } cases[] = {
+        // Fixed 12000 + stretching 12000 + operated 12000 + each cut twice.
+        {"fanning from one fixed point", {{6000, 0}, {4000, 6000}}, {{6000, 0}, {8000, 6000}}, {5500, 1500},
+         {6500, 1500}, 3, 36000 + 4 * 6325},
+        {"meeting at one stretching point", {{4000, 0}, {6000, 6000}}, {{8000, 0}, {6000, 6000}}, {4500, 1500},
+         {7500, 1500}, 3, 36000 + 4 * 6325},
+        // The second cut and the edges' sliver between the two go.
+        {"half a millimetre apart", {{6000, 0}, {6000, 6000}}, {{6050, 0}, {6050, 6000}}, {6000, 1500},
+         {6050, 4500}, 2, 36000 - 2 * 50 + 2 * 6000},
+    };
+    Region();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<BYTE> before = Bytes();
+        CGDPLine* first = Line({Point(c.first[0]), Point(c.first[1])});
+        CGDPLine* second = Line({Point(c.second[0]), Point(c.second[1])});
+        const std::vector<BYTE> drawn = Bytes();
+        PickRegion();
+        Click(m_tool, c.pickFirst);
+        Click(m_tool, c.pickSecond);
+        ASSERT_EQ(m_variant.cutLines, (std::vector<CGDPLine*>{first, second}));
+        std::size_t sections = 0;
+        m_runner.ExpectDialog<COneWaySpreadDlg>(IDD_ONE_WAY_SPREAD, [&](COneWaySpreadDlg& dlg) {
+            sections = m_variant.sections.size();
+            dlg.m_nMode = 0;
+            dlg.OnMode();
+            dlg.m_strAverage = "10";
+            dlg.OnChangeAverage();
+            dlg.OnOK();
+        });
+        RightClick(m_tool, {0, 3000});
+        EXPECT_TRUE(m_runner.Problems().empty());
+        EXPECT_EQ(sections, c.sections);
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        // The sections only turn about the fixed side: nothing is lost or cut
+        // back, in any size.
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(s);
+            double length = 0;
+            for (CGDPLine* line : Lines()) {
+                const std::vector<CPoint> p = Positions(line, s);
+                for (std::size_t i = 1; i < p.size(); ++i) length += PointDistance(p[i - 1], p[i]);
+            }
+            EXPECT_NEAR(length, c.length, 8);
+        }
+        CheckModelInEverySize();
+        ASSERT_EQ(m_bytes.RollBack(), 1);
+        EXPECT_EQ(Bytes(), drawn);
+        // The next case starts without this case's cut lines.
+        m_bytes.m_entries = {before};
+        ASSERT_EQ(m_bytes.RollBack(), 1);
+    }
+}
+
 TEST_F(CutApartDraftTest, TheDialogSharesTheTotalOutOverTheCutLines) {
     struct CCountingOwner : COneWaySpreadOwner {
         int GetSectionCount() const override { return m_nSections; }

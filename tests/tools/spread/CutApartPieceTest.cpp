@@ -319,6 +319,33 @@ TEST_F(CutApartPieceTest, ASmoothSpreadKeepsTheOldPointsOnTheSmoothEdge) {
     CheckModelInEverySize();
 }
 
+// An old point that no new point stands in for is put in between its new
+// neighbours and takes the type of the nearest new point (when that is no
+// corner), as a point that replaces one does: the corner where two picked
+// segments of the fixed edge meet becomes a smooth point of the smooth
+// edge, which no longer bends there; the border's own corners stay corners.
+TEST_F(CutApartPieceTest, AnOldCornerInsideASmoothEdgeBecomesSmooth) {
+    const std::vector<CGPCtrlPoint*> old = CtrlPoints();
+    old[2]->m_nType = CPT_CORNER;
+    Click(m_tool, At({8000, 1500}), MK_SHIFT);
+    Click(m_tool, At({22000, 1500}));
+    ASSERT_EQ(m_variant.fixedSegments.size(), 2u);
+    Click(m_tool, At({15000, 20000}));
+    ASSERT_EQ(m_variant.m_nStep, 2);
+    Answer("10", 1, true);
+    RightClick(m_tool, At({1000, 10000}));
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    const std::vector<CGPCtrlPoint*> points = CtrlPoints();
+    ASSERT_NE(std::find(points.begin(), points.end(), old[2]), points.end());
+    EXPECT_EQ(old[2]->m_nType, CPT_CURVE);
+    for (int i : {5, 6}) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(std::find(points.begin(), points.end(), old[static_cast<std::size_t>(i)]), points.end());
+        EXPECT_EQ(old[static_cast<std::size_t>(i)]->m_nType, CPT_CORNER);
+    }
+    CheckModelInEverySize();
+}
+
 // While cut lines are picked, a cut line under the cursor shows in the
 // step's colour and the picked ones stay in theirs (the fourth marking
 // colour), apart from the edges' colours.

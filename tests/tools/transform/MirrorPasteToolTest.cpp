@@ -7,8 +7,10 @@
 #include "model/edit/PatternGeometry.h"
 #include "model/elements/GLengthRecord.h"
 #include "model/kinds/GDrillHole.h"
+#include "model/kinds/GPatternText.h"
 #include "tools/transform/MirrorPaste.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -257,6 +259,93 @@ TEST_F(MirrorPasteTest, ACopyFlipAddsTheMirroredPieceAndSelectsIt) {
     for (int i = 0; i < 3; ++i) ExpectNear(got[i], expected[i]);
     EXPECT_EQ(BorderCorner(piece, 1, 1), CPoint(8000, 0)) << "the source stays";
     EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+}
+
+// A flipped piece's text covers the mirror image of the text's old box and
+// reads the right way round in it: on an oblique axis, on a piece turned in
+// the work area, in every size (the anchor grades).
+TEST_F(MirrorPasteTest, AFlippedTextCoversTheMirrorImageOfItsBox) {
+    const struct {
+        const char* what;
+        double turn;
+        CPoint axisEnd;  // from (10000, -20000)
+        int escapement;
+        int flipped;  // the escapement after, -1: not checked alone
+    } cases[] = {
+        {"45 degrees down, text along x", 0.0, {20000, -10000}, 0, 2700},
+        {"45 degrees down, text at 30", 0.0, {20000, -10000}, 300, 2400},
+        {"45 degrees up, text at 30", 0.0, {20000, -30000}, 300, 600},
+        {"vertical, text at 30", 0.0, {10000, -10000}, 300, 1500},
+        {"45 degrees down, piece turned 30", M_PI / 6, {20000, -10000}, 0, -1},
+        {"45 degrees up, piece turned 30, text at 100", M_PI / 6, {20000, -30000}, 1000, -1},
+    };
+    const std::vector<BYTE> empty = Bytes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGPattern* piece = Piece({{0, 0}, {8000, 0}, {8000, 8000}, {0, 8000}}, {-30000, 0}, c.turn);
+        auto* anchor = new CGDPPoint(piece, 0, 0);
+        for (int s = 0; s < 3; ++s) anchor->SetPos(s, 2000 + 300 * s, 3000 + 100 * s);
+        piece->AddCtrlPoint(anchor);
+        LOGFONT font{};
+        font.lfHeight = 500;
+        font.lfWidth = 250;
+        font.lfEscapement = c.escapement;
+        auto* text = CGPatternText::CGPatternTextFromParams(piece, anchor, font, "FRONT");
+        piece->AddPrimitive(text);
+        piece->AddToSize(-1, text);
+        // The old box's corners in the work area, per size.
+        auto workCorners = [](CGPattern* on, CGPatternText* t, int s) {
+            CPoint c0, c1, c2, c3;
+            t->GetTextCorners(s, &c0, &c1, &c2, &c3);
+            std::vector<CPoint> out;
+            for (CPoint p : {c0, c1, c2, c3}) out.push_back(PatternToWorkPoint(on, p.x, p.y));
+            return out;
+        };
+        std::vector<std::vector<CPoint>> before;
+        for (int s = 0; s < 3; ++s) before.push_back(workCorners(piece, text, s));
+
+        Click(m_tool, {10000, -20000});
+        Click(m_tool, c.axisEnd);
+        ASSERT_EQ(m_tool.m_nStep, 2);
+        ASSERT_EQ(m_tool.m_ptAxisEnd, c.axisEnd);
+        Click(m_tool, PieceAt(piece, {6000, 6000}));
+        ASSERT_EQ(m_tool.m_selPieces, std::vector<CGPattern*>{piece});
+        RightClick(m_tool, {90000, 90000});
+        CGPattern* copy = m_style->GetLastPattern();
+        ASSERT_NE(copy, piece);
+        const auto texts = Primitives<CGPatternText>(copy);
+        ASSERT_EQ(texts.size(), 1u);
+        CGDPPoint* kept = nullptr;
+        std::vector<std::string> strings;
+        LOGFONT after{};
+        texts[0]->GetTextAttributes(&kept, &strings, &after);
+        if (c.flipped >= 0) {
+            EXPECT_EQ(after.lfEscapement, c.flipped);
+        }
+        auto byXY = [](CPoint a, CPoint b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(s);
+            std::vector<CPoint> want;
+            for (CPoint p : before[static_cast<std::size_t>(s)]) {
+                CPoint r;
+                MirrorPoint2P(p, CPoint(10000, -20000), c.axisEnd, r);
+                want.push_back(r);
+            }
+            std::vector<CPoint> got = workCorners(copy, texts[0], s);
+            std::sort(want.begin(), want.end(), byXY);
+            std::sort(got.begin(), got.end(), byXY);
+            for (std::size_t i = 0; i < 4; ++i) ExpectNear(got[i], want[i], 4);
+            // The new box starts where the old height corner went.
+            CPoint r;
+            MirrorPoint2P(before[static_cast<std::size_t>(s)][1], CPoint(10000, -20000), c.axisEnd, r);
+            ExpectNear(PatternToWorkPoint(copy, kept->GetPos(s).x, kept->GetPos(s).y), r, 4);
+        }
+        // The next case starts on an empty style again.
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        g_PatternSelection.Clear();
+        m_bytes.m_entries = {empty};
+        ASSERT_EQ(m_bytes.RollBack(), 1);
+    }
 }
 
 // In move mode a mirrored assistant curve is a new curve, and the drill holes
