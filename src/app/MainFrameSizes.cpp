@@ -27,6 +27,7 @@
 namespace {
 
 constexpr const char* kSizeFileExtension = "siz";
+constexpr UINT IDS_NEW_SIZE_FILE_NAME = 46537;
 
 class CFrameGradeHost : public CGradeBarHost {
 public:
@@ -77,10 +78,21 @@ public:
         return GetFileChooser().ChooseOpenFile(m_pFrame, g_SizeDlgText, LoadResString(filterId));
     }
     std::string ChooseSaveFile(UINT filterId) override {
-        return GetFileChooser().ChooseSaveFile(m_pFrame, std::string(), g_SizeDlgText, LoadResString(filterId), kSizeFileExtension);
+        return GetFileChooser().ChooseSaveFile(m_pFrame, std::string(), SizeSaveStartName(), LoadResString(filterId),
+                                               kSizeFileExtension);
     }
 
 private:
+    // The save starts at the size file last used, without its extension, or
+    // at "New File" when none has been used yet.
+    static std::string SizeSaveStartName() {
+        if (g_SizeDlgText.size() <= 3) return LoadResString(IDS_NEW_SIZE_FILE_NAME);
+        const std::size_t slash = g_SizeDlgText.find_last_of('/');
+        const std::size_t dot = g_SizeDlgText.find_last_of('.');
+        const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+        return hasExtension ? g_SizeDlgText.substr(0, dot) : g_SizeDlgText;
+    }
+
     CMainFrame* m_pFrame;
 };
 

@@ -163,15 +163,18 @@ class CScriptChooser : public CFileChooser {
 public:
     CScriptChooser() { SetFileChooser(this); }
     ~CScriptChooser() override { SetFileChooser(nullptr); }
-    std::string ChooseOpenFile(QWidget*, const std::string& initial, const std::string&) override {
+    std::string ChooseOpenFile(QWidget*, const std::string& initial, const std::string& filter) override {
+        m_filters.push_back(filter);
         return Next(initial);
     }
-    std::string ChooseSaveFile(QWidget*, const std::string&, const std::string& initial, const std::string&,
+    std::string ChooseSaveFile(QWidget*, const std::string&, const std::string& initial, const std::string& filter,
                                const std::string&) override {
+        m_filters.push_back(filter);
         return Next(initial);
     }
     std::vector<std::string> m_answers;  // front first; empty answer: cancel
     std::vector<std::string> m_initials;
+    std::vector<std::string> m_filters;
 
 private:
     std::string Next(const std::string& initial) {

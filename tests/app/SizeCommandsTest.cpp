@@ -15,6 +15,7 @@
 #include "model/elements/GStyle.h"
 #include "platform/AppFolders.h"
 #include "platform/ProfileFile.h"
+#include "platform/ResourceStrings.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
 #include "settings/Settings.h"
@@ -84,6 +85,32 @@ TEST_F(SizeCommandsTest, TheMenuRowsOpenTheirDialogsAndOkPushesOneUndoEntry) {
     m_runner.Expect(IDD_SIZE_VARIABLES, [](CDialog& dlg, CScriptDialogSite&) { dlg.OnCancel(); });
     m_frame->OnCommand(ID_SIZE_VARIABLES);
     EXPECT_EQ(m_runner.Opened(), (std::vector<UINT>{IDD_SIZE_TABLE, IDD_SIZE_TABLE, IDD_SIZE_VARIABLES}));
+    EXPECT_TRUE(m_runner.Problems().empty());
+}
+
+// The size table's Save starts at "New File" until a size file was used, then
+// at that file without its extension; Save and the ".SML" import offer every
+// file too.
+TEST_F(SizeCommandsTest, TheSizeFileDialogsStartAndFilterAsTheyShould) {
+    CScriptChooser chooser;
+    const auto press = [this](int button) {
+        m_runner.Expect(IDD_SIZE_TABLE, [button](CDialog& dlg, CScriptDialogSite&) {
+            static_cast<CSizeTableDlg&>(dlg).OnCommand(UINT(button));
+            dlg.OnCancel();
+        });
+        m_frame->OnCommand(ID_EDIT_SIZES);
+    };
+    const std::string remembered = g_SizeDlgText;
+    g_SizeDlgText.clear();
+    press(IDC_SIZE_SAVE);
+    g_SizeDlgText = "/data/sizes/shirt.siz";
+    press(IDC_SIZE_SAVE);
+    press(IDC_SIZE_IMPORT_SML);
+    g_SizeDlgText = remembered;
+    EXPECT_EQ(chooser.m_initials, (std::vector<std::string>{"New File", "/data/sizes/shirt", "/data/sizes/shirt.siz"}));
+    EXPECT_EQ(LoadResString(46537), "New File");
+    ASSERT_EQ(chooser.m_filters.size(), 3u);
+    for (const std::string& filter : chooser.m_filters) EXPECT_NE(filter.find("|*.*|"), std::string::npos) << filter;
     EXPECT_TRUE(m_runner.Problems().empty());
 }
 
