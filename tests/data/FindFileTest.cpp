@@ -84,7 +84,7 @@ protected:
         return visited;
     }
     // Styles s0.ptn, s1.ptn, ... in the folder, each naming its own picture
-    // p0.emf, ...: a drawing of about a tenth of a second, just within the
+    // p0.emf, ...: a drawing of about a tenth of a second, within the
     // painting bound. The pictures' paths.
     static std::vector<std::string> WriteStylesDrawnNearTheBound(const std::string& folder, int count) {
         const std::vector<unsigned char> drawing = picture_fixture::EmfZigzag(350, 1000);

@@ -15,12 +15,16 @@
 #include "template/TplSettings.h"
 #include "template/TplStyle.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEventLoop>
 #include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -119,6 +123,56 @@ TEST_F(PreviewWindowsTest, APictureStillDecodingIsDroppedWithItsWindowOrTheNextP
     WaitForPictures();
     EXPECT_EQ(window.GetPicture(), nullptr);
     EXPECT_EQ(window.grab().toImage().pixelColor(50, 50), QColor(Qt::white));
+}
+
+TEST_F(PreviewWindowsTest, APictureDroppedWhileItDecodesIsStoppedAndTheNextOneComes) {
+    // A 126-byte wmf held the one decoding worker for hours: every later
+    // preview stayed empty and the program ran on at full load after its
+    // window closed. A decode that only ends when it is stopped stands for
+    // such a picture here: chosen again, or its window closed, it is stopped
+    // and the next picture comes, through the preview window.
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const std::string next = (m_dir / "red.png").string();
+    ASSERT_TRUE(red.save(QString::fromStdString(next)));
+    const std::string slow = Write("slow.wmf", picture_fixture::WmfPastThePicture(0x041B, 32000));
+    std::atomic<int> started{0}, stopped{0};
+    struct SRestore {
+        PictureDecodeFunction previous;
+        ~SRestore() { SetPictureDecode(std::move(previous)); }
+    } restore{SetPictureDecode([&](const std::string& path, int type, CSize, const std::atomic<bool>& cancelled) {
+        if (path != slow) return SDecodedPicture{CPictureFile(path, type), CPixelImage()};
+        ++started;
+        while (!cancelled) std::this_thread::yield();
+        ++stopped;
+        return SDecodedPicture{};
+    })};
+    auto startedSlow = [&started](int count) {
+        while (started < count) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    const struct {
+        const char* how;
+        bool close;
+    } ways[] = {{"another picture chosen", false}, {"the window closed", true}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        const int before = started;
+        auto window = std::make_unique<CPicturePreviewWnd>();
+        window->resize(100, 100);
+        window->LoadPicture(slow);
+        startedSlow(before + 1);
+        if (way.close) {
+            window.reset();
+            window = std::make_unique<CPicturePreviewWnd>();
+            window->resize(100, 100);
+        }
+        window->LoadPicture(next);
+        WaitForPictures();
+        ASSERT_NE(window->GetPicture(), nullptr);
+        EXPECT_EQ(window->GetPicture()->GetWidth(), 40);
+        EXPECT_EQ(window->grab().toImage().pixelColor(50, 50), QColor(Qt::red));
+        EXPECT_EQ(stopped, started);
+    }
 }
 
 TEST_F(PreviewWindowsTest, ADrawingRefusedAtThePaintingBoundIsShownAsItsReason) {
