@@ -32,10 +32,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -575,4 +577,54 @@ TEST_F(FindFileTest, FilteredFolderBrowserEnablesOkForMatchingFolders) {
         EXPECT_EQ(browser.IsOkEnabled(), c.ok);
         EXPECT_EQ(browser.GetPath(), m_root + c.folder + "/");
     }
+}
+
+TEST_F(FindFileTest, AThumbnailStillDecodingWhenTheFolderChangesIsStoppedAndTheNextFolderShows) {
+    // A hostile picture held the one decoding worker for hours and every
+    // later thumbnail stayed empty. A decode that only ends when stopped
+    // stands for it: the folder changed, it is stopped and the next folder's
+    // thumbnail comes, through the file finder's list.
+    EnsureQtApplication();
+    const std::string slow = m_root + "/empty/slow.wmf", red = m_root + "/B/red.png";
+    const std::vector<unsigned char> bytes = picture_fixture::WmfPastThePicture(0x041B, 32000);
+    std::ofstream(slow, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString(red)));
+    WriteOldFile(m_root + "/empty/s.ptn", "O", "Shirt", "Acme", slow, 109);
+    WriteOldFile(m_root + "/B/r.ptn", "O", "Coat", "Acme", red, 109);
+    std::atomic<int> started{0}, stopped{0};
+    struct SRestore {
+        PictureDecodeFunction previous;
+        ~SRestore() { SetPictureDecode(std::move(previous)); }
+    } restore{SetPictureDecode([&](const std::string& path, int type, CSize fit, const std::atomic<bool>& cancelled) {
+        if (path != slow) {
+            SDecodedPicture decoded{CPictureFile(path, type), CPixelImage()};
+            decoded.fitted = FitPicturePixels(decoded.picture.Pixels(), fit.cx, fit.cy);
+            return decoded;
+        }
+        ++started;
+        while (!cancelled) std::this_thread::yield();
+        ++stopped;
+        return SDecodedPicture{};
+    })};
+    CFindFileSheet sheet;
+    CBrowseFilePage& page = sheet.m_browse;
+    page.m_tree.m_fnDrives = [] { return std::vector<SDrive>{}; };
+    page.m_strStartPath = m_root + "/empty/";
+    page.OnInitDialog();
+    ASSERT_EQ(page.m_list.GetCount(), 1);
+    PaintOwnerDrawItem(page.m_list, 0, QSize(80, 80), 0);
+    while (started < 1) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    page.m_strCurrentFolder = m_root + "/B/";
+    page.OnFilterChanged();
+    for (int i = 0; i < page.m_list.GetCount(); ++i) PaintOwnerDrawItem(page.m_list, i, QSize(80, 80), 0);
+    WaitForPictures();
+    EXPECT_FALSE(page.m_list.Thumbnails().IsDecoding(red));
+    int shown = 0;
+    for (int i = 0; i < page.m_list.GetCount(); ++i)
+        shown += PaintOwnerDrawItem(page.m_list, i, QSize(80, 80), 0).pixelColor(40, 30) == QColor(Qt::red);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(stopped, 1);
 }
