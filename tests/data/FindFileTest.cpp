@@ -32,12 +32,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +72,14 @@ protected:
         std::filesystem::create_directory_symlink(m_root, m_root + "/A/loop");
     }
     void TearDown() override { std::filesystem::remove_all(m_root); }
+    // The sheet's browse page opened on the folder, with no drives.
+    static CBrowseFilePage& OpenBrowsePage(CFindFileSheet& sheet, const std::string& folder) {
+        CBrowseFilePage& page = sheet.m_browse;
+        page.m_tree.m_fnDrives = [] { return std::vector<SDrive>{}; };
+        page.m_strStartPath = folder;
+        page.OnInitDialog();
+        return page;
+    }
 
     // Runs a search over the whole walk; the folders in the order visited.
     std::vector<std::string> Search(CSearchFilePage& page) {
@@ -177,10 +183,7 @@ TEST_F(FindFileTest, PagesEndTheSheetWithTheChosenPathOrNone) {
 
 TEST_F(FindFileTest, BrowsePageListsByFilterWithOldFormatPictures) {
     CFindFileSheet sheet;
-    CBrowseFilePage& page = sheet.m_browse;
-    page.m_tree.m_fnDrives = [] { return std::vector<SDrive>{}; };
-    page.m_strStartPath = m_root + "/";
-    page.OnInitDialog();
+    CBrowseFilePage& page = OpenBrowsePage(sheet, m_root + "/");
     EXPECT_EQ(page.m_strFilter, "所有纸样文件(*.gtz;*.ptn;*.pdf;*.tks)");
     EXPECT_EQ(page.m_Items, (std::vector<std::string>{m_root + "/style.gtz\n", m_root + "/top.ptn\n" + m_root + "/shirt.png"}));
 
@@ -218,10 +221,7 @@ TEST_F(FindFileTest, BrowseThumbnailsAreFittedDecodedOnceAndCaptionedByTheSelect
     const std::string picture = m_root + "/shirt.png";
     ASSERT_TRUE(SavePicture(picture, CPixelImage(300, 200, RGB(255, 0, 0)), nullptr, PICTURE_PNG, 0));
     CFindFileSheet sheet;
-    CBrowseFilePage& page = sheet.m_browse;
-    page.m_tree.m_fnDrives = [] { return std::vector<SDrive>{}; };
-    page.m_strStartPath = m_root + "/";
-    page.OnInitDialog();
+    CBrowseFilePage& page = OpenBrowsePage(sheet, m_root + "/");
     ASSERT_EQ(page.m_list.GetCount(), 2);  // style.gtz without a picture, top.ptn with one
     const auto colour = [](int index) {
         const COLORREF c = GetSysColor(index);
@@ -278,10 +278,7 @@ TEST_F(FindFileTest, AThumbnailRefusedAtThePaintingBoundWritesWhy) {
         .write(reinterpret_cast<const char*>(zigzag.data()), static_cast<std::streamsize>(zigzag.size()));
     WriteOldFile(m_root + "/empty/zigzag.ptn", "O-9", "Shirt", "Acme", m_root + "/empty/zigzag.emf", 109);
     CFindFileSheet sheet;
-    CBrowseFilePage& page = sheet.m_browse;
-    page.m_tree.m_fnDrives = [] { return std::vector<SDrive>{}; };
-    page.m_strStartPath = m_root + "/empty/";
-    page.OnInitDialog();
+    CBrowseFilePage& page = OpenBrowsePage(sheet, m_root + "/empty/");
     ASSERT_EQ(page.m_list.GetCount(), 1);
     PaintOwnerDrawItem(page.m_list, 0, QSize(160, 120), 0);
     WaitForPictures();
@@ -455,10 +452,7 @@ TEST_F(FindFileTest, AnotherFolderDropsTheThumbnailsStillDecoding) {
     EnsureQtApplication();
     const std::vector<std::string> pictures = WriteStylesDrawnNearTheBound(m_root + "/empty/", 3);
     CFindFileSheet sheet;
-    CBrowseFilePage& page = sheet.m_browse;
-    page.m_tree.m_fnDrives = [] { return std::vector<SDrive>{}; };
-    page.m_strStartPath = m_root + "/empty/";
-    page.OnInitDialog();
+    CBrowseFilePage& page = OpenBrowsePage(sheet, m_root + "/empty/");
     ASSERT_EQ(page.m_list.GetCount(), 3);
     for (int i = 0; i < 3; ++i) PaintOwnerDrawItem(page.m_list, i, QSize(80, 80), 0);
     EXPECT_EQ(PicturesDecoding(), 3);
@@ -594,29 +588,12 @@ TEST_F(FindFileTest, AThumbnailStillDecodingWhenTheFolderChangesIsStoppedAndTheN
     ASSERT_TRUE(image.save(QString::fromStdString(red)));
     WriteOldFile(m_root + "/empty/s.ptn", "O", "Shirt", "Acme", slow, 109);
     WriteOldFile(m_root + "/B/r.ptn", "O", "Coat", "Acme", red, 109);
-    std::atomic<int> started{0}, stopped{0};
-    struct SRestore {
-        PictureDecodeFunction previous;
-        ~SRestore() { SetPictureDecode(std::move(previous)); }
-    } restore{SetPictureDecode([&](const std::string& path, int type, CSize fit, const std::atomic<bool>& cancelled) {
-        if (path != slow) {
-            SDecodedPicture decoded{CPictureFile(path, type), CPixelImage()};
-            decoded.fitted = FitPicturePixels(decoded.picture.Pixels(), fit.cx, fit.cy);
-            return decoded;
-        }
-        ++started;
-        while (!cancelled) std::this_thread::yield();
-        ++stopped;
-        return SDecodedPicture{};
-    })};
+    const CUnendingPicture unending(slow);
     CFindFileSheet sheet;
-    CBrowseFilePage& page = sheet.m_browse;
-    page.m_tree.m_fnDrives = [] { return std::vector<SDrive>{}; };
-    page.m_strStartPath = m_root + "/empty/";
-    page.OnInitDialog();
+    CBrowseFilePage& page = OpenBrowsePage(sheet, m_root + "/empty/");
     ASSERT_EQ(page.m_list.GetCount(), 1);
     PaintOwnerDrawItem(page.m_list, 0, QSize(80, 80), 0);
-    while (started < 1) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    unending.WaitUntilStarted(1);
     page.m_strCurrentFolder = m_root + "/B/";
     page.OnFilterChanged();
     for (int i = 0; i < page.m_list.GetCount(); ++i) PaintOwnerDrawItem(page.m_list, i, QSize(80, 80), 0);
@@ -626,5 +603,5 @@ TEST_F(FindFileTest, AThumbnailStillDecodingWhenTheFolderChangesIsStoppedAndTheN
     for (int i = 0; i < page.m_list.GetCount(); ++i)
         shown += PaintOwnerDrawItem(page.m_list, i, QSize(80, 80), 0).pixelColor(40, 30) == QColor(Qt::red);
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(stopped, 1);
+    EXPECT_EQ(unending.Stopped(), 1);
 }

@@ -15,16 +15,12 @@
 #include "template/TplSettings.h"
 #include "template/TplStyle.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QEventLoop>
 #include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 namespace {
 
@@ -136,31 +132,18 @@ TEST_F(PreviewWindowsTest, APictureDroppedWhileItDecodesIsStoppedAndTheNextOneCo
     const std::string next = (m_dir / "red.png").string();
     ASSERT_TRUE(red.save(QString::fromStdString(next)));
     const std::string slow = Write("slow.wmf", picture_fixture::WmfPastThePicture(0x041B, 32000));
-    std::atomic<int> started{0}, stopped{0};
-    struct SRestore {
-        PictureDecodeFunction previous;
-        ~SRestore() { SetPictureDecode(std::move(previous)); }
-    } restore{SetPictureDecode([&](const std::string& path, int type, CSize, const std::atomic<bool>& cancelled) {
-        if (path != slow) return SDecodedPicture{CPictureFile(path, type), CPixelImage()};
-        ++started;
-        while (!cancelled) std::this_thread::yield();
-        ++stopped;
-        return SDecodedPicture{};
-    })};
-    auto startedSlow = [&started](int count) {
-        while (started < count) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    };
+    const CUnendingPicture unending(slow);
     const struct {
         const char* how;
         bool close;
     } ways[] = {{"another picture chosen", false}, {"the window closed", true}};
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
-        const int before = started;
+        const int before = unending.Started();
         auto window = std::make_unique<CPicturePreviewWnd>();
         window->resize(100, 100);
         window->LoadPicture(slow);
-        startedSlow(before + 1);
+        unending.WaitUntilStarted(before + 1);
         if (way.close) {
             window.reset();
             window = std::make_unique<CPicturePreviewWnd>();
@@ -171,7 +154,7 @@ TEST_F(PreviewWindowsTest, APictureDroppedWhileItDecodesIsStoppedAndTheNextOneCo
         ASSERT_NE(window->GetPicture(), nullptr);
         EXPECT_EQ(window->GetPicture()->GetWidth(), 40);
         EXPECT_EQ(window->grab().toImage().pixelColor(50, 50), QColor(Qt::red));
-        EXPECT_EQ(stopped, started);
+        EXPECT_EQ(unending.Stopped(), unending.Started());
     }
 }
 
