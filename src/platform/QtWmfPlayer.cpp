@@ -317,7 +317,8 @@ void BudgetPolyLine(wmfAPI* api, wmfPolyLine_t* d) {
 // A polygon's figures clipped to the picture for their fill (the gd layer
 // scans every row a fill spans, on the picture or not): the figures whose
 // points all lie within it as they are, the others cut to it, which leaves
-// every pixel of the picture inside or outside as it was.
+// every pixel of the picture inside or outside as it was (a figure cut to
+// fewer than three points, which covers none of it, is left out).
 struct SClippedFigures {
     std::vector<std::vector<wmfD_Coord>> cut;
     std::vector<wmfD_Coord*> pt;
@@ -338,6 +339,7 @@ SClippedFigures ClipFigures(wmfAPI* api, wmfD_Coord* const* pt, const U16* count
         } else {
             out.any = true;
             out.cut[i] = ClipToThePicture(api, p, n);
+            if (out.cut[i].size() < 3) continue;
         }
         out.fits = out.fits && out.cut[i].size() <= 0xFFFF;
         out.pt.push_back(out.cut[i].data());
@@ -358,7 +360,8 @@ double FiguresRows(wmfAPI* api, const SClippedFigures& f) {
 // A filled polygon's call, counted with its cut figures' rows (a figure
 // whose count the gd layer cannot take refuses the picture): played whole
 // where no figure reaches past the picture, else its cut figures filled
-// (Cut puts them in a copy of the call) and the whole outlined.
+// (Cut puts them in a copy of the call; none left, nothing is filled) and
+// the whole outlined.
 template <typename Call, typename Cut>
 void PlayFigures(wmfAPI* api, Call* d, void (*gd)(wmfAPI*, Call*), const SClippedFigures& f, double cost, Cut cut) {
     if (!f.fits) {
@@ -372,7 +375,7 @@ void PlayFigures(wmfAPI* api, Call* d, void (*gd)(wmfAPI*, Call*), const SClippe
     }
     Call fill = *d;
     cut(fill);
-    FillOnly(d->dc, [&] { gd(api, &fill); });
+    if (!f.pt.empty()) FillOnly(d->dc, [&] { gd(api, &fill); });
     OutlineOnly(d->dc, [&] { WithCutPen(api, d->dc, [&] { gd(api, d); }); });
 }
 
@@ -387,7 +390,7 @@ void BudgetPolygon(wmfAPI* api, wmfPolyLine_t* d) {
     wmfD_Coord* figures[] = {d->pt};
     SClippedFigures f = ClipFigures(api, figures, &d->count, 1);
     PlayFigures(api, d, gd, f, PolyCovered(api, d->pt, d->count) + outline, [&f](wmfPolyLine_t& fill) {
-        fill.pt = f.pt[0], fill.count = f.count[0];  // fewer than three points: the gd layer draws none
+        if (!f.pt.empty()) fill.pt = f.pt[0], fill.count = f.count[0];
     });
 }
 void BudgetPolyPolygon(wmfAPI* api, wmfPolyPoly_t* d) {
@@ -405,7 +408,9 @@ void BudgetPolyPolygon(wmfAPI* api, wmfPolyPoly_t* d) {
         return;
     }
     SClippedFigures f = ClipFigures(api, d->pt, d->count, d->npoly);
-    PlayFigures(api, d, gd, f, cost, [&f](wmfPolyPoly_t& fill) { fill.pt = f.pt.data(), fill.count = f.count.data(); });
+    PlayFigures(api, d, gd, f, cost, [&f](wmfPolyPoly_t& fill) {
+        fill.pt = f.pt.data(), fill.count = f.count.data(), fill.npoly = static_cast<U16>(f.pt.size());
+    });
 }
 void BudgetRectangle(wmfAPI* api, wmfDrawRectangle_t* d) {
     auto gd = BudgetOf(api).gd.draw_rectangle;
@@ -474,27 +479,32 @@ int GoOn(void* context, float) {
     return budget.spent.over ? 1 : 0;
 }
 
+// Each call the gd layer has goes through its counting; one it has not
+// stays empty, so that libwmf plays the record its own way (a polypolygon,
+// which this gd layer lacks, as one polygon of all its figures through
+// draw_polygon: counted and cut there).
 void InstallBudget(wmfAPI* api, SWmfBudget* budget) {
     auto* table = static_cast<wmfFunctionReference*>(api->function_reference);
     budget->gd = *table;
     api->user_data = budget;
-    table->draw_pie = BudgetPie;
-    table->draw_chord = BudgetChord;
-    table->draw_arc = BudgetArcOnly;
-    table->draw_ellipse = BudgetEllipse;
-    table->draw_line = BudgetLine;
-    table->poly_line = BudgetPolyLine;
-    table->draw_polygon = BudgetPolygon;
-    table->draw_polypolygon = BudgetPolyPolygon;
-    table->draw_rectangle = BudgetRectangle;
-    table->draw_pixel = BudgetPixel;
-    table->flood_interior = BudgetFloodInterior;
-    table->flood_exterior = BudgetFloodExterior;
-    table->rop_draw = BudgetRop;
-    table->bmp_draw = BudgetBitmap;
-    table->draw_text = BudgetText;
-    table->region_frame = BudgetRegionFrame;
-    table->region_paint = BudgetRegionPaint;
+    auto put = [](auto& entry, auto counted) { entry = entry ? counted : nullptr; };
+    put(table->draw_pie, BudgetPie);
+    put(table->draw_chord, BudgetChord);
+    put(table->draw_arc, BudgetArcOnly);
+    put(table->draw_ellipse, BudgetEllipse);
+    put(table->draw_line, BudgetLine);
+    put(table->poly_line, BudgetPolyLine);
+    put(table->draw_polygon, BudgetPolygon);
+    put(table->draw_polypolygon, BudgetPolyPolygon);
+    put(table->draw_rectangle, BudgetRectangle);
+    put(table->draw_pixel, BudgetPixel);
+    put(table->flood_interior, BudgetFloodInterior);
+    put(table->flood_exterior, BudgetFloodExterior);
+    put(table->rop_draw, BudgetRop);
+    put(table->bmp_draw, BudgetBitmap);
+    put(table->draw_text, BudgetText);
+    put(table->region_frame, BudgetRegionFrame);
+    put(table->region_paint, BudgetRegionPaint);
     wmf_status_function(api, budget, GoOn);
 }
 

@@ -418,12 +418,13 @@ inline std::vector<unsigned char> WmfZigzagPolygon(int points, int side) {
 // pixels), one red shape with no pen reaching from -reach to +reach units each
 // way, far past the picture (a 126-byte rectangle of 32,000 units at 96
 // pixels a unit filled for hours). The shape by its function: 0x041B
-// rectangle, 0x061C round rectangle, 0x0324 polygon (a diamond), 0x081A pie,
-// 0x0418 ellipse. A count repeats it.
+// rectangle, 0x061C round rectangle, 0x0324 polygon (a diamond), 0x0538
+// polypolygon (the diamond and a triangle wholly beyond the picture's top
+// left), 0x081A pie, 0x0418 ellipse. A count repeats it.
 inline std::vector<unsigned char> WmfPastThePicture(unsigned function, int reach, unsigned pixelsPerUnit = 96,
                                                     int count = 1) {
     SBytes o;
-    const std::size_t start = WmfHeads(o, 10, 10, 14, 96 / pixelsPerUnit);
+    const std::size_t start = WmfHeads(o, 10, 10, 24, 96 / pixelsPerUnit);
     auto record = [&o](unsigned f, std::initializer_list<unsigned> words) { WmfRecord(o, f, words); };
     const unsigned lo = static_cast<unsigned>(-reach) & 0xFFFF, hi = static_cast<unsigned>(reach) & 0xFFFF;
     record(0x020B, {0, 0});
@@ -436,6 +437,8 @@ inline std::vector<unsigned char> WmfPastThePicture(unsigned function, int reach
         if (function == 0x041B || function == 0x0418) record(function, {hi, hi, lo, lo});
         else if (function == 0x061C) record(function, {4, 4, hi, hi, lo, lo});
         else if (function == 0x081A) record(function, {lo, hi, hi, hi, hi, hi, lo, lo});
+        else if (function == 0x0538)
+            record(function, {2, 4, 3, 5, lo, hi, 5, 5, hi, lo, 5, lo, lo, (lo + 10) & 0xFFFF, lo, lo, (lo + 10) & 0xFFFF});
         else record(0x0324, {4, 5, lo, hi, 5, 5, hi, lo, 5});
     }
     record(0x0000, {});

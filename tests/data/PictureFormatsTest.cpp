@@ -826,7 +826,7 @@ TEST_F(PictureFormatsTest, AShapeFarPastThePictureFillsOnlyItsPart) {
     // A 126-byte wmf whose rectangle reaches 32,000 units past a picture of
     // 10 x 10 at 96 pixels a unit was filled whole by libwmf's gd layer, for
     // hours, while only its part on the picture was counted; round
-    // rectangles and polygons alike. Each now fills the picture through the
+    // rectangles and polygons (of one figure or several) alike. Each now fills the picture through the
     // reader and the picture window; a pie or chord, which the layer fills
     // as a triangle a degree over all its rows, is refused with the bound
     // unless its rows are few.
@@ -837,7 +837,8 @@ TEST_F(PictureFormatsTest, AShapeFarPastThePictureFillsOnlyItsPart) {
         int reach, times;
         bool drawn;
     } cases[] = {{"rectangle.wmf", 0x041B, 32000, 1, true},    {"round-rectangle.wmf", 0x061C, 32000, 1, true},
-                 {"polygon.wmf", 0x0324, 32000, 1, true},      {"three-rectangles.wmf", 0x041B, 200, 3, true},
+                 {"polygon.wmf", 0x0324, 32000, 1, true},      {"polypolygon.wmf", 0x0538, 32000, 1, true},
+                 {"three-rectangles.wmf", 0x041B, 200, 3, true},
                  {"pie.wmf", 0x081A, 32000, 1, false},
                  {"near-pie.wmf", 0x081A, 12, 1, true}};
     for (const auto& c : cases) {
