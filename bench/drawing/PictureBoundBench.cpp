@@ -32,10 +32,9 @@ std::vector<unsigned char> Drawing(int kind, int points, int side) {
     return pf::EmfZigzag(points, side, kind == 1 ? 50 : 0);
 }
 
-void BM_CostliestDrawings(benchmark::State& state) {
-    App();
-    const std::vector<unsigned char> bytes = Drawing(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                                                     static_cast<int>(state.range(2)));
+// The drawing decoded as a style picture is, its size, whether it was
+// refused and the work it counted.
+void Decode(benchmark::State& state, const std::vector<unsigned char>& bytes) {
     bool refused = false;
     long long work = 0;
     for (auto _ : state) {
@@ -47,6 +46,12 @@ void BM_CostliestDrawings(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes.size());
     state.counters["refused"] = refused ? 1 : 0;
     state.counters["work"] = static_cast<double>(work);
+}
+
+void BM_CostliestDrawings(benchmark::State& state) {
+    App();
+    Decode(state, Drawing(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                          static_cast<int>(state.range(2))));
 }
 BENCHMARK(BM_CostliestDrawings)
     ->ArgNames({"kind", "points", "side"})
@@ -63,6 +68,62 @@ BENCHMARK(BM_CostliestDrawings)
     ->Args({2, 1'150, 4000})
     ->Args({2, 3'900, 1000})
     ->Args({2, 100, 4000})
+    ->Args({0, 500, 4000})
+    ->Args({0, 1000, 1000})
+    ->Args({1, 150, 4000})
+    ->Args({1, 300, 4000})
+    ->Args({2, 2'300, 4000})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Drawings whose cost once lay outside the count: 0 a wmf shape reaching
+// past the picture (arg: its function; reach in units, at 96 pixels a unit,
+// times), 1 an emf region of so many rectangles in a staircase framed (arg:
+// rectangles, frame width, times; 4096 x 4096), 2 an emf polyline of so many
+// segments under a one-pixel pen (solid 0, dashed 1) over 4000 x 4000, 3 so
+// many gradient triangles over 4000 x 4000, 4 an emf POLYPOLYGON16 of so
+// many small triangles over 4000 x 4000, 5 an emf polygon of so many points
+// zigzagging over 4000 x 4000. Each of them, then, near the bound, within it.
+std::vector<unsigned char> Hostile(int kind, int a, int b, int c) {
+    switch (kind) {
+    case 0: return pf::WmfPastThePicture(static_cast<unsigned>(a), b, 96, c);
+    case 1: return pf::EmfFramedStaircase(a, 4000, b, c);
+    case 2: return pf::EmfThinZigzagLine(a, 4000, b != 0);
+    case 3: return pf::EmfTriangleGradients(a, 4000);
+    case 4: return pf::EmfSmallTriangles(a, 4000);
+    default: return pf::EmfZigzag(a, 4000);
+    }
+}
+
+void BM_HostileDrawings(benchmark::State& state) {
+    App();
+    Decode(state, Hostile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                          static_cast<int>(state.range(2)), static_cast<int>(state.range(3))));
+}
+BENCHMARK(BM_HostileDrawings)
+    ->ArgNames({"kind", "a", "b", "c"})
+    ->Args({0, 0x041B, 32000, 1})
+    ->Args({0, 0x061C, 32000, 1})
+    ->Args({0, 0x0324, 32000, 1})
+    ->Args({0, 0x081A, 32000, 1})
+    ->Args({0, 0x0418, 32000, 1})
+    ->Args({0, 0x041B, 200, 3})
+    ->Args({1, 1024, 4, 1})
+    ->Args({1, 1024, 4, 15})
+    ->Args({1, 1024, 1, 1})
+    ->Args({2, 250'000, 0, 0})
+    ->Args({2, 250'000, 1, 0})
+    ->Args({3, 8, 0, 0})
+    ->Args({4, 100'000, 0, 0})
+    ->Args({4, 25'000, 0, 0})
+    ->Args({5, 250, 0, 0})
+    ->Args({0, 0x041B, 200, 270})
+    ->Args({0, 0x081A, 12, 95})
+    ->Args({1, 1024, 4, 7})
+    ->Args({2, 42'000, 0, 0})
+    ->Args({2, 21'000, 1, 0})
+    ->Args({3, 15, 0, 0})
+    ->Args({4, 90'000, 0, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -69,14 +69,19 @@ constexpr UINT IDS_PICTURE_TOO_MUCH_DRAWING = 63101;
 // The painting a drawing (wmf, emf) may ask, in pixels painted: a filled
 // shape counts the pixels it covers on the picture and the scan of its
 // edges over the rows they cross (Qt's: each row's edges times as many as
-// fit in the shape's width; libwmf's: the rows times all the edges, sorted),
-// an outline its length times the pen's width (libwmf's wide pens the
-// square of it, which is what they cost there; Qt's the scan of the
-// stroke's outline). Past it the picture is refused, so that a small file of
+// fit in the shape's width, half a pixel each; libwmf's: the rows of its
+// part on the picture times all the edges, sorted, and a pie's or a chord's
+// triangles over all their rows), an outline its length times the pen's
+// width (libwmf's wide pens the square of it, which is what they cost there;
+// Qt's the scan of the stroke's outline, a thin pen's its length on the
+// picture at a few pixels a pixel), a region framed the bands of its
+// rectangles. Past it the picture is refused, so that a small file of
 // many full-frame shapes, very wide pens or edges zigzagging over the
-// picture cannot hold the window. Eight times the largest drawn picture:
-// at most about a quarter of a second of either player here.
-constexpr long long kMaxDrawingWork = 8 * kMaxDrawnPicturePixels;
+// picture cannot hold the window. Thirty-two times the largest drawn
+// picture: a unit costs either player here about one or two nanoseconds,
+// so a picture within it draws in about a second at most, and one that
+// draws in half of that is within it.
+constexpr long long kMaxDrawingWork = 32 * kMaxDrawnPicturePixels;
 
 // What a decoder tells: read, or why not.
 enum class PictureRead { kRead, kDamaged, kTooLarge, kUnknownFormat, kKindNotRead, kTooMuchDrawing };

@@ -8,13 +8,15 @@
 //
 // A request lives as long as its ticket: dropped (the window closed, another
 // picture or folder chosen), a picture not yet started is never decoded and
-// one decoding is thrown away unseen. Called without a Qt application, or off
-// its thread, the picture is decoded at once and handed back before the call
-// returns.
+// one decoding is stopped (a drawing at its next shape) and thrown away
+// unseen, so the next picture asked does not wait behind it; the program's
+// end stops it too. Called without a Qt application, or off its thread, the
+// picture is decoded at once and handed back before the call returns.
 #pragma once
 
 #include "platform/Picture.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,3 +41,11 @@ public:
 
 // How many asked pictures, their tickets alive, are not handed back yet.
 int PicturesDecoding();
+
+// What the worker runs for a request: the picture file read and fitted,
+// stopping once `cancelled` is raised (its ticket dropped, the program
+// ending). A test may put a decode of its own; empty puts the file's back.
+// Returns the one before.
+using PictureDecodeFunction =
+    std::function<SDecodedPicture(const std::string& path, int type, CSize fit, const std::atomic<bool>& cancelled)>;
+PictureDecodeFunction SetPictureDecode(PictureDecodeFunction decode);

@@ -240,6 +240,7 @@ private:
     double Covered(const QRectF& box) const;
     double FillWork(const QPainterPath& onPicture) const;
     double StrokeWork(const QPainterPath& onPicture, const QPen& pen, double width) const;
+    double LengthOnPicture(const QPainterPath& onPicture) const;
     bool Combine(std::uint32_t mode, const QPainterPath& region);
     bool BrushOfHandle(std::uint32_t handle, QBrush* brush) const;
     void Select(std::uint32_t handle);
@@ -400,7 +401,9 @@ double CEmfPlayer::Covered(const QRectF& box) const {
 // pixel share a place): a row costs its edges times as many of them as fit
 // in the shape's width. A shape of many edges zigzagging over the picture
 // costs far more that way than the pixels it covers, so it is counted row
-// by row from the edges' spans on the picture.
+// by row from the edges' spans on the picture. Measured, a pair of edges on
+// a row costs about half a pixel's count (a zigzag of 250 points over 4000
+// rows 0.3 s, 25,000 small triangles 0.24 s): it counts half.
 double CEmfPlayer::FillWork(const QPainterPath& onPicture) const {
     const QRectF box = onPicture.controlPointRect();
     const double width = std::clamp(std::min(box.right(), m_frame.right()) - std::max(box.left(), 0.0), 1.0,
@@ -420,19 +423,44 @@ double CEmfPlayer::FillWork(const QPainterPath& onPicture) const {
     std::sort(ends.begin(), ends.end());
     double work = 0, crossing = 0, row = 0;
     for (const auto& [at, change] : ends) {
-        work += (at - row) * crossing * std::min(crossing, width);
+        work += (at - row) * crossing * std::min(crossing, width) / 2;
         row = at;
         crossing += change;
     }
     return work;
 }
 
-// A pen of a pixel or less is drawn along the outline, its length; a wider
-// one fills the outline of the stroke, counted as a fill.
+// The length of the outline's lines on the picture (each line cut to it).
+double CEmfPlayer::LengthOnPicture(const QPainterPath& onPicture) const {
+    double length = 0;
+    const double left = m_frame.left(), right = m_frame.right(), top = m_frame.top(), bottom = m_frame.bottom();
+    for (const QPolygonF& figure : onPicture.toSubpathPolygons())
+        for (qsizetype i = 1; i < figure.size(); ++i) {
+            // The part of the line within the frame, by its parameter's range.
+            const QPointF a = figure[i - 1], d = figure[i] - a;
+            double from = 0, to = 1;
+            auto cut = [&](double p, double q) {  // keeps p * t <= q
+                if (p == 0) return q >= 0;
+                const double t = q / p;
+                if (p < 0) from = std::max(from, t);
+                else to = std::min(to, t);
+                return from <= to;
+            };
+            if (cut(-d.x(), a.x() - left) && cut(d.x(), right - a.x()) && cut(-d.y(), a.y() - top) &&
+                cut(d.y(), bottom - a.y()))
+                length += (to - from) * std::hypot(d.x(), d.y());
+        }
+    return length;
+}
+
+// A pen of a pixel or less is drawn along the outline, each pixel of it on
+// the picture several times a filled one's cost (measured: 5.7 ns a pixel
+// solid, 11.8 dashed); a wider one fills the outline of the stroke, counted
+// as a fill.
 double CEmfPlayer::StrokeWork(const QPainterPath& onPicture, const QPen& pen, double width) const {
+    if (width <= 1) return LengthOnPicture(onPicture) * (pen.style() == Qt::SolidLine ? 3 : 6);
     const QRectF box = onPicture.controlPointRect().adjusted(-width, -width, width, width);
     const double along = std::min(Covered(box), onPicture.length() * width);
-    if (width <= 1) return along;
     QPainterPathStroker stroker(pen);
     stroker.setWidth(width);
     stroker.setDashPattern(Qt::SolidLine);
@@ -1026,26 +1054,51 @@ bool CEmfPlayer::GradientFill(const BYTE* p, std::size_t n) {
         const QColor k[3] = {colour(a), colour(b), colour(c)};
         const double area = (v[1].x() - v[0].x()) * (v[2].y() - v[0].y()) - (v[2].x() - v[0].x()) * (v[1].y() - v[0].y());
         const QRect box = QPolygonF({v[0], v[1], v[2]}).boundingRect().intersected(m_frame).toAlignedRect();
-        if (std::fabs(area) < 1e-9 || box.isEmpty() || !Spend(static_cast<double>(box.width()) * box.height())) continue;
-        QImage shaded(box.size(), QImage::Format_ARGB32);
+        // The box's pixels, then the shading of those inside: each row only
+        // over the span the three edges leave it (a pixel either side for
+        // rounding, each pixel still tested).
+        if (std::fabs(area) < 1e-9 || box.isEmpty() || !Spend(2.0 * box.width() * box.height())) continue;
+        QImage shaded(box.size(), QImage::Format_ARGB32_Premultiplied);
         shaded.fill(Qt::transparent);
+        const double channels[3][3] = {{double(k[0].red()), double(k[1].red()), double(k[2].red())},
+                                       {double(k[0].green()), double(k[1].green()), double(k[2].green())},
+                                       {double(k[0].blue()), double(k[1].blue()), double(k[2].blue())}};
+        // A channel rounded (what rounds below zero is zero either way).
+        auto channel = [](double value) { return std::clamp(static_cast<int>(value + 0.5), 0, 255); };
         for (int y = 0; y < box.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(shaded.scanLine(y));
-            for (int x = 0; x < box.width(); ++x) {
-                const QPointF q(box.x() + x + 0.5, box.y() + y + 0.5);
-                double w[3];
-                for (int j = 0; j < 3; ++j) {
-                    const QPointF& e0 = v[(j + 1) % 3];
-                    const QPointF& e1 = v[(j + 2) % 3];
-                    w[j] = ((e1.x() - e0.x()) * (q.y() - e0.y()) - (q.x() - e0.x()) * (e1.y() - e0.y())) / area;
+            const double qy = box.y() + y + 0.5;
+            // Each weight along the row: slope[j] * qx + at[j].
+            double slope[3], at[3];
+            double from = 0, to = box.width() - 1;
+            for (int j = 0; j < 3; ++j) {
+                const QPointF& e0 = v[(j + 1) % 3];
+                const QPointF& e1 = v[(j + 2) % 3];
+                slope[j] = -(e1.y() - e0.y()) / area;
+                at[j] = ((e1.x() - e0.x()) * (qy - e0.y()) + e0.x() * (e1.y() - e0.y())) / area;
+                // Where the weight is not below zero, as a pixel index along the row.
+                if (slope[j] == 0) {
+                    if (at[j] < -1e-9) from = 1, to = 0;
+                    continue;
                 }
+                const double edge = -at[j] / slope[j] - box.x() - 0.5;
+                if (slope[j] > 0) from = std::max(from, std::floor(edge) - 1);
+                else to = std::min(to, std::ceil(edge) + 1);
+            }
+            // Each channel along the row likewise.
+            double colourSlope[3], colourAt[3];
+            for (int c = 0; c < 3; ++c) {
+                colourSlope[c] = slope[0] * channels[c][0] + slope[1] * channels[c][1] + slope[2] * channels[c][2];
+                colourAt[c] = at[0] * channels[c][0] + at[1] * channels[c][1] + at[2] * channels[c][2];
+            }
+            const int first = static_cast<int>(std::clamp(from, 0.0, double(box.width())));
+            const int last = static_cast<int>(std::clamp(to, -1.0, double(box.width() - 1)));
+            for (int x = first; x <= last; ++x) {
+                const double qx = box.x() + x + 0.5;
+                const double w[3] = {slope[0] * qx + at[0], slope[1] * qx + at[1], slope[2] * qx + at[2]};
                 if (w[0] < -1e-9 || w[1] < -1e-9 || w[2] < -1e-9) continue;
-                auto mix = [&](int (QColor::*channel)() const) {
-                    return std::clamp(static_cast<int>(std::lround(w[0] * (k[0].*channel)() + w[1] * (k[1].*channel)() +
-                                                                   w[2] * (k[2].*channel)())),
-                                      0, 255);
-                };
-                line[x] = qRgb(mix(&QColor::red), mix(&QColor::green), mix(&QColor::blue));
+                line[x] = qRgb(channel(colourSlope[0] * qx + colourAt[0]), channel(colourSlope[1] * qx + colourAt[1]),
+                               channel(colourSlope[2] * qx + colourAt[2]));
             }
         }
         m_painter.save();
@@ -1287,6 +1340,45 @@ bool CEmfPlayer::FloodFill(const BYTE* p, std::size_t n) {
     return true;
 }
 
+// The union of the rectangles as Qt's regions keep it, built band by band
+// between the rectangles' edges (sorted, each once): each band the
+// rectangles crossing it merged where they meet, and a band that repeats
+// the one above it joined to it. Adding the rectangles one by one costs
+// the region so far each time.
+QRegion BandedRegion(const std::vector<QRect>& boxes, const std::vector<int>& edges) {
+    std::vector<QRect> rects;
+    std::vector<std::pair<int, int>> spans, above;  // [left, right) of this band and of the one above
+    std::size_t aboveAt = 0;                        // where the band above starts in rects
+    int aboveBottom = 0;
+    for (std::size_t b = 0; b + 1 < edges.size(); ++b) {
+        const int top = edges[b], bottom = edges[b + 1];
+        spans.clear();
+        for (const QRect& box : boxes)
+            if (box.top() <= top && box.bottom() + 1 >= bottom) spans.emplace_back(box.left(), box.right() + 1);
+        std::sort(spans.begin(), spans.end());
+        std::size_t merged = 0;
+        for (const auto& span : spans) {
+            if (merged > 0 && span.first <= spans[merged - 1].second)
+                spans[merged - 1].second = std::max(spans[merged - 1].second, span.second);
+            else
+                spans[merged++] = span;
+        }
+        spans.resize(merged);
+        if (spans.empty()) continue;
+        if (aboveBottom == top && spans == above && aboveAt < rects.size()) {
+            for (std::size_t i = aboveAt; i < rects.size(); ++i) rects[i].setBottom(bottom - 1);
+        } else {
+            aboveAt = rects.size();
+            for (const auto& [left, right] : spans) rects.emplace_back(QPoint(left, top), QPoint(right - 1, bottom - 1));
+            above = spans;
+        }
+        aboveBottom = bottom;
+    }
+    QRegion region;
+    if (!rects.empty()) region.setRects(rects.data(), static_cast<int>(rects.size()));
+    return region;
+}
+
 // Framed and inverted regions: bounds, the data's size, for a frame the
 // brush and the frame's width and height, then the data. The frame is the
 // region less what stays of it moved by the width each way across and by
@@ -1316,17 +1408,36 @@ bool CEmfPlayer::FrameOrInvertRegion(std::uint32_t type, const BYTE* p, std::siz
     constexpr double kFar = 1 << 28;
     const int across = static_cast<int>(std::min<long long>(std::llabs(static_cast<long long>(I32(p + 24))), 1 << 20));
     const int down = static_cast<int>(std::min<long long>(std::llabs(static_cast<long long>(I32(p + 28))), 1 << 20));
-    QRegion whole;
+    std::vector<QRect> boxes;
     for (const QPolygonF& rect : region.toSubpathPolygons()) {
         const QRectF box = rect.boundingRect().intersected(QRectF(-kFar, -kFar, 2 * kFar, 2 * kFar));
-        if (!box.isEmpty()) whole += box.toRect();
+        if (!box.isEmpty()) boxes.push_back(box.toRect());
     }
-    if (!Spend(8.0 * whole.rectCount())) return true;
+    // The region's own rectangles number up to the bands between the
+    // rectangles' edges times the rectangles crossing each (a staircase of
+    // a thousand thin bars holds half a million): the frame's region
+    // operations cost them, counted before they are made (measured, about
+    // 180 ns a rectangle).
+    std::vector<int> edges;
+    for (const QRect& box : boxes) edges.push_back(box.top()), edges.push_back(box.bottom() + 1);
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    double banded = 0;
+    for (std::size_t b = 0; b + 1 < edges.size(); ++b)
+        for (const QRect& box : boxes) banded += box.top() <= edges[b] && box.bottom() + 1 >= edges[b + 1];
+    if (!Spend(128.0 * banded)) return true;
+    const QRegion whole = BandedRegion(boxes, edges);
     const QRegion kept = whole & whole.translated(across, 0) & whole.translated(-across, 0) &
                          whole.translated(0, down) & whole.translated(0, -down);
-    QPainterPath frame;
-    frame.addRegion(whole - kept);
-    FillArea(frame, brush);
+    // Filled rectangle by rectangle: each what it covers and a little (a
+    // path of them all would cost its scan over again).
+    if (!m_drawable || brush.style() == Qt::NoBrush) return true;
+    const QRegion frame = whole - kept;
+    const QTransform& t = m_painter.transform();
+    double cost = 0;
+    for (const QRect& rect : frame) cost += 16 + Covered(t.mapRect(QRectF(rect)));
+    if (!Spend(cost)) return true;
+    for (const QRect& rect : frame) m_painter.fillRect(QRectF(rect), brush);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -33,6 +34,17 @@
 #include <sys/stat.h>
 #include <tiffio.h>
 #include <unistd.h>
+
+
+namespace {
+thread_local const std::atomic<bool>* t_drawingCancelled = nullptr;
+}  // namespace
+
+CDrawingCancelScope::CDrawingCancelScope(const std::atomic<bool>* cancelled) : m_previous(t_drawingCancelled) {
+    t_drawingCancelled = cancelled;
+}
+CDrawingCancelScope::~CDrawingCancelScope() { t_drawingCancelled = m_previous; }
+bool DrawingCancelled() { return t_drawingCancelled && t_drawingCancelled->load(std::memory_order_relaxed); }
 
 namespace {
 

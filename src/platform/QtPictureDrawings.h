@@ -10,18 +10,35 @@
 #include "platform/Picture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 
+// The flag the drawings played on this thread stop at while the scope
+// lives (the picture decoder's worker sets one for each picture, raised
+// when no window waits for it any more or the program ends).
+class CDrawingCancelScope {
+public:
+    explicit CDrawingCancelScope(const std::atomic<bool>* cancelled);
+    ~CDrawingCancelScope();
+    CDrawingCancelScope(const CDrawingCancelScope&) = delete;
+    CDrawingCancelScope& operator=(const CDrawingCancelScope&) = delete;
+
+private:
+    const std::atomic<bool>* m_previous;
+};
+// Whether the drawing played on this thread is no longer wanted.
+bool DrawingCancelled();
+
 // The painting both players have done against kMaxDrawingWork. Only what is
 // painted counts: the call that would pass the bound is not made, and once
-// past it nothing more is.
+// past it nothing more is. A drawing no longer wanted stops as one past it.
 struct SDrawingWork {
     double work = 0;
     bool over = false;
     bool Spend(double pixels) {
         const double cost = std::max(1.0, std::isfinite(pixels) ? pixels : static_cast<double>(kMaxDrawingWork) + 1);
-        if (over || work + cost > static_cast<double>(kMaxDrawingWork)) over = true;
+        if (over || work + cost > static_cast<double>(kMaxDrawingWork) || DrawingCancelled()) over = true;
         else work += cost;
         return !over;
     }

@@ -137,12 +137,17 @@ bool WmfCheckedCopy(const BYTE* data, std::size_t size, std::vector<BYTE>* copy)
 // What the records paint, counted as they reach libwmf's gd layer: each
 // drawing call of its function table goes through one of these, which adds
 // the pixels the call paints (a fill what it covers on the picture, a
-// polygon's also its scan, PolyRows; an outline its length times the square
-// of the pen's width: the gd layer stamps the pen at every point of it) and passes the call on while the picture is
-// within kMaxDrawingWork. Past it no more is drawn and the play ends. A pen
-// wider than twice the picture's diagonal is drawn that wide, which covers
-// all it could. Coordinates are the player's points; the picture's pixels
-// lie at the scale of the drawn box.
+// polygon's also its scan, PolyRows, a pie's or chord's its triangles'
+// rows, ArcRows; an outline its length times the square of the pen's width:
+// the gd layer stamps the pen at every point of it) and passes the call on
+// while the picture is within kMaxDrawingWork. Past it, or once the picture
+// is no longer wanted (DrawingCancelled), no more is drawn and the play
+// ends. The gd layer fills a rectangle or a polygon whole, however far it
+// reaches past the picture: one reaching past is filled cut to the picture
+// (two pixels more each way) and outlined apart, whole. A pen wider than
+// twice the picture's diagonal is drawn that wide, which covers all it
+// could. Coordinates are the player's points; the picture's pixels lie at
+// the scale of the drawn box.
 struct SWmfBudget {
     wmfFunctionReference gd{};
     wmfD_Rect box{};
@@ -153,7 +158,10 @@ struct SWmfBudget {
 
 SWmfBudget& BudgetOf(wmfAPI* api) { return *static_cast<SWmfBudget*>(api->user_data); }
 
-bool Spend(wmfAPI* api, double pixels) { return BudgetOf(api).spent.Spend(pixels); }
+// The gd layer sets each pixel by a call of its own, blended: about twice
+// what Qt takes for one (measured, 4 ns a pixel of a filled rectangle), so
+// its work counts twice.
+bool Spend(wmfAPI* api, double pixels) { return BudgetOf(api).spent.Spend(2 * pixels); }
 
 // The pixels the box (points) covers on the picture.
 double Covered(wmfAPI* api, wmfD_Coord a, wmfD_Coord c) {
@@ -190,15 +198,85 @@ void WithCutPen(wmfAPI* api, wmfDC* dc, Call call) {
     if (pen) pen->width = width, pen->height = height;
 }
 
-void BudgetArc(wmfAPI* api, wmfDrawArc_t* d, void (*gd)(wmfAPI*, wmfDrawArc_t*), bool filled) {
+// Runs the gd layer's call with only its fill (no pen) or only its outline (no brush).
+template <typename Call>
+void FillOnly(wmfDC* dc, Call call) {
+    const U16 style = dc->pen->lopnStyle;
+    dc->pen->lopnStyle = static_cast<U16>((style & ~0xFu) | 5u);
+    call();
+    dc->pen->lopnStyle = style;
+}
+template <typename Call>
+void OutlineOnly(wmfDC* dc, Call call) {
+    const U16 style = dc->brush->lbStyle;
+    dc->brush->lbStyle = 1;
+    call();
+    dc->brush->lbStyle = style;
+}
+
+// The picture's box grown by two pixels each way: a fill cut to it leaves
+// the picture's pixels as the whole fill would.
+wmfD_Rect Grown(wmfAPI* api) {
+    const SWmfBudget& b = BudgetOf(api);
+    const float margin = static_cast<float>(2 / b.scale);
+    wmfD_Rect r = b.box;
+    r.TL.x -= margin, r.TL.y -= margin, r.BR.x += margin, r.BR.y += margin;
+    return r;
+}
+// Whether the box of the two corners reaches past the grown picture.
+bool PastThePicture(wmfAPI* api, wmfD_Coord a, wmfD_Coord c) {
+    const wmfD_Rect r = Grown(api);
+    return std::min(a.x, c.x) < r.TL.x || std::max(a.x, c.x) > r.BR.x || std::min(a.y, c.y) < r.TL.y ||
+           std::max(a.y, c.y) > r.BR.y;
+}
+wmfD_Coord OnThePicture(wmfAPI* api, wmfD_Coord p) {
+    const wmfD_Rect r = Grown(api);
+    return {std::clamp(p.x, r.TL.x, r.BR.x), std::clamp(p.y, r.TL.y, r.BR.y)};
+}
+// A figure cut to the grown picture, one side of it after the other.
+std::vector<wmfD_Coord> ClipToThePicture(wmfAPI* api, const wmfD_Coord* pt, unsigned count) {
+    const wmfD_Rect r = Grown(api);
+    std::vector<wmfD_Coord> in(pt, pt + count), out;
+    for (int side = 0; side < 4 && !in.empty(); ++side) {
+        auto value = [side](const wmfD_Coord& q) { return side < 2 ? q.x : q.y; };
+        const float edge = side == 0 ? r.TL.x : side == 1 ? r.BR.x : side == 2 ? r.TL.y : r.BR.y;
+        auto inside = [&](const wmfD_Coord& q) { return side % 2 == 0 ? value(q) >= edge : value(q) <= edge; };
+        out.clear();
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const wmfD_Coord& a = in[i];
+            const wmfD_Coord& c = in[(i + 1) % in.size()];
+            if (inside(a)) out.push_back(a);
+            if (inside(a) != inside(c)) {
+                const double t = (double{edge} - value(a)) / (double{value(c)} - value(a));
+                wmfD_Coord q{static_cast<float>(a.x + t * (double{c.x} - a.x)), static_cast<float>(a.y + t * (double{c.y} - a.y))};
+                (side < 2 ? q.x : q.y) = edge;
+                out.push_back(q);
+            }
+        }
+        std::swap(in, out);
+    }
+    return in;
+}
+
+// The gd layer fills a pie or a chord as a triangle from its centre for
+// every degree it spans, each scanned over all the rows it spans, on the
+// picture or not: counted so, over the whole of the shape's height.
+double ArcRows(wmfAPI* api, const wmfDrawArc_t* d) {
+    const double rows = std::fabs(double{d->BR.y} - d->TL.y) * BudgetOf(api).scale + 1;
+    return rows * 361 * 2;
+}
+
+void BudgetArc(wmfAPI* api, wmfDrawArc_t* d, void (*gd)(wmfAPI*, wmfDrawArc_t*), bool filled, bool triangles) {
     const double w = std::fabs(double{d->BR.x} - d->TL.x), h = std::fabs(double{d->BR.y} - d->TL.y);
-    const double cost = (filled && Fills(d->dc) ? Covered(api, d->TL, d->BR) : 0) + Outline(api, d->dc, M_PI * (w + h) / 2);
+    const bool fill = filled && Fills(d->dc);
+    const double cost = (fill ? Covered(api, d->TL, d->BR) + (triangles ? ArcRows(api, d) : 0) : 0) +
+                        Outline(api, d->dc, M_PI * (w + h) / 2);
     if (gd && Spend(api, cost)) WithCutPen(api, d->dc, [&] { gd(api, d); });
 }
-void BudgetPie(wmfAPI* api, wmfDrawArc_t* d) { BudgetArc(api, d, BudgetOf(api).gd.draw_pie, true); }
-void BudgetChord(wmfAPI* api, wmfDrawArc_t* d) { BudgetArc(api, d, BudgetOf(api).gd.draw_chord, true); }
-void BudgetArcOnly(wmfAPI* api, wmfDrawArc_t* d) { BudgetArc(api, d, BudgetOf(api).gd.draw_arc, false); }
-void BudgetEllipse(wmfAPI* api, wmfDrawArc_t* d) { BudgetArc(api, d, BudgetOf(api).gd.draw_ellipse, true); }
+void BudgetPie(wmfAPI* api, wmfDrawArc_t* d) { BudgetArc(api, d, BudgetOf(api).gd.draw_pie, true, true); }
+void BudgetChord(wmfAPI* api, wmfDrawArc_t* d) { BudgetArc(api, d, BudgetOf(api).gd.draw_chord, true, true); }
+void BudgetArcOnly(wmfAPI* api, wmfDrawArc_t* d) { BudgetArc(api, d, BudgetOf(api).gd.draw_arc, false, false); }
+void BudgetEllipse(wmfAPI* api, wmfDrawArc_t* d) { BudgetArc(api, d, BudgetOf(api).gd.draw_ellipse, true, false); }
 
 void BudgetLine(wmfAPI* api, wmfDrawLine_t* d) {
     auto gd = BudgetOf(api).gd.draw_line;
@@ -221,8 +299,8 @@ double PolyCovered(wmfAPI* api, const wmfD_Coord* pt, unsigned count) {
     return Covered(api, low, high);
 }
 
-// The gd layer fills a polygon row by row over its whole height, on the
-// picture or not, finding each row's crossings among all of its edges and
+// The gd layer fills a polygon row by row over its whole height (cut to
+// the picture first, ClipFigures), finding each row's crossings among all of its edges and
 // sorting them: the rows it spans times its edges times the sort's steps
 // (the log of the edges), which a polygon of many points costs far more
 // than the pixels it covers. Each of them costs it tens of times a pixel's
@@ -230,47 +308,126 @@ double PolyCovered(wmfAPI* api, const wmfD_Coord* pt, unsigned count) {
 double PolyRows(wmfAPI* api, double low, double high, double edges) {
     return ((high - low) * BudgetOf(api).scale + 1) * edges * (1 + std::log2(edges + 1)) * 2;
 }
-double PolyRows(wmfAPI* api, const wmfD_Coord* pt, unsigned count) {
-    if (count == 0) return 0;
-    double low = pt[0].y, high = pt[0].y;
-    for (unsigned i = 1; i < count; ++i) low = std::min<double>(low, pt[i].y), high = std::max<double>(high, pt[i].y);
-    return PolyRows(api, low, high, count + 1.0);
-}
 
 void BudgetPolyLine(wmfAPI* api, wmfPolyLine_t* d) {
     auto gd = BudgetOf(api).gd.poly_line;
     if (gd && Spend(api, Outline(api, d->dc, PolyLength(d->pt, d->count, false))))
         WithCutPen(api, d->dc, [&] { gd(api, d); });
 }
+// A polygon's figures clipped to the picture for their fill (the gd layer
+// scans every row a fill spans, on the picture or not): the figures whose
+// points all lie within it as they are, the others cut to it, which leaves
+// every pixel of the picture inside or outside as it was (a figure cut to
+// fewer than three points, which covers none of it, is left out).
+struct SClippedFigures {
+    std::vector<std::vector<wmfD_Coord>> cut;
+    std::vector<wmfD_Coord*> pt;
+    std::vector<U16> count;
+    bool any = false;  // a figure reached past the picture
+    bool fits = true;  // every cut figure still has a count the gd layer takes
+};
+SClippedFigures ClipFigures(wmfAPI* api, wmfD_Coord* const* pt, const U16* count, unsigned figures) {
+    SClippedFigures out;
+    out.cut.resize(figures);
+    for (unsigned i = 0; i < figures; ++i) {
+        const wmfD_Coord* p = pt[i];
+        const unsigned n = p ? count[i] : 0;
+        bool past = false;
+        for (unsigned j = 0; j < n && !past; ++j) past = PastThePicture(api, p[j], p[j]);
+        if (!past) {
+            out.cut[i].assign(p, p + n);
+        } else {
+            out.any = true;
+            out.cut[i] = ClipToThePicture(api, p, n);
+            if (out.cut[i].size() < 3) continue;
+        }
+        out.fits = out.fits && out.cut[i].size() <= 0xFFFF;
+        out.pt.push_back(out.cut[i].data());
+        out.count.push_back(static_cast<U16>(std::min<std::size_t>(out.cut[i].size(), 0xFFFF)));
+    }
+    return out;
+}
+double FiguresRows(wmfAPI* api, const SClippedFigures& f) {
+    double low = 0, high = 0, points = 0;
+    for (const std::vector<wmfD_Coord>& figure : f.cut)
+        for (const wmfD_Coord& q : figure) {
+            low = points > 0 ? std::min<double>(low, q.y) : q.y, high = points > 0 ? std::max<double>(high, q.y) : q.y;
+            ++points;
+        }
+    return points > 0 ? PolyRows(api, low, high, points + static_cast<double>(f.cut.size())) : 0;
+}
+
+// A filled polygon's call, counted with its cut figures' rows (a figure
+// whose count the gd layer cannot take refuses the picture): played whole
+// where no figure reaches past the picture, else its cut figures filled
+// (Cut puts them in a copy of the call; none left, nothing is filled) and
+// the whole outlined.
+template <typename Call, typename Cut>
+void PlayFigures(wmfAPI* api, Call* d, void (*gd)(wmfAPI*, Call*), const SClippedFigures& f, double cost, Cut cut) {
+    if (!f.fits) {
+        Spend(api, static_cast<double>(kMaxDrawingWork) + 1);
+        return;
+    }
+    if (!Spend(api, cost + FiguresRows(api, f))) return;
+    if (!f.any) {
+        WithCutPen(api, d->dc, [&] { gd(api, d); });
+        return;
+    }
+    Call fill = *d;
+    cut(fill);
+    if (!f.pt.empty()) FillOnly(d->dc, [&] { gd(api, &fill); });
+    OutlineOnly(d->dc, [&] { WithCutPen(api, d->dc, [&] { gd(api, d); }); });
+}
+
 void BudgetPolygon(wmfAPI* api, wmfPolyLine_t* d) {
     auto gd = BudgetOf(api).gd.draw_polygon;
-    const double cost = (Fills(d->dc) ? PolyCovered(api, d->pt, d->count) + PolyRows(api, d->pt, d->count) : 0) +
-                        Outline(api, d->dc, PolyLength(d->pt, d->count, true));
-    if (gd && Spend(api, cost)) WithCutPen(api, d->dc, [&] { gd(api, d); });
+    if (!gd) return;
+    const double outline = Outline(api, d->dc, PolyLength(d->pt, d->count, true));
+    if (!Fills(d->dc) || d->count < 3) {
+        if (Spend(api, outline)) WithCutPen(api, d->dc, [&] { gd(api, d); });
+        return;
+    }
+    wmfD_Coord* figures[] = {d->pt};
+    SClippedFigures f = ClipFigures(api, figures, &d->count, 1);
+    PlayFigures(api, d, gd, f, PolyCovered(api, d->pt, d->count) + outline, [&f](wmfPolyLine_t& fill) {
+        if (!f.pt.empty()) fill.pt = f.pt[0], fill.count = f.count[0];
+    });
 }
 void BudgetPolyPolygon(wmfAPI* api, wmfPolyPoly_t* d) {
     auto gd = BudgetOf(api).gd.draw_polypolygon;
+    if (!gd || !d->pt || !d->count) return;
     // Filled as one polygon of all the figures' points: the rows all of them
     // span times all their edges.
-    double cost = 0, low = 0, high = 0, points = 0;
+    double cost = 0;
     for (unsigned i = 0; i < d->npoly; ++i)
-        if (d->pt && d->count && d->pt[i]) {
+        if (d->pt[i])
             cost += (Fills(d->dc) ? PolyCovered(api, d->pt[i], d->count[i]) : 0) +
                     Outline(api, d->dc, PolyLength(d->pt[i], d->count[i], true));
-            for (unsigned j = 0; j < d->count[i]; ++j) {
-                const double y = d->pt[i][j].y;
-                low = points > 0 ? std::min(low, y) : y, high = points > 0 ? std::max(high, y) : y;
-                ++points;
-            }
-        }
-    if (Fills(d->dc) && points > 0) cost += PolyRows(api, low, high, points + d->npoly);
-    if (gd && Spend(api, cost)) WithCutPen(api, d->dc, [&] { gd(api, d); });
+    if (!Fills(d->dc)) {
+        if (Spend(api, cost)) WithCutPen(api, d->dc, [&] { gd(api, d); });
+        return;
+    }
+    SClippedFigures f = ClipFigures(api, d->pt, d->count, d->npoly);
+    PlayFigures(api, d, gd, f, cost, [&f](wmfPolyPoly_t& fill) {
+        fill.pt = f.pt.data(), fill.count = f.count.data(), fill.npoly = static_cast<U16>(f.pt.size());
+    });
 }
 void BudgetRectangle(wmfAPI* api, wmfDrawRectangle_t* d) {
     auto gd = BudgetOf(api).gd.draw_rectangle;
     const double w = std::fabs(double{d->BR.x} - d->TL.x), h = std::fabs(double{d->BR.y} - d->TL.y);
     const double cost = (Fills(d->dc) ? Covered(api, d->TL, d->BR) : 0) + Outline(api, d->dc, 2 * (w + h));
-    if (gd && Spend(api, cost)) WithCutPen(api, d->dc, [&] { gd(api, d); });
+    if (!gd || !Spend(api, cost)) return;
+    if (!Fills(d->dc) || !PastThePicture(api, d->TL, d->BR)) {
+        WithCutPen(api, d->dc, [&] { gd(api, d); });
+        return;
+    }
+    // The gd layer fills every pixel of the rectangle, on the picture or
+    // not (corners of a round one it does not draw): the fill takes the
+    // part on the picture, the outline the whole.
+    wmfDrawRectangle_t fill = *d;
+    fill.TL = OnThePicture(api, d->TL), fill.BR = OnThePicture(api, d->BR);
+    FillOnly(d->dc, [&] { gd(api, &fill); });
+    OutlineOnly(d->dc, [&] { WithCutPen(api, d->dc, [&] { gd(api, d); }); });
 }
 void BudgetPixel(wmfAPI* api, wmfDrawPixel_t* d) {
     auto gd = BudgetOf(api).gd.draw_pixel;
@@ -314,30 +471,40 @@ void BudgetRegionPaint(wmfAPI* api, wmfPolyRectangle_t* d) {
     auto gd = BudgetOf(api).gd.region_paint;
     if (gd && Spend(api, Rectangles(api, d))) gd(api, d);
 }
-// libwmf asks after each record whether to go on: not once past the bound.
-int GoOn(void* context, float) { return static_cast<SWmfBudget*>(context)->spent.over ? 1 : 0; }
+// libwmf asks after each record whether to go on: not once past the bound
+// or no longer wanted.
+int GoOn(void* context, float) {
+    SWmfBudget& budget = *static_cast<SWmfBudget*>(context);
+    budget.spent.over = budget.spent.over || DrawingCancelled();
+    return budget.spent.over ? 1 : 0;
+}
 
+// Each call the gd layer has goes through its counting; one it has not
+// stays empty, so that libwmf plays the record its own way (a polypolygon,
+// which this gd layer lacks, as one polygon of all its figures through
+// draw_polygon: counted and cut there).
 void InstallBudget(wmfAPI* api, SWmfBudget* budget) {
     auto* table = static_cast<wmfFunctionReference*>(api->function_reference);
     budget->gd = *table;
     api->user_data = budget;
-    table->draw_pie = BudgetPie;
-    table->draw_chord = BudgetChord;
-    table->draw_arc = BudgetArcOnly;
-    table->draw_ellipse = BudgetEllipse;
-    table->draw_line = BudgetLine;
-    table->poly_line = BudgetPolyLine;
-    table->draw_polygon = BudgetPolygon;
-    table->draw_polypolygon = BudgetPolyPolygon;
-    table->draw_rectangle = BudgetRectangle;
-    table->draw_pixel = BudgetPixel;
-    table->flood_interior = BudgetFloodInterior;
-    table->flood_exterior = BudgetFloodExterior;
-    table->rop_draw = BudgetRop;
-    table->bmp_draw = BudgetBitmap;
-    table->draw_text = BudgetText;
-    table->region_frame = BudgetRegionFrame;
-    table->region_paint = BudgetRegionPaint;
+    auto put = [](auto& entry, auto counted) { entry = entry ? counted : nullptr; };
+    put(table->draw_pie, BudgetPie);
+    put(table->draw_chord, BudgetChord);
+    put(table->draw_arc, BudgetArcOnly);
+    put(table->draw_ellipse, BudgetEllipse);
+    put(table->draw_line, BudgetLine);
+    put(table->poly_line, BudgetPolyLine);
+    put(table->draw_polygon, BudgetPolygon);
+    put(table->draw_polypolygon, BudgetPolyPolygon);
+    put(table->draw_rectangle, BudgetRectangle);
+    put(table->draw_pixel, BudgetPixel);
+    put(table->flood_interior, BudgetFloodInterior);
+    put(table->flood_exterior, BudgetFloodExterior);
+    put(table->rop_draw, BudgetRop);
+    put(table->bmp_draw, BudgetBitmap);
+    put(table->draw_text, BudgetText);
+    put(table->region_frame, BudgetRegionFrame);
+    put(table->region_paint, BudgetRegionPaint);
     wmf_status_function(api, budget, GoOn);
 }
 

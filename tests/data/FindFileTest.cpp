@@ -72,6 +72,14 @@ protected:
         std::filesystem::create_directory_symlink(m_root, m_root + "/A/loop");
     }
     void TearDown() override { std::filesystem::remove_all(m_root); }
+    // The sheet's browse page opened on the folder, with no drives.
+    static CBrowseFilePage& OpenBrowsePage(CFindFileSheet& sheet, const std::string& folder) {
+        CBrowseFilePage& page = sheet.m_browse;
+        page.m_tree.m_fnDrives = [] { return std::vector<SDrive>{}; };
+        page.m_strStartPath = folder;
+        page.OnInitDialog();
+        return page;
+    }
 
     // Runs a search over the whole walk; the folders in the order visited.
     std::vector<std::string> Search(CSearchFilePage& page) {
@@ -84,7 +92,7 @@ protected:
         return visited;
     }
     // Styles s0.ptn, s1.ptn, ... in the folder, each naming its own picture
-    // p0.emf, ...: a drawing of about a tenth of a second, just within the
+    // p0.emf, ...: a drawing of about a tenth of a second, within the
     // painting bound. The pictures' paths.
     static std::vector<std::string> WriteStylesDrawnNearTheBound(const std::string& folder, int count) {
         const std::vector<unsigned char> drawing = picture_fixture::EmfZigzag(350, 1000);
@@ -175,10 +183,7 @@ TEST_F(FindFileTest, PagesEndTheSheetWithTheChosenPathOrNone) {
 
 TEST_F(FindFileTest, BrowsePageListsByFilterWithOldFormatPictures) {
     CFindFileSheet sheet;
-    CBrowseFilePage& page = sheet.m_browse;
-    page.m_tree.m_fnDrives = [] { return std::vector<SDrive>{}; };
-    page.m_strStartPath = m_root + "/";
-    page.OnInitDialog();
+    CBrowseFilePage& page = OpenBrowsePage(sheet, m_root + "/");
     EXPECT_EQ(page.m_strFilter, "所有纸样文件(*.gtz;*.ptn;*.pdf;*.tks)");
     EXPECT_EQ(page.m_Items, (std::vector<std::string>{m_root + "/style.gtz\n", m_root + "/top.ptn\n" + m_root + "/shirt.png"}));
 
@@ -216,10 +221,7 @@ TEST_F(FindFileTest, BrowseThumbnailsAreFittedDecodedOnceAndCaptionedByTheSelect
     const std::string picture = m_root + "/shirt.png";
     ASSERT_TRUE(SavePicture(picture, CPixelImage(300, 200, RGB(255, 0, 0)), nullptr, PICTURE_PNG, 0));
     CFindFileSheet sheet;
-    CBrowseFilePage& page = sheet.m_browse;
-    page.m_tree.m_fnDrives = [] { return std::vector<SDrive>{}; };
-    page.m_strStartPath = m_root + "/";
-    page.OnInitDialog();
+    CBrowseFilePage& page = OpenBrowsePage(sheet, m_root + "/");
     ASSERT_EQ(page.m_list.GetCount(), 2);  // style.gtz without a picture, top.ptn with one
     const auto colour = [](int index) {
         const COLORREF c = GetSysColor(index);
@@ -276,10 +278,7 @@ TEST_F(FindFileTest, AThumbnailRefusedAtThePaintingBoundWritesWhy) {
         .write(reinterpret_cast<const char*>(zigzag.data()), static_cast<std::streamsize>(zigzag.size()));
     WriteOldFile(m_root + "/empty/zigzag.ptn", "O-9", "Shirt", "Acme", m_root + "/empty/zigzag.emf", 109);
     CFindFileSheet sheet;
-    CBrowseFilePage& page = sheet.m_browse;
-    page.m_tree.m_fnDrives = [] { return std::vector<SDrive>{}; };
-    page.m_strStartPath = m_root + "/empty/";
-    page.OnInitDialog();
+    CBrowseFilePage& page = OpenBrowsePage(sheet, m_root + "/empty/");
     ASSERT_EQ(page.m_list.GetCount(), 1);
     PaintOwnerDrawItem(page.m_list, 0, QSize(160, 120), 0);
     WaitForPictures();
@@ -453,10 +452,7 @@ TEST_F(FindFileTest, AnotherFolderDropsTheThumbnailsStillDecoding) {
     EnsureQtApplication();
     const std::vector<std::string> pictures = WriteStylesDrawnNearTheBound(m_root + "/empty/", 3);
     CFindFileSheet sheet;
-    CBrowseFilePage& page = sheet.m_browse;
-    page.m_tree.m_fnDrives = [] { return std::vector<SDrive>{}; };
-    page.m_strStartPath = m_root + "/empty/";
-    page.OnInitDialog();
+    CBrowseFilePage& page = OpenBrowsePage(sheet, m_root + "/empty/");
     ASSERT_EQ(page.m_list.GetCount(), 3);
     for (int i = 0; i < 3; ++i) PaintOwnerDrawItem(page.m_list, i, QSize(80, 80), 0);
     EXPECT_EQ(PicturesDecoding(), 3);
@@ -575,4 +571,37 @@ TEST_F(FindFileTest, FilteredFolderBrowserEnablesOkForMatchingFolders) {
         EXPECT_EQ(browser.IsOkEnabled(), c.ok);
         EXPECT_EQ(browser.GetPath(), m_root + c.folder + "/");
     }
+}
+
+TEST_F(FindFileTest, AThumbnailStillDecodingWhenTheFolderChangesIsStoppedAndTheNextFolderShows) {
+    // A hostile picture held the one decoding worker for hours and every
+    // later thumbnail stayed empty. A decode that only ends when stopped
+    // stands for it: the folder changed, it is stopped and the next folder's
+    // thumbnail comes, through the file finder's list.
+    EnsureQtApplication();
+    const std::string slow = m_root + "/empty/slow.wmf", red = m_root + "/B/red.png";
+    const std::vector<unsigned char> bytes = picture_fixture::WmfPastThePicture(0x041B, 32000);
+    std::ofstream(slow, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString(red)));
+    WriteOldFile(m_root + "/empty/s.ptn", "O", "Shirt", "Acme", slow, 109);
+    WriteOldFile(m_root + "/B/r.ptn", "O", "Coat", "Acme", red, 109);
+    const CUnendingPicture unending(slow);
+    CFindFileSheet sheet;
+    CBrowseFilePage& page = OpenBrowsePage(sheet, m_root + "/empty/");
+    ASSERT_EQ(page.m_list.GetCount(), 1);
+    PaintOwnerDrawItem(page.m_list, 0, QSize(80, 80), 0);
+    unending.WaitUntilStarted(1);
+    page.m_strCurrentFolder = m_root + "/B/";
+    page.OnFilterChanged();
+    for (int i = 0; i < page.m_list.GetCount(); ++i) PaintOwnerDrawItem(page.m_list, i, QSize(80, 80), 0);
+    WaitForPictures();
+    EXPECT_FALSE(page.m_list.Thumbnails().IsDecoding(red));
+    int shown = 0;
+    for (int i = 0; i < page.m_list.GetCount(); ++i)
+        shown += PaintOwnerDrawItem(page.m_list, i, QSize(80, 80), 0).pixelColor(40, 30) == QColor(Qt::red);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(unending.Stopped(), 1);
 }

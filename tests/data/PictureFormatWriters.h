@@ -240,11 +240,11 @@ inline std::vector<unsigned char> Pgx(bool signed12) {
     return o.b;
 }
 
-// A placeable Windows metafile's header (width x height units, 96 an inch)
-// and its own header naming its largest record in words: the offset where
-// the latter starts, whose size is put once the records are written.
-inline std::size_t WmfHeads(SBytes& o, unsigned width, unsigned height, std::uint32_t largest = 8) {
-    o.U32(0x9AC6CDD7), o.U16(0), o.U16(0), o.U16(0), o.U16(width), o.U16(height), o.U16(96), o.U32(0);
+// A placeable Windows metafile's header (width x height units, 96 an inch
+// unless said) and its own header naming its largest record in words: the
+// offset where the latter starts, whose size is put once the records are written.
+inline std::size_t WmfHeads(SBytes& o, unsigned width, unsigned height, std::uint32_t largest = 8, unsigned inch = 96) {
+    o.U32(0x9AC6CDD7), o.U16(0), o.U16(0), o.U16(0), o.U16(width), o.U16(height), o.U16(inch), o.U32(0);
     unsigned sum = 0;
     for (std::size_t i = 0; i < 20; i += 2) sum ^= o.b[i] | (o.b[i + 1] << 8);
     o.U16(sum);
@@ -412,5 +412,101 @@ inline std::vector<unsigned char> WmfZigzagPolygon(int points, int side) {
     record(0x0000, {});
     o.Put32(start + 6, static_cast<std::uint32_t>((o.b.size() - start) / 2));
     return o.b;
+}
+
+// A placeable wmf of 10 x 10 units, at so many pixels a unit (96: 960 x 960
+// pixels), one red shape with no pen reaching from -reach to +reach units each
+// way, far past the picture (a 126-byte rectangle of 32,000 units at 96
+// pixels a unit filled for hours). The shape by its function: 0x041B
+// rectangle, 0x061C round rectangle, 0x0324 polygon (a diamond), 0x0538
+// polypolygon (the diamond and a triangle wholly beyond the picture's top
+// left), 0x081A pie, 0x0418 ellipse. A count repeats it.
+inline std::vector<unsigned char> WmfPastThePicture(unsigned function, int reach, unsigned pixelsPerUnit = 96,
+                                                    int count = 1) {
+    SBytes o;
+    const std::size_t start = WmfHeads(o, 10, 10, 24, 96 / pixelsPerUnit);
+    auto record = [&o](unsigned f, std::initializer_list<unsigned> words) { WmfRecord(o, f, words); };
+    const unsigned lo = static_cast<unsigned>(-reach) & 0xFFFF, hi = static_cast<unsigned>(reach) & 0xFFFF;
+    record(0x020B, {0, 0});
+    record(0x020C, {10, 10});
+    record(0x02FC, {0, 0x00FF, 0x0000, 0});  // brush: solid red
+    record(0x012D, {0});
+    record(0x02FA, {5, 0, 0, 0, 0});  // pen: none
+    record(0x012D, {1});
+    for (int i = 0; i < count; ++i) {
+        if (function == 0x041B || function == 0x0418) record(function, {hi, hi, lo, lo});
+        else if (function == 0x061C) record(function, {4, 4, hi, hi, lo, lo});
+        else if (function == 0x081A) record(function, {lo, hi, hi, hi, hi, hi, lo, lo});
+        else if (function == 0x0538)
+            record(function, {2, 4, 3, 5, lo, hi, 5, 5, hi, lo, 5, lo, lo, (lo + 10) & 0xFFFF, lo, lo, (lo + 10) & 0xFFFF});
+        else record(0x0324, {4, 5, lo, hi, 5, 5, hi, lo, 5});
+    }
+    record(0x0000, {});
+    o.Put32(start + 6, static_cast<std::uint32_t>((o.b.size() - start) / 2));
+    return o.b;
+}
+
+// An emf of side x side whose region of so many rectangles stands as a
+// staircase (thin bars apart, each starting a step lower and further right
+// than the one before and reaching the bottom: the region's bands hold half
+// the square of them) and is framed by the red brush so many pixels wide
+// and high, so many times (1,024 rectangles: 16.6 kB).
+inline std::vector<unsigned char> EmfFramedStaircase(int rects, int side, int frame, int times = 1) {
+    std::vector<SEmfRecord> r = EmfRedFill();
+    const auto last = static_cast<std::uint32_t>(side - 1);
+    const auto n = static_cast<std::uint32_t>(rects);
+    SEmfRecord framed{72, {0, 0, last, last, 32 + 16 * n, 1, static_cast<std::uint32_t>(frame),
+                           static_cast<std::uint32_t>(frame), 32, 1, n, 16 * n, 0, 0, last, last}};
+    for (int i = 0; i < rects; ++i) {
+        const auto step = static_cast<std::uint32_t>(static_cast<long long>(i) * side / rects);
+        framed.values.insert(framed.values.end(), {step, step, step + 1, last});
+    }
+    r.insert(r.end(), static_cast<std::size_t>(times), framed);
+    return EmfOf(r, static_cast<std::uint32_t>(side), static_cast<std::uint32_t>(side));
+}
+
+// An emf of side x side with a polyline of so many segments zigzagging
+// between the top and the bottom row under a blue pen one pixel wide,
+// solid or dashed (250,000 segments: 1 MB, 10^9 pixels of line).
+inline std::vector<unsigned char> EmfThinZigzagLine(int segments, int side, bool dashed) {
+    std::vector<SEmfRecord> r = EmfRedFill();
+    r.push_back({38, {2, dashed ? 1u : 0u, 1, 0, 0xFF0000}}), r.push_back({37, {2}});
+    const auto last = static_cast<std::uint32_t>(side - 1);
+    SEmfRecord line{87, {0, 0, last, last, static_cast<std::uint32_t>(segments + 1)}};
+    const std::vector<std::uint32_t> packed = ZigzagPoints(segments + 1, side);
+    line.values.insert(line.values.end(), packed.begin(), packed.end());
+    r.push_back(line);
+    return EmfOf(r, static_cast<std::uint32_t>(side), static_cast<std::uint32_t>(side));
+}
+
+// An emf of side x side with so many gradient-shaded triangles each over
+// half the picture (red, green and blue corners).
+inline std::vector<unsigned char> EmfTriangleGradients(int count, int side) {
+    std::vector<SEmfRecord> r;
+    const auto s = static_cast<std::uint32_t>(side);
+    for (int i = 0; i < count; ++i)
+        r.push_back({118, {0, 0, s, s, 3, 1, 2,
+                           0, 0, 0xFF00, 0,        // a point, red and green, blue and alpha (16 bits each)
+                           s, 0, 0xFF000000u, 0,
+                           0, s, 0, 0xFF00,
+                           0, 1, 2}});
+    return EmfOf(r, s, s);
+}
+
+// An emf of side x side with one POLYPOLYGON16 of so many small red
+// triangles, two pixels apart in rows across the picture (100,000: 1.6 MB).
+inline std::vector<unsigned char> EmfSmallTriangles(int count, int side) {
+    std::vector<SEmfRecord> r = EmfRedFill();
+    const auto n = static_cast<std::uint32_t>(count);
+    const auto last = static_cast<std::uint32_t>(side - 1);
+    SEmfRecord shapes{91, {0, 0, last, last, n, 3 * n}};
+    shapes.values.insert(shapes.values.end(), n, 3);
+    const int across = std::max(1, (side - 4) / 6);
+    for (int i = 0; i < count; ++i) {
+        const auto x = static_cast<std::uint32_t>((i % across) * 6), y = static_cast<std::uint32_t>((i / across) * 6 % (side - 4));
+        shapes.values.insert(shapes.values.end(), {x | (y << 16), (x + 4) | (y << 16), (x + 2) | ((y + 4) << 16)});
+    }
+    r.push_back(shapes);
+    return EmfOf(r, static_cast<std::uint32_t>(side), static_cast<std::uint32_t>(side));
 }
 }  // namespace picture_fixture

@@ -798,15 +798,15 @@ TEST_F(PictureFormatsTest, ShapesWhoseEdgesCrossEveryRowCountWhatTheirFillCosts)
     // covers no more than its box, but every edge crosses every row: an emf
     // polygon of 10,000 points over 4000 x 4000 drew for minutes within the
     // bound, a polyline under a pen 50 pixels wide for seconds, a wmf polygon
-    // of 32,000 points too. Smaller ones of the same kind are refused with
-    // the bound, through the reader and the picture window; a few edges of
-    // the same size still show.
+    // of 32,000 points too. Ones of the same kind over a smaller picture
+    // are refused with the bound, through the reader and the picture window;
+    // a few edges of the same size still show.
     const struct {
         const char* name;
         Bytes many, few;
     } cases[] = {{"zigzag.emf", pf::EmfZigzag(2000, 1000), pf::EmfZigzag(20, 1000)},
-                 {"zigzag-wide-pen.emf", pf::EmfZigzag(500, 1000, 50), pf::EmfZigzag(10, 1000, 50)},
-                 {"zigzag.wmf", pf::WmfZigzagPolygon(8000, 1000), pf::WmfZigzagPolygon(20, 1000)}};
+                 {"zigzag-wide-pen.emf", pf::EmfZigzag(2000, 1000, 50), pf::EmfZigzag(10, 1000, 50)},
+                 {"zigzag.wmf", pf::WmfZigzagPolygon(32000, 1000), pf::WmfZigzagPolygon(20, 1000)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ExpectRefusedAtTheBound(Write(c.name, c.many));
@@ -819,6 +819,141 @@ TEST_F(PictureFormatsTest, ShapesWhoseEdgesCrossEveryRowCountWhatTheirFillCosts)
         int inked = 0;
         for (int x = 0; x < 1000; ++x) inked += few.Pixels().GetPixel(x, 500) != kWhite;
         EXPECT_GT(inked, 20);
+    }
+}
+
+TEST_F(PictureFormatsTest, AShapeFarPastThePictureFillsOnlyItsPart) {
+    // A 126-byte wmf whose rectangle reaches 32,000 units past a picture of
+    // 10 x 10 at 96 pixels a unit was filled whole by libwmf's gd layer, for
+    // hours, while only its part on the picture was counted; round
+    // rectangles and polygons (of one figure or several) alike. Each now fills the picture through the
+    // reader and the picture window; a pie or chord, which the layer fills
+    // as a triangle a degree over all its rows, is refused with the bound
+    // unless its rows are few.
+    namespace fx = picture_fixture;
+    const struct {
+        const char* name;
+        unsigned function;
+        int reach, times;
+        bool drawn;
+    } cases[] = {{"rectangle.wmf", 0x041B, 32000, 1, true},    {"round-rectangle.wmf", 0x061C, 32000, 1, true},
+                 {"polygon.wmf", 0x0324, 32000, 1, true},      {"polypolygon.wmf", 0x0538, 32000, 1, true},
+                 {"three-rectangles.wmf", 0x041B, 200, 3, true},
+                 {"pie.wmf", 0x081A, 32000, 1, false},
+                 {"near-pie.wmf", 0x081A, 12, 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes bytes = fx::WmfPastThePicture(c.function, c.reach, 96, c.times);
+        if (c.function == 0x041B && c.times == 1) {
+            EXPECT_EQ(bytes.size(), 126u);
+        }
+        const std::string path = Write(c.name, bytes);
+        if (!c.drawn) {
+            ExpectRefusedAtTheBound(path);
+            continue;
+        }
+        const CPictureFile picture(path, PictureTypeFromName(path));
+        ASSERT_TRUE(picture.IsValid()) << picture.GetResult().messageId;
+        ASSERT_EQ(picture.GetWidth(), 960);
+        EXPECT_LT(picture.GetDrawingWork(), kMaxDrawingWork);
+        // The middle and the corners red; a pie of twelve units round the
+        // top left corner some of the picture.
+        if (c.function == 0x081A) {
+            int red = 0;
+            for (int x = 0; x < 960; x += 10) red += picture.Pixels().GetPixel(x, 480) == kRed;
+            EXPECT_GT(red, 10);
+        } else {
+            for (const auto& [x, y] : {std::pair{480, 480}, {1, 1}, {958, 1}, {1, 958}, {958, 958}})
+                EXPECT_EQ(picture.Pixels().GetPixel(x, y), kRed) << x << ", " << y;
+        }
+        CStylePictureWnd wnd;
+        wnd.SetClientSize(80, 60);
+        EXPECT_TRUE(ShownPicture(wnd, path));
+    }
+}
+
+TEST_F(PictureFormatsTest, AFramedRegionIsCountedByItsBandsBeforeItIsMade) {
+    // A region of 1,024 thin bars in a staircase holds half a million
+    // rectangles once Qt bands it: framed, it took seconds and hundreds of
+    // megabytes, fifteen of them a minute, and a frame of a pixel was refused
+    // only after all of that. The region is now counted first and built band
+    // by band: one frame draws, fifteen are refused with the bound, through
+    // the reader and the picture window.
+    namespace fx = picture_fixture;
+    for (const int frame : {4, 1}) {
+        SCOPED_TRACE(frame);
+        const Bytes bytes = fx::EmfFramedStaircase(1024, 4000, frame);
+        const CPictureFile picture = CPictureFile::FromBytes(bytes.data(), bytes.size(), PICTURE_WMF);
+        ASSERT_TRUE(picture.IsValid()) << picture.GetResult().messageId;
+        EXPECT_LT(picture.GetDrawingWork(), kMaxDrawingWork);
+        // Bar 512 stands at x 2000 from row 2000 down: its pixels framed
+        // (a bar a pixel wide is all frame), the gap beside it white, and
+        // above its top nothing.
+        EXPECT_EQ(picture.Pixels().GetPixel(2000, 3000), kRed);
+        EXPECT_EQ(picture.Pixels().GetPixel(2002, 3000), kWhite);
+        EXPECT_EQ(picture.Pixels().GetPixel(2000, 1990), kWhite);
+    }
+    ExpectRefusedAtTheBound(Write("fifteen-staircases.emf", fx::EmfFramedStaircase(1024, 4000, 4, 15)));
+}
+
+TEST_F(PictureFormatsTest, AThinPenCountsItsLengthOnThePicture) {
+    // A 1 MB polyline of 250,000 segments over 4000 x 4000 under a pen of a
+    // pixel was counted at most its box (16 M) while it drew 10^9 pixels, for
+    // seconds. It is now counted by its length on the picture, solid or
+    // dashed, and refused with the bound; a few of its segments still draw.
+    namespace fx = picture_fixture;
+    for (const bool dashed : {false, true}) {
+        SCOPED_TRACE(dashed);
+        ExpectRefusedAtTheBound(Write(dashed ? "dashed.emf" : "solid.emf", fx::EmfThinZigzagLine(250'000, 4000, dashed)));
+        const Bytes few = fx::EmfThinZigzagLine(10, 1000, dashed);
+        const CPictureFile picture = CPictureFile::FromBytes(few.data(), few.size(), PICTURE_WMF);
+        ASSERT_TRUE(picture.IsValid()) << picture.GetResult().messageId;
+        int inked = 0;
+        for (int x = 0; x < 1000; ++x) inked += picture.Pixels().GetPixel(x, 500) == RGB(0, 0, 255);
+        EXPECT_GE(inked, dashed ? 5 : 10);
+    }
+    // A line far longer than the picture, mostly off it, costs its part on it.
+    const Bytes off = fx::EmfOf({{38, {2, 0, 1, 0, 0xFF0000}}, {37, {2}},
+                                 {87, {0, 0, 39, 29, 2, 0xFFFF8300u, 30000u | (15u << 16)}}});
+    const CPictureFile line = CPictureFile::FromBytes(off.data(), off.size(), PICTURE_WMF);
+    ASSERT_TRUE(line.IsValid());
+    EXPECT_LT(line.GetDrawingWork(), 1000);
+}
+
+TEST_F(PictureFormatsTest, ShapesThatDrawInWellUnderASecondAreNotRefused) {
+    // A 1,184-byte emf polygon of 250 points zigzagging over 4000 x 4000 drew
+    // in a second before the count of its edges' scan refused it; 25,000
+    // small triangles in one POLYPOLYGON16 too; eight gradient triangles over
+    // half the picture each, counted within the bound, drew for 2 s. Each is
+    // drawn, through the reader.
+    namespace fx = picture_fixture;
+    const struct {
+        const char* name;
+        Bytes bytes;
+        int x, y;
+        COLORREF colour;
+    } cases[] = {{"zigzag-250.emf", fx::EmfZigzag(250, 4000), 8, 2000, kRed},
+                 {"triangles.emf", fx::EmfSmallTriangles(25'000, 4000), 2, 2, kRed},
+                 {"gradients.emf", fx::EmfTriangleGradients(8, 4000), 1, 1, kRed}};
+    EXPECT_EQ(cases[0].bytes.size(), 1184u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CPictureFile picture = CPictureFile::FromBytes(c.bytes.data(), c.bytes.size(), PICTURE_WMF);
+        ASSERT_TRUE(picture.IsValid()) << picture.GetResult().messageId;
+        EXPECT_EQ(picture.Pixels().GetPixel(c.x, c.y), c.colour);
+    }
+    // The gradient's other corners: green at the top right, blue at the
+    // bottom left, half of each along the diagonal, white beyond it.
+    const CPictureFile shaded = CPictureFile::FromBytes(cases[2].bytes.data(), cases[2].bytes.size(), PICTURE_WMF);
+    const struct {
+        int x, y;
+        COLORREF colour;
+    } shades[] = {{3996, 1, RGB(0, 255, 0)}, {1, 3996, RGB(0, 0, 255)}, {1998, 1998, RGB(0, 128, 128)}, {3000, 3000, kWhite}};
+    for (const auto& e : shades) {
+        const COLORREF got = shaded.Pixels().GetPixel(e.x, e.y);
+        EXPECT_NEAR(GetRValue(got), GetRValue(e.colour), 2) << e.x << ", " << e.y;
+        EXPECT_NEAR(GetGValue(got), GetGValue(e.colour), 2) << e.x << ", " << e.y;
+        EXPECT_NEAR(GetBValue(got), GetBValue(e.colour), 2) << e.x << ", " << e.y;
     }
 }
 
@@ -837,7 +972,11 @@ VL_FILE_WRITER_F(PictureFormatsTest, WriteBoundSeedCorpus) {
                                       std::pair{"zigzag-wide-pen.emf", pf::EmfZigzag(10, 1000, 50)},
                                       std::pair{"zigzag.wmf", pf::WmfZigzagPolygon(200, 1000)},
                                       std::pair{"wide-pen-ellipses.wmf", pf::WmfWidePenEllipses(1)},
-                                      std::pair{"full-frame-shapes.emf", pf::EmfFullFrameShapes(20)}})
+                                      std::pair{"full-frame-shapes.emf", pf::EmfFullFrameShapes(20)},
+                                      std::pair{"past-the-picture.wmf", pf::WmfPastThePicture(0x041B, 32000)},
+                                      std::pair{"past-the-picture-pie.wmf", pf::WmfPastThePicture(0x081A, 40)},
+                                      std::pair{"framed-staircase.emf", pf::EmfFramedStaircase(64, 1000, 2)},
+                                      std::pair{"thin-polyline.emf", pf::EmfThinZigzagLine(2000, 1000, true)}})
         WriteBytes((std::filesystem::path(dir) / name).string(), std::vector<char>(bytes.begin(), bytes.end()));
 }
 

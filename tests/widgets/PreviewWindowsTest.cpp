@@ -15,6 +15,8 @@
 #include "template/TplSettings.h"
 #include "template/TplStyle.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
 
 #include <gtest/gtest.h>
@@ -42,6 +44,14 @@ protected:
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
+    }
+
+    // A 40 x 40 red png in the test's folder (empty if it could not be written).
+    std::string RedPicture() const {
+        QImage red(40, 40, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        const std::string path = (m_dir / "red.png").string();
+        return red.save(QString::fromStdString(path)) ? path : std::string();
     }
 
     std::filesystem::path m_dir;
@@ -95,10 +105,8 @@ TEST_F(PreviewWindowsTest, APictureFitsTheWindowCentred) {
 }
 
 TEST_F(PreviewWindowsTest, APictureStillDecodingIsDroppedWithItsWindowOrTheNextPicture) {
-    QImage red(40, 40, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    const std::string first = (m_dir / "red.png").string();
-    ASSERT_TRUE(red.save(QString::fromStdString(first)));
+    const std::string first = RedPicture();
+    ASSERT_FALSE(first.empty());
     const std::string zigzag = Write("zigzag.emf", picture_fixture::EmfZigzag(2000, 1000));
     {
         auto window = std::make_unique<CPicturePreviewWnd>();
@@ -119,6 +127,64 @@ TEST_F(PreviewWindowsTest, APictureStillDecodingIsDroppedWithItsWindowOrTheNextP
     WaitForPictures();
     EXPECT_EQ(window.GetPicture(), nullptr);
     EXPECT_EQ(window.grab().toImage().pixelColor(50, 50), QColor(Qt::white));
+}
+
+TEST_F(PreviewWindowsTest, APictureDroppedWhileItDecodesIsStoppedAndTheNextOneComes) {
+    // A 126-byte wmf held the one decoding worker for hours: every later
+    // preview stayed empty and the program ran on at full load after its
+    // window closed. A decode that only ends when it is stopped stands for
+    // such a picture here: chosen again, or its window closed, it is stopped
+    // and the next picture comes, through the preview window.
+    const std::string next = RedPicture();
+    ASSERT_FALSE(next.empty());
+    const std::string slow = Write("slow.wmf", picture_fixture::WmfPastThePicture(0x041B, 32000));
+    const CUnendingPicture unending(slow);
+    const struct {
+        const char* how;
+        bool close;
+    } ways[] = {{"another picture chosen", false}, {"the window closed", true}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        const int before = unending.Started();
+        auto window = std::make_unique<CPicturePreviewWnd>();
+        window->resize(100, 100);
+        window->LoadPicture(slow);
+        unending.WaitUntilStarted(before + 1);
+        if (way.close) {
+            window.reset();
+            window = std::make_unique<CPicturePreviewWnd>();
+            window->resize(100, 100);
+        }
+        window->LoadPicture(next);
+        WaitForPictures();
+        ASSERT_NE(window->GetPicture(), nullptr);
+        EXPECT_EQ(window->GetPicture()->GetWidth(), 40);
+        EXPECT_EQ(window->grab().toImage().pixelColor(50, 50), QColor(Qt::red));
+        EXPECT_EQ(unending.Stopped(), unending.Started());
+    }
+}
+
+TEST_F(PreviewWindowsTest, TheProgramsEndStopsAPictureStillDecoding) {
+    // After its window closed the program stayed at full load on a picture
+    // it no longer showed. Leaving the event loop, as the program's end
+    // does, stops the picture the worker decodes; one asked afterwards still
+    // comes.
+    const std::string next = RedPicture();
+    ASSERT_FALSE(next.empty());
+    const std::string slow = Write("slow.wmf", picture_fixture::WmfPastThePicture(0x041B, 32000));
+    const CUnendingPicture unending(slow);
+    auto window = std::make_unique<CPicturePreviewWnd>();
+    window->LoadPicture(slow);
+    unending.WaitUntilStarted(1);
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
+    EXPECT_EQ(unending.Stopped(), 1);
+    window.reset();
+    CPicturePreviewWnd after;
+    after.LoadPicture(next);
+    WaitForPictures();
+    ASSERT_NE(after.GetPicture(), nullptr);
+    EXPECT_EQ(after.GetPicture()->GetWidth(), 40);
 }
 
 TEST_F(PreviewWindowsTest, ADrawingRefusedAtThePaintingBoundIsShownAsItsReason) {
