@@ -192,6 +192,15 @@ TEST_F(FrameCommandsTest, QuickAlignmentCyclesThroughTheSelectToolAndAnUndoStart
     select->SetSelection({});
     m_frame->OnCommand(ID_QUICK_SIZE_ALIGN);
     EXPECT_EQ(m_model.m_nPushes, 3);
+    // Another tool current: the select tool's picks still count.
+    CDesignView* view = m_frame->View();
+    view->InstallTool(ID_TOOL_STITCH, std::make_unique<CTKSTool>());
+    ASSERT_TRUE(view->OnToolCommand(ID_TOOL_STITCH));
+    ASSERT_NE(view->GetCurToolCmd(), ID_TOOL_SELECT);
+    select->SetSelection({CSelItem{corner}});
+    m_frame->OnCommand(ID_QUICK_SIZE_ALIGN);  // the cycle's next stroke: Y only
+    EXPECT_EQ(m_model.m_nPushes, 4);
+    EXPECT_EQ(corner->GetPos(2), CPoint(5500, 5000));
 }
 
 // Putting the selected pieces away resets whichever tool is current, and
