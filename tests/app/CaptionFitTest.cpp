@@ -27,6 +27,8 @@
 #include "platform/ResourceStrings.h"
 #include "platform/TextMetrics.h"
 #include "widgets/GridWidget.h"
+#include "widgets/HeaderGrid.h"
+#include "widgets/HeaderGridWidget.h"
 #include "widgets/grid/GridCell.h"
 #include "widgets/grid/GridRow.h"
 #include "widgets/grid/GridWnd.h"
@@ -798,6 +800,23 @@ std::vector<std::string> CutGridTitles(QWidget& window) {
             }
         }
     }
+    // The header grids' title row.
+    for (QWidget* child : window.findChildren<QWidget*>()) {
+        auto* widget = dynamic_cast<CHeaderGridWidget*>(child);
+        const CHeaderGridWnd* grid = widget ? widget->GetGrid() : nullptr;
+        int rows = 0, cols = 0;
+        if (!grid || !grid->GetSize(&rows, &cols) || rows == 0) continue;
+        for (int col = 0; col < cols; ++col) {
+            std::string text;
+            UINT value = 0;
+            grid->GetCell(0, col, &text, &value);
+            if (text.empty()) continue;
+            const int needed = int(GetScreenTextMetrics().GetTextExtent(CHeaderGridWnd::CellFont(), text).cx) + 2;
+            if (needed > grid->GetColumnWidth(col))
+                cut.push_back("grid title \"" + text + "\": needs " + std::to_string(needed) + " px, has " +
+                              std::to_string(grid->GetColumnWidth(col)));
+        }
+    }
     return cut;
 }
 
@@ -813,6 +832,9 @@ public:
     ~CShownDialog() {
         m_dlg.DestroyWindow();
         QApplication::processEvents();
+        // The closed view goes now, while its dialog lives (the style data
+        // view tells its dialog when it goes).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetDialogRunner(m_pPrevious);
     }
     QDialog& View() const { return *CQtDialogRunner::ModelessView(m_dlg); }
@@ -824,7 +846,8 @@ private:
 };
 
 // The dialogs whose grids their initialisation fills, on the rich style: the
-// piece information's fabric lines, the shoulder slope's value columns, and
+// piece information's fabric lines, the shoulder slope's value columns, the
+// style data's fabric and colour titles, and
 // the size table's and size variables' title row running down the left (one
 // width for "Group name", "Size name" and every measurement or variable).
 TEST_P(CaptionFitTest, GridTitlesShowWholeOnceTheDialogsFillThem) {
@@ -834,6 +857,7 @@ TEST_P(CaptionFitTest, GridTitlesShowWholeOnceTheDialogsFillThem) {
     dialogs.push_back(std::make_unique<CShoulderSlopeGradeDlg>(m_pStyle.get()));
     dialogs.push_back(std::make_unique<CSizeTableDlg>(m_pStyle.get(), nullptr));
     dialogs.push_back(std::make_unique<CSizeVariablesDlg>(m_pStyle.get()));
+    dialogs.push_back(std::make_unique<CStyleInfoDlg>(m_pStyle.get()));
     for (const auto& dlg : dialogs) {
         SCOPED_TRACE(dlg->GetDialogId());
         CShownDialog shown(*dlg);
