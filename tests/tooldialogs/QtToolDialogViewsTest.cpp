@@ -20,6 +20,7 @@
 #include "tooldialogs/ButtonHoleAttrDlg.h"
 #include "tooldialogs/drafting/AddPointOnLineDlg.h"
 #include "tooldialogs/ui/DetailDialogViews.h"
+#include "widgets/DialogPictures.h"
 #include "widgets/LineSettingBoxes.h"
 #include "tooldialogs/PleatDlg.h"
 #include "tooldialogs/PleatLengthsDlg.h"
@@ -260,6 +261,44 @@ TEST_F(QtToolDialogViews, MoveAmountTypingReachesTheOwner) {
     EXPECT_EQ(m_owner.m_moves.back(), CPoint(0, -4000));
     EXPECT_EQ(dlg.m_nX, 0);
     EXPECT_EQ(dlg.m_nY, -4000);
+}
+
+// A row labelled with its axis ("X", "Offset X", "Start Y") shows beside it
+// an arrow along that axis, not the axis's letter once more: the offset and
+// move dialogs, and the holes placed from a point.
+TEST_F(QtToolDialogViews, AxisRowsShowTheirLetterOnceBesideTheArrow) {
+    CMoveAmountDlg offset(&m_owner, IDD_OFFSET), move(&m_owner);
+    CHolePointDlg holes(IDD_DRILL_POINT);
+    holes.m_Values.Fresh(1);
+    const struct {
+        const char* name;
+        CDialog& dlg;
+    } cases[] = {{"788", offset}, {"move", move}, {"116", holes}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::vector<int> letterInk;
+        int pictures = 0;
+        WhenModal([&](QWidget* view) {
+            for (const UINT id : {IDB_HOLE_X, IDB_HOLE_Y})
+                for (auto* picture : view->findChildren<QLabel*>(QStringLiteral("p%1").arg(id))) {
+                    ++pictures;
+                    const QImage image = picture->pixmap().toImage();
+                    int ink = 0;
+                    // Where a letter beside the arrow would stand: clear of
+                    // the arrow along X (its head reaches 4 pixels up) and
+                    // along Y (at x 5).
+                    for (int y = 2; y < 14; ++y)
+                        for (int x = 9; x < std::min(23, image.width()); ++x)
+                            ink += qAlpha(image.pixel(x, y)) > 0 && qGray(image.pixel(x, y)) < 100;
+                    letterInk.push_back(ink);
+                }
+            view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+        });
+        c.dlg.DoModal();
+        EXPECT_GE(pictures, 2);
+        for (const int ink : letterInk) EXPECT_EQ(ink, 0);
+    }
 }
 
 TEST_F(QtToolDialogViews, PointPositionRatioPlacesThePoint) {
