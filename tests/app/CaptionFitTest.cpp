@@ -164,6 +164,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTimer>
+#include <QToolTip>
+#include <QHelpEvent>
 
 #include <gtest/gtest.h>
 
@@ -869,7 +871,8 @@ TEST_P(CaptionFitTest, GridTitlesShowWholeOnceTheDialogsFillThem) {
 }
 
 // The seam dialogs' corner lists are pictures only: each picture names its
-// corner type in its tip, thirteen names apart, in the list's own order.
+// corner type in its tip, thirteen names apart, in the list's own order, and
+// the pointer resting on a picture shows its tip.
 TEST_P(CaptionFitTest, SeamCornerPicturesNameTheirTypesInTheirTips) {
     CLanguageFileTexts texts(GetParam());
     CSeamAllowanceDlg range;
@@ -880,15 +883,25 @@ TEST_P(CaptionFitTest, SeamCornerPicturesNameTheirTypesInTheirTips) {
                               std::pair<CDialog*, std::vector<int>>{&corner, {IDC_CORNER_LIST}}}) {
         CShownDialog shown(*dlg);
         for (int id : lists) {
-            SCOPED_TRACE(id);
+            SCOPED_TRACE(std::to_string(dlg->GetDialogId()) + " list " + std::to_string(id));
             auto* list = DialogControl<QListWidget>(&shown.View(), id);
             ASSERT_TRUE(list);
             ASSERT_EQ(list->count(), seamcorner::kCount);
             std::set<QString> tips;
+            int hovered = 0;
             for (int row = 0; row < list->count(); ++row) {
                 EXPECT_FALSE(list->item(row)->toolTip().isEmpty()) << row;
                 tips.insert(list->item(row)->toolTip());
+                // The pointer resting on the picture shows that tip.
+                const QRect cell = list->visualItemRect(list->item(row));
+                if (!list->viewport()->rect().contains(cell.center())) continue;
+                QHelpEvent help(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
+                QApplication::sendEvent(list->viewport(), &help);
+                EXPECT_EQ(QToolTip::text(), list->item(row)->toolTip()) << row;
+                QToolTip::hideText();
+                ++hovered;
             }
+            EXPECT_EQ(hovered, seamcorner::kCount) << "every picture is in sight";
             EXPECT_EQ(tips.size(), std::size_t(seamcorner::kCount));
         }
     }
