@@ -27,7 +27,7 @@ struct SWindowMenuRoad {
 const SWindowMenuRoad kWindowMenuRoads[] = {
     {125, -1, "Size table: right click on a group, size name or measurement"},
     {178, -1, "Size table: right click on a value"},
-    {241, -1, "Point-grading bar: X axis menu"},
+    {241, -1, "Point-grading bar: >> beside the X axis angle (with Angle grading on)"},
     {873, -1, "Automatic pattern making: right click on a size name"},
     {875, -1, "Point-grading table: right click on the size column"},
     {904, 0, "Length box or cell: right click (inches in sixteenths)"},

@@ -121,7 +121,8 @@ const CMainFrame::CFrameCommand* CMainFrame::FindFurtherCommand(UINT id) {
 
 void CMainFrame::OnQuickSizeAlign() {
     CDesignView* view = View();
-    CTSelect* select = CurrentSelectTool();
+    // The select tool's picks, whichever tool is current.
+    CTSelect* select = view ? dynamic_cast<CTSelect*>(view->GetToolForCommand(ID_TOOL_SELECT)) : nullptr;
     if (!view || !m_pDoc->HasStyle() || !select) return;
     if (!m_alignCycle.Stroke(select->GetSelection(), PushCommandUndo)) return;
     RefreshGradeBar(0);

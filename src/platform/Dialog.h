@@ -32,7 +32,8 @@ public:
     virtual void EnableControl(int id, bool enable) = 0;
     virtual void ShowControl(int id, bool show) = 0;
     // Moves the keyboard focus to a control; selectAll marks an edit box's whole
-    // text, so the user's next keys replace a refused entry.
+    // text, so the user's next keys replace a refused entry (a grid opens its
+    // current cell's edit so, as a dialog opening on it does).
     virtual void SetFocus(int id, bool selectAll) = 0;
     // Lists that allow several selected rows.
     virtual bool GetSel(int id, int index) const = 0;

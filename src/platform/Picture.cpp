@@ -90,8 +90,11 @@ CPixelImage FitPicturePixels(const CPixelImage& source, int boxWidth, int boxHei
     return out;
 }
 
-void DrawPictureReason(CDC& dc, const std::string& reason, const CRect& box) {
-    if (reason.empty() || box.Width() <= 0 || box.Height() <= 0) return;
+namespace {
+
+// The reason's words wrapped to lines no wider than the width where they can
+// be (a piece wider than it stands on a line of its own).
+std::vector<std::string> WrapPictureReason(CDC& dc, const std::string& reason, int width) {
     // The pieces a line may break between: a run of ASCII other than blanks,
     // or one character of more bytes; whether a blank comes before each.
     std::vector<std::pair<std::string, bool>> pieces;
@@ -119,14 +122,32 @@ void DrawPictureReason(CDC& dc, const std::string& reason, const CRect& box) {
     for (const auto& [piece, afterBlank] : pieces) {
         if (!lines.empty()) {
             const std::string longer = lines.back() + (afterBlank ? " " : "") + piece;
-            if (dc.GetTextExtent(longer).cx <= box.Width()) {
+            if (dc.GetTextExtent(longer).cx <= width) {
                 lines.back() = longer;
                 continue;
             }
         }
         lines.push_back(piece);
     }
-    const int lineHeight = std::max(1, static_cast<int>(dc.GetTextExtent("Ag").cy));
+    return lines;
+}
+
+int ReasonLineHeight(CDC& dc) { return std::max(1, static_cast<int>(dc.GetTextExtent("Ag").cy)); }
+
+}  // namespace
+
+CSize PictureReasonExtent(CDC& dc, const std::string& reason, int width) {
+    if (reason.empty()) return {};
+    const std::vector<std::string> lines = WrapPictureReason(dc, reason, width);
+    int widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, static_cast<int>(dc.GetTextExtent(line).cx));
+    return CSize(widest, static_cast<int>(lines.size()) * ReasonLineHeight(dc));
+}
+
+void DrawPictureReason(CDC& dc, const std::string& reason, const CRect& box) {
+    if (reason.empty() || box.Width() <= 0 || box.Height() <= 0) return;
+    const std::vector<std::string> lines = WrapPictureReason(dc, reason, box.Width());
+    const int lineHeight = ReasonLineHeight(dc);
     const int shown = std::max(1, std::min(static_cast<int>(lines.size()), box.Height() / lineHeight));
     int top = box.top + std::max(0, (box.Height() - shown * lineHeight) / 2);
     const int mode = dc.SetBkMode(TRANSPARENT);

@@ -91,6 +91,9 @@ enum class PictureRead { kRead, kDamaged, kTooLarge, kUnknownFormat, kKindNotRea
 // them, as in Chinese), each line centred, the lines centred upright, in
 // the window's text colour. Nothing for an empty reason.
 void DrawPictureReason(CDC& dc, const std::string& reason, const CRect& box);
+// The room the reason takes wrapped so in a box of that width: its widest
+// line and the height of its lines (nothing for an empty reason).
+CSize PictureReasonExtent(CDC& dc, const std::string& reason, int width);
 
 // Whether a picture of width x height may be decoded (both positive, within the cap).
 bool PictureSizeAllowed(long long width, long long height, long long cap = kMaxPicturePixels);

@@ -67,6 +67,8 @@ void Guarded(F f) {
 // the opening selection leaves it alone.
 constexpr const char* kKeepsCaret = "vlKeepsCaret";
 
+void SelectWholeValue(QWidget& control);
+
 class CQtDialogView : public QDialog {
 public:
     CQtDialogView(QWidget* parent, CDialog& dlg) : QDialog(parent), m_dlg(dlg) {}
@@ -194,7 +196,7 @@ public:
         if (!w) return;
         w->setFocus(Qt::OtherFocusReason);
         w->setProperty(kKeepsCaret, !selectAll);
-        if (auto* e = qobject_cast<QLineEdit*>(w); e && selectAll) e->selectAll();
+        if (selectAll) SelectWholeValue(*w);
     }
     bool GetSel(int id, int index) const override {
         auto* l = qobject_cast<QListWidget*>(Find(id));
@@ -646,6 +648,21 @@ QWidget* OpeningFocus(QWidget& window) {
     return nullptr;
 }
 
+// The whole text of a control's value selected: an edit's, a spin box's or
+// an editable combo box's; a control with an editor of its own (a grid's
+// current cell) opens that editor first, which takes the focus.
+void SelectWholeValue(QWidget& control) {
+    QWidget* w = &control;
+    if (!qobject_cast<QAbstractSpinBox*>(w) && !qobject_cast<QComboBox*>(w) && !qobject_cast<QLineEdit*>(w)) {
+        QEvent opening(OpeningValueEventType());
+        QCoreApplication::sendEvent(w, &opening);
+        if (QWidget* editor = w->window()->focusWidget(); editor && editor != w) w = editor;
+    }
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) spin->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit()) combo->lineEdit()->selectAll();
+    else if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();
+}
+
 }  // namespace
 
 QEvent::Type OpeningValueEventType() {
@@ -659,12 +676,5 @@ void SelectOpeningEntry(QWidget& window) {
     // Taken now, so that activation (which selects nothing) lands here.
     if (!window.focusWidget()) w->setFocus(Qt::TabFocusReason);
     if (w->property(kKeepsCaret).toBool()) return;
-    if (!qobject_cast<QAbstractSpinBox*>(w) && !qobject_cast<QComboBox*>(w) && !qobject_cast<QLineEdit*>(w)) {
-        QEvent opening(OpeningValueEventType());
-        QCoreApplication::sendEvent(w, &opening);
-        if (QWidget* editor = window.focusWidget(); editor && editor != w) w = editor;
-    }
-    if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) spin->selectAll();
-    else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit()) combo->lineEdit()->selectAll();
-    else if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();
+    SelectWholeValue(*w);
 }

@@ -25,6 +25,10 @@ public:
     virtual int PointAtPickLength(int length, CPoint* point) const = 0;
 };
 
+// The gap between the cursor and the nearest edge of a dialog that opens
+// beside it.
+inline constexpr int kCursorDialogGap = 20;
+
 class CCursorDlg : public CDialog {
 public:
     explicit CCursorDlg(UINT id) : CDialog(id) {}
@@ -32,7 +36,7 @@ public:
     // view's rectangle (screen pixels), m_nCursorOffset pixels away.
     CPoint PlaceBesideCursor(const CSize& size, const CPoint& cursor, const CRect& view) const;
 
-    int m_nCursorOffset = 20;
+    int m_nCursorOffset = kCursorDialogGap;
 };
 
 class CCalcCursorDlg : public CCursorDlg {

@@ -110,16 +110,14 @@ QPixmap HolePicture(UINT id) {
             for (double x : {5.0, 12.0, 19.0}) p.drawEllipse(QPointF(x, 12), 2.5, 2.5);
             return;
         }
-        // The axes from the point, the arrow along one of them.
+        // The arrow from the point along one axis; the row's label names
+        // the axis, so the picture writes no letter of its own.
         p.setPen(QPen(kShape, 1));
         p.drawEllipse(QPointF(5, 19), 1.5, 1.5);
         p.setPen(QPen(kMeasure, 1.4));
         const QPointF from(5, 19), to = id == IDB_HOLE_X ? QPointF(21, 19) : QPointF(5, 3);
         p.drawLine(from, to);
         Head(p, from, to);
-        p.setPen(kShape);
-        p.drawText(id == IDB_HOLE_X ? QRectF(10, 2, 12, 14) : QRectF(9, 5, 12, 14), Qt::AlignCenter,
-                   id == IDB_HOLE_X ? QStringLiteral("X") : QStringLiteral("Y"));
     });
 }
 

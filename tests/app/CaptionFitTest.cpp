@@ -27,6 +27,8 @@
 #include "platform/ResourceStrings.h"
 #include "platform/TextMetrics.h"
 #include "widgets/GridWidget.h"
+#include "widgets/HeaderGrid.h"
+#include "widgets/HeaderGridWidget.h"
 #include "widgets/grid/GridCell.h"
 #include "widgets/grid/GridRow.h"
 #include "widgets/grid/GridWnd.h"
@@ -162,6 +164,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTimer>
+#include <QToolTip>
+#include <QHelpEvent>
 
 #include <gtest/gtest.h>
 
@@ -798,6 +802,23 @@ std::vector<std::string> CutGridTitles(QWidget& window) {
             }
         }
     }
+    // The header grids' title row.
+    for (QWidget* child : window.findChildren<QWidget*>()) {
+        auto* widget = dynamic_cast<CHeaderGridWidget*>(child);
+        const CHeaderGridWnd* grid = widget ? widget->GetGrid() : nullptr;
+        int rows = 0, cols = 0;
+        if (!grid || !grid->GetSize(&rows, &cols) || rows == 0) continue;
+        for (int col = 0; col < cols; ++col) {
+            std::string text;
+            UINT value = 0;
+            grid->GetCell(0, col, &text, &value);
+            if (text.empty()) continue;
+            const int needed = int(GetScreenTextMetrics().GetTextExtent(CHeaderGridWnd::CellFont(), text).cx) + 2;
+            if (needed > grid->GetColumnWidth(col))
+                cut.push_back("grid title \"" + text + "\": needs " + std::to_string(needed) + " px, has " +
+                              std::to_string(grid->GetColumnWidth(col)));
+        }
+    }
     return cut;
 }
 
@@ -813,6 +834,9 @@ public:
     ~CShownDialog() {
         m_dlg.DestroyWindow();
         QApplication::processEvents();
+        // The closed view goes now, while its dialog lives (the style data
+        // view tells its dialog when it goes).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetDialogRunner(m_pPrevious);
     }
     QDialog& View() const { return *CQtDialogRunner::ModelessView(m_dlg); }
@@ -824,7 +848,8 @@ private:
 };
 
 // The dialogs whose grids their initialisation fills, on the rich style: the
-// piece information's fabric lines, the shoulder slope's value columns, and
+// piece information's fabric lines, the shoulder slope's value columns, the
+// style data's fabric and colour titles, and
 // the size table's and size variables' title row running down the left (one
 // width for "Group name", "Size name" and every measurement or variable).
 TEST_P(CaptionFitTest, GridTitlesShowWholeOnceTheDialogsFillThem) {
@@ -834,6 +859,7 @@ TEST_P(CaptionFitTest, GridTitlesShowWholeOnceTheDialogsFillThem) {
     dialogs.push_back(std::make_unique<CShoulderSlopeGradeDlg>(m_pStyle.get()));
     dialogs.push_back(std::make_unique<CSizeTableDlg>(m_pStyle.get(), nullptr));
     dialogs.push_back(std::make_unique<CSizeVariablesDlg>(m_pStyle.get()));
+    dialogs.push_back(std::make_unique<CStyleInfoDlg>(m_pStyle.get()));
     for (const auto& dlg : dialogs) {
         SCOPED_TRACE(dlg->GetDialogId());
         CShownDialog shown(*dlg);
@@ -845,7 +871,8 @@ TEST_P(CaptionFitTest, GridTitlesShowWholeOnceTheDialogsFillThem) {
 }
 
 // The seam dialogs' corner lists are pictures only: each picture names its
-// corner type in its tip, thirteen names apart, in the list's own order.
+// corner type in its tip, thirteen names apart, in the list's own order, and
+// the pointer resting on a picture shows its tip.
 TEST_P(CaptionFitTest, SeamCornerPicturesNameTheirTypesInTheirTips) {
     CLanguageFileTexts texts(GetParam());
     CSeamAllowanceDlg range;
@@ -856,15 +883,25 @@ TEST_P(CaptionFitTest, SeamCornerPicturesNameTheirTypesInTheirTips) {
                               std::pair<CDialog*, std::vector<int>>{&corner, {IDC_CORNER_LIST}}}) {
         CShownDialog shown(*dlg);
         for (int id : lists) {
-            SCOPED_TRACE(id);
+            SCOPED_TRACE(std::to_string(dlg->GetDialogId()) + " list " + std::to_string(id));
             auto* list = DialogControl<QListWidget>(&shown.View(), id);
             ASSERT_TRUE(list);
             ASSERT_EQ(list->count(), seamcorner::kCount);
             std::set<QString> tips;
+            int hovered = 0;
             for (int row = 0; row < list->count(); ++row) {
                 EXPECT_FALSE(list->item(row)->toolTip().isEmpty()) << row;
                 tips.insert(list->item(row)->toolTip());
+                // The pointer resting on the picture shows that tip.
+                const QRect cell = list->visualItemRect(list->item(row));
+                if (!list->viewport()->rect().contains(cell.center())) continue;
+                QHelpEvent help(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
+                QApplication::sendEvent(list->viewport(), &help);
+                EXPECT_EQ(QToolTip::text(), list->item(row)->toolTip()) << row;
+                QToolTip::hideText();
+                ++hovered;
             }
+            EXPECT_EQ(hovered, seamcorner::kCount) << "every picture is in sight";
             EXPECT_EQ(tips.size(), std::size_t(seamcorner::kCount));
         }
     }

@@ -8,10 +8,12 @@
 #include "PieceTestStyle.h"
 
 #include "app/DesignView.h"
+#include "app/FramePrinting.h"
 #include "app/FrameServices.h"
 #include "app/HelpWindow.h"
 #include "app/MainFrame.h"
 #include "app/document/Backups.h"
+#include "data/ui/FileChooser.h"
 #include "data/ui/SafeRecoveryDlg.h"
 #include "platform/AppFolders.h"
 #include "common/GradedAssistantCurve.h"
@@ -34,6 +36,8 @@
 #include "tools/TKSTool.h"
 #include "tools/ToolCatalog.h"
 #include "tools/select/SelectTool.h"
+
+#include <QPrinterInfo>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +196,41 @@ TEST_F(FrameCommandsTest, QuickAlignmentCyclesThroughTheSelectToolAndAnUndoStart
     select->SetSelection({});
     m_frame->OnCommand(ID_QUICK_SIZE_ALIGN);
     EXPECT_EQ(m_model.m_nPushes, 3);
+    // Another tool current: the select tool's picks still count.
+    CDesignView* view = m_frame->View();
+    view->InstallTool(ID_TOOL_STITCH, std::make_unique<CTKSTool>());
+    ASSERT_TRUE(view->OnToolCommand(ID_TOOL_STITCH));
+    ASSERT_NE(view->GetCurToolCmd(), ID_TOOL_SELECT);
+    select->SetSelection({CSelItem{corner}});
+    m_frame->OnCommand(ID_QUICK_SIZE_ALIGN);  // the cycle's next stroke: Y only
+    EXPECT_EQ(m_model.m_nPushes, 4);
+    EXPECT_EQ(corner->GetPos(2), CPoint(5500, 5000));
+}
+
+// With no printer the print goes into a PDF whose dialog starts beside the
+// design file under its name; a design without a file yet, under its style's
+// name in the dialogs' usual folder.
+TEST_F(FrameCommandsTest, APrintToPdfStartsBesideTheDesignUnderItsName) {
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed: no PDF is asked for";
+    struct CPdfChooser : CFileChooser {
+        CPdfChooser() { SetFileChooser(this); }
+        ~CPdfChooser() override { SetFileChooser(nullptr); }
+        std::string ChooseOpenFile(QWidget*, const std::string&, const std::string&) override { return {}; }
+        std::string ChooseSaveFile(QWidget*, const std::string&, const std::string& initial, const std::string&,
+                                   const std::string& ext) override {
+            m_initials.push_back(initial + " " + ext);
+            return {};  // cancelled: nothing printed
+        }
+        std::vector<std::string> m_initials;
+    } chooser;
+    CFramePrinting printing;
+    m_style->SetStyleName("Blouse");
+    m_doc.SetPathName("/work/styles/shirt.v2.gtz");
+    printing.PrintThroughView(SHEET_PIECE_INFO, false);
+    m_doc.SetPathName("");
+    printing.PrintThroughView(SHEET_PIECE_INFO, false);
+    EXPECT_EQ(chooser.m_initials,
+              (std::vector<std::string>{"/work/styles/shirt.v2.pdf pdf", "Blouse.pdf pdf"}));
 }
 
 // Putting the selected pieces away resets whichever tool is current, and

@@ -1,6 +1,7 @@
 // The preview panels of the open dialogs: what a selection, the check box,
 // a folder change and the finder do, and (in the dialog itself) a picture
 // that asks more painting than a picture may.
+#include "data/ui/FileChooser.h"
 #include "data/ui/PreviewFileDlg.h"
 
 #include "PictureFiles.h"
@@ -14,6 +15,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QDeadlineTimer>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -195,6 +199,58 @@ TEST_F(PreviewFileDlgTest, ADrawingPastThePaintingBoundLeavesTheOpenDialogAnswer
         designPanel.OnSelectionChanged(Path("picture.gtz"));
         WaitForPictures();
         EXPECT_EQ(designPanel.m_wndPreview.GetPicture()->GetWidth(), 20);
+    }
+}
+
+// The file dialogs' detail columns: size, type and date as wide as their
+// titles and the entries of the folder (a long name beside them), the name
+// column keeping room, in the plain open dialog and in the one with the
+// style preview.
+TEST_F(PreviewFileDlgTest, TheFileDialogsShowSizeTypeAndDateWhole) {
+    EnsureQtApplication();
+    WriteBytes(Path(std::string(60, 'n') + ".gtz"), std::vector<char>(123456, 'x'));
+    const auto fitted = [](QFileDialog* dialog, std::string* why) {
+        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!tree || !tree->isVisible() || !tree->model() || tree->model()->rowCount(tree->rootIndex()) < 3) {
+            *why = "no detail view with the folder's entries";
+            return false;
+        }
+        QHeaderView* header = tree->header();
+        for (int column = 1; column < header->count(); ++column) {
+            if (header->isSectionHidden(column)) continue;
+            const int needed = std::max(static_cast<const QAbstractItemView*>(tree)->sizeHintForColumn(column), header->sectionSizeHint(column));
+            if (header->sectionSize(column) < needed) {
+                *why = "column " + std::to_string(column) + " has " + std::to_string(header->sectionSize(column)) +
+                       " px of " + std::to_string(needed);
+                return false;
+            }
+        }
+        if (header->sectionSize(0) < 150) {
+            *why = "the name has " + std::to_string(header->sectionSize(0)) + " px";
+            return false;
+        }
+        return true;
+    };
+    for (const bool preview : {false, true}) {
+        SCOPED_TRACE(preview ? "with the preview" : "plain");
+        bool ok = false;
+        std::string why = "no dialog";
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
+                    // The folder's entries come from the model's thread.
+                    QDeadlineTimer patience(10000);
+                    while (!(ok = fitted(dialog, &why)) && !patience.hasExpired())
+                        QApplication::processEvents(QEventLoop::AllEvents, 20);
+                    dialog->reject();
+                }
+        });
+        CPreviewFileDlg panel;
+        if (preview)
+            RunQtPreviewFileDlg(nullptr, panel, std::string(), m_dir.string() + "/", "All files (*.*)|*.*||");
+        else
+            GetFileChooser().ChooseOpenFile(nullptr, m_dir.string() + "/", "All files (*.*)|*.*||");
+        EXPECT_TRUE(ok) << why;
     }
 }
 

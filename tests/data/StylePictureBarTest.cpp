@@ -2,16 +2,27 @@
 // right edge, bottom edge and corner zones, drags of each that move only that
 // side, the 12 and 16 pixel limits below which no drag narrows or flattens
 // it, the pointer put back on the edge past a limit, and the picture window
-// kept 6 pixels in from the left and 8 from the top, 12 narrower and 16 lower.
+// kept 6 pixels in from the left and 8 from the top, 12 narrower and 16 lower;
+// the bar grown to show a refused picture's reason whole.
 #include "data/ui/StylePictureBar.h"
 
 #include "common/QtTestApp.h"
+#include "data/PictureFiles.h"
+#include "data/PictureFormatWriters.h"
+#include "platform/Picture.h"
+#include "platform/QtPainterDC.h"
+#include "platform/SysColors.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -114,6 +125,65 @@ TEST_F(StylePictureBarTest, NoDragMakesTheBarTwelveWideOrSixteenHighOrLess) {
     QApplication::processEvents();
     EXPECT_EQ(bar->size(), QSize(33, 47));
     EXPECT_EQ(Picture(), QRect(6, 8, 33 - 12, 47 - 16));
+}
+
+// A drawing refused for the painting it asks shows the reason where it would
+// be: the bar, at its first 86 x 108 or as the user made it, grows to hold the
+// reason whole (every stroke that the reason written in a box of the same
+// width and room enough has), and no more; a picture that draws keeps it as
+// it is.
+TEST_F(StylePictureBarTest, ARefusedPictureWidensTheBarUntilItsReasonShowsWhole) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "style-picture-bar";
+    std::filesystem::create_directories(dir);
+    const auto write = [&dir](const char* name, const std::vector<unsigned char>& bytes) {
+        const std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                   static_cast<std::streamsize>(bytes.size()));
+        return path;
+    };
+    const std::string drawn = write("drawn.wmf", picture_fixture::WmfWidePenEllipses(1));
+    const std::string refused = write("refused.wmf", picture_fixture::WmfWidePenEllipses(100));
+    const auto show = [&](const std::string& path) {
+        bar->ShowPicture(path);
+        WaitForPictures();
+        QApplication::processEvents();
+    };
+    // The strokes of the reason as the view writes it, and as it is written
+    // in a box of the view's width with room for every line.
+    const auto strokes = [&] {
+        const QImage shown = bar->PictureView()->PaintImage();
+        const std::string reason = bar->PictureView()->Picture().GetPicture()->GetPaintingRefusal();
+        QImage whole(shown.width(), 2000, QImage::Format_RGB32);
+        whole.fill(QColor(GetRValue(GetSysColor(COLOR_WINDOW)), GetGValue(GetSysColor(COLOR_WINDOW)),
+                          GetBValue(GetSysColor(COLOR_WINDOW))));
+        CQtPainterDC dc(&whole);
+        DrawPictureReason(dc, reason, CRect(4, 4, shown.width() - 4, 1996));
+        dc.End();
+        return std::pair{DarkPixels(shown), DarkPixels(whole)};
+    };
+    show(drawn);
+    ASSERT_TRUE(bar->PictureView()->Picture().GetPicture()->IsValid());
+    EXPECT_EQ(bar->size(), QSize(86, 108)) << "a picture that draws leaves the bar as it is";
+
+    for (const QSize start : {QSize(86, 108), QSize(500, 400)}) {
+        SCOPED_TRACE(std::to_string(start.width()) + " x " + std::to_string(start.height()));
+        bar->resize(start);
+        QApplication::processEvents();
+        show(refused);
+        const CPictureFile* picture = bar->PictureView()->Picture().GetPicture();
+        ASSERT_NE(picture, nullptr);
+        ASSERT_FALSE(picture->IsValid());
+        ASSERT_FALSE(picture->GetPaintingRefusal().empty());
+        const auto [shown, whole] = strokes();
+        EXPECT_GT(whole, 20);
+        EXPECT_EQ(shown, whole) << "the reason is cut";
+        EXPECT_GE(bar->width(), start.width());
+        EXPECT_GE(bar->height(), start.height());
+        if (start.width() >= 500) {
+            EXPECT_EQ(bar->size(), start) << "the bar was large enough";
+        }
+        EXPECT_EQ(Picture(), QRect(6, 8, bar->width() - 12, bar->height() - 16));
+    }
 }
 
 }  // namespace

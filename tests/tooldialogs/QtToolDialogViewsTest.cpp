@@ -5,8 +5,10 @@
 #include "common/QtModal.h"
 #include "common/QtTestApp.h"
 #include "model/ModelSettings.h"
+#include "platform/PlaceBeside.h"
 #include "platform/QtDialogRunner.h"
 #include "settings/FileSettings.h"
+#include "settings/SettingUnits.h"
 #include "settings/Settings.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
@@ -18,6 +20,7 @@
 #include "tooldialogs/ButtonHoleAttrDlg.h"
 #include "tooldialogs/drafting/AddPointOnLineDlg.h"
 #include "tooldialogs/ui/DetailDialogViews.h"
+#include "widgets/DialogPictures.h"
 #include "widgets/LineSettingBoxes.h"
 #include "tooldialogs/PleatDlg.h"
 #include "tooldialogs/PleatLengthsDlg.h"
@@ -32,6 +35,7 @@
 #include "widgets/grid/GridCell.h"
 #include "widgets/grid/GridWnd.h"
 #include "tooldialogs/CalculatorDlg.h"
+#include "tooldialogs/CursorDlg.h"
 #include "model/CurrentUnits.h"
 #include "sizes/GradeSteps.h"
 #include "tooldialogs/curves/CompassDlg.h"
@@ -100,6 +104,8 @@
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QDialog>
@@ -255,6 +261,44 @@ TEST_F(QtToolDialogViews, MoveAmountTypingReachesTheOwner) {
     EXPECT_EQ(m_owner.m_moves.back(), CPoint(0, -4000));
     EXPECT_EQ(dlg.m_nX, 0);
     EXPECT_EQ(dlg.m_nY, -4000);
+}
+
+// A row labelled with its axis ("X", "Offset X", "Start Y") shows beside it
+// an arrow along that axis, not the axis's letter once more: the offset and
+// move dialogs, and the holes placed from a point.
+TEST_F(QtToolDialogViews, AxisRowsShowTheirLetterOnceBesideTheArrow) {
+    CMoveAmountDlg offset(&m_owner, IDD_OFFSET), move(&m_owner);
+    CHolePointDlg holes(IDD_DRILL_POINT);
+    holes.m_Values.Fresh(1);
+    const struct {
+        const char* name;
+        CDialog& dlg;
+    } cases[] = {{"788", offset}, {"move", move}, {"116", holes}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::vector<int> letterInk;
+        int pictures = 0;
+        WhenModal([&](QWidget* view) {
+            for (const UINT id : {IDB_HOLE_X, IDB_HOLE_Y})
+                for (auto* picture : view->findChildren<QLabel*>(QStringLiteral("p%1").arg(id))) {
+                    ++pictures;
+                    const QImage image = picture->pixmap().toImage();
+                    int ink = 0;
+                    // Where a letter beside the arrow would stand: clear of
+                    // the arrow along X (its head reaches 4 pixels up) and
+                    // along Y (at x 5).
+                    for (int y = 2; y < 14; ++y)
+                        for (int x = 9; x < std::min(23, image.width()); ++x)
+                            ink += qAlpha(image.pixel(x, y)) > 0 && qGray(image.pixel(x, y)) < 100;
+                    letterInk.push_back(ink);
+                }
+            view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+        });
+        c.dlg.DoModal();
+        EXPECT_GE(pictures, 2);
+        for (const int ink : letterInk) EXPECT_EQ(ink, 0);
+    }
 }
 
 TEST_F(QtToolDialogViews, PointPositionRatioPlacesThePoint) {
@@ -2552,6 +2596,50 @@ TEST_F(QtToolDialogViews, ButtonholeFieldsShowWhatTheyMeasure) {
     }
 }
 
+// Each buttonhole dialog opens on its first value, the length, its text all
+// selected: digits typed at once, each to the control with the focus, replace
+// it and reach the buttonhole's shape, and the type picker keeps its type.
+TEST_F(QtToolDialogViews, ButtonholeDialogsOpenOnTheLengthReadyForTyping) {
+    CButtonHoleAttrDlg attr;
+    CHolePointDlg point(IDD_BUTTONHOLE_POINT);
+    point.m_Values.Fresh(1);
+    CHoleLineDlg line(IDD_BUTTONHOLE_LINE);
+    line.m_Lengths = {10000};
+    line.m_Values.Fresh(1);
+    const struct {
+        const char* name;
+        CDialog& dlg;
+        CButtonHoleShape& shape;
+    } cases[] = {{"172", attr, attr}, {"173", point, point}, {"174", line, line}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        bool lengthFocused = false;
+        std::string opened, typed;
+        int typeAfter = -1;
+        WhenModal([&](QWidget* view) {
+            QLineEdit* length = Edit(view, kButtonHoleValueEdits[0]);
+            lengthFocused = WholeTextFocused(length);
+            opened = length->text().toStdString();
+            for (const QChar digit : QStringLiteral("22")) {
+                for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    QKeyEvent event(type, Qt::Key_2, Qt::NoModifier, QString(digit));
+                    QApplication::sendEvent(view->focusWidget() ? view->focusWidget() : view, &event);
+                }
+            }
+            typed = length->text().toStdString();
+            typeAfter = DialogControl<QComboBox>(view, IDC_BHATTR_TYPE)->currentIndex();
+            view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+        });
+        c.dlg.DoModal();
+        EXPECT_TRUE(lengthFocused);
+        EXPECT_EQ(opened, LengthToTextCurrent(150000, kSettingUnitsPerMM)) << "the remembered length of type 0";
+        EXPECT_EQ(typed, "22");
+        EXPECT_EQ(c.shape.m_Values[0], 22 * kSettingUnitsPerMM);
+        EXPECT_EQ(typeAfter, 0);
+    }
+}
+
 // The drill-along-a-line view: a count typed in shows the even division's
 // spacing at once; unticking the division keeps it as the fixed spacing.
 TEST_F(QtToolDialogViews, HoleLineViewShowsTheEqualSpacingWhileTyping) {
@@ -2724,6 +2812,104 @@ TEST_F(QtToolDialogViews, NotchPositionOpensWithItsDistanceReadyForTyping) {
     EXPECT_EQ(typed, "10");
     EXPECT_EQ(notch->LocateOnCurve(1), CPoint(TextToLengthCurrent("10"), 0));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetModelDocument(nullptr);
+}
+
+// The notch tool's window for one notch at a time, as the user works: it
+// opens beside the click that placed the notch, active, on the distance with
+// its text selected; the user clicks in the work area and places the next
+// notch, and the window, filled again, comes forward as active as it opened,
+// where it stood, on the new notch's distance. Keys typed at once, each to
+// the control with the focus, move the notch shown and no other.
+TEST_F(QtToolDialogViews, NotchWindowComesForwardOnEachNewNotchReadyForTyping) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const CRect bounds(100, 50, 1500, 1150);
+    SetCursorDialogBounds([bounds] { return bounds; });
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    CStyleDocument doc;
+    CGPattern* piece = RectanglePiece(&style, &doc);
+    auto* border = static_cast<CGBorder*>(piece->GetPrimitiveAt(0));
+    const auto newNotch = [&](int distance) {
+        auto* notch = new CGNotch(piece);
+        piece->AddPrimitive(notch);
+        piece->AddToSize(-1, notch);
+        notch->SetByDistance(border, border->GetCtrlPointByIndex(0)->m_pPoint, {distance, distance, distance}, 1, 0, 0);
+        return notch;
+    };
+    CGNotch* first = newNotch(1800);
+    CGNotch* second = newNotch(2500);
+    // The work area's window: the user's clicks there make it active.
+    QMainWindow work;
+    work.setGeometry(100, 50, 1400, 1100);
+    work.show();
+    const auto waitUntil = [](const std::function<bool()>& done) {
+        QDeadlineTimer patience(10000);
+        while (!done() && !patience.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    };
+    const auto clickInWork = [&](QPoint at) {
+        QCursor::setPos(at);
+        work.activateWindow();
+        return waitUntil([&] { return QApplication::activeWindow() == &work; });
+    };
+    CQuietNotchOwner owner;
+    CNotchPositionDlg dlg;
+    dlg.m_pOwner = &owner;
+    dlg.m_bApplyMode = 1;
+    struct CShown {
+        bool active = false, editFocused = false;
+        QPoint at;
+        std::string opened;
+    };
+    const auto present = [&](CGNotch* notch) {
+        dlg.m_Notches = {notch};
+        dlg.Present();
+        CShown shown;
+        QDialog* view = CQtDialogRunner::ModelessView(dlg);
+        if (!view) return shown;
+        shown.active = waitUntil([&] { return QApplication::activeWindow() == view; });
+        QApplication::processEvents();
+        shown.at = view->frameGeometry().topLeft();
+        if (auto* grid = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_NPOS_GRID))) {
+            shown.editFocused = QApplication::focusWidget() == grid->GetEdit() && WholeTextFocused(grid->GetEdit());
+            shown.opened = grid->GetEdit()->text().toStdString();
+        }
+        return shown;
+    };
+    const auto typeAtOnce = [](const QString& digits) {
+        for (QChar c : digits + QChar(u'\r')) {
+            const int key = c == u'\r' ? int(Qt::Key_Return) : int(Qt::Key_0) + c.digitValue();
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent event(type, key, Qt::NoModifier, QString(c));
+                if (QWidget* focus = QApplication::focusWidget()) QApplication::sendEvent(focus, &event);
+            }
+        }
+    };
+    ASSERT_TRUE(clickInWork(QPoint(400, 300)));
+    const CShown opened = present(first);
+    ASSERT_NE(CQtDialogRunner::ModelessView(dlg), nullptr);
+    const QSize frame = CQtDialogRunner::ModelessView(dlg)->frameGeometry().size();
+    const CPoint beside = PlaceWindowBeside(CSize(frame.width(), frame.height()), CPoint(400, 300), bounds, kCursorDialogGap);
+    EXPECT_TRUE(opened.active);
+    EXPECT_EQ(opened.at, QPoint(beside.x, beside.y)) << "beside the click, not over it";
+    EXPECT_TRUE(opened.editFocused);
+    EXPECT_EQ(opened.opened, LengthToTextCurrent(1800));
+    typeAtOnce(QStringLiteral("10"));
+    EXPECT_EQ(first->LocateOnCurve(1), CPoint(TextToLengthCurrent("10"), 0));
+
+    ASSERT_TRUE(clickInWork(QPoint(1200, 900)));
+    const CShown again = present(second);
+    EXPECT_TRUE(again.active) << "the window stays behind the work area";
+    EXPECT_EQ(again.at, opened.at) << "the window stays where it stood";
+    EXPECT_TRUE(again.editFocused) << "typed digits would go nowhere";
+    EXPECT_EQ(again.opened, LengthToTextCurrent(2500));
+    typeAtOnce(QStringLiteral("25"));
+    EXPECT_EQ(second->LocateOnCurve(1), CPoint(TextToLengthCurrent("25"), 0));
+    EXPECT_EQ(first->LocateOnCurve(1), CPoint(TextToLengthCurrent("10"), 0));
+    dlg.CloseWindow();
+    work.hide();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetCursorDialogBounds(nullptr);
     SetModelDocument(nullptr);
 }
 

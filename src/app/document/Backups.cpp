@@ -105,22 +105,34 @@ int CRestoreIndex::NextSlot() const {
     return next > kSlotCount - 1 ? 0 : next;
 }
 
-CBackupLock::CBackupLock(const std::string& lockFile) {
-    m_fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (m_fd < 0) return;
-    while (::flock(m_fd, LOCK_EX) != 0) {
-        if (errno == EINTR) continue;
+CBackupLock::CBackupLock(const std::string& lockFile) : m_strPath(lockFile) {
+    for (;;) {
+        m_fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_fd < 0) return;
+        while (::flock(m_fd, LOCK_EX) != 0) {
+            if (errno == EINTR) continue;
+            ::close(m_fd);
+            m_fd = -1;
+            return;
+        }
+        // The holder before removed the file as it let go: a lock on the
+        // file it removed excludes no one, so the file at the path is taken.
+        struct stat held {}, named {};
+        if (::fstat(m_fd, &held) == 0 && ::stat(lockFile.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+            return;
         ::close(m_fd);
         m_fd = -1;
-        return;
     }
 }
 
 CBackupLock::~CBackupLock() {
-    if (m_fd >= 0) {
-        ::flock(m_fd, LOCK_UN);
-        ::close(m_fd);
-    }
+    if (m_fd < 0) return;
+    // Removed while held: no lock file stays behind between steps, nor
+    // after the program ends.
+    ::unlink(m_strPath.c_str());
+    ::flock(m_fd, LOCK_UN);
+    ::close(m_fd);
 }
 
 std::string GetRestoreIndexPath() { return GetDataRoot() + "Restore.dat"; }

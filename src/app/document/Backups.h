@@ -44,7 +44,9 @@ public:
 };
 
 // An advisory lock (flock) on a file, held while the object lives: a crashed
-// holder cannot block others, since the system drops its lock.
+// holder cannot block others, since the system drops its lock. The holder
+// removes the file as it lets go, so none is left once no one holds it; a
+// locker that finds its file removed under it takes the one at the path.
 class CBackupLock {
 public:
     explicit CBackupLock(const std::string& lockFile);
@@ -54,6 +56,7 @@ public:
     bool IsLocked() const { return m_fd >= 0; }
 
 private:
+    std::string m_strPath;
     int m_fd = -1;
 };
 

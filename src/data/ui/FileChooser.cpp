@@ -9,6 +9,7 @@
 #include "exchange/ReadDXFFileDlg.h"
 #include "platform/AppFolders.h"
 #include "platform/MessageReporter.h"
+#include "platform/QtFileDialogColumns.h"
 #include "platform/QtResourceStrings.h"
 
 #include <QCheckBox>
@@ -62,6 +63,7 @@ public:
     std::string ChooseOpenFile(QWidget* parent, const std::string& initial, const std::string& filter) override {
         QFileDialog dialog(parent, QString(), QString::fromStdString(OpenStartOf(initial)), QtFilterOf(filter));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
+        ShowFileDialogColumnsWhole(dialog);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
@@ -71,6 +73,7 @@ public:
                                              const std::string& filter) override {
         QFileDialog dialog(parent, QString(), QString::fromStdString(OpenStartOf(initial)), QtFilterOf(filter));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
+        ShowFileDialogColumnsWhole(dialog);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFiles);
         std::vector<std::string> paths;
@@ -82,6 +85,7 @@ public:
                                const std::string& filter, const std::string& defaultExt) override {
         QFileDialog dialog(parent, QString::fromStdString(title), StartOf(initial), QtFilterOf(filter));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
+        ShowFileDialogColumnsWhole(dialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QString::fromStdString(defaultExt));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
@@ -117,6 +121,7 @@ void PrepareImportDialog(QFileDialog& dialog, const std::string& initial, const 
     dialog.setDirectory(QString::fromStdString(OpenStartOf(initial)));
     dialog.setNameFilter(QtFilterOf(filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    ShowFileDialogColumnsWhole(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     *row = new QWidget(&dialog);
@@ -208,6 +213,7 @@ std::string RunQtPreviewFileDlg(QWidget* parent, CPreviewFileDlg& panel, const s
         dialog.selectFile(QString::fromStdString(start));
     dialog.setNameFilter(QtFilterOf(filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    ShowFileDialogColumnsWhole(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
 

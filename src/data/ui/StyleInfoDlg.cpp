@@ -222,8 +222,10 @@ BOOL CStyleInfoDlg::OnInitDialog() {
     m_grid.SetOwner(this);
     m_grid.SetCell(0, 0, LoadResString(IDS_FABRIC_TITLE), 0);
     m_grid.SetCell(0, 1, LoadResString(IDS_COLOUR_TITLE), 0);
-    m_grid.SetColumnFormat(0, 110, 1);
-    m_grid.SetColumnFormat(1, 35, 1);
+    // Each column at least as wide as its title ("Colour" is wider than
+    // the 35 pixels "颜色" needs).
+    m_grid.SetColumnFormat(0, CHeaderGridWnd::FitWidth({LoadResString(IDS_FABRIC_TITLE)}, 110), 1);
+    m_grid.SetColumnFormat(1, CHeaderGridWnd::FitWidth({LoadResString(IDS_COLOUR_TITLE)}, 35), 1);
     m_grid.SetRowFormat(0, kFabricRowHeight, 0);
     int row = 1;
     if (m_pStyle) {

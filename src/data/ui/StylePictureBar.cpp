@@ -1,15 +1,28 @@
 #include "data/ui/StylePictureBar.h"
 
+#include "platform/Picture.h"
+#include "platform/QtPainterDC.h"
 #include "platform/QtResourceStrings.h"
 
 #include <QCursor>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QRubberBand>
+#include <QScreen>
+
+#include <algorithm>
+#include <string>
+#include <utility>
 
 namespace {
 constexpr UINT IDS_STYLE_PICTURE_CAPTION = 20021;  // "款式图"
 constexpr int kBarMinWidth = 12;
 constexpr int kBarMinHeight = 16;
+// The reason's lines are wrapped to at least this width (pixels), and it
+// stands this far in from the picture window's edges.
+constexpr int kReasonMinWidth = 200;
+constexpr int kReasonMargin = 4;
 }  // namespace
 
 int CStylePictureBar::HitZone(const CRect& c, CPoint p) {
@@ -71,6 +84,29 @@ CStylePictureBarWnd::CStylePictureBarWnd(QWidget* parent) : QWidget(parent, Qt::
     m_pView->setObjectName(QStringLiteral("c200"));
     const CSize size = m_bar.CalcFixedLayout(CSize(86, 108));
     resize(size.cx, size.cy);
+    CStylePictureWnd& picture = m_pView->Picture();
+    picture.m_fnInvalidate = [this, repaint = std::move(picture.m_fnInvalidate)] {
+        if (repaint) repaint();
+        FitReason();
+    };
+}
+
+void CStylePictureBarWnd::FitReason() {
+    const CPictureFile* shown = m_pView->Picture().GetPicture();
+    const std::string reason = shown && !shown->IsValid() ? shown->GetPaintingRefusal() : std::string();
+    if (reason.empty()) return;
+    // Measured in the font the picture window writes it in.
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    CQtPainterDC dc(&scratch);
+    const CRect place = CStylePictureBar::PictureRect(width(), height());
+    const int textWidth = std::max(place.Width() - 2 * kReasonMargin, kReasonMinWidth);
+    const CSize text = PictureReasonExtent(dc, reason, textWidth);
+    dc.End();
+    QSize needed(textWidth + 2 * kReasonMargin + kBarMinWidth, text.cy + 2 * kReasonMargin + kBarMinHeight);
+    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+        needed = needed.boundedTo(screen->availableGeometry().size());
+    const QSize grown = size().expandedTo(needed);
+    if (grown != size()) resize(grown);
 }
 
 CStylePictureBarWnd::~CStylePictureBarWnd() { delete m_pTracking; }

@@ -2,7 +2,9 @@
 // the current style. It has no sizing border of its own: a 5-pixel zone along
 // its right and bottom edges (and their corner) sizes it with the mouse, a
 // tracking frame showing the new outline until the button is released. The
-// sizing logic is Qt-free; CStylePictureBarWnd is the window.
+// sizing logic is Qt-free; CStylePictureBarWnd is the window. A picture
+// refused with a reason (too much drawing) makes the window grow until the
+// reason shows whole, at least 200 pixels wide, within the screen.
 #pragma once
 
 #include "data/ui/StylePictureView.h"
@@ -58,6 +60,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // A picture refused with a reason shows the reason where the picture
+    // would be: the bar grows to hold it whole, never shrinks for it.
+    void FitReason();
+
     CStylePictureBar m_bar;
     CStylePictureView* m_pView;
     QRubberBand* m_pTracking = nullptr;

@@ -7,6 +7,7 @@
 #include "output/dialogs/PlotDialogs.h"
 #include "platform/AppFolders.h"
 #include "platform/QtDialogRunner.h"
+#include "platform/QtFileDialogColumns.h"
 #include "platform/QtResourceStrings.h"
 #include "widgets/BuddySpin.h"
 #include "widgets/DialogPictures.h"
@@ -215,6 +216,8 @@ public:
         dialog.setDefaultSuffix(QString::fromLatin1(kPlotFileExtension));
         dialog.setNameFilters({LoadResQString(46732), LoadResQString(46733)});
         dialog.setOption(QFileDialog::ReadOnly, false);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        ShowFileDialogColumnsWhole(dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
         *path = dialog.selectedFiles().front().toStdString();
         return true;

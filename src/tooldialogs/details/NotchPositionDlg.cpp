@@ -118,6 +118,18 @@ void CNotchPositionDlg::CloseWindow() {
     m_pFront = m_pBack = m_pCurrent = nullptr;
 }
 
+void CNotchPositionDlg::Present() {
+    if (!IsModelessOpen()) {
+        CreateModeless();
+        return;
+    }
+    Initialise();
+    if (CDialogSite* site = GetSite()) {
+        site->ActivateWindow();
+        site->SetFocus(IDC_NPOS_GRID, true);
+    }
+}
+
 BOOL CNotchPositionDlg::OnInitDialog() {
     CSizeGridDialog::OnInitDialog();
     Initialise();

@@ -108,6 +108,11 @@ public:
     void OnCancel() override;
     // Re-reads everything from the notch list.
     void Initialise();
+    // The modeless window for the notches handed in: opened when there is
+    // none, else filled again from them; either way shown in front, active,
+    // with the first value's edit open and its text selected, so what is
+    // typed next goes there.
+    void Present();
     // The modeless window closed and the notches let go (a tool reset: an
     // undo may replace them).
     void CloseWindow();

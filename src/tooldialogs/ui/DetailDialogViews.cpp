@@ -8,6 +8,7 @@
 #include "platform/QtResourceStrings.h"
 #include "platform/ResourceStrings.h"
 #include "tooldialogs/ButtonHoleAttrDlg.h"
+#include "tooldialogs/CursorDlg.h"
 #include "tooldialogs/grading/DistanceDlg.h"
 #include "tooldialogs/DrillHoleAttrDlg.h"
 #include "tooldialogs/HoleDialogs.h"
@@ -117,7 +118,7 @@ QCheckBox* AddCheck(QDialog& view, QBoxLayout* layout, int id, UINT text, Dlg& d
 // The shape fields of a buttonhole (172 and the buttonhole placing dialogs):
 // the type in a picture combo, the type's value edits (the others hidden)
 // with their measure pictures, and the angle; the buttonhole follows every
-// edit.
+// edit. The first value has the focus as the window opens.
 void AddButtonHoleShapeFields(CForm& f, CButtonHoleShape& shape) {
     QDialog& view = f.view;
     auto* type = new CSettingComboView(std::make_unique<CButtonholeComboBox>(), &view);
@@ -139,6 +140,10 @@ void AddButtonHoleShapeFields(CForm& f, CButtonHoleShape& shape) {
         const int index = static_cast<int>(i);
         QObject::connect(edit, &QLineEdit::textEdited, &view, [&shape, index] { shape.OnValueChanged(index); });
         QObject::connect(edit, &QLineEdit::editingFinished, &view, [&shape, index] { shape.OnValueLeft(index); });
+        // The window opens on the first value, its text selected, as every
+        // dialog opens on its first value: typed digits go there, not to
+        // the type picker above it.
+        if (i == 0) edit->setFocus(Qt::OtherFocusReason);
     }
     QObject::connect(f.Edit(IDC_BHATTR_ANGLE, IDS_BHATTR_ANGLE), &QLineEdit::textEdited, &view,
                      [&shape] { shape.OnAngleChanged(); });
@@ -430,6 +435,10 @@ void BuildNotchPositionView(QDialog& view, CDialog& dialog) {
     const QSize first = outer->minimumSize().expandedTo(QSize(480, 320));
     view.setMinimumSize(first);
     view.resize(first);
+    // Beside the click that placed the notches, as the tools' small dialogs
+    // open: the notch it moves stays in sight. Shown again for the next
+    // notch, the window stays where the user left it.
+    dialogviews::PlaceBesideCursor(view, kCursorDialogGap);
 }
 
 // "对格对条": the plaid-matching number and its two stripes.

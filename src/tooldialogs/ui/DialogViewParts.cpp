@@ -157,10 +157,12 @@ CRect DialogBounds() {
 
 }  // namespace
 
-void PlaceBesideCursor(QDialog& view, const CCursorDlg& dlg) {
-    QTimer::singleShot(0, &view, [&view, offset = dlg.m_nCursorOffset] {
+void PlaceBesideCursor(QDialog& view, const CCursorDlg& dlg) { PlaceBesideCursor(view, dlg.m_nCursorOffset); }
+
+void PlaceBesideCursor(QDialog& view, int gap) {
+    QTimer::singleShot(0, &view, [&view, gap] {
         const QPoint cursor = QCursor::pos();
-        PlaceWindowBeside(&view, CPoint(cursor.x(), cursor.y()), DialogBounds(), offset);
+        PlaceWindowBeside(&view, CPoint(cursor.x(), cursor.y()), DialogBounds(), gap);
     });
 }
 

@@ -116,8 +116,10 @@ struct FormColumn {
 };
 FormColumn AddFormColumn(QDialog& view, const QString& caption);
 
-// Beside the cursor, once the view has its size.
+// Beside the cursor, once the view has its size: the gap between the cursor
+// and the nearest edge is the cursor dialog's, or the one given.
 void PlaceBesideCursor(QDialog& view, const CCursorDlg& dlg);
+void PlaceBesideCursor(QDialog& view, int gap);
 
 // Where a dialog opens once it has its size, and how it grows first for the
 // size grid it hosts: across (down) by what the grid's content needs beyond

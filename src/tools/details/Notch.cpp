@@ -357,8 +357,7 @@ void CTNotch::PresentNewNotches() {
         dlg.m_bApplyMode = 1;
         dlg.m_bUndoTaken = undoTaken;
         dlg.m_Notches = notches;
-        if (dlg.IsModelessOpen()) dlg.Initialise();
-        else dlg.CreateModeless();
+        dlg.Present();
     } else if (notches.size() > 1 && typed) {
         HidePositionDialog();
         Reset();

@@ -265,6 +265,61 @@ TEST_F(BackupsTest, LockIsSharedBetweenProcessesAndFreedByACrash) {
     close(ready[1]);
 }
 
+// No lock file stays once a step's backup is written, nor once a holder lets
+// go; a second instance waiting for the lock while the first removes its file
+// then holds the lock on the file at the path, which a third instance's lock
+// meets (were it the removed file's, the third would make a new one and
+// both would write the slots and the index at once).
+TEST_F(BackupsTest, NoLockFileStaysAndAWaiterTakesTheFileAtThePath) {
+    const std::string lockPath = GetBackupLockPath();
+    ASSERT_NE(Backup("", false, "step"), "");
+    EXPECT_FALSE(std::filesystem::exists(lockPath)) << "left after a step";
+
+    int held[2], go[2], taken[2];
+    ASSERT_EQ(pipe(held), 0);
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(taken), 0);
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        {
+            CBackupLock lock(lockPath);
+            char c = lock.IsLocked() ? 'y' : 'n';
+            (void)!write(held[1], &c, 1);
+            (void)!read(go[0], &c, 1);
+        }
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(held[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    const pid_t second = fork();
+    ASSERT_GE(second, 0);
+    if (second == 0) {
+        CBackupLock lock(lockPath);  // waits for the first
+        char answer = lock.IsLocked() ? 'y' : 'n';
+        (void)!write(taken[1], &answer, 1);
+        for (;;) pause();
+    }
+    // The second waits on the first's file (a moment to open it and block).
+    usleep(200 * 1000);
+    (void)!write(go[1], "x", 1);
+    waitpid(first, nullptr, 0);
+    ASSERT_EQ(read(taken[0], &c, 1), 1);
+    EXPECT_EQ(c, 'y');
+    // A third instance's lock meets the second's.
+    const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT, 0666);
+    ASSERT_GE(fd, 0);
+    EXPECT_NE(flock(fd, LOCK_EX | LOCK_NB), 0) << "two instances hold the lock";
+    close(fd);
+    kill(second, SIGKILL);
+    waitpid(second, nullptr, 0);
+    for (int* p : {held, go, taken}) {
+        close(p[0]);
+        close(p[1]);
+    }
+}
+
 TEST(FixedFolderTest, OnlyPathsBelowTheFixedFolder) {
     CRecordingReporter reporter;
     struct Case { bool fixedOnly; const char* folder; const char* path; bool allowed; } cases[] = {
