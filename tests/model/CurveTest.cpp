@@ -7,6 +7,7 @@
 #include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
 #include "geometry/TextMeasure.h"
+#include "model/file/StyleFile.h"
 #include "model/piece/GBorder.h"
 #include "model/kinds/GVDart.h"
 #include "model/kinds/GDartPleat.h"
@@ -532,6 +533,49 @@ TEST_F(CurveTest, ClosedStitchLinesOfTypes8192And32WithAZigzag) {
     border->EnsureRebuilt(0);
     EXPECT_EQ(g.m_nLineType, 0);
     EXPECT_EQ(g.m_nPatternType, 0);
+}
+
+// A closed two-line ring read from a file centres its pattern at A + B / 2
+// with B's sign: a negative B moves the pattern back towards the edge, and
+// past it to the outside.
+TEST_F(CurveTest, ClosedStitchPatternBetweenTwoLinesKeepsTheSignOfB) {
+    const int side = 200 * U();
+    const struct {
+        int b;       // mm
+        int centre;  // mm inside the edge
+    } cases[] = {{6, 8}, {-6, 2}, {-20, -5}, {-30, -10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.b);
+        // A piece of its own for each case, the last of the style.
+        m_piece = new CGPattern(m_style.get());
+        m_style->AddPattern(m_piece);
+        CGBorder* border = Square(side);
+        CGStitchGroup& g = RingStitch(border);
+        g.m_nLineType = 32;
+        g.m_nPatternType = 2;
+        g.m_nDistanceA = 5 * U();
+        g.m_nDistanceB = c.b * U();
+        g.m_nPatternLength = 10 * U();
+        g.m_nPatternHeight = 2 * U();
+        CReadResult code;
+        std::unique_ptr<CGStyle> read = ReadStyleBytes(WriteStyleBytes(*m_style, 1), &code);
+        ASSERT_TRUE(read) << code.code;
+        auto* readBorder =
+            dynamic_cast<CGPCurve*>(read->GetPatternAt(read->GetPatternCount() - 1)->GetPrimitiveAt(0));
+        ASSERT_TRUE(readBorder);
+        CGPolyPartList lines;
+        readBorder->GetStitchLines(0, &lines);
+        ASSERT_EQ(lines.GetCount(), 3);
+        const CGPolyPart zigzag = lines.GetTail();
+        // Along the straight sides the zigzag swings 1 mm either side of its centre.
+        int within = 0;
+        for (const CPoint& p : zigzag.m_points) {
+            const int inset = InsetOf(p, side);
+            if (inset >= (c.centre - 1) * U() - 2 && inset <= (c.centre + 1) * U() + 2) ++within;
+        }
+        EXPECT_GE(within * 10, zigzag.m_points.GetCount() * 9);
+        EXPECT_GT(zigzag.m_points.GetCount(), 4 * 20);
+    }
 }
 
 TEST(StitchPatternTest, ZigzagUnitAndShortTail) {
