@@ -866,6 +866,18 @@ TEST_F(CurveTest, MeasuringAndGradingAlongTheCurve) {
     EXPECT_EQ(total, 2000);
     EXPECT_EQ(border->MeasureAlongCurve(0, 1000, 400, p[0]->m_pPoint, p[0]->m_pPoint, &total), 1400);
     EXPECT_EQ(total, 4000);
+    // A point just off the path is measured from the start of the segment it
+    // is located on, to the point itself; off a corner that is the segment
+    // leaving the corner (the last segment at the path's end).
+    const struct {
+        CPoint at;
+        int partial;
+    } offPath[] = {{{500, 3}, 500}, {{-3, -4}, 5}, {{1005, -5}, 1007}, {{700, -2}, 700}, {{1003, 1004}, 2004}};
+    for (const auto& c : offPath) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+        EXPECT_EQ(border->MeasureAlongCurve(0, c.at.x, c.at.y, p[0]->m_pPoint, p[2]->m_pPoint, &total), c.partial);
+        EXPECT_EQ(total, 2000);
+    }
     CGDPPoint* on = AddPiecePoint(m_piece, 300, 0);
     border->GradePointAlongCurve(0, on);
     EXPECT_EQ(on->GetPos(1), CPoint(600, 0));
