@@ -830,6 +830,53 @@ TEST_F(CurveTest, DrawAndPlotFlagsFollowThePairAndThePass) {
     EXPECT_EQ(plain->GetPlotFlags(), 0x80 | 0x10);
 }
 
+// A seam-line copy read with a flag other than 0 or 1 plots as one holding
+// the cut line, and so does its border, in either pass and with either tool.
+TEST_F(CurveTest, ASeamCopysStoredFlagBeyondOnePlotsAsSet) {
+    CGBorder* border = Square(1000);
+    border->SetSeamAllowanceWhole(new CGSeamAllowance(border->GetCtrlPointByIndex(0), 100, 100, 1, 0, nullptr));
+    auto* line = new CGSeamLine(m_piece);
+    m_piece->AddPrimitive(line);
+    m_piece->AddToSize(-1, line);
+    for (CPoint p : {CPoint(-100, -100), CPoint(1100, -100), CPoint(1100, 1100), CPoint(-100, 1100)})
+        Add(line, p.x, p.y, 16);
+    border->SetSeamLinePartner(line);
+    // The plot flags of the read border and copy, for every pass and tool.
+    auto plotFlags = [&](int flag) {
+        line->SetBorder(border, flag);
+        // The writer sets the seam side from the built outlines.
+        line->EnsureRebuilt(0);
+        border->EnsureRebuilt(0);
+        CReadResult code;
+        std::unique_ptr<CGStyle> read = ReadStyleBytes(WriteStyleBytes(*m_style, 1), &code);
+        std::vector<int> out;
+        if (!read) {
+            ADD_FAILURE() << code.code;
+            return out;
+        }
+        CGPattern* piece = read->GetPatternAt(0);
+        // The plot sets each curve's seam side from the built outlines.
+        for (int i = 0; i < 2; ++i)
+            if (auto* curve = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(i))) curve->EnsureRebuilt(0);
+        piece->RefreshSeamSides();
+        for (int pass : {0, 1})
+            for (int knife : {0, 1}) {
+                g_PlotPass = pass;
+                g_PlotCutOutline = knife;
+                for (int i = 0; i < 2; ++i) {
+                    auto* curve = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(i));
+                    out.push_back(curve ? curve->GetPlotFlags() : -1);
+                }
+            }
+        g_PlotPass = 0;
+        g_PlotCutOutline = 0;
+        return out;
+    };
+    const std::vector<int> set = plotFlags(1);
+    EXPECT_NE(set, plotFlags(0));
+    for (int damaged : {2, -1, 0x7FFFFFFF}) EXPECT_EQ(plotFlags(damaged), set) << damaged;
+}
+
 TEST_F(CurveTest, DrawingUsesSolidNetAndDottedSeamOutlines) {
     CGBorder* border = Square(1000);
     CGPCtrlPoint* p0 = border->GetCtrlPointByIndex(0);
