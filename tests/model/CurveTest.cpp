@@ -16,6 +16,7 @@
 #include "model/piece/GSeamAllowance.h"
 #include "model/piece/GSeamParam.h"
 #include "model/piece/PieceLocalMarks.h"
+#include "model/piece/SeamCorners.h"
 #include "model/piece/SeamOutline.h"
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
@@ -306,10 +307,14 @@ protected:
     }
     CGPCtrlPoint* Add(CGPCurve* curve, int x, int y, int type) { return AddCurvePoint(m_piece, curve, x, y, type); }
     CGBorder* Square(int side, int type = 16) {
-        auto* border = new CGBorder(m_piece);
-        m_piece->AddPrimitive(border);
-        m_piece->AddToSize(-1, border);
-        for (CPoint p : {CPoint(0, 0), CPoint(side, 0), CPoint(side, side), CPoint(0, side)}) Add(border, p.x, p.y, type);
+        return BorderIn(m_piece, {CPoint(0, 0), CPoint(side, 0), CPoint(side, side), CPoint(0, side)}, type);
+    }
+    // A border of the piece through the corners, in every size.
+    static CGBorder* BorderIn(CGPattern* piece, std::initializer_list<CPoint> corners, int type = 16) {
+        auto* border = new CGBorder(piece);
+        piece->AddPrimitive(border);
+        piece->AddToSize(-1, border);
+        for (CPoint p : corners) AddCurvePoint(piece, border, p.x, p.y, type);
         border->SetModified(-1);
         return border;
     }
@@ -1498,6 +1503,53 @@ TEST_F(CurveTest, LinkedCurvesOfTwoPiecesMarkEachOtherOnce) {
     a->EnsureRebuilt(0);
     a->SetModified(0);
     EXPECT_TRUE(b->IsBoundsStale(0));
+}
+
+// A record of a cut corner that a file links to a square corner keeps its
+// own extension: the cut line uses it and a save writes it back.
+TEST_F(CurveTest, ALinkedCutCornerKeepsItsExtensionThroughRebuildAndSave) {
+    CGBorder* a = Square(1000);
+    auto* other = new CGPattern(m_style.get());
+    m_style->AddPattern(other);
+    CGBorder* b = BorderIn(other, {CPoint(0, 0), CPoint(5000, 0), CPoint(5000, 3000), CPoint(0, 3000)});
+    CGPCtrlPoint* pa = a->GetCtrlPointByIndex(0);
+    CGPCtrlPoint* pb = b->GetCtrlPointByIndex(1);
+    pa->m_pSeam = new CGSeamAllowance(pa, 100, 100, SEAM_CORNER_SQUARE_AT_END, 0, nullptr);
+    // Read b's record and seam outline back from the file.
+    auto readBack = [&](const std::vector<BYTE>& bytes, int* extension, std::vector<CPoint>* seam) {
+        CReadResult code;
+        std::unique_ptr<CGStyle> read = ReadStyleBytes(bytes, &code);
+        ASSERT_TRUE(read) << code.code;
+        auto* curve = dynamic_cast<CGPCurve*>(read->GetPatternAt(1)->GetPrimitiveAt(0));
+        ASSERT_TRUE(curve);
+        CPointList outline;
+        curve->GetSeamPolyline(0, &outline);
+        *seam = Points(outline);
+        *extension = curve->GetCtrlPointByIndex(1)->m_pSeam->m_nExtension;
+        // Saved again after the rebuild, the record keeps its extension.
+        CReadResult again;
+        std::unique_ptr<CGStyle> reread = ReadStyleBytes(WriteStyleBytes(*read, 1), &again);
+        ASSERT_TRUE(reread) << again.code;
+        *extension = std::min(*extension, dynamic_cast<CGPCurve*>(reread->GetPatternAt(1)->GetPrimitiveAt(0))
+                                              ->GetCtrlPointByIndex(1)->m_pSeam->m_nExtension);
+    };
+    for (const int corner : {SEAM_CORNER_BISECTOR_CUT, SEAM_CORNER_REFLECTED_CUT}) {
+        SCOPED_TRACE(corner);
+        delete pb->m_pSeam;
+        pb->m_pSeam = new CGSeamAllowance(pb, 300, 300, corner, 500, nullptr);
+        b->SetModified(-1);
+        int plainExtension = 0, linkedExtension = 0;
+        std::vector<CPoint> plainSeam, linkedSeam;
+        readBack(WriteStyleBytes(*m_style, 1), &plainExtension, &plainSeam);
+        pb->m_pSeam->m_pLink = pa->m_pSeam;
+        b->SetModified(-1);
+        readBack(WriteStyleBytes(*m_style, 1), &linkedExtension, &linkedSeam);
+        EXPECT_EQ(plainExtension, 500);
+        EXPECT_EQ(linkedExtension, 500);
+        EXPECT_EQ(linkedSeam, plainSeam);
+        b->EnsureRebuilt(0);
+        EXPECT_EQ(pb->m_pSeam->m_nExtension, 500);
+    }
 }
 
 TEST_F(CurveTest, CurvedRunsPassThroughTheirPoints) {
