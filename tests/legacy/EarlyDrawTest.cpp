@@ -61,10 +61,28 @@ TEST_F(EarlyDrawTest, DerivedFlagGatesDrawButNotTheAlternative) {
     g_EarlyShowDerived = 0;
     dc.Clear();
     line.DrawAlt(dc, view, nullptr);
-    // The line and, per size, the square two pixels about its second point.
+    // The line and, per size, the square two pixels about its second point,
+    // filled with a brush of the size's colour.
     EXPECT_EQ(dc.DumpDrawing(),
-              "MoveTo 0,1\nLineTo 100,1\nMoveTo 98,-1\nLineTo 102,-1\nLineTo 102,3\nLineTo 98,3\nLineTo 98,-1\n"
-              "MoveTo 0,0\nLineTo 100,0\nMoveTo 98,-2\nLineTo 102,-2\nLineTo 102,2\nLineTo 98,2\nLineTo 98,-2\n");
+              "MoveTo 0,1\nLineTo 100,1\nPolygon 98,-1 102,-1 102,3 98,3\n"
+              "MoveTo 0,0\nLineTo 100,0\nPolygon 98,-2 102,-2 102,2 98,2\n");
+    {
+        std::vector<COLORREF> fills, pens;
+        COLORREF brush = 0, pen = 0;
+        bool solid = false;
+        for (const SDCCall& call : dc.GetCalls()) {
+            if (call.kind == SDCCall::EKind::SelectBrush) brush = call.colour, solid = !call.null;
+            if (call.kind == SDCCall::EKind::SelectPen) pen = call.colour;
+            if (call.kind == SDCCall::EKind::Polygon) {
+                EXPECT_TRUE(solid);
+                fills.push_back(brush);
+                pens.push_back(pen);
+            }
+        }
+        EXPECT_EQ(fills, pens);
+        ASSERT_EQ(fills.size(), 2u);
+        EXPECT_NE(fills[0], fills[1]);
+    }
     // Three points: nothing.
     COldEarlyCurve5 three;
     AddRuns(three, {{0, {{0, 0}}}, {0, {{1, 1}}}, {0, {{2, 2}}}});
