@@ -547,6 +547,30 @@ TEST_F(EarlyMarksTest, TextMarkHeightsAndColours) {
     for (const SDCCall& call : dc.GetCalls()) white |= call.kind == SDCCall::EKind::SetTextColor && call.colour == 0xFFFFFF;
     EXPECT_TRUE(white);
     EXPECT_EQ(dc.GetBkMode(), OPAQUE);  // put back
+    // Drawn and erased in copy mode whatever the marks before left set, and
+    // that mode put back after, an empty text too.
+    for (const char* shown : {"Front", ""}) {
+        SCOPED_TRACE(shown);
+        text.SetText(shown);
+        for (const bool erase : {false, true}) {
+            dc.Clear();
+            dc.SetROP2(R2_XORPEN);
+            erase ? text.DrawBaseErase(dc, 10.0) : text.DrawBaseSelected(dc, 10.0);
+            // The modes set in order (the first is the marks' own), and
+            // where the text falls among them.
+            std::vector<int> rops;
+            std::size_t textAfter = 0;
+            for (const SDCCall& call : dc.GetCalls()) {
+                if (call.kind == SDCCall::EKind::SetROP2) rops.push_back(call.value);
+                if (call.kind == SDCCall::EKind::TextOut) textAfter = rops.size();
+            }
+            EXPECT_EQ(rops, (std::vector<int>{R2_XORPEN, R2_COPYPEN, R2_XORPEN}));
+            if (*shown) {
+                EXPECT_EQ(textAfter, 2u);
+            }
+            EXPECT_EQ(dc.GetROP2(), R2_XORPEN);
+        }
+    }
 }
 
 TEST_F(EarlyMarksTest, SmoothCurveDisplayListAndBounds) {
