@@ -788,9 +788,14 @@ int CASTMExporter::RuleNumber(CGDPPoint* point) {
 }
 
 void CASTMExporter::WriteRule(int size, CGDPPoint* point, int layer) {
+    if (!point) return;
+    WriteRule(size, point, layer, PosOf(point, size));
+}
+
+void CASTMExporter::WriteRule(int size, CGDPPoint* point, int layer, CFilePoint at) {
     if (!point || !WritesRules(size)) return;
     // One placeholder digit where the number goes.
-    m_OpenRules.push_back({m_Writer.RuleText(layer, PosOf(point, size), m_Units.TextHeight(), 0), point});
+    m_OpenRules.push_back({m_Writer.RuleText(layer, at, m_Units.TextHeight(), 0), point});
 }
 
 // The curve's control points closed on the node layer, its full polyline on
@@ -1035,7 +1040,9 @@ void CASTMExporter::WriteAssistantCurve(int size, CGPPrimitive* primitive, int n
         return;
     }
     // A decorated line: its drawn polyline on both layers, a POINT on every
-    // vertex and every node's rule number at the vertex nearest to it.
+    // vertex and every node's rule number on the drawn line, where the node
+    // is carried onto it; its first and last vertex stand for the first and
+    // last node. A reader finds the grade point on the line it reads.
     if (full.empty()) return;
     m_Writer.Polyline(nodeLayer, full.data(), full.size(), closed);
     m_Writer.Polyline(fullLayer, full.data(), full.size(), closed);
@@ -1043,9 +1050,14 @@ void CASTMExporter::WriteAssistantCurve(int size, CGPPrimitive* primitive, int n
         const bool end = i == 0 || i + 1 == full.size();
         m_Writer.Point(end || style != 2 ? kTurnLayer : kCurveLayer, full[i]);
     }
+    if (!WritesRules(size)) return;
     for (std::size_t k = 0; k < nodes.size(); ++k) {
-        if (!WritesRules(size)) break;
-        WriteRule(size, nodes[k]->m_pPoint, nodeLayer);
+        CPoint on = shown.GetHead();
+        if (k + 1 == nodes.size() && k > 0 && !closed)
+            on = shown.GetTail();
+        else if (k > 0)
+            on = SnapToPolyline(shown, nodes[k]->m_pPoint->GetPos(size));
+        WriteRule(size, nodes[k]->m_pPoint, nodeLayer, FilePoint(on.x, on.y));
     }
 }
 

@@ -407,6 +407,9 @@ private:
     // A rule-number text at a point, its number left open (m_OpenRules):
     // the numbers are given as the pieces' bytes are joined.
     void WriteRule(int size, CGDPPoint* point, int layer);
+    // The same text at another place than the point's own (a decorated
+    // line's node carried onto the line as drawn).
+    void WriteRule(int size, CGDPPoint* point, int layer, CFilePoint at);
     bool MovesBetweenSizes(const CGDPPoint& point) const;
     bool WritesRules(int size) const { return m_nMode == ASTM_MODE_ALL_SIZES || size == m_nBaseSize; }
     CFilePoint FilePoint(int x, int y) const { return {m_Units.X(x), m_Units.Y(y)}; }

@@ -247,14 +247,23 @@ void CTIIPReader::PreScan() {
             oneSlot = SlotTakes(*entity) && oneSlot;
             if (entity->Is("TEXT")) {
                 ReadBlockText(*entity);
-            } else if (entity->Is("POLYLINE") && !entity->Has(999)) {
-                // Every polyline of a TIIP file carries its comment.
+            } else if (entity->Is("POLYLINE") && !CommentComesFirst(*entity)) {
+                // Every polyline of a TIIP file carries its comment right
+                // after its keyword.
                 Refuse(IDS_TIIP_NOT_TIIP, entity->line + 1);
             }
         }
         if (!ended) Refuse(IDS_TIIP_INCOMPLETE);
         m_BlockInOneSlot.push_back(oneSlot);
     }
+}
+
+bool CTIIPReader::CommentComesFirst(const CDXFEntity& entity) {
+    // A handle (group 5), which writers of later DXF versions put right after
+    // every entity's type, may stand before it; nothing else may.
+    for (const CDXFGroup& group : entity.groups)
+        if (group.code != 5) return group.code == 999;
+    return false;
 }
 
 bool CTIIPReader::SlotTakes(const CDXFEntity& entity) {

@@ -220,6 +220,9 @@ private:
     // made in the piece itself): the others are read into their piece with
     // every size's room and merged from there.
     static bool SlotTakes(const CDXFEntity& entity);
+    // Whether the entity's first group after its type (a handle passed over)
+    // is its comment, group 999.
+    static bool CommentComesFirst(const CDXFEntity& entity);
     // Whether the one-slot piece of the block being read holds its border.
     bool m_bSlotBorderBuilt = false;
     std::vector<bool> m_BlockInOneSlot;

@@ -23,20 +23,32 @@ bool Between(int v, int a, int b) { return a <= b ? (a <= v && v <= b) : (b <= v
 // max + 1 for the half-open right and bottom; the largest int has no successor.
 LONG OnePast(LONG v) { return v == INT_MAX ? INT_MAX : v + 1; }
 
-// The extent of the list's points as `map` gives them, made without a list of them.
+// The smallest and largest coordinates of the list's points as `map` gives
+// them, found without a list of them; all zero for an empty list.
+struct CClosedBox {
+    LONG minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+
+template <class Map>
+CClosedBox ClosedBoxOf(const CPointList& list, Map map) {
+    if (list.IsEmpty()) return {};
+    const CPoint first = map(list.GetHead());
+    CClosedBox box{first.x, first.y, first.x, first.y};
+    for (const CPoint& point : list) {
+        const CPoint p = map(point);
+        if (p.x < box.minX) box.minX = p.x;
+        if (p.x > box.maxX) box.maxX = p.x;
+        if (p.y < box.minY) box.minY = p.y;
+        if (p.y > box.maxY) box.maxY = p.y;
+    }
+    return box;
+}
+
 template <class Map>
 CRect ExtentOf(const CPointList& list, Map map) {
     if (list.IsEmpty()) return CRect();
-    const CPoint first = map(list.GetHead());
-    LONG minX = first.x, maxX = first.x, minY = first.y, maxY = first.y;
-    for (const CPoint& point : list) {
-        const CPoint p = map(point);
-        if (p.x < minX) minX = p.x;
-        if (p.x > maxX) maxX = p.x;
-        if (p.y < minY) minY = p.y;
-        if (p.y > maxY) maxY = p.y;
-    }
-    return CRect(minX, minY, OnePast(maxX), OnePast(maxY));
+    const CClosedBox box = ClosedBoxOf(list, map);
+    return CRect(box.minX, box.minY, OnePast(box.maxX), OnePast(box.maxY));
 }
 
 CRect ExtentOf(const CPointList& list) {
@@ -174,6 +186,12 @@ CRect RectFromPoints(int x1, int y1, int x2, int y2) {
 CRect BoundingRectOfPoints(const CPointList& list) { return ExtentOf(list); }
 
 CRect PointListExtent(const CPointList& list) { return ExtentOf(list); }
+
+CPoint PointListBoxCentre(const CPointList& list) {
+    const CClosedBox box = ClosedBoxOf(list, [](const CPoint& p) { return p; });
+    return CPoint(RoundClamp((static_cast<double>(box.minX) + box.maxX) / 2),
+                  RoundClamp((static_cast<double>(box.minY) + box.maxY) / 2));
+}
 
 CRect PointListExtent(const CPointList& list, const CPlacement& placement) {
     return ExtentOf(list, [&placement](const CPoint& p) { return placement.Apply(p); });

@@ -44,6 +44,10 @@ CRect RectFromPoints(int x1, int y1, int x2, int y2);
 CRect BoundingRectOfPoints(const CPointList& list);
 // Callers pass at least one point; an empty list gives the all-zero rectangle.
 CRect PointListExtent(const CPointList& list);
+// The centre of the points' box: each coordinate rounded from the mean of its
+// smallest and largest value (not of the half-open extent's edges); (0, 0)
+// for an empty list.
+CPoint PointListBoxCentre(const CPointList& list);
 // The extent of the points placed (PointListExtent of placement.Apply(list)),
 // without making the placed list: the view asks it of every curve after a pan.
 CRect PointListExtent(const CPointList& list, const CPlacement& placement);

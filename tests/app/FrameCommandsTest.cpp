@@ -556,6 +556,39 @@ TEST_F(FrameCommandsTest, TheRecoveryListShowsEachPointsTime) {
     EXPECT_TRUE(m_doc.m_openedPaths.empty());
 }
 
+// An index whose count word is damaged still offers every backup it lists:
+// the list shows them all and the chosen one opens.
+TEST_F(FrameCommandsTest, ADamagedRecoveryCountKeepsTheListedBackups) {
+    const std::string first = DataFilePath("Backup", "3.bak"), second = DataFilePath("Backup", "2.bak");
+    for (const DWORD count : {DWORD{0x7FFFFFFF}, DWORD{0xFFFFFFFF}, DWORD{3}}) {
+        SCOPED_TRACE(count);
+        CRestoreIndex index;
+        index.m_entries = {{"2026-12-16", first}, {"2026-12-15", second}};
+        const std::string path = GetRestoreIndexPath();
+        ASSERT_TRUE(index.Write(path));
+        {
+            std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+            file.write(reinterpret_cast<const char*>(&count), 4);
+        }
+        std::vector<std::string> lines;
+        m_runner.ExpectDialog<CSafeRecoveryDlg>(IDD_SAFE_RECOVERY, [&](CSafeRecoveryDlg& dlg) {
+            lines = dlg.Lines();
+            EXPECT_EQ(dlg.m_nSelected, 0);
+            EXPECT_EQ(dlg.m_strPath, first);
+            dlg.m_nSelected = 1;
+            dlg.UpdateData(FALSE);
+            dlg.OnSelChange();
+            dlg.OnOK();
+        });
+        m_doc.SetModifiedFlag(0);
+        m_doc.m_openedPaths.clear();
+        m_frame->OnCommand(ID_SAFE_RECOVERY);
+        EXPECT_TRUE(m_runner.Problems().empty());
+        EXPECT_EQ(lines, (std::vector<std::string>{"安全位置 1", "安全位置 2"}));
+        EXPECT_EQ(m_doc.m_openedPaths, std::vector<std::string>{second});
+    }
+}
+
 TEST_F(FrameCommandsTest, SeamExchangeAndCraftPicturesGoToTheirTools) {
     CDesignView* view = m_frame->View();
     auto exchange = std::make_unique<CFakeExchangeTool>();

@@ -4,6 +4,8 @@
 // export, and the document's style left as it was.
 #include "exchange/ASTMFixtures.h"
 #include "exchange/ASTMGolden.h"
+#include "model/elements/DecoratedLine.h"
+#include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GQuiltLines.h"
 #include "model/piece/GPCurve.h"
 #include "common/CommaLocale.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <sstream>
 
@@ -395,6 +398,51 @@ TEST(ASTMQuiltTest, OnlyInModeTwo) {
     const CASTMOutput graded =
         ExportCopy(square.style.get(), ASTM_MODE_RULE_FILE, false, "/tmp/out/square.dxf", 0, 1, 0);
     EXPECT_EQ(internalLines(graded.dxf), 0u);
+}
+
+// The rule numbers of a zig-zag or wave line stand on the line as written:
+// its first and last vertex for its first and last node, and each node
+// between where it is carried onto the decorated line, not at the node's own
+// place off it.
+TEST(ASTMDecoratedLineTest, RuleNumbersStandOnTheDrawnLine) {
+    for (const int decoration : {DECO_ZIGZAG, DECO_WAVES, DECO_SQUARE}) {
+        SCOPED_TRACE(decoration);
+        CSquareStyle square({"S", "M"}, 0, false);
+        CGDPPoint* a = AddPieceGradedPoint(square.piece, 1000, 6000, 0, 0);
+        CGDPPoint* b = AddPieceGradedPoint(square.piece, 5250, 6000, 0, 0);
+        CGDPPoint* c = AddPieceGradedPoint(square.piece, 9000, 6000, 0, 0);
+        CGDPLine* line = AddLine(square.piece, {a, b, c}, NODE_CORNER, 0);
+        line->SetDecoration(decoration, 1, 400, 1000);
+        square.Add(new CGAssistantCurve(square.piece, line));
+        const CASTMOutput out = ExportCopy(square.style.get(), ASTM_MODE_RULE_FILE, false);
+        const std::vector<std::string> l = FileLines(out.dxf);
+        // The decorated line's vertices on layer 85 and the rule texts on layer 8.
+        std::vector<std::pair<double, double>> vertices, rules;
+        for (std::size_t i = 0; i + 7 < l.size(); i += 2) {
+            if (l[i] == "  0" && l[i + 1] == "VERTEX" && l[i + 3] == "85")
+                vertices.emplace_back(std::stod(l[i + 5]), std::stod(l[i + 7]));
+            if (l[i] == "  0" && l[i + 1] == "TEXT" && l[i + 3] == "8")
+                rules.emplace_back(std::stod(l[i + 5]), std::stod(l[i + 7]));
+        }
+        ASSERT_GT(vertices.size(), 10u);
+        ASSERT_EQ(rules.size(), 3u);
+        EXPECT_EQ(rules.front(), vertices.front());
+        EXPECT_EQ(rules.back(), vertices.back());
+        // The middle node, at (52.5, -60) mm, a quarter into a motif, lies
+        // off the drawn line; its rule stands on one of the line's segments,
+        // within the motif's height of the node.
+        const auto [x, y] = rules[1];
+        EXPECT_LE(std::hypot(x - 52.5, y + 60.0), 4.0 + 0.01);
+        double nearest = 1e9;
+        for (std::size_t k = 0; k + 1 < vertices.size(); ++k) {
+            const auto [x1, y1] = vertices[k];
+            const auto [x2, y2] = vertices[k + 1];
+            const double dx = x2 - x1, dy = y2 - y1, len2 = dx * dx + dy * dy;
+            const double t = len2 > 0 ? std::clamp(((x - x1) * dx + (y - y1) * dy) / len2, 0.0, 1.0) : 0.0;
+            nearest = std::min(nearest, std::hypot(x1 + t * dx - x, y1 + t * dy - y));
+        }
+        EXPECT_LT(nearest, 0.02);
+    }
 }
 
 // Pieces converted on several threads write the bytes of a conversion one

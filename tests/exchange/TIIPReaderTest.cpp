@@ -23,6 +23,7 @@
 #include "geometry/PolylineIntersect.h"
 #include "platform/ResourceStrings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -787,6 +788,19 @@ TEST_F(ASTMImportTest, TIIPNamesThePiecesThatLostCharacters) {
     EXPECT_TRUE(clean.reader->Warnings().empty());
 }
 
+// The file with a layer group put between its first polyline's keyword and
+// its comment.
+std::string LayerBeforeComment(std::string text) {
+    const std::size_t at = text.find("POLYLINE\n999\n");
+    if (at != std::string::npos) text.insert(at + 9, "8\n1\n");
+    return text;
+}
+// The file line after the first polyline's keyword (lines counted from 1).
+int LineAfterFirstPolyline(const std::string& text) {
+    const std::size_t at = text.find("POLYLINE\n");
+    return static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 2;
+}
+
 TEST_F(ASTMImportTest, TIIPRefusalsSayWhyAndWhere) {
     const std::string sq = Border({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, "0,1,0");
     struct {
@@ -799,6 +813,9 @@ TEST_F(ASTMImportTest, TIIPRefusalsSayWhyAndWhere) {
         {"no blocks", File("", HeaderText("SIZE: M")), "1.0", 20277, 0},
         {"a block without texts", File("0\nBLOCK\n" + sq + "0\nENDBLK\n"), "1.0", 20277, 0},
         {"a polyline with a layer first", "0\nBLOCK\n0\nPOLYLINE\n8\n1\n0\nENDBLK\n", "1.0", 20277, 5},
+        // The comment must come right after the keyword, not after a layer.
+        {"a polyline with a layer before its comment", LayerBeforeComment(File(Block("A", "M", sq))), "1.0", 20277,
+         LineAfterFirstPolyline(LayerBeforeComment(File(Block("A", "M", sq))))},
         {"no end of the block", "0\nBLOCK\n0\nTEXT\n10\n0\n20\n0\n1\nPIECE: A\n", "1.0", 20275, 11},
         {"a number that is none", File(Block("A", "M", Border({{0, 0}, {1e300, 0}, {1, 1}}, "0,1,0"))), "1.0",
          46250, 0},

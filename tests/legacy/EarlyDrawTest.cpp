@@ -61,10 +61,28 @@ TEST_F(EarlyDrawTest, DerivedFlagGatesDrawButNotTheAlternative) {
     g_EarlyShowDerived = 0;
     dc.Clear();
     line.DrawAlt(dc, view, nullptr);
-    // The line and, per size, the square two pixels about its second point.
+    // The line and, per size, the square two pixels about its second point,
+    // filled with a brush of the size's colour.
     EXPECT_EQ(dc.DumpDrawing(),
-              "MoveTo 0,1\nLineTo 100,1\nMoveTo 98,-1\nLineTo 102,-1\nLineTo 102,3\nLineTo 98,3\nLineTo 98,-1\n"
-              "MoveTo 0,0\nLineTo 100,0\nMoveTo 98,-2\nLineTo 102,-2\nLineTo 102,2\nLineTo 98,2\nLineTo 98,-2\n");
+              "MoveTo 0,1\nLineTo 100,1\nPolygon 98,-1 102,-1 102,3 98,3\n"
+              "MoveTo 0,0\nLineTo 100,0\nPolygon 98,-2 102,-2 102,2 98,2\n");
+    {
+        std::vector<COLORREF> fills, pens;
+        COLORREF brush = 0, pen = 0;
+        bool solid = false;
+        for (const SDCCall& call : dc.GetCalls()) {
+            if (call.kind == SDCCall::EKind::SelectBrush) brush = call.colour, solid = !call.null;
+            if (call.kind == SDCCall::EKind::SelectPen) pen = call.colour;
+            if (call.kind == SDCCall::EKind::Polygon) {
+                EXPECT_TRUE(solid);
+                fills.push_back(brush);
+                pens.push_back(pen);
+            }
+        }
+        EXPECT_EQ(fills, pens);
+        ASSERT_EQ(fills.size(), 2u);
+        EXPECT_NE(fills[0], fills[1]);
+    }
     // Three points: nothing.
     COldEarlyCurve5 three;
     AddRuns(three, {{0, {{0, 0}}}, {0, {{1, 1}}}, {0, {{2, 2}}}});
@@ -529,6 +547,30 @@ TEST_F(EarlyMarksTest, TextMarkHeightsAndColours) {
     for (const SDCCall& call : dc.GetCalls()) white |= call.kind == SDCCall::EKind::SetTextColor && call.colour == 0xFFFFFF;
     EXPECT_TRUE(white);
     EXPECT_EQ(dc.GetBkMode(), OPAQUE);  // put back
+    // Drawn and erased in copy mode whatever the marks before left set, and
+    // that mode put back after, an empty text too.
+    for (const char* shown : {"Front", ""}) {
+        SCOPED_TRACE(shown);
+        text.SetText(shown);
+        for (const bool erase : {false, true}) {
+            dc.Clear();
+            dc.SetROP2(R2_XORPEN);
+            erase ? text.DrawBaseErase(dc, 10.0) : text.DrawBaseSelected(dc, 10.0);
+            // The modes set in order (the first is the marks' own), and
+            // where the text falls among them.
+            std::vector<int> rops;
+            std::size_t textAfter = 0;
+            for (const SDCCall& call : dc.GetCalls()) {
+                if (call.kind == SDCCall::EKind::SetROP2) rops.push_back(call.value);
+                if (call.kind == SDCCall::EKind::TextOut) textAfter = rops.size();
+            }
+            EXPECT_EQ(rops, (std::vector<int>{R2_XORPEN, R2_COPYPEN, R2_XORPEN}));
+            if (*shown) {
+                EXPECT_EQ(textAfter, 2u);
+            }
+            EXPECT_EQ(dc.GetROP2(), R2_XORPEN);
+        }
+    }
 }
 
 TEST_F(EarlyMarksTest, SmoothCurveDisplayListAndBounds) {

@@ -141,6 +141,35 @@ TEST_F(EarlyFileTest, ReadsEveryVersionOfBothMagicsAndUpgradesThePiece) {
     }
 }
 
+// The curves the upgrade makes of an early piece's runs know their natural
+// ends: the first control point, and the last one of an open run; each is
+// then the whole curve.
+TEST_F(EarlyFileTest, UpgradedCurvesEndAtTheirFirstAndLastControlPoints) {
+    for (const std::uint32_t magic : {kOne, kExtra}) {
+        SCOPED_TRACE(testing::Message() << std::hex << magic);
+        const COldRead r = Read(File(magic, 121, {Piece(magic, 121)}));
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        int curves = 0;
+        for (POSITION pos = r.style->GetFirstElementPosition(); pos;) {
+            const COldElement* e = r.style->GetNextElement(pos);
+            if (e->GetKind() != COldElement::kCurve) continue;
+            const auto* curve = static_cast<const COldCurve*>(e);
+            COldElementList control;
+            curve->GetControlPoints(control);
+            if (control.IsEmpty()) continue;
+            ++curves;
+            COldElement* first = nullptr;
+            COldElement* last = nullptr;
+            curve->GetEndPoints(first, last);
+            EXPECT_EQ(first, control.GetHead());
+            EXPECT_EQ(last, curve->IsClosed() ? control.GetHead() : control.GetTail());
+            EXPECT_EQ(curve->IsWholeCurve(), 1);
+        }
+        EXPECT_GT(curves, 1);
+        g_EarlyBlock.Reset();
+    }
+}
+
 // Pieces read in one file, whatever ids they arrive with, are each linked to
 // a container piece of their own: the early pieces' ids differ, and each
 // names the piece made from it (in both first words).

@@ -76,6 +76,35 @@ TEST(OldButtonHoleTest, PointsPerSubKind) {
     }
 }
 
+// An anchor whose place cannot be worked out still carries its buttonhole:
+// the shape stands at the place the point reports.
+TEST(OldButtonHoleTest, AnAnchorThatFailsCarriesTheShapeAtItsReportedPlace) {
+    COldFile f = PieceFile(164, 2);
+    f.elements = {FailingPoint(0, 1), FreePoint(164, 2, 1000, 1000), FreePoint(164, 2, 0, 0)};
+    COldRead r = ReadOld(f);
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    auto piece = std::make_unique<COldPiece>(r.style.get());
+    for (const int subKind : {1, 4, 64}) {
+        SCOPED_TRACE(subKind);
+        const std::vector<int> params = subKind == 1 ? std::vector<int>{100, 20, 30} :
+                                        subKind == 4 ? std::vector<int>{100, 20, 30, 40, 50} :
+                                                       std::vector<int>{100, 20};
+        COldPieceButtonHole failing(piece.get(), subKind, OldPointAt(r.style.get(), 0));
+        COldPieceButtonHole placed(piece.get(), subKind, OldPointAt(r.style.get(), 2));
+        failing.SetParams(params, 30.0);
+        placed.SetParams(params, 30.0);
+        // The anchor's first asking after reading is the shape's, and fails.
+        OldPointAt(r.style.get(), 0)->MarkDirty(-1);
+        const std::vector<CPoint> shape = ShapeOf(failing, 1);
+        // A free point at the place reported, for the shape to compare with.
+        const CPoint reported = ReportedPlace(OldPointAt(r.style.get(), 0), 1);
+        OldPointAt(r.style.get(), 2)->SetPosition(reported.x, reported.y);
+        OldPointAt(r.style.get(), 2)->MarkDirty(-1);
+        ASSERT_FALSE(shape.empty());
+        EXPECT_EQ(shape, ShapeOf(placed, 1));
+    }
+}
+
 TEST(OldButtonHoleTest, BoundsStrokesAndHits) {
     CHoleFixture fx;
     auto keyhole = fx.Hole(2, 0, {30, 100, 300}, 0.0);

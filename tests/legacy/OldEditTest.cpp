@@ -4,6 +4,7 @@
 #include "OldTestElements.h"
 
 #include "legacy/entities/OldEntities.h"
+#include "legacy/style/OldDimension.h"
 
 #include <gtest/gtest.h>
 
@@ -319,6 +320,34 @@ TEST(OldEditTest, PicksCrossingsDrawnPartsAndElementPoints) {
     EXPECT_EQ(point, mid);
     ASSERT_EQ(f.s->PickDrawnElementPoint(601, 52, 10.0, element, point, distance), 1);
     EXPECT_EQ(point, mid);
+}
+
+// A trimmed line is found between its own end points, not its trim points;
+// deleting it refreshes both its end points and its trim points.
+TEST(OldEditTest, ATrimmedLineIsKnownByItsEndsAndRefreshesThemWhenItGoes) {
+    CPickFixture f;
+    COldPoint* a = f.Point(0, 0);
+    COldPoint* b = f.Point(100, 0);
+    COldPoint* t = f.Point(80, 0, 0);
+    COldPoint* c = f.Point(0, 100);
+    COldLine* ab = f.Line(a, b);
+    ab->SetTrimPoints(t, b);
+    COldElement* found = nullptr;
+    EXPECT_EQ(f.s->FindLineBetween(b, a, found), 1);
+    EXPECT_EQ(found, ab);
+    EXPECT_EQ(f.s->FindLineBetween(t, b, found), 0);
+    // Dimensions on an end point and on a trim point, both left stale.
+    auto* onEnd = new COldDimension(f.s.get(), COldDimension::kStraight, a, c, nullptr, "E");
+    auto* onTrim = new COldDimension(f.s.get(), COldDimension::kStraight, t, c, nullptr, "T");
+    f.s->AddDimension(onEnd);
+    f.s->AddDimension(onTrim);
+    t->SetVisibleFlag(1);
+    onEnd->Validate(0);
+    onTrim->Validate(0);
+    f.s->RemoveElement(ab);
+    EXPECT_EQ(f.s->FindElementPosition(ab), nullptr);
+    EXPECT_EQ(onEnd->IsValid(), 1);
+    EXPECT_EQ(onTrim->IsValid(), 1);
 }
 
 TEST(OldEditTest, CommonPointsOfLines) {

@@ -675,6 +675,34 @@ struct CShapes {
     const COldPoint* ClosedPoint(int i) { return OldPointAt(closed.read.style.get(), i); }
 };
 
+// A point at a ratio or distance along an old curve lands where the step back
+// from the vertex walked past is rounded, then added: on a run of odd length
+// the half rounds away from zero in the step's own direction.
+TEST(OldEntitiesTest, AWalkLandsOnTheRoundedStepBackAtAHalf) {
+    CCurveFixture odd(ReadCurve(164, 1, 5, {{0, 0}, {101, 0}, {101, -101}}, COldCurveBody{1, 0, 0, 1, {0, 1, 2}, {}, -1, 0, 2}));
+    ASSERT_NE(odd.curve, nullptr);
+    const COldStyle* style = odd.read.style.get();
+    struct {
+        int ref, direction;
+        double ratio;
+        CPoint expected;
+    } rows[] = {
+        {0, 1, 50.5 / 202.0, {50, 0}},      // 101 + RoundClamp(-50.5)
+        {0, 1, 151.5 / 202.0, {101, -50}},  // -101 + RoundClamp(50.5)
+        {2, 0, 50.5 / 202.0, {101, -51}},   // 0 + RoundClamp(-50.5), walked back
+        {2, 0, 151.5 / 202.0, {51, 0}},     // 0 + RoundClamp(50.5)
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.ref << " " << r.ratio);
+        int x = -7, y = -7;
+        EXPECT_EQ(odd.curve->PointAtRatio(1, OldPointAt(style, r.ref), r.direction, r.ratio, &x, &y), 1);
+        EXPECT_EQ(CPoint(x, y), r.expected);
+    }
+    int x = -7, y = -7;
+    EXPECT_EQ(odd.curve->PointAtDistance(1, OldPointAt(style, 0), 1, 50, &x, &y), 1);
+    EXPECT_EQ(CPoint(x, y), CPoint(50, 0));
+}
+
 TEST(OldEntitiesTest, RatiosAndDistancesAlongCurves) {
     CShapes s;
     ASSERT_NE(s.open.curve, nullptr);

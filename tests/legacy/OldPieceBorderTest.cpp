@@ -123,6 +123,29 @@ TEST(OldPieceBorderTest, SegmentsFollowCurves) {
     }
 }
 
+// A corner whose place cannot be worked out (a damaged file's ratio point
+// that measures from itself) still gives its stretches: they run through the
+// place the point reports.
+TEST(OldPieceBorderTest, StretchesRunThroughAPlaceThatFailed) {
+    const CPoint a(100, 0), c(1000, 1000), d(0, 1000);
+    COldFile f = PieceFile(164);
+    f.elements = {FreePoint(164, 1, a.x, a.y), FailingPoint(1, 2), FreePoint(164, 1, c.x, c.y),
+                  FreePoint(164, 1, d.x, d.y), LineOf(164, 0, 1), LineOf(164, 1, 2), LineOf(164, 2, 3),
+                  LineOf(164, 3, 0)};
+    COldBorderBody body;
+    body.segments = {{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}};
+    COldPieceRecord p;
+    p.items = {Item(1, body.Write(164), 3), Item(4, ReferenceDrillBody(0).Write(164), 4)};
+    SetOldPieces(f, {p});
+    COldRead r = ReadOld(f);
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    // The first stretch asks the corner first: the asking that fails.
+    CPointList outline;
+    BorderOf(r)->GetPolyline(1, outline);
+    const CPoint b = ReportedPlace(OldPointAt(r.style.get(), 1), 1);
+    EXPECT_EQ(Places(outline), (std::vector<CPoint>{a, b, c, d}));
+}
+
 TEST(OldPieceBorderTest, MarksByVersion) {
     struct Mark {
         int arriving, leaving, corner, length;

@@ -114,6 +114,20 @@ inline COldPleatBody PleatBody(int start, int end, int ws, int we, int fold = 0)
     return b;
 }
 
+// A ratio point (sub-kind 3) whose first point is itself, as a damaged file
+// may give it: the first asking after reading fails.
+inline COldElementRecord FailingPoint(int self, int other) {
+    return COldElementRecord{0, 0, 1, 3, OldRatioPointBody(164, 1, self, other, OldFraction(0.5))};
+}
+
+// The place a point reports in the size, after it was asked once: a point
+// that failed reports the place it failed with.
+inline CPoint ReportedPlace(const COldPoint* p, int size) {
+    CPoint at;
+    p->GetPosition(size, at);
+    return at;
+}
+
 inline COldElementRecord HiddenPoint(int v, int x, int y) {
     COldDraftedPointBody p;
     p.visible = 0;

@@ -512,6 +512,41 @@ TEST(OldPieceTest, AssistantLinesAndCurves) {
 }
 
 // A buttonhole's record: anchor index, its parameters, the angle.
+// An assistant line or curve whose point cannot be worked out is still drawn,
+// bounded and hit: through the place the point reports.
+TEST(OldPieceTest, AssistantLinesRunThroughAPlaceThatFailed) {
+    COldFile f = PieceFile(164);
+    f.elements = {FreePoint(164, 1, 0, 0), FailingPoint(1, 2), FreePoint(164, 1, 1000, 1000),
+                  FreePoint(164, 1, 0, 1000), CurveOf(5, {0, 2, 3}, 0, 3)};
+    COldPieceRecord p;
+    p.items = {Item(256, AssistBody(12, 0, {0, 1})), Item(512, AssistBody(3, 0, {4, 1, 3})),
+               Item(4, ReferenceDrillBody(0).Write(164))};
+    SetOldPieces(f, {p});
+    COldRead r = ReadOld(f);
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldPiece* piece = r.style->GetFirstPiece();
+    auto* line = ItemsOf<COldPieceAssistLine>(*piece, 256).at(0);
+    // The line's bounds ask the point first: the asking that fails.
+    const CRect bounds = line->GetBounds(1);
+    const CPoint reported = ReportedPlace(OldPointAt(r.style.get(), 1), 1);
+    EXPECT_EQ(bounds, CRect(std::min(0, reported.x), std::min(0, reported.y), std::max(0, reported.x),
+                            std::max(0, reported.y)));
+    CRecordingDC dc;
+    OldPointAt(r.style.get(), 1)->MarkDirty(-1);
+    line->Draw(1, &dc, CViewTransform(1.0, CPoint()));
+    EXPECT_NE(dc.DumpDrawing().find("LineTo " + std::to_string(reported.x) + "," + std::to_string(reported.y)),
+              std::string::npos)
+        << dc.DumpDrawing();
+    // The curve's part from the failing point to its last point: the place
+    // reported, then the curve's run to its end.
+    auto* curve = ItemsOf<COldPieceAssistCurve>(*piece, 512).at(0);
+    CPointList part;
+    OldPointAt(r.style.get(), 1)->MarkDirty(-1);
+    curve->GetPolyline(1, part);
+    ASSERT_FALSE(part.IsEmpty());
+    EXPECT_EQ(part.GetTail(), CPoint(0, 1000));
+}
+
 TEST(OldPieceTest, ButtonHolesReadTheirRecordBySubKind) {
     struct Row {
         int subKind;

@@ -7,6 +7,7 @@
 #include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
 #include "geometry/TextMeasure.h"
+#include "model/file/StyleFile.h"
 #include "model/piece/GBorder.h"
 #include "model/kinds/GVDart.h"
 #include "model/kinds/GDartPleat.h"
@@ -15,6 +16,7 @@
 #include "model/piece/GSeamAllowance.h"
 #include "model/piece/GSeamParam.h"
 #include "model/piece/PieceLocalMarks.h"
+#include "model/piece/SeamCorners.h"
 #include "model/piece/SeamOutline.h"
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
@@ -305,10 +307,14 @@ protected:
     }
     CGPCtrlPoint* Add(CGPCurve* curve, int x, int y, int type) { return AddCurvePoint(m_piece, curve, x, y, type); }
     CGBorder* Square(int side, int type = 16) {
-        auto* border = new CGBorder(m_piece);
-        m_piece->AddPrimitive(border);
-        m_piece->AddToSize(-1, border);
-        for (CPoint p : {CPoint(0, 0), CPoint(side, 0), CPoint(side, side), CPoint(0, side)}) Add(border, p.x, p.y, type);
+        return BorderIn(m_piece, {CPoint(0, 0), CPoint(side, 0), CPoint(side, side), CPoint(0, side)}, type);
+    }
+    // A border of the piece through the corners, in every size.
+    static CGBorder* BorderIn(CGPattern* piece, std::initializer_list<CPoint> corners, int type = 16) {
+        auto* border = new CGBorder(piece);
+        piece->AddPrimitive(border);
+        piece->AddToSize(-1, border);
+        for (CPoint p : corners) AddCurvePoint(piece, border, p.x, p.y, type);
         border->SetModified(-1);
         return border;
     }
@@ -532,6 +538,49 @@ TEST_F(CurveTest, ClosedStitchLinesOfTypes8192And32WithAZigzag) {
     border->EnsureRebuilt(0);
     EXPECT_EQ(g.m_nLineType, 0);
     EXPECT_EQ(g.m_nPatternType, 0);
+}
+
+// A closed two-line ring read from a file centres its pattern at A + B / 2
+// with B's sign: a negative B moves the pattern back towards the edge, and
+// past it to the outside.
+TEST_F(CurveTest, ClosedStitchPatternBetweenTwoLinesKeepsTheSignOfB) {
+    const int side = 200 * U();
+    const struct {
+        int b;       // mm
+        int centre;  // mm inside the edge
+    } cases[] = {{6, 8}, {-6, 2}, {-20, -5}, {-30, -10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.b);
+        // A piece of its own for each case, the last of the style.
+        m_piece = new CGPattern(m_style.get());
+        m_style->AddPattern(m_piece);
+        CGBorder* border = Square(side);
+        CGStitchGroup& g = RingStitch(border);
+        g.m_nLineType = 32;
+        g.m_nPatternType = 2;
+        g.m_nDistanceA = 5 * U();
+        g.m_nDistanceB = c.b * U();
+        g.m_nPatternLength = 10 * U();
+        g.m_nPatternHeight = 2 * U();
+        CReadResult code;
+        std::unique_ptr<CGStyle> read = ReadStyleBytes(WriteStyleBytes(*m_style, 1), &code);
+        ASSERT_TRUE(read) << code.code;
+        auto* readBorder =
+            dynamic_cast<CGPCurve*>(read->GetPatternAt(read->GetPatternCount() - 1)->GetPrimitiveAt(0));
+        ASSERT_TRUE(readBorder);
+        CGPolyPartList lines;
+        readBorder->GetStitchLines(0, &lines);
+        ASSERT_EQ(lines.GetCount(), 3);
+        const CGPolyPart zigzag = lines.GetTail();
+        // Along the straight sides the zigzag swings 1 mm either side of its centre.
+        int within = 0;
+        for (const CPoint& p : zigzag.m_points) {
+            const int inset = InsetOf(p, side);
+            if (inset >= (c.centre - 1) * U() - 2 && inset <= (c.centre + 1) * U() + 2) ++within;
+        }
+        EXPECT_GE(within * 10, zigzag.m_points.GetCount() * 9);
+        EXPECT_GT(zigzag.m_points.GetCount(), 4 * 20);
+    }
 }
 
 TEST(StitchPatternTest, ZigzagUnitAndShortTail) {
@@ -786,6 +835,53 @@ TEST_F(CurveTest, DrawAndPlotFlagsFollowThePairAndThePass) {
     EXPECT_EQ(plain->GetPlotFlags(), 0x80 | 0x10);
 }
 
+// A seam-line copy read with a flag other than 0 or 1 plots as one holding
+// the cut line, and so does its border, in either pass and with either tool.
+TEST_F(CurveTest, ASeamCopysStoredFlagBeyondOnePlotsAsSet) {
+    CGBorder* border = Square(1000);
+    border->SetSeamAllowanceWhole(new CGSeamAllowance(border->GetCtrlPointByIndex(0), 100, 100, 1, 0, nullptr));
+    auto* line = new CGSeamLine(m_piece);
+    m_piece->AddPrimitive(line);
+    m_piece->AddToSize(-1, line);
+    for (CPoint p : {CPoint(-100, -100), CPoint(1100, -100), CPoint(1100, 1100), CPoint(-100, 1100)})
+        Add(line, p.x, p.y, 16);
+    border->SetSeamLinePartner(line);
+    // The plot flags of the read border and copy, for every pass and tool.
+    auto plotFlags = [&](int flag) {
+        line->SetBorder(border, flag);
+        // The writer sets the seam side from the built outlines.
+        line->EnsureRebuilt(0);
+        border->EnsureRebuilt(0);
+        CReadResult code;
+        std::unique_ptr<CGStyle> read = ReadStyleBytes(WriteStyleBytes(*m_style, 1), &code);
+        std::vector<int> out;
+        if (!read) {
+            ADD_FAILURE() << code.code;
+            return out;
+        }
+        CGPattern* piece = read->GetPatternAt(0);
+        // The plot sets each curve's seam side from the built outlines.
+        for (int i = 0; i < 2; ++i)
+            if (auto* curve = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(i))) curve->EnsureRebuilt(0);
+        piece->RefreshSeamSides();
+        for (int pass : {0, 1})
+            for (int knife : {0, 1}) {
+                g_PlotPass = pass;
+                g_PlotCutOutline = knife;
+                for (int i = 0; i < 2; ++i) {
+                    auto* curve = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(i));
+                    out.push_back(curve ? curve->GetPlotFlags() : -1);
+                }
+            }
+        g_PlotPass = 0;
+        g_PlotCutOutline = 0;
+        return out;
+    };
+    const std::vector<int> set = plotFlags(1);
+    EXPECT_NE(set, plotFlags(0));
+    for (int damaged : {2, -1, 0x7FFFFFFF}) EXPECT_EQ(plotFlags(damaged), set) << damaged;
+}
+
 TEST_F(CurveTest, DrawingUsesSolidNetAndDottedSeamOutlines) {
     CGBorder* border = Square(1000);
     CGPCtrlPoint* p0 = border->GetCtrlPointByIndex(0);
@@ -822,6 +918,18 @@ TEST_F(CurveTest, MeasuringAndGradingAlongTheCurve) {
     EXPECT_EQ(total, 2000);
     EXPECT_EQ(border->MeasureAlongCurve(0, 1000, 400, p[0]->m_pPoint, p[0]->m_pPoint, &total), 1400);
     EXPECT_EQ(total, 4000);
+    // A point just off the path is measured from the start of the segment it
+    // is located on, to the point itself; off a corner that is the segment
+    // leaving the corner (the last segment at the path's end).
+    const struct {
+        CPoint at;
+        int partial;
+    } offPath[] = {{{500, 3}, 500}, {{-3, -4}, 5}, {{1005, -5}, 1007}, {{700, -2}, 700}, {{1003, 1004}, 2004}};
+    for (const auto& c : offPath) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+        EXPECT_EQ(border->MeasureAlongCurve(0, c.at.x, c.at.y, p[0]->m_pPoint, p[2]->m_pPoint, &total), c.partial);
+        EXPECT_EQ(total, 2000);
+    }
     CGDPPoint* on = AddPiecePoint(m_piece, 300, 0);
     border->GradePointAlongCurve(0, on);
     EXPECT_EQ(on->GetPos(1), CPoint(600, 0));
@@ -1395,6 +1503,53 @@ TEST_F(CurveTest, LinkedCurvesOfTwoPiecesMarkEachOtherOnce) {
     a->EnsureRebuilt(0);
     a->SetModified(0);
     EXPECT_TRUE(b->IsBoundsStale(0));
+}
+
+// A record of a cut corner that a file links to a square corner keeps its
+// own extension: the cut line uses it and a save writes it back.
+TEST_F(CurveTest, ALinkedCutCornerKeepsItsExtensionThroughRebuildAndSave) {
+    CGBorder* a = Square(1000);
+    auto* other = new CGPattern(m_style.get());
+    m_style->AddPattern(other);
+    CGBorder* b = BorderIn(other, {CPoint(0, 0), CPoint(5000, 0), CPoint(5000, 3000), CPoint(0, 3000)});
+    CGPCtrlPoint* pa = a->GetCtrlPointByIndex(0);
+    CGPCtrlPoint* pb = b->GetCtrlPointByIndex(1);
+    pa->m_pSeam = new CGSeamAllowance(pa, 100, 100, SEAM_CORNER_SQUARE_AT_END, 0, nullptr);
+    // Read b's record and seam outline back from the file.
+    auto readBack = [&](const std::vector<BYTE>& bytes, int* extension, std::vector<CPoint>* seam) {
+        CReadResult code;
+        std::unique_ptr<CGStyle> read = ReadStyleBytes(bytes, &code);
+        ASSERT_TRUE(read) << code.code;
+        auto* curve = dynamic_cast<CGPCurve*>(read->GetPatternAt(1)->GetPrimitiveAt(0));
+        ASSERT_TRUE(curve);
+        CPointList outline;
+        curve->GetSeamPolyline(0, &outline);
+        *seam = Points(outline);
+        *extension = curve->GetCtrlPointByIndex(1)->m_pSeam->m_nExtension;
+        // Saved again after the rebuild, the record keeps its extension.
+        CReadResult again;
+        std::unique_ptr<CGStyle> reread = ReadStyleBytes(WriteStyleBytes(*read, 1), &again);
+        ASSERT_TRUE(reread) << again.code;
+        *extension = std::min(*extension, dynamic_cast<CGPCurve*>(reread->GetPatternAt(1)->GetPrimitiveAt(0))
+                                              ->GetCtrlPointByIndex(1)->m_pSeam->m_nExtension);
+    };
+    for (const int corner : {SEAM_CORNER_BISECTOR_CUT, SEAM_CORNER_REFLECTED_CUT}) {
+        SCOPED_TRACE(corner);
+        delete pb->m_pSeam;
+        pb->m_pSeam = new CGSeamAllowance(pb, 300, 300, corner, 500, nullptr);
+        b->SetModified(-1);
+        int plainExtension = 0, linkedExtension = 0;
+        std::vector<CPoint> plainSeam, linkedSeam;
+        readBack(WriteStyleBytes(*m_style, 1), &plainExtension, &plainSeam);
+        pb->m_pSeam->m_pLink = pa->m_pSeam;
+        b->SetModified(-1);
+        readBack(WriteStyleBytes(*m_style, 1), &linkedExtension, &linkedSeam);
+        EXPECT_EQ(plainExtension, 500);
+        EXPECT_EQ(linkedExtension, 500);
+        EXPECT_EQ(linkedSeam, plainSeam);
+        b->EnsureRebuilt(0);
+        EXPECT_EQ(pb->m_pSeam->m_nExtension, 500);
+    }
 }
 
 TEST_F(CurveTest, CurvedRunsPassThroughTheirPoints) {

@@ -56,7 +56,9 @@ TEST_F(ModelTest, SeamAllowanceExtensionComesFromTheLinkedCurve) {
         int type;
         CGSeamAllowance* link;
         int expected;
-    } cases[] = {{7, &linked, 250}, {5, &linked, 0}, {7, nullptr, 0}, {9, &linked, 250}};
+    } cases[] = {{7, &linked, 250}, {9, &linked, 250},
+                 // Records that take nothing from a link keep their own 99.
+                 {5, &linked, 99}, {12, &linked, 99}, {13, &linked, 99}, {7, nullptr, 99}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         CGSeamAllowance record(nullptr, 1, 2, c.type, 99, c.link);

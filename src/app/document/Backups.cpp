@@ -45,11 +45,12 @@ void CRestoreIndex::ReadFrom(CFile& file) {
     m_entries.clear();
     try {
         CArchive ar(&file, CArchive::load);
-        int count = 0;
+        // The count is not checked against the bytes left beforehand: a
+        // damaged count word still gives every entry the file holds, and the
+        // reading stops at the first entry that is not there.
+        DWORD count = 0;
         ar >> count;
-        // Each entry holds two strings of at least one length byte each.
-        ar.CheckCount(count, 2);
-        for (int i = 0; i < count && i < kMaxEntries; ++i) {
+        for (DWORD i = 0; i < count && i < static_cast<DWORD>(kMaxEntries); ++i) {
             CRestoreEntry entry;
             entry.m_strDate = ar.ReadCString();
             entry.m_strPath = ar.ReadCString();

@@ -15,7 +15,6 @@
 #include "model/elements/GMeasure.h"
 #include "model/elements/GStyle.h"
 #include "model/piece/GPattern.h"
-#include "sizes/SizeColors.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -31,16 +30,11 @@ void CStyleConverter::ConvertOldSizes(COldStyle* old) {
     const int base = old->GetBaseSizeIndex();
     const bool hasBase = base >= 0 && base < old->GetSizeCount();
     const std::string group = hasBase ? old->GetSizeAt(base)->GetName() : "";
-    // Files of the oldest versions often give every size the palette's first
-    // colour: a size whose colour an earlier one has takes a colour of its own,
-    // so that the sizes tell apart in the work area.
-    std::vector<COLORREF> inUse;
+    // Every size keeps the colour its file gives it, even one an earlier size
+    // has: the colour can be changed in the size table.
     for (int i = 0; i < old->GetSizeCount(); ++i) {
         const COldSize* size = old->GetSizeAt(i);
-        COLORREF colour = GetOldPaletteColor(size->GetColor());
-        if (std::find(inUse.begin(), inUse.end(), colour) != inUse.end()) colour = DistinctNewSizeColor(inUse);
-        inUse.push_back(colour);
-        m_pStyle->InsertSize(i, size->GetName(), colour, 1, group, i == base ? 1 : 0);
+        m_pStyle->InsertSize(i, size->GetName(), GetOldPaletteColor(size->GetColor()), 1, group, i == base ? 1 : 0);
     }
     if (hasBase) m_pStyle->SetBaseSize(base);
 }

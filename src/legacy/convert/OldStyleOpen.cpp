@@ -34,11 +34,10 @@ CReadResult ReadOldDesignFile(CArchive& ar, CGStyle* style, CConvertHost* host) 
         result.code = 0;
         return result;
     }
-    // The drafting's top-left in the base size comes to the origin; a file
-    // without drafting keeps its positions. An early file's pieces convert
-    // from their early curves at their own positions: the drafting its
-    // upgrade laid out side by side is not what they are placed by.
-    const CRect bounds = contentKind == 0 ? CRect() : old->GetBounds(old->GetBaseSizeIndex());
+    // The drafting's top-left in the base size comes to the origin, an early
+    // file's pieces moved with it; a file without drafting keeps its
+    // positions.
+    const CRect bounds = old->GetBounds(old->GetBaseSizeIndex());
     // A damaged file's corner may lie at the int limit, whose negation has
     // no int: the place one unit off is beyond the range anyway.
     auto negated = [](LONG v) { return v == std::numeric_limits<LONG>::min() ? std::numeric_limits<LONG>::max() : -v; };

@@ -109,11 +109,12 @@ void DrawTwoPointLines(const COldEarlyCurve& c, CDC& dc, const CViewTransform& v
             dc.MoveTo(a);
             dc.LineTo(b);
             if (square) {
-                dc.MoveTo(Off(b.x, -2), Off(b.y, -2));
-                dc.LineTo(Off(b.x, 2), Off(b.y, -2));
-                dc.LineTo(Off(b.x, 2), Off(b.y, 2));
-                dc.LineTo(Off(b.x, -2), Off(b.y, 2));
-                dc.LineTo(Off(b.x, -2), Off(b.y, -2));
+                // The end square, filled with the size's brush.
+                const CPoint corners[4] = {{Off(b.x, -2), Off(b.y, -2)},
+                                           {Off(b.x, 2), Off(b.y, -2)},
+                                           {Off(b.x, 2), Off(b.y, 2)},
+                                           {Off(b.x, -2), Off(b.y, 2)}};
+                dc.Polygon(corners, 4);
             }
         });
     }

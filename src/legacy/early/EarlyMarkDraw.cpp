@@ -471,7 +471,13 @@ void COldEarlyCurve3::GetBounds(int shownSizes, int* a, int* b, int* c, int* d) 
 
 namespace {
 void DrawTextMark(const COldEarlyCurve11& c, CDC& dc, double upp, bool erase) {
-    if (c.text.empty() || upp == 0) return;
+    // The text is drawn and erased in plain copy, whatever the marks before
+    // it left set.
+    const int oldRop = dc.SetROP2(R2_COPYPEN);
+    if (c.text.empty() || upp == 0) {
+        dc.SetROP2(oldRop);
+        return;
+    }
     const int h = EarlyTrunc(EarlyUnits() * (g_EarlyTextFont.lfHeight / 40.0));
     double v = h / upp;
     int height = 0;
@@ -492,6 +498,7 @@ void DrawTextMark(const COldEarlyCurve11& c, CDC& dc, double upp, bool erase) {
     dc.SetBkColor(oldBk);
     dc.SetBkMode(oldMode);
     dc.SelectObject(old);
+    dc.SetROP2(oldRop);
 }
 }  // namespace
 

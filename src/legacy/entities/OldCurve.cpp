@@ -69,9 +69,11 @@ CWalk Walk(const std::vector<CPoint>& pts, std::size_t start, int forward, doubl
     const double excess = w.travelled - L;
     const double d = Seg(w.prev, w.cur);
     if (d > DBL_MIN) {
-        // Summed in doubles: a damaged file's places may lie near the int limits.
-        w.landing = {RoundClamp(w.cur.x + (static_cast<double>(w.prev.x) - w.cur.x) * excess / d),
-                     RoundClamp(w.cur.y + (static_cast<double>(w.prev.y) - w.cur.y) * excess / d)};
+        // The step back from cur is rounded, then added (a half rounds away
+        // from zero in the step's own direction); the sum is held within the
+        // int range, as a damaged file's places may lie near its limits.
+        w.landing = AddClamped(w.cur, RoundClamp((static_cast<double>(w.prev.x) - w.cur.x) * excess / d),
+                               RoundClamp((static_cast<double>(w.prev.y) - w.cur.y) * excess / d));
     } else {
         w.landing = w.cur;
     }

@@ -48,7 +48,7 @@ void PolylineOn(CDC* dc, const CPointList& model, const CViewTransform& view) {
 // ---- Assistant line.
 
 int COldPieceAssistLine::Ends(int size, CPoint& a, CPoint& b) const {
-    return OldPositionOf(m_pFirst, size, a) && OldPositionOf(m_pSecond, size, b) ? 1 : 0;
+    return OldReportedPositionOf(m_pFirst, size, a) && OldReportedPositionOf(m_pSecond, size, b) ? 1 : 0;
 }
 
 void COldPieceAssistLine::MarkUsedSpans() {
@@ -194,7 +194,7 @@ void COldPieceAssistCurve::SetRefs(COldCurve* curve, COldPoint* first, COldPoint
 
 int COldPieceAssistCurve::GetPolyline(int size, CPointList& out) const {
     CPoint a, b;
-    if (!m_pCurve || !OldPositionOf(m_pFirst, size, a) || !OldPositionOf(m_pSecond, size, b)) return 1;
+    if (!m_pCurve || !OldReportedPositionOf(m_pFirst, size, a) || !OldReportedPositionOf(m_pSecond, size, b)) return 1;
     CPointList poly;
     m_pCurve->BuildPolyline(size, poly);
     COldElement* first = nullptr;
@@ -255,7 +255,7 @@ void COldPieceAssistCurve::RemoveSize(int index) {
 void COldPieceAssistCurve::BoundsPart(int size, CPointList& out) const {
     out.RemoveAll();
     CPoint a, b;
-    if (!m_pCurve || !OldPositionOf(m_pFirst, size, a) || !OldPositionOf(m_pSecond, size, b)) return;
+    if (!m_pCurve || !OldReportedPositionOf(m_pFirst, size, a) || !OldReportedPositionOf(m_pSecond, size, b)) return;
     CPointList poly;
     m_pCurve->BuildPolyline(size, poly);
     ExtractOpenPart(ScaleOf(GetStyle()), poly, a.x, a.y, b.x, b.y, out);

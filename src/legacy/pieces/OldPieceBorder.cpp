@@ -54,7 +54,7 @@ COldStyle* COldBorderSegment::GetStyle() const { return m_pOwner ? m_pOwner->Get
 void COldBorderSegment::GetPolyline(int size, CPointList& out) const {
     out.RemoveAll();
     CPoint a, b;
-    if (!m_pElement || !OldPositionOf(m_pStart, size, a) || !OldPositionOf(m_pEnd, size, b)) return;
+    if (!m_pElement || !OldReportedPositionOf(m_pStart, size, a) || !OldReportedPositionOf(m_pEnd, size, b)) return;
     if (m_pElement->GetKind() == COldElement::kLine) {
         out.AddTail(a);
         out.AddTail(b);

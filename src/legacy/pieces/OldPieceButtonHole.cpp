@@ -32,7 +32,7 @@ int COldPieceButtonHole::SetParams(const std::vector<int>& params, double angle)
 int COldPieceButtonHole::Recompute(int size) {
     CPoint p;
     if (size < 0 || static_cast<std::size_t>(size) >= m_aShapes.size()) return 1;
-    if (OldPositionOf(m_pAnchor, size, p)) {
+    if (OldReportedPositionOf(m_pAnchor, size, p)) {
         const double theta = -m_dAngle / 180.0 * 3.14159265359;
         CButtonHoleRecord r{};
         BuildButtonHole(m_nSubKind, m_aParams, p, std::sin(theta), std::cos(theta), r);

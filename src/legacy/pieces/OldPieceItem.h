@@ -144,6 +144,15 @@ int OldMiddle(int a, int b);
 // OldPositionOf (the point's place in the size, 0 for none) is the
 // entities' own, declared in entities/OldBuiltPoint.h.
 
+// The place a point reports in the size, also where working it out failed (a
+// damaged file's cycle or lost reference): items are drawn through it rather
+// than lose the stretch. False only without a point.
+inline bool OldReportedPositionOf(const COldPoint* p, int size, CPoint& out) {
+    if (!p) return false;
+    OldPositionOf(p, size, out);
+    return true;
+}
+
 // A reference to the old element becomes the new one, when that is of the
 // reference's kind, else none: 1 when it changed.
 template <class T>

@@ -139,6 +139,14 @@ COldCurve* MakeRunCurve(COldStyle& style, bool smooth, bool closed, int penStyle
     else if (closed) curve = new COldCurvePolygon(&style, 0, penStyle);
     else curve = new COldCurvePolyline(&style, 0, penStyle);
     curve->SetControlPoints(points);
+    // Its natural ends: the first control point, and the last one of an open
+    // run; the visible curve is then the whole curve.
+    COldElementList control;
+    curve->GetControlPoints(control);
+    if (!control.IsEmpty()) {
+        auto* first = static_cast<COldPoint*>(control.GetHead());
+        curve->SetEndPoints(first, closed ? first : static_cast<COldPoint*>(control.GetTail()));
+    }
     curve->SetVisibleFlag(1);
     curve->SetIdValue(1);
     style.AddElement(curve);

@@ -10,6 +10,7 @@
 #include "geometry/RectMapping.h"
 #include "platform/Rounding.h"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -42,13 +43,31 @@ bool IsDerivedPoint(const COldElement* e) {
 
 COldElement* BaseOf(const COldElement* p) { return static_cast<const COldPoint*>(p)->GetBasePoint(); }
 
-// The end elements of a line or curve, to be refreshed after it goes.
+// A line's two end elements as given, whatever its trim.
+void LineEnds(const COldElement* line, COldElement*& a, COldElement*& b) {
+    COldPoint* p = nullptr;
+    COldPoint* q = nullptr;
+    static_cast<const COldLine*>(line)->GetEndElements(p, q);
+    a = p;
+    b = q;
+}
+
+// The points to refresh after a line or curve goes: its end elements, and a
+// trimmed line's trim points besides.
 void EndsOf(const COldElement* e, std::vector<COldElement*>& out) {
+    auto add = [&out](COldElement* p) {
+        if (p && std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+    };
     COldElement* a = nullptr;
     COldElement* b = nullptr;
+    if (e->GetKind() == COldElement::kLine) {
+        LineEnds(e, a, b);
+        add(a);
+        add(b);
+    }
     OldEndElements(e, a, b);
-    if (a) out.push_back(a);
-    if (b && b != a) out.push_back(b);
+    add(a);
+    add(b);
 }
 
 }  // namespace
@@ -109,7 +128,7 @@ int COldStyle::FindLineBetween(const COldElement* a, const COldElement* b, COldE
         if (x->GetKind() != COldElement::kLine) continue;
         COldElement* p = nullptr;
         COldElement* q = nullptr;
-        OldEndElements(x, p, q);
+        LineEnds(x, p, q);
         if ((p == a && q == b) || (p == b && q == a)) {
             out = x;
             return 1;

@@ -133,12 +133,7 @@ void ApplyShrinkage(CGPattern* pattern, double newY, double newX) {
         CPointList box;
         for (CGDPPoint* p : free)
             if (p != r1 && p != r2) box.AddTail(p->GetPos(j));
-        CPoint centre = g1;
-        if (!box.IsEmpty()) {
-            const CRect rc = PointListExtent(box);
-            centre = CPoint(RoundClamp((rc.left + static_cast<double>(rc.right)) / 2),
-                            RoundClamp((rc.top + static_cast<double>(rc.bottom)) / 2));
-        }
+        const CPoint centre = box.IsEmpty() ? g1 : PointListBoxCentre(box);
         CPoint m;
         Midpoint(g1.x, g1.y, g2.x, g2.y, m);
         const CPoint d(centre.x - m.x, centre.y - m.y);

@@ -99,9 +99,7 @@ void CentreUngradedRefPoints(CGPattern* piece, const CPieceSizes& sz) {
     CPointList poly;
     curve->GetPolyline(sz.b, &poly);
     if (poly.IsEmpty()) return;
-    const CRect box = PointListExtent(poly);
-    const CPoint centre(RoundClamp((box.left + static_cast<double>(box.right)) / 2),
-                        RoundClamp((box.top + static_cast<double>(box.bottom)) / 2));
+    const CPoint centre = PointListBoxCentre(poly);
     CPoint m;
     Midpoint(r1->GetPos(sz.b).x, r1->GetPos(sz.b).y, r2->GetPos(sz.b).x, r2->GetPos(sz.b).y, m);
     for (CGDPPoint* r : {r1, r2}) {

@@ -434,7 +434,9 @@ int CGPCurve::IsInPair() const {
 
 int CGPCurve::IsCutLineOfPair() const {
     const int kind = GetKind();
-    if (kind == PK_SEAM_LINE || kind == PK_INNER_SEAM_LINE) return GetPairFlag();
+    // The stored flag is read as set or clear: a damaged value such as 2
+    // is compared with the seam side as set.
+    if (kind == PK_SEAM_LINE || kind == PK_INNER_SEAM_LINE) return GetPairFlag() ? 1 : 0;
     const CGPCurve* partner = GetPairedCurve();
     if ((kind & PK_MASK_BORDERS) && partner) return partner->GetPairFlag() ? 0 : 1;
     return 0;

@@ -45,8 +45,11 @@ int CGPCurve::MeasureAlongCurve(int size, int x, int y, const CGDPPoint* a, cons
     int h = -1;
     bool inserted = false;
     if (LocateOnPolyline(L, UnitsPerMM(), x, y, snapped, d, start, vertex, end)) {
-        h = L.IndexOf(vertex ? vertex : start);
-        inserted = vertex == nullptr;
+        // Only a vertex at the point itself ends the walk there; a point off
+        // the path, even one nearest a corner, is measured from the start of
+        // its segment to the point.
+        inserted = !vertex || snapped != CPoint(x, y);
+        h = L.IndexOf(inserted ? start : vertex);
     }
     double whole = 0.0, partial = 0.0;
     for (int l = 0; l + 1 < static_cast<int>(M.size()); ++l) {

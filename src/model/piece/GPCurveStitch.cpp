@@ -227,10 +227,11 @@ void CGPCurve::BuildClosedStitchLines(int size, CGPCtrlPoint* a, CGPolyPartList*
     const int inside = A != 0 ? A > 0 : B != 0 ? B > 0 : C != 0 ? C > 0 : 1;
     const CPointList& D = BuiltAt(static_cast<std::size_t>(size)).polyline;
     CSeamOutline builder = SeamBuilder(size);
-    // Negative widths lie to the left of the direction of travel: inside.
+    // Negative widths lie to the left of the direction of travel: inside. A
+    // negative distance puts the ring on the other side.
     auto ring = [&](int distance) {
         CSeamVertexList V;
-        const int w = inside ? -std::abs(distance) : std::abs(distance);
+        const int w = inside ? -distance : distance;
         for (const CPoint& p : D) V.push_back(CSeamVertex{p.x, p.y, SEAM_CORNER_MITRE, w, w, 0});
         CPointList line;
         builder.BuildSeamOutline(V, line);
@@ -245,6 +246,8 @@ void CGPCurve::BuildClosedStitchLines(int size, CGPCtrlPoint* a, CGPolyPartList*
     if (type == 1 || type == 2)
         base = line1;
     else if (type >= 4 && type <= 32)
+        // The pattern's ring keeps B's sign: a negative B moves it back
+        // towards the edge, and past it.
         base = ring(std::abs(A) + RoundClamp(B / 2.0));
     else if (type >= 64)
         base = line2;

@@ -15,14 +15,14 @@ void CGSeamAllowance::CopyFrom(const CGSeamAllowance& other) {
 }
 
 // A corner linked to another edge follows that edge's shape in every size.
+// Any other record keeps its own extension: a cut corner uses it, and a link
+// a file gives such a record must not wipe it.
 int CGSeamAllowance::GetExtensionInSize(int size) {
-    int value = 0;
-    if (IsLinkedCorner(m_nCornerType) && m_pLink && m_pLink->m_pOwner) {
-        if (CGPCurve* curve = m_pLink->m_pOwner->GetCurve())
-            value = curve->ComputeLinkedExtension(size, m_pLink);
-    }
-    m_nExtension = value;
-    return value;
+    if (!IsLinkedCorner(m_nCornerType) || !m_pLink || !m_pLink->m_pOwner) return m_nExtension;
+    CGPCurve* curve = m_pLink->m_pOwner->GetCurve();
+    if (!curve) return m_nExtension;
+    m_nExtension = curve->ComputeLinkedExtension(size, m_pLink);
+    return m_nExtension;
 }
 
 void CGStitchGroup::ToArray(int out[kValueCount]) const {

@@ -28,8 +28,9 @@ public:
     void CopyFrom(const CGSeamAllowance& other);
 
     // Types 6 to 9 with a link take the extension the linked record's curve
-    // computes for that size; every other record 0. The value replaces the
-    // stored extension.
+    // computes for that size, which replaces the stored extension; every
+    // other record (a cut corner a file links, a link whose curve is gone)
+    // gives its stored extension unchanged.
     int GetExtensionInSize(int size);
 
     CGPCtrlPoint* m_pOwner = nullptr;

@@ -174,8 +174,11 @@ TEST(RestoreIndexTest, RoundTripAndDamagedFiles) {
     };
     struct Case { const char* what; std::string bytes; std::size_t entries; } cases[] = {
         {"missing", "", 0},
-        {"count beyond the bytes", withCount(0x7FFFFFFF), 0},
-        {"negative count", withCount(-1), 0},
+        // A damaged count word loses no entry the file holds.
+        {"count beyond the bytes", withCount(0x7FFFFFFF), 2},
+        {"count word all ones", withCount(-1), 2},
+        {"count of zero", withCount(0), 0},
+        {"count of one", withCount(1), 1},
         {"cut inside the second entry", good.substr(0, good.size() - 3), 1},
         {"short count", good.substr(0, 2), 0},
     };

@@ -2208,7 +2208,7 @@ TEST(OldConvertTest, EarlyFilesOpenAsStyles) {
 // Oldest files whose sizes all have the palette's first colour (black), an
 // early file and a full file: every size of the opened style has a colour of
 // its own; sizes of their own colours keep them.
-TEST(OldConvertTest, SizesOfOneColourEachGetTheirOwn) {
+TEST(OldConvertTest, SizesTakeTheirFilesColoursEvenWhenShared) {
     SetDefaultSettings();
     COldEarlyFileRecord early;
     early.magic = 0x55555555;
@@ -2233,13 +2233,52 @@ TEST(OldConvertTest, SizesOfOneColourEachGetTheirOwn) {
         ASSERT_EQ(style.GetSizeCount(), 3);
         std::vector<COLORREF> colours;
         for (int s = 0; s < 3; ++s) colours.push_back(style.GetSize(s)->GetColor());
-        for (int a = 0; a < 3; ++a)
-            for (int b = a + 1; b < 3; ++b) EXPECT_NE(colours[a], colours[b]) << a << " " << b;
+        // Each size has the old palette's colour of its file's entry, shared or not.
         if (oneColour) {
-            EXPECT_EQ(colours[0], RGB(0, 0, 0)) << "the first keeps the file's colour";
+            EXPECT_EQ(colours, std::vector<COLORREF>(3, GetOldPaletteColor(0)));
         } else {
             EXPECT_EQ(colours, (std::vector<COLORREF>{0x0000FF, 0x00FF00, 0xFF0000}));
         }
+    }
+}
+
+// An early file's pieces move with the drafting's top-left corner in the
+// base size to the origin, as every other old file's pieces do: the drafting
+// the reader lays out for the early pieces gives the corner.
+TEST(OldConvertTest, EarlyPiecesMoveWithTheDraftingsCornerToTheOrigin) {
+    SetDefaultSettings();
+    const auto node = [](int x, int y) { return std::vector<COldEarlyNodeRecord>{{0, x, y, 0, 0}}; };
+    struct {
+        const char* what;
+        CPoint lo, hi;
+    } cases[] = {{"away from the origin", {1000, 500}, {3000, 2500}}, {"across it", {-2000, -700}, {1500, 900}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        COldEarlyFileRecord early;
+        COldEarlyPieceRecord piece;
+        piece.curves = {EarlyCurveOf(
+            0, {node(c.lo.x, c.lo.y), node(c.hi.x, c.lo.y), node(c.hi.x, c.hi.y), node(c.lo.x, c.hi.y)})};
+        early.pieces = {piece};
+        const std::vector<BYTE> bytes = early.Write();
+        // The drafting's corner, from the reader's own model of the file.
+        CPoint corner;
+        {
+            COldRead read = ReadOldBytes(bytes);
+            ASSERT_EQ(read.result, 1);
+            const CRect drafting = read.style->GetBounds(read.style->GetBaseSizeIndex());
+            corner = drafting.TopLeft();
+            g_EarlyBlock.Reset();
+        }
+        ASSERT_NE(corner, CPoint(0, 0)) << "the file has drafting away from the origin";
+        COpened o = OpenOld(bytes);
+        ASSERT_EQ(o.result.code, 1) << o.result.Message();
+        const double scale = static_cast<double>(o.style->GetUnitsPerMM()) / early.unitsPerMM;
+        CGPPrimitive* found = nullptr;
+        ASSERT_TRUE(o.style->GetPatternAt(0)->FindInSize(o.style->GetBaseSizeIndex(), PK_BORDER, &found));
+        auto* border = static_cast<CGBorder*>(found);
+        ASSERT_EQ(border->GetCtrlPointCount(), 4);
+        const CPoint first = border->GetCtrlPointByIndex(0)->m_pPoint->GetPos(o.style->GetBaseSizeIndex());
+        EXPECT_EQ(first, CPoint(RoundClamp((c.lo.x - corner.x) * scale), RoundClamp((c.lo.y - corner.y) * scale)));
     }
 }
 

@@ -261,6 +261,40 @@ TEST_F(AlignSize, TheFirstPointKeepsItsControlPointMark) {
 }
 
 // The reference points are renewed when a line of the piece uses one.
+// Ungraded reference points are centred on the border's box in the base size
+// before a click aligns: their midpoint is the mean of the border's smallest
+// and largest coordinates, and the two stay 2000 mm apart along y.
+TEST_F(AlignSize, AClickCentresUngradedReferencePointsOnTheBorder) {
+    const struct {
+        const char* what;
+        CPoint lo, hi, centre;
+    } cases[] = {
+        {"even sums", {0, 0}, {4000, 2000}, {2000, 1000}},
+        {"odd sums round half away from zero", {-3, -1}, {4000, 2000}, {1999, 1000}},
+        {"negative odd sums round half away from zero", {-4001, -2001}, {-2, -4}, {-2002, -1003}},
+        {"negative even sums", {-4000, -2000}, {-2, -4}, {-2001, -1002}},
+    };
+    int placed = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each piece well away from the others on the work area.
+        const CPoint offset(0, -30000 * ++placed);
+        CGPattern* piece = Piece({c.lo, {c.hi.x, c.lo.y}, c.hi, {c.lo.x, c.hi.y}}, offset, 0.0);
+        EnsureGrainlineRefPoints(piece);
+        Click(m_tool, PieceAt(piece, Corner(piece, 1)->GetPos(1)));
+        CGDPPoint *r1 = nullptr, *r2 = nullptr;
+        piece->GetGrainlineRefPoints(&r1, &r2);
+        ASSERT_TRUE(r1 && r2);
+        const int base = m_style->GetBaseSizeIndex();
+        const CPoint p1 = r1->GetPos(base), p2 = r2->GetPos(base);
+        EXPECT_EQ(p1.x, c.centre.x);
+        EXPECT_EQ(p2.x, c.centre.x);
+        EXPECT_EQ(p2.y - p1.y, 2000 * m_style->GetUnitsPerMM());
+        EXPECT_EQ((p1.y + p2.y) / 2, c.centre.y);
+        m_tool.Reset();
+    }
+}
+
 TEST_F(AlignSize, UsedReferencePointsAskForRenewal) {
     int first = 0, second = 0;
     EXPECT_FALSE(CTAlignSize::CheckReferencePoints(nullptr, &first, &second));

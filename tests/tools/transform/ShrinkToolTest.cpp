@@ -243,6 +243,35 @@ TEST_F(ShrinkTool, FabricsShrinkingDifferentlySplitThePiece) {
     ExpectOneEntryOf(bytes);
 }
 
+// The piece is shrunk about the centre of its points' box, the mean of their
+// smallest and largest coordinates: A's corners span 0..20000 by 0..10000, so
+// halving its length doubles every distance from x 10000 along the grain and
+// from y 5000 across it.
+TEST_F(ShrinkTool, OKShrinksAboutTheCentreOfThePiecesBox) {
+    const struct {
+        const char *warp, *weft;
+        CPoint corners[4];
+    } cases[] = {
+        {"50", "0", {{-10000, 0}, {30000, 0}, {30000, 10000}, {-10000, 10000}}},
+        {"0", "50", {{0, -5000}, {20000, -5000}, {20000, 15000}, {0, 15000}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "warp " << c.warp << " weft " << c.weft);
+        Again();
+        m_runner.ExpectDialog<CShrinkageDlg>(IDD_SHRINKAGE, [&](CShrinkageDlg& dlg) {
+            dlg.m_strWarp = c.warp;
+            dlg.OnShrinkChanged(SHRINK_WARP);
+            dlg.m_strWeft = c.weft;
+            dlg.OnShrinkChanged(SHRINK_WEFT);
+            dlg.OnOK();
+        });
+        ClickEmpty();
+        EXPECT_TRUE(m_runner.Problems().empty());
+        const int base = m_style->GetBaseSizeIndex();
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(BorderCorner(m_a, i, base), c.corners[i]) << "corner " << i;
+    }
+}
+
 // The pieces reshaped mark only their own curves while OK runs; then the
 // curves of other pieces whose seams link to them are marked in every size,
 // and so on along the links, so that no piece keeps an outline built on the
