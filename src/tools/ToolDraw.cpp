@@ -183,8 +183,7 @@ void CTKSTool::DrawBase(CDC* dc, bool withPick) {
         for (const CLineRef& segment : m_BoxSegments)
             DrawPointList(segment.m_pCurve ? segment.m_pCurve->GetPattern() : nullptr, dc, segment.m_Polyline, 0, width,
                           g_MarkColor1);
-        // A thin rubber band, whatever the screen line width setting.
-        DrawBoxOutline(dc, 1.0f, g_MarkColor1);
+        DrawBoxOutline(dc, width, g_MarkColor1);
     }
     const CPickInfo& pick = m_PickState.m_Pick;
     CGPattern* piece = pick.m_pPiece;
