@@ -5,8 +5,11 @@
 // border, and the window closing.
 #include "GradeAssistantCurveFixture.h"
 
+#include "DrawnCalls.h"
+
 #include "tooldialogs/DialogText.h"
 
+#include <algorithm>
 #include <cmath>
 
 // A double click on the shared point opens the window: the anchors are the
@@ -341,5 +344,20 @@ TEST_F(GradeAssistantCurve, AClockwiseBorderKeepsTheShareOfTheSameWay) {
     for (int s : {0, 2}) {
         EXPECT_NEAR(m_free->GetPos(s).x, base.x * (s ? 4400 : 3600) / 4000.0, 1) << s;
         EXPECT_EQ(m_free->GetPos(s).y, 2000) << s;
+    }
+}
+
+// While the window is open the border run between the anchors is drawn at
+// the line width setting plus one pixel, in either mode.
+TEST_F(GradeAssistantCurve, TheBorderRunIsDrawnAtTheLineWidthSettingPlusOne) {
+    g_LineThickness = 2.0f;
+    DoubleClick({1000, 0});
+    ASSERT_TRUE(Dlg().IsShown());
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        if (Dlg().m_nMode != mode) Dlg().OnMode(mode);
+        const std::vector<int> widths = PolylinePenWidths(m_tool);
+        ASSERT_FALSE(widths.empty());
+        EXPECT_EQ(*std::max_element(widths.begin(), widths.end()), 3);
     }
 }
