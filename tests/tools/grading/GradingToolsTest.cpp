@@ -1,6 +1,7 @@
 // The grading tools on the tool harness (three sizes, base size S1, undo
 // entries as the design file's bytes): copied grade values.
 #include "GradingFixture.h"
+#include "DrawnCalls.h"
 
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GVDart.h"
@@ -307,6 +308,25 @@ TEST_F(CurveLengthGradeTool, FollowsTheGrowthAlongTheChosenAxis) {
         }
         ASSERT_EQ(m_bytes.m_entries.size(), 1u);
         EXPECT_EQ(m_bytes.m_entries.back(), before);
+    }
+}
+
+// The end that will move is marked with the point-mark settings, whatever
+// they are.
+TEST_F(CurveLengthGradeTool, TheEndToMoveIsMarkedWithThePointMarkSettings) {
+    CGPattern* piece = Rect(CPoint(0, 0), 0.0);
+    CGAssistantCurve* graded = PieceLine(piece, {{1000, 500}, {3000, 500}}, [](CPoint p, int, int) { return p; });
+    Click(m_tool, OnLine(graded, 0.8));
+    ASSERT_EQ(m_tool.m_EndsToMove.size(), 1u);
+    const CPoint end = m_tool.m_EndsToMove.front()->GetPos(1);
+    for (const auto& [dot, half] : {std::pair{2, 5}, std::pair{6, 11}}) {
+        SCOPED_TRACE(half);
+        g_PointDotSize = dot;
+        g_PointMarkSize2 = half;
+        CRecordingDC drawn, mark;
+        m_tool.Draw(&drawn);
+        m_tool.DrawPointMark(piece, &mark, end.x, end.y, g_MarkColor1, dot, half);
+        EXPECT_TRUE(DrawsWithin(drawn, mark));
     }
 }
 
