@@ -267,14 +267,18 @@ void CTKSTool::BuildLinePartNodes(int size, CGDPLine* line, const CPointList& pa
     } else {
         const std::vector<CGDPLine::CSegment> segments = line->GetSegments();
         CPointListArray polylines;
+        // The segment each polyline was built from: a segment that gives no
+        // polyline has none, so the two lists do not keep step by themselves.
+        std::vector<std::size_t> segmentOf;
         CPointList joints;
         for (std::size_t k = 0; k < segments.size(); ++k) {
             CPointList poly;
             line->BuildSegment(segments[k].type, size, segments[k].nodes, &poly);
             if (poly.GetCount() == 0) continue;
-            if (k == 0) joints.AddTail(poly.GetHead());
+            if (joints.IsEmpty()) joints.AddTail(poly.GetHead());
             joints.AddTail(poly.GetTail());
             polylines.Add(poly);
+            segmentOf.push_back(k);
         }
         CPointListArray pieces;
         SplitPolylineAtPoints(part, joints, pieces);
@@ -282,9 +286,10 @@ void CTKSTool::BuildLinePartNodes(int size, CGDPLine* line, const CPointList& pa
             const int k = FindNearestPolyline(pieces[i], polylines);
             CGDCtrlPointList nodes;
             if (k < 0) BuildCtrlPoints(size, piece, pieces[i], SEG_STRAIGHT, &nodes);
-            else
-                BuildSegmentPartNodes(size, piece, polylines[k], segments[static_cast<std::size_t>(k)].nodes,
-                                      segments[static_cast<std::size_t>(k)].type, pieces[i], &nodes);
+            else {
+                const CGDPLine::CSegment& segment = segments[segmentOf[static_cast<std::size_t>(k)]];
+                BuildSegmentPartNodes(size, piece, polylines[k], segment.nodes, segment.type, pieces[i], &nodes);
+            }
             out->AddTail(nodes);
         }
     }
