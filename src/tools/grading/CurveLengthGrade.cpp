@@ -362,5 +362,4 @@ void CTCurveLengthGradeXY::Draw(CDC* dc) {
     if (m_nStep == 1)
         for (const CLineRef& line : m_LinesToFollow) DrawPointList(PieceOf(line), dc, line.m_Polyline, 0, width, g_MarkColor1);
     CTKSTool::Draw(dc);
-    if (m_bBoxPick) DrawBoxOutline(dc, 1.0f, g_MarkColor1);
 }

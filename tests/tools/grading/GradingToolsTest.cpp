@@ -330,6 +330,21 @@ TEST_F(CurveLengthGradeTool, TheEndToMoveIsMarkedWithThePointMarkSettings) {
     }
 }
 
+// The band drawn to take lines is a thin outline, one pixel wide whatever
+// the line width setting.
+TEST_F(CurveLengthGradeTool, TheBandIsOnePixelWide) {
+    g_LineThickness = 2.0f;
+    CGPattern* piece = Rect(CPoint(0, 0), 0.0);
+    const CPoint from = PieceAt(piece, {500, 1500}), to = PieceAt(piece, {3500, 1800});
+    Press(m_tool, from);
+    Move(m_tool, to, MK_LBUTTON);
+    ASSERT_TRUE(m_tool.m_bBoxPick);
+    CRecordingDC dc;
+    m_tool.Draw(&dc);
+    EXPECT_EQ(BoxOutlinePenWidth(dc, Px(from), Px(to)), 1);
+    Release(m_tool, to);
+}
+
 // Followed lines of equal length in every size bring a graded line back to
 // its base length in every size.
 TEST_F(CurveLengthGradeTool, EqualLengthsRestoreTheBaseLength) {
