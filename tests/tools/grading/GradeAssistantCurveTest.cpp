@@ -274,6 +274,32 @@ TEST_F(GradeAssistantCurve, DoubleClickOnAFreeLineEndPutsItOnTheBorder) {
     }
 }
 
+// The anchors of a free end put on the border: the first end's walks go
+// round the border past its first control point; the second end's stop at
+// the border's first control point going back and at its last going on.
+TEST_F(GradeAssistantCurve, TheSecondEndsAnchorsDoNotGoRoundPastTheFirstControlPoint) {
+    BorderOf(m_piece)->GetCtrlPointByIndex(0)->m_bGrading = 0;
+    const struct {
+        const char* what;
+        bool reversed;  // the free end is the line's first end
+        int x;          // on the stretch from the 5 mm to the 10 mm point
+        int a, b;       // the corners that become A and B
+    } cases[] = {
+        {"second end", false, 700, 0, 4},
+        {"first end", true, 800, 6, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_tool.Activate();
+        FreeLine({c.x, 1000}, {c.x, 50}, c.reversed);
+        DoubleClick({c.x, 50});
+        ASSERT_TRUE(Dlg().IsShown());
+        EXPECT_EQ(m_free->GetPos(1), CPoint(c.x, 0));
+        EXPECT_EQ(Dlg().m_pA, Corner(m_piece, c.a));
+        EXPECT_EQ(Dlg().m_pB, Corner(m_piece, c.b));
+    }
+}
+
 // An end already tied keeps its tie: the window takes its anchors and its
 // mode (a ratio tie shows the ratios), and in the other sizes the end goes on
 // the border where it lies within a unit of it, else at the base size's
