@@ -245,7 +245,11 @@ void CTKSTool::BuildSegmentPartNodes(int size, CGPattern* piece, const CPointLis
         FilterPolylinePoints(samples, positions, &keys);
         while (keys.GetCount() > 3) keys.RemoveAt(keys.FindIndex(1));
         if (keys.GetCount() == 2) InsertFarthestKeyPoint(samples, keys);
-        if (keys.GetCount() == 3) BuildCtrlPoints(size, piece, keys, type, out);
+        // A part of a circle that does not close is an arc through three
+        // points: corner ends and an arc node between them.
+        if (keys.GetCount() == 3)
+            BuildCtrlPoints(size, piece, keys, type == SEG_CIRCLE && !(part.GetHead() == part.GetTail()) ? SEG_ARC : type,
+                            out);
         else BuildCtrlPoints(size, piece, samples, SEG_STRAIGHT, out);
         break;
     default: break;
@@ -312,6 +316,12 @@ void CTKSTool::MergeDuplicateNodes(CGDCtrlPointList* nodes) {
             // A corner holds its place; a curve node gives way to what follows it;
             // an arc node gives way to a corner and keeps its place before a curve.
             const bool dropA = a->m_nType == NODE_CURVE || (a->m_nType != NODE_CORNER && b->m_nType == NODE_CORNER);
+            // The node that stays takes the tangent points it lacks from the
+            // one that goes, so a joint between two parts keeps its tangents.
+            CGDCtrlPoint* kept = dropA ? b : a;
+            const CGDCtrlPoint* gone = dropA ? a : b;
+            if (!kept->m_pStartTangent) kept->m_pStartTangent = gone->m_pStartTangent;
+            if (!kept->m_pEndTangent) kept->m_pEndTangent = gone->m_pEndTangent;
             if (dropA) {
                 delete a;
                 nodes->RemoveAt(posA);

@@ -86,6 +86,8 @@ TEST_F(EditHelpers, BuildCtrlPointsByListType) {
 TEST_F(EditHelpers, MergeDuplicateNodesTable) {
     CGDPPoint* p = Point({0, 0});
     CGDPPoint* q = Point({100, 0});
+    CGDPPoint* arriving = Point({-50, 20});
+    CGDPPoint* leaving = Point({50, 20});
     struct Case {
         const char* name;
         int a, b;
@@ -103,11 +105,17 @@ TEST_F(EditHelpers, MergeDuplicateNodesTable) {
         CGDCtrlPointList nodes;
         CGDCtrlPoint* first = NewNode(p, c.a);
         CGDCtrlPoint* second = NewNode(p, c.b);
+        // The joint of two parts: the first arrives along a tangent, the
+        // second leaves along one; the node kept holds both.
+        first->m_pEndTangent = arriving;
+        second->m_pStartTangent = leaving;
         for (CGDCtrlPoint* n : {first, second, NewNode(q, NODE_CORNER)}) nodes.AddTail(n);
         CTKSTool::MergeDuplicateNodes(&nodes);
         ASSERT_EQ(nodes.GetCount(), 2);
         EXPECT_EQ(nodes.GetHead()->m_nType, c.kept);
         EXPECT_EQ(nodes.GetHead()->m_pPoint, p);
+        EXPECT_EQ(nodes.GetHead()->m_pEndTangent, arriving);
+        EXPECT_EQ(nodes.GetHead()->m_pStartTangent, leaving);
         Free(nodes);
     }
 }
