@@ -7,6 +7,7 @@
 #include "model/kinds/GDrillHole.h"
 #include "model/piece/GPattern.h"
 #include "platform/ResourceStrings.h"
+#include "platform/Text.h"
 #include "tooldialogs/ButtonHoleAttrDlg.h"
 #include "tooldialogs/DrillHoleAttrDlg.h"
 #include "tooldialogs/PerSizeValuesDlg.h"
@@ -48,10 +49,19 @@ void ExchangeLength(CDataExchange* pDX, int id, std::vector<int>& perSize, int b
     if (pDX->m_bSaveAndValidate && AllSizesEqual(perSize)) std::fill(perSize.begin(), perSize.end(), TextToLengthCurrent(text));
 }
 
+// A count or group size box reads its leading integer: a text that is not a
+// number counts as 0, with no message while typing or at OK.
+void ExchangeInteger(CDataExchange* pDX, int id, int& value) {
+    if (!pDX->Site()) return;
+    std::string text = std::to_string(value);
+    DDX_Text(pDX, id, text);
+    if (pDX->m_bSaveAndValidate) value = LeadingInt(text);
+}
+
 void ExchangeCount(CDataExchange* pDX, int id, std::vector<int>& perSize, int base) {
     if (!pDX->Site()) return;
     int value = base >= 0 && base < static_cast<int>(perSize.size()) ? perSize[static_cast<std::size_t>(base)] : 0;
-    DDX_Text(pDX, id, value);
+    ExchangeInteger(pDX, id, value);
     // A count typed with a minus sign counts by its size.
     if (pDX->m_bSaveAndValidate && AllSizesEqual(perSize)) std::fill(perSize.begin(), perSize.end(), Magnitude(value));
 }
@@ -106,7 +116,7 @@ void CHolePointDlg::DoDataExchange(CDataExchange* pDX) {
     ExchangeLength(pDX, IDC_HOLE_OFFSET_X, m_Values.offsetX, m_nBaseSize);
     ExchangeLength(pDX, IDC_HOLE_OFFSET_Y, m_Values.offsetY, m_nBaseSize);
     DDX_Check(pDX, m_idGrouped, m_Values.grouped);
-    DDX_Text(pDX, m_idPerGroup, m_Values.perGroup);
+    ExchangeInteger(pDX, m_idPerGroup, m_Values.perGroup);
     ExchangeLength(pDX, m_idGroupSpacing, m_Values.groupSpacings, m_nBaseSize);
     DDX_Check(pDX, IDC_HOLE_LINKED, m_Values.linked);
 }
@@ -130,7 +140,7 @@ void CHoleLineDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_HOLE_HIDE_LAST, m_Values.hideLast);
     DDX_Check(pDX, IDC_HOLE_EVENLY, m_Values.evenly);
     DDX_Check(pDX, IDC_HOLE_GROUPED_LINE, m_Values.grouped);
-    DDX_Text(pDX, IDC_HOLE_GROUP_COUNT_LINE, m_Values.perGroup);
+    ExchangeInteger(pDX, IDC_HOLE_GROUP_COUNT_LINE, m_Values.perGroup);
     ExchangeLength(pDX, IDC_HOLE_GROUP_SPACING_LINE, m_Values.groupSpacings, m_nBaseSize);
     if (m_bFixedAngleEnabled) DDX_Check(pDX, IDC_HOLE_FIXED_ANGLE, m_Values.fixedAngle);
     // The shape's angle is shown relative to the line while it follows it.
@@ -310,7 +320,8 @@ void CHolePointDlg::OnCountChanged() {
     if (!UpdateData(TRUE)) return;
     OfferLinked();
     EnableEdits();
-    UpdateData(FALSE);
+    // Only the link box shows the change: the texts stay as they are typed.
+    CheckDlgButton(IDC_HOLE_LINKED, m_Values.linked ? 1 : 0);
 }
 
 void CHolePointDlg::OnStartChanged() {

@@ -94,6 +94,7 @@ constexpr UINT IDS_HOLE_COUNT = 44506;
 constexpr UINT IDS_HOLE_COUNT_GROUPS = 20313;  // "组数": the count while grouped
 constexpr UINT IDS_HOLE_START_X = 44507;
 constexpr UINT IDS_HOLE_START_Y = 44508;
+constexpr UINT IDS_HOLE_START_OFFSET = 44530;  // "起始点偏移": the box of both start offsets
 constexpr UINT IDS_HOLE_OFFSET_X = 44509;
 constexpr UINT IDS_HOLE_OFFSET_Y = 44510;
 constexpr UINT IDS_HOLE_DRILL_GROUP = 44511;

@@ -245,7 +245,11 @@ void CTKSTool::BuildSegmentPartNodes(int size, CGPattern* piece, const CPointLis
         FilterPolylinePoints(samples, positions, &keys);
         while (keys.GetCount() > 3) keys.RemoveAt(keys.FindIndex(1));
         if (keys.GetCount() == 2) InsertFarthestKeyPoint(samples, keys);
-        if (keys.GetCount() == 3) BuildCtrlPoints(size, piece, keys, type, out);
+        // A part of a circle that does not close is an arc through three
+        // points: corner ends and an arc node between them.
+        if (keys.GetCount() == 3)
+            BuildCtrlPoints(size, piece, keys, type == SEG_CIRCLE && !(part.GetHead() == part.GetTail()) ? SEG_ARC : type,
+                            out);
         else BuildCtrlPoints(size, piece, samples, SEG_STRAIGHT, out);
         break;
     default: break;
@@ -267,14 +271,18 @@ void CTKSTool::BuildLinePartNodes(int size, CGDPLine* line, const CPointList& pa
     } else {
         const std::vector<CGDPLine::CSegment> segments = line->GetSegments();
         CPointListArray polylines;
+        // The segment each polyline was built from: a segment that gives no
+        // polyline has none, so the two lists do not keep step by themselves.
+        std::vector<std::size_t> segmentOf;
         CPointList joints;
         for (std::size_t k = 0; k < segments.size(); ++k) {
             CPointList poly;
             line->BuildSegment(segments[k].type, size, segments[k].nodes, &poly);
             if (poly.GetCount() == 0) continue;
-            if (k == 0) joints.AddTail(poly.GetHead());
+            if (joints.IsEmpty()) joints.AddTail(poly.GetHead());
             joints.AddTail(poly.GetTail());
             polylines.Add(poly);
+            segmentOf.push_back(k);
         }
         CPointListArray pieces;
         SplitPolylineAtPoints(part, joints, pieces);
@@ -282,9 +290,10 @@ void CTKSTool::BuildLinePartNodes(int size, CGDPLine* line, const CPointList& pa
             const int k = FindNearestPolyline(pieces[i], polylines);
             CGDCtrlPointList nodes;
             if (k < 0) BuildCtrlPoints(size, piece, pieces[i], SEG_STRAIGHT, &nodes);
-            else
-                BuildSegmentPartNodes(size, piece, polylines[k], segments[static_cast<std::size_t>(k)].nodes,
-                                      segments[static_cast<std::size_t>(k)].type, pieces[i], &nodes);
+            else {
+                const CGDPLine::CSegment& segment = segments[segmentOf[static_cast<std::size_t>(k)]];
+                BuildSegmentPartNodes(size, piece, polylines[k], segment.nodes, segment.type, pieces[i], &nodes);
+            }
             out->AddTail(nodes);
         }
     }
@@ -307,6 +316,12 @@ void CTKSTool::MergeDuplicateNodes(CGDCtrlPointList* nodes) {
             // A corner holds its place; a curve node gives way to what follows it;
             // an arc node gives way to a corner and keeps its place before a curve.
             const bool dropA = a->m_nType == NODE_CURVE || (a->m_nType != NODE_CORNER && b->m_nType == NODE_CORNER);
+            // The node that stays takes the tangent points it lacks from the
+            // one that goes, so a joint between two parts keeps its tangents.
+            CGDCtrlPoint* kept = dropA ? b : a;
+            const CGDCtrlPoint* gone = dropA ? a : b;
+            if (!kept->m_pStartTangent) kept->m_pStartTangent = gone->m_pStartTangent;
+            if (!kept->m_pEndTangent) kept->m_pEndTangent = gone->m_pEndTangent;
             if (dropA) {
                 delete a;
                 nodes->RemoveAt(posA);

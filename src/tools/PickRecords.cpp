@@ -15,6 +15,8 @@
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
 
+#include <cmath>
+
 int CPickElemRef::IsGradePoint() const {
     if (m_pCtrlPoint) return m_pCtrlPoint->m_bGrading;
     if (m_pNode) return m_pNode->m_nGrading;
@@ -63,9 +65,12 @@ namespace {
 void CrossingLinePolyline(const CLineRef& line, int size, CPointList* out) {
     out->RemoveAll();
     bool closed = false;
-    if (line.m_pLine) {
-        line.m_pLine->BuildSizePolyline(size, out);
-        closed = line.m_pLine->IsClosed() != 0;
+    CGDPLine* designLine = line.m_pLine;
+    if (!designLine)
+        if (auto* assistant = dynamic_cast<CGAssistantCurve*>(line.m_pCurve)) designLine = assistant->GetLine();
+    if (designLine) {
+        designLine->BuildSizePolyline(size, out);
+        closed = designLine->IsClosed() != 0;
     } else if (auto* curve = dynamic_cast<CGPCurve*>(line.m_pCurve)) {
         curve->GetPolyline(size, out);
         closed = true;
@@ -146,28 +151,44 @@ CGDPPoint* CPickInfo::MakePoint() {
         break;
     case PICK_CROSSING:
     case PICK_CROSSING_OFFSET: {
+        // The crossing is known by its number along the two lines in the
+        // size it was picked in; every size takes its own crossing of that
+        // number, or the picked one where the lines cross fewer times. An
+        // offset pick holds the crossing in m_ptRef and the moved point in m_pt.
         const CSize offset = m_nKind == PICK_CROSSING_OFFSET ? m_szOffset : CSize(0, 0);
-        point->SetPos(base, m_pt.x, m_pt.y);
-        CPointList a, b, crossings;
-        // Each walk away from the base size follows the crossing from size to
-        // size, so a size where the lines part keeps the last crossing found.
-        auto follow = [&](int size, CPoint& running) {
+        const CPoint origin = m_nKind == PICK_CROSSING_OFFSET ? m_ptRef : m_pt;
+        const auto crossingsIn = [&](int size) {
+            CPointList a, b, crossings;
             CrossingLinePolyline(m_Line1, size, &a);
             CrossingLinePolyline(m_Line2, size, &b);
-            if (IntersectPolylines(a, b, crossings) > 0 && crossings.GetCount() > 0) {
-                int distance = 0;
-                running = NearestPointInList(running.x, running.y, crossings, distance);
-            }
-            point->SetPos(size, running.x + offset.cx, running.y + offset.cy);
+            if (IntersectPolylines(a, b, crossings) <= 0) crossings.RemoveAll();
+            return crossings;
         };
-        // An offset pick holds the crossing in m_ptRef and the moved point in
-        // m_pt: walking from m_pt would add the offset twice in a size where
-        // the lines do not cross.
-        const CPoint start = m_nKind == PICK_CROSSING_OFFSET ? m_ptRef : m_pt;
-        CPoint running = start;
-        for (int s = base + 1; s < sizes; ++s) follow(s, running);
-        running = start;
-        for (int s = base - 1; s >= 0; --s) follow(s, running);
+        const int picked = m_nSize >= 0 && m_nSize < sizes ? m_nSize : base;
+        const double tolerance = style->GetUnitsPerMM() / 10.0;
+        int number = 0;  // counted from 1; 0 when the picked crossing is not among them
+        {
+            const CPointList crossings = crossingsIn(picked);
+            double nearest = tolerance;
+            int i = 0;
+            for (POSITION pos = crossings.GetHeadPosition(); pos;) {
+                const CPoint c = crossings.GetNext(pos);
+                ++i;
+                const double d = std::hypot(double(c.x - origin.x), double(c.y - origin.y));
+                if (d <= nearest) nearest = d, number = i;
+            }
+        }
+        for (int s = 0; s < sizes; ++s) {
+            CPoint at = origin;
+            if (number > 0 && s != picked) {
+                const CPointList crossings = crossingsIn(s);
+                if (crossings.GetCount() >= number) {
+                    POSITION pos = crossings.FindIndex(number - 1);
+                    at = crossings.GetAt(pos);
+                }
+            }
+            point->SetPos(s, at.x + offset.cx, at.y + offset.cy);
+        }
         break;
     }
     case PICK_POINT_OFFSET:

@@ -7,6 +7,7 @@
 #include "model/ModelDocument.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
 #include "model/pick/PatternSelection.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
@@ -264,19 +265,28 @@ bool IsOffsetKind(int kind) {
 int OffsetKindOf(int kind) {
     return kind == PICK_POINT ? PICK_POINT_OFFSET : kind == PICK_CROSSING ? PICK_CROSSING_OFFSET : PICK_DIVISION_OFFSET;
 }
-// The line of a pick in the pick's size; piece curves count as closed.
+// The line of a pick in the pick's size. Borders and the other piece curves
+// count as closed; a drafting line, and the line of a piece's assistant
+// curve, are closed or open as that line is, so that a distance on an open
+// one goes on beyond its end instead of round over its chord.
 void PickLinePolyline(const CPickInfo& pick, CPointList* out, bool* closed) {
     out->RemoveAll();
     *closed = false;
-    if (pick.m_Line1.m_pLine && !pick.m_Line1.m_pCurve) {
-        pick.m_Line1.m_pLine->BuildSizePolyline(pick.m_nSize, out);
-        *closed = pick.m_Line1.m_pLine->IsClosed() != 0;
+    if (auto* curve = dynamic_cast<CGPCurve*>(pick.m_Line1.m_pCurve)) {
+        *out = pick.m_Line1.m_Polyline;
+        *closed = true;
+        if (pick.m_Line1.m_CtrlPoints.empty()) curve->GetPolyline(pick.m_nSize, out);
+        return;
+    }
+    CGDPLine* line = pick.m_Line1.m_pLine;
+    if (auto* assistant = dynamic_cast<CGAssistantCurve*>(pick.m_Line1.m_pCurve); assistant && !line)
+        line = assistant->GetLine();
+    if (line) {
+        line->BuildSizePolyline(pick.m_nSize, out);
+        *closed = line->IsClosed() != 0;
         return;
     }
     *out = pick.m_Line1.m_Polyline;
-    *closed = pick.m_Line1.m_pCurve != nullptr;
-    if (auto* curve = dynamic_cast<CGPCurve*>(pick.m_Line1.m_pCurve); curve && pick.m_Line1.m_CtrlPoints.empty())
-        curve->GetPolyline(pick.m_nSize, out);
 }
 }  // namespace
 

@@ -481,6 +481,9 @@ protected:
     void HighlightPrimitive(CDC* dc, CGPPrimitive* primitive, int size, bool closeBorder, COLORREF colour) const;
     // The box from m_ptBoxStart to m_ptBoxEnd, outlined in view pixels.
     void DrawBoxOutline(CDC* dc, float width, COLORREF colour) const;
+    // The width the base draws a box selection's outline at: the tools' line
+    // width (ToolLineWidth); a tool whose box is a thin band gives 1.
+    virtual float BoxOutlineWidth() const;
     // Draw's body; withPick false leaves the current pick out.
     void DrawBase(CDC* dc, bool withPick);
 

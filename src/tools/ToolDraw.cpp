@@ -170,6 +170,8 @@ void CTKSTool::DrawBoxOutline(CDC* dc, float width, COLORREF colour) const {
     ::DrawPointList(dc, box, 0, width, colour, CViewTransform(1.0, CPoint(0, 0)));
 }
 
+float CTKSTool::BoxOutlineWidth() const { return ToolLineWidth(); }
+
 void CTKSTool::Draw(CDC* dc) { DrawBase(dc, true); }
 
 void CTKSTool::DrawBase(CDC* dc, bool withPick) {
@@ -183,8 +185,7 @@ void CTKSTool::DrawBase(CDC* dc, bool withPick) {
         for (const CLineRef& segment : m_BoxSegments)
             DrawPointList(segment.m_pCurve ? segment.m_pCurve->GetPattern() : nullptr, dc, segment.m_Polyline, 0, width,
                           g_MarkColor1);
-        // A thin rubber band, whatever the screen line width setting.
-        DrawBoxOutline(dc, 1.0f, g_MarkColor1);
+        DrawBoxOutline(dc, BoxOutlineWidth(), g_MarkColor1);
     }
     const CPickInfo& pick = m_PickState.m_Pick;
     CGPattern* piece = pick.m_pPiece;

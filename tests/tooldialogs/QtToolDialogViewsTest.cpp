@@ -63,6 +63,7 @@
 #include "tooldialogs/details/EqualNotchDlg.h"
 #include "tooldialogs/darts/MergeDartsDlg.h"
 #include "tooldialogs/transform/ShrinkageDlg.h"
+#include "tooldialogs/transform/LocalShrinkDlg.h"
 #include "tooldialogs/PerSizeValuesDlg.h"
 #include "tooldialogs/grading/DistanceDlg.h"
 #include "tooldialogs/grading/ParallelGradeDlg.h"
@@ -111,6 +112,7 @@
 #include <QDialog>
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QTableWidget>
 #include <QRadioButton>
@@ -2464,18 +2466,23 @@ TEST_F(QtToolDialogViews, HolePointFormsGroupInTwosAndKeepOffsetSignsPerSize) {
     }
 }
 
+namespace {
+// Every text as "#" and its id, so that a test sees which text stands where.
+struct CIdTexts : CStringSource {
+    const std::string* FindString(UINT id) const override {
+        auto [it, added] = texts.try_emplace(id, "#" + std::to_string(id));
+        return &it->second;
+    }
+    mutable std::map<UINT, std::string> texts;
+};
+}  // namespace
+
 // The four placement forms name their count, end boxes and group distance
 // after what they place: the buttonhole forms say buttonholes ("扣眼数",
 // "隐藏首点扣眼", "隐藏尾点扣眼", "组间距离" on the form at a point), the
 // drill forms drill holes. Every text here stands for its id.
 TEST_F(QtToolDialogViews, HolePlacementFormsNameWhatTheyPlace) {
-    struct CIdTexts : CStringSource {
-        const std::string* FindString(UINT id) const override {
-            auto [it, added] = texts.try_emplace(id, "#" + std::to_string(id));
-            return &it->second;
-        }
-        mutable std::map<UINT, std::string> texts;
-    } texts;
+    CIdTexts texts;
     CStringSourceScope scope(&texts);
     const auto idText = [](UINT id) { return "#" + std::to_string(id); };
     // The label of a form's row: of the field itself, or of the row the
@@ -2530,7 +2537,9 @@ TEST_F(QtToolDialogViews, HolePlacementFormsNameWhatTheyPlace) {
         c.dlg.m_Values.Fresh(1);
         std::string count, groupSpacing;
         WhenModal([&](QWidget* view) {
-            count = fieldLabel(view, Edit(view, c.dlg.m_idCount));
+            // The point forms name the count by the box it stands in.
+            if (auto* box = qobject_cast<QGroupBox*>(Edit(view, c.dlg.m_idCount)->parentWidget()))
+                count = box->title().toStdString();
             groupSpacing = fieldLabel(view, Edit(view, c.dlg.m_idGroupSpacing));
             view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
         });
@@ -2691,6 +2700,93 @@ CGPattern* RectanglePiece(CGStyle* style, CStyleDocument* doc, int sizes = 3) {
     }
     border->SetModified(-1);
     return piece;
+}
+
+// The boxes that frame a dialog's controls, each with its title: the
+// buttonhole shape's "类型" (and "度" after the angle), the start offset and
+// the count with its steps of the forms at a point (the count box counting
+// groups while grouped), the ratio notch dialog's "剪口类型", the pleat's
+// "褶长" and the local shrinkage's untitled box of the end radios.
+TEST_F(QtToolDialogViews, GroupBoxesFrameTheirControls) {
+    CIdTexts texts;
+    CStringSourceScope scope(&texts);
+    const auto idText = [](UINT id) { return QString::fromStdString("#" + std::to_string(id)); };
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    CStyleDocument doc;
+    CGPattern* piece = RectanglePiece(&style, &doc);
+    auto* border = static_cast<CGBorder*>(piece->GetPrimitiveAt(0));
+    CButtonHoleAttrDlg attr;
+    CHolePointDlg buttonholes(IDD_BUTTONHOLE_POINT), drills(IDD_DRILL_POINT);
+    buttonholes.m_Values.Fresh(style.GetSizeCount());
+    drills.m_Values.Fresh(style.GetSizeCount());
+    CRatioNotchDlg notches;
+    notches.m_pFirst = border->GetCtrlPointByIndex(0);
+    notches.m_pSecond = border->GetCtrlPointByIndex(1);
+    notches.m_pReference = notches.m_pFirst;
+    notches.m_fnPushUndo = [] {};
+    CPleatDlg pleat;
+    pleat.m_bNewPleat = 1;
+    pleat.m_bSingleLength = 1;
+    CLocalShrinkDlg shrink;
+    struct CFramed {
+        int box;  // the box's control id, 0 for none
+        QString title;
+        std::vector<int> controls;
+    };
+    const struct {
+        const char* name;
+        CDialog& dlg;
+        std::vector<CFramed> boxes;
+    } cases[] = {
+        {"172", attr, {{0, idText(IDS_BHATTR_TYPE), {IDC_BHATTR_TYPE, kButtonHoleValueEdits[0]}}}},
+        {"173", buttonholes,
+         {{0, idText(IDS_HOLE_START_OFFSET), {IDC_HOLE_START_X, IDC_HOLE_START_Y}},
+          {2925, idText(IDS_HOLE_COUNT), {buttonholes.m_idCount, IDC_HOLE_OFFSET_X, IDC_HOLE_OFFSET_Y}}}},
+        {"116", drills,
+         {{0, idText(IDS_HOLE_START_OFFSET), {IDC_HOLE_START_X, IDC_HOLE_START_Y}},
+          {2917, idText(IDS_HOLE_COUNT), {drills.m_idCount, IDC_HOLE_OFFSET_X, IDC_HOLE_OFFSET_Y}}}},
+        {"ratio notches", notches, {{2187, idText(IDS_RATIO_NOTCH_KIND), {IDC_RATIO_NOTCH_BY_RATIO, IDC_RATIO_NOTCH_EQUAL}}}},
+        {"pleat", pleat, {{IDC_PLEAT_LENGTH_LABEL, idText(IDS_PLEAT_LENGTH), {IDC_PLEAT_LENGTH, IDC_PLEAT_LENGTHS}}}},
+        {"local shrinkage", shrink, {{0, QString(), {IDC_LOCAL_ONE_END, IDC_LOCAL_BOTH_ENDS}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::vector<std::string> problems;
+        QString degrees, groupedTitle;
+        WhenModal([&](QWidget* view) {
+            for (const CFramed& framed : c.boxes)
+                for (int id : framed.controls) {
+                    auto* control = view->findChild<QWidget*>(DialogControlName(id));
+                    auto* box = control ? qobject_cast<QGroupBox*>(control->parentWidget()) : nullptr;
+                    if (!box) problems.push_back(std::to_string(id) + " is in no box");
+                    else if (box->title() != framed.title) problems.push_back(std::to_string(id) + " in " + box->title().toStdString());
+                    else if (framed.box && box->objectName() != DialogControlName(framed.box))
+                        problems.push_back(std::to_string(id) + " in another box");
+                }
+            if (&c.dlg == &attr)
+                if (auto* angle = view->findChild<QLineEdit*>(DialogControlName(IDC_BHATTR_ANGLE)))
+                    for (QLabel* label : view->findChildren<QLabel*>())
+                        if (label->text() == idText(dialogviews::IDS_TOOL_DLG_DEGREES) &&
+                            label->geometry().left() >= angle->geometry().right() &&
+                            std::abs(label->geometry().center().y() - angle->geometry().center().y()) < 10)
+                            degrees = label->text();
+            if (&c.dlg == &buttonholes) {
+                DialogControl<QCheckBox>(view, buttonholes.m_idGrouped)->click();
+                groupedTitle = DialogControl<QGroupBox>(view, 2925)->title();
+            }
+            view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+        });
+        c.dlg.DoModal();
+        EXPECT_TRUE(problems.empty()) << problems.front();
+        if (&c.dlg == &attr) {
+            EXPECT_EQ(degrees, idText(dialogviews::IDS_TOOL_DLG_DEGREES)) << "after the angle";
+        }
+        if (&c.dlg == &buttonholes) {
+            EXPECT_EQ(groupedTitle, idText(IDS_HOLE_COUNT_GROUPS));
+        }
+    }
+    SetModelDocument(nullptr);
 }
 
 // The notch position view on a notch 50 mm along a 200 mm edge: the grid in

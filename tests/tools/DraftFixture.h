@@ -86,18 +86,18 @@ struct CTestNode {
     int grading = 0;
 };
 
-// A line of the piece on new points, wrapped in an assistant curve in every size.
-inline CGAssistantCurve* AddPieceLine(CGPattern* piece, const std::vector<CTestNode>& spec, int sizes = 3) {
+// A line of the piece through points it already has (corner nodes unless
+// the types say otherwise), wrapped in an assistant curve in every size.
+inline CGAssistantCurve* AddPieceLineThrough(CGPattern* piece, const std::vector<CGDPPoint*>& points,
+                                             const std::vector<int>& types = {}, const std::vector<int>& grading = {},
+                                             int sizes = 3) {
     auto* line = new CGDPLine(piece, 0, 1);
     CGDCtrlPointList nodes;
-    for (const CTestNode& n : spec) {
-        auto* point = new CGDPPoint(piece, 0, 0);
-        for (int s = 0; s < sizes; ++s) point->SetPos(s, n.at.x + n.perSize.cx * (s - 1), n.at.y + n.perSize.cy * (s - 1));
-        piece->AddCtrlPoint(point);
+    for (std::size_t i = 0; i < points.size(); ++i) {
         auto* node = new CGDCtrlPoint();
-        node->m_pPoint = point;
-        node->m_nType = n.type;
-        node->m_nGrading = n.grading;
+        node->m_pPoint = points[i];
+        node->m_nType = i < types.size() ? types[i] : NODE_CORNER;
+        node->m_nGrading = i < grading.size() ? grading[i] : 0;
         nodes.AddTail(node);
     }
     line->SetNodes(nodes);
@@ -107,6 +107,21 @@ inline CGAssistantCurve* AddPieceLine(CGPattern* piece, const std::vector<CTestN
     piece->AddToSize(-1, curve);
     for (int s = 0; s < sizes; ++s) curve->Rebuild(s);
     return curve;
+}
+
+// A line of the piece on new points, wrapped in an assistant curve in every size.
+inline CGAssistantCurve* AddPieceLine(CGPattern* piece, const std::vector<CTestNode>& spec, int sizes = 3) {
+    std::vector<CGDPPoint*> points;
+    std::vector<int> types, grading;
+    for (const CTestNode& n : spec) {
+        auto* point = new CGDPPoint(piece, 0, 0);
+        for (int s = 0; s < sizes; ++s) point->SetPos(s, n.at.x + n.perSize.cx * (s - 1), n.at.y + n.perSize.cy * (s - 1));
+        piece->AddCtrlPoint(point);
+        points.push_back(point);
+        types.push_back(n.type);
+        grading.push_back(n.grading);
+    }
+    return AddPieceLineThrough(piece, points, types, grading, sizes);
 }
 
 // A closed curve of the kind (inner border, seam line, inner seam line) of

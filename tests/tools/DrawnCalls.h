@@ -35,6 +35,22 @@ inline std::vector<int> PolylinePenWidths(CTKSTool& tool) {
     return PolylinePenWidths(dc);
 }
 
+// The pen width of the closed box outline through the two view corners, or
+// -1 when no such outline was drawn (a device context's polyline may run one
+// pixel on past its last point).
+inline int BoxOutlinePenWidth(const CRecordingDC& dc, CPoint a, CPoint b) {
+    const int l = std::min(a.x, b.x), r = std::max(a.x, b.x), t = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+    const std::vector<CPoint> box{{l, t}, {r, t}, {r, bottom}, {l, bottom}, {l, t}};
+    int pen = -1, found = -1;
+    for (const SDCCall& c : dc.GetCalls()) {
+        if (c.kind == SDCCall::EKind::SelectPen) pen = c.width;
+        if (c.kind == SDCCall::EKind::Polyline && c.points.size() >= box.size() &&
+            std::equal(box.begin(), box.end(), c.points.begin()))
+            found = pen;
+    }
+    return found;
+}
+
 inline bool DrawsWithin(const CRecordingDC& whole, const CRecordingDC& part) {
     const std::vector<std::string> w = DrawnCallTexts(whole), p = DrawnCallTexts(part);
     return !p.empty() && std::search(w.begin(), w.end(), p.begin(), p.end()) != w.end();

@@ -5,6 +5,8 @@
 
 #include "model/kinds/GAssistantCurve.h"
 
+#include <algorithm>
+
 namespace {
 
 class EditHelpers : public ToolTest {
@@ -84,6 +86,8 @@ TEST_F(EditHelpers, BuildCtrlPointsByListType) {
 TEST_F(EditHelpers, MergeDuplicateNodesTable) {
     CGDPPoint* p = Point({0, 0});
     CGDPPoint* q = Point({100, 0});
+    CGDPPoint* arriving = Point({-50, 20});
+    CGDPPoint* leaving = Point({50, 20});
     struct Case {
         const char* name;
         int a, b;
@@ -101,11 +105,17 @@ TEST_F(EditHelpers, MergeDuplicateNodesTable) {
         CGDCtrlPointList nodes;
         CGDCtrlPoint* first = NewNode(p, c.a);
         CGDCtrlPoint* second = NewNode(p, c.b);
+        // The joint of two parts: the first arrives along a tangent, the
+        // second leaves along one; the node kept holds both.
+        first->m_pEndTangent = arriving;
+        second->m_pStartTangent = leaving;
         for (CGDCtrlPoint* n : {first, second, NewNode(q, NODE_CORNER)}) nodes.AddTail(n);
         CTKSTool::MergeDuplicateNodes(&nodes);
         ASSERT_EQ(nodes.GetCount(), 2);
         EXPECT_EQ(nodes.GetHead()->m_nType, c.kept);
         EXPECT_EQ(nodes.GetHead()->m_pPoint, p);
+        EXPECT_EQ(nodes.GetHead()->m_pEndTangent, arriving);
+        EXPECT_EQ(nodes.GetHead()->m_pStartTangent, leaving);
         Free(nodes);
     }
 }
@@ -159,6 +169,31 @@ TEST_F(EditHelpers, InsertPointOnLine) {
     line->GetNodes(&nodes);
     EXPECT_EQ(Types(nodes), (std::vector<int>{NODE_CORNER, NODE_ARC, NODE_CORNER, NODE_ARC}));
     EXPECT_EQ(node->m_pPoint->GetPos(1), on);
+}
+
+// A stretch that gives no polyline (an arc on three points at one place)
+// takes no part: the part of the line after it is built from its own
+// stretch, a curve, and gets no arc node from the stretch before.
+TEST_F(EditHelpers, APartAfterAStretchThatGivesNoPolylineKeepsItsOwnStretch) {
+    CGDPLine* line = Line({Point({0, 0}), Point({4000, 0}), Point({4000, 0}), Point({4000, 0}), Point({6000, 500}),
+                           Point({8000, 2000})});
+    const int types[] = {NODE_CORNER, NODE_CORNER, NODE_ARC, NODE_CORNER, NODE_CURVE, NODE_CORNER};
+    int i = 0;
+    for (POSITION pos = line->GetFirstNodePosition(); pos;) line->GetNextNode(pos)->m_nType = types[i++];
+    line->MarkChanged(-1);
+    CPointList polyline, part;
+    line->BuildSizePolyline(1, &polyline);
+    for (CPoint p : polyline)
+        if (p.x > 5000) part.AddTail(p);
+    ASSERT_GE(part.GetCount(), 3);
+    CGDCtrlPointList nodes;
+    CTKSTool::BuildLinePartNodes(1, line, part, &nodes);
+    ASSERT_GE(nodes.GetCount(), 2);
+    const std::vector<int> made = Types(nodes);
+    EXPECT_EQ(std::count(made.begin(), made.end(), NODE_ARC), 0);
+    EXPECT_EQ(nodes.GetHead()->m_pPoint->GetPos(1), part.GetHead());
+    EXPECT_EQ(nodes.GetTail()->m_pPoint->GetPos(1), part.GetTail());
+    Free(nodes);
 }
 
 TEST_F(EditHelpers, NewLineFromPart) {

@@ -3,6 +3,7 @@
 // point-entry dialogs' entry points.
 #include "ToolFixture.h"
 
+#include "model/kinds/GAssistantCurve.h"
 #include "model/piece/GGrainLine.h"
 #include "settings/CustomBar.h"
 
@@ -253,6 +254,58 @@ TEST_F(ToolBase, TypedDistancesAlongALine) {
         EXPECT_TRUE(m_tool.m_strTyped.empty());
     }
     EXPECT_EQ(m_tool.m_nPositionDialogs, 0);
+}
+
+// A typed distance on a piece's assistant line walks it as the line is: an
+// open line goes on beyond its end, a closed one wraps round over its
+// closing stretch.
+TEST_F(ToolBase, TypedDistancesAlongAPiecesLines) {
+    CGPattern* piece = Piece({{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}}, {30000, 0});
+    const auto assistant = [&](std::initializer_list<CPoint> at, bool closed) {
+        auto* line = new CGDPLine(piece, 0, 1);
+        CGDCtrlPointList nodes;
+        for (CPoint p : at) {
+            auto* point = new CGDPPoint(piece, 0, 0);
+            point->SetPos(-1, p.x, p.y);
+            piece->AddCtrlPoint(point);
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = point;
+            node->m_nType = NODE_CORNER;
+            nodes.AddTail(node);
+        }
+        line->SetNodes(nodes);
+        line->SetClosed(closed ? 1 : 0);
+        piece->AddCtrlPoint(line);
+        auto* curve = new CGAssistantCurve(piece, line);
+        piece->AddPrimitive(curve);
+        piece->AddToSize(-1, curve);
+        for (int s = 0; s < 3; ++s) curve->Rebuild(s);
+    };
+    assistant({{1000, 1000}, {5000, 1000}}, false);
+    assistant({{2000, 3000}, {6000, 3000}, {6000, 5000}}, true);
+    const struct {
+        const char* name;
+        CPoint cursor;  // in the piece
+        std::string typed;
+        CPoint expected;
+    } cases[] = {
+        {"open line, within it", {1500, 1000}, "20", {3000, 1000}},
+        {"open line, beyond its end", {1500, 1000}, "50", {6000, 1000}},
+        // 40 mm along the first stretch, 20 mm up, then 10 mm back along the
+        // closing stretch towards the start.
+        {"closed line, round over its closing stretch", {2500, 3000}, "70", {5106, 4553}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Move(m_style->ScreenToModel(piece->PatternToScreen(c.cursor.x, c.cursor.y)));
+        ASSERT_EQ(Pick().m_nKind, PICK_ON_LINE);
+        ASSERT_EQ(Pick().m_pPiece, piece);
+        Type(c.typed);
+        Enter();
+        EXPECT_EQ(m_tool.m_nLastClickResult, 1);
+        EXPECT_NEAR(Pick().m_pt.x, c.expected.x, 2);
+        EXPECT_NEAR(Pick().m_pt.y, c.expected.y, 2);
+    }
 }
 
 TEST_F(ToolBase, ClickOnALineAsksForThePositionUnlessSnapped) {

@@ -288,7 +288,7 @@ void CRatioNotchDlg::OnNotchAttributes() {
     dlg.m_nDepth = SettingToUnits(g_NotchDepth);
     dlg.m_nWidth = SettingToUnits(g_NotchWidth);
     dlg.m_dAngle = g_NotchAngle;
-    dlg.m_nCutMode = m_Attributes.output;
+    dlg.m_nCutMode = g_NotchCommand;
     dlg.m_nMatchNumber = m_Attributes.matchNumber;
     dlg.m_bAlignX = m_Attributes.matchX;
     dlg.m_bAlignY = m_Attributes.matchY;
@@ -299,6 +299,7 @@ void CRatioNotchDlg::OnNotchAttributes() {
     g_NotchDepth = UnitsToSetting(dlg.m_nDepth);
     g_NotchWidth = UnitsToSetting(dlg.m_nWidth);
     g_NotchAngle = dlg.m_dAngle;
+    g_NotchCommand = dlg.m_nCutMode;
     m_Attributes = dlg.Edited(m_Attributes);
     for (CGNotch* notch : m_Live) {
         notch->SetNotchAttributes(m_Attributes);

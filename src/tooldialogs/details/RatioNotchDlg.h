@@ -36,6 +36,7 @@ constexpr UINT IDS_RATIO_NOTCH_EQUAL = 44525;
 constexpr UINT IDS_RATIO_NOTCH_PARTS = 44526;
 constexpr UINT IDS_RATIO_NOTCH_RATIO = 44527;
 constexpr UINT IDS_RATIO_NOTCH_OTHER_END = 44528;
+constexpr UINT IDS_RATIO_NOTCH_KIND = 44529;  // "剪口类型": the box of the two placing radios
 
 class CGridWnd;
 

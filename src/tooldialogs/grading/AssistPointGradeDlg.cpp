@@ -84,6 +84,15 @@ CGDPPoint* NearestGradingPoint(const std::vector<CGPCtrlPoint*>& cps, int from, 
     return cps[static_cast<std::size_t>(from)]->m_pPoint;
 }
 
+// The first grading control point from `from` towards `last` (inclusive)
+// without wrapping round the list; `last`'s own point when none grades.
+CGDPPoint* NearestGradingPointUpTo(const std::vector<CGPCtrlPoint*>& cps, int from, int last, int step) {
+    for (int i = from;; i += step) {
+        const CGPCtrlPoint* cp = cps[static_cast<std::size_t>(i)];
+        if ((cp->m_bGrading && cp->m_pPoint) || i == last) return cp->m_pPoint;
+    }
+}
+
 // The point at the distance from the start of the open list (its end past it).
 CPoint AlongFromStart(const CPointList& list, double distance) {
     CPoint out = list.IsEmpty() ? CPoint() : list.GetTail();
@@ -387,9 +396,17 @@ void CAssistPointGradeDlg::SetFromLineEnd() {
             Close();
             return;
         }
-        // Round the border either way, up to the hit stretch's other end.
-        m_pA = NearestGradingPoint(cps, from, to, -1);
-        m_pB = NearestGradingPoint(cps, to, from, 1);
+        if (which == 0) {
+            // The first end: round the border either way, up to the hit
+            // stretch's other end.
+            m_pA = NearestGradingPoint(cps, from, to, -1);
+            m_pB = NearestGradingPoint(cps, to, from, 1);
+        } else {
+            // The second end: back no further than the border's first control
+            // point, on no further than its last.
+            m_pA = NearestGradingPointUpTo(cps, from, 0, -1);
+            m_pB = NearestGradingPointUpTo(cps, to, static_cast<int>(cps.size()) - 1, 1);
+        }
         m_pBorder = border;
         for (int s = 0; m_pA && m_pB && s < style->GetSizeCount(); ++s) {
             CPointList outline;

@@ -35,6 +35,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QDialog>
 #include <QFormLayout>
@@ -121,9 +122,13 @@ QCheckBox* AddCheck(QDialog& view, QBoxLayout* layout, int id, UINT text, Dlg& d
 // edit. The first value has the focus as the window opens.
 void AddButtonHoleShapeFields(CForm& f, CButtonHoleShape& shape) {
     QDialog& view = f.view;
+    // The box "类型": the shape's type and the values that type has.
+    auto* box = new QGroupBox(ResText(IDS_BHATTR_TYPE), &view);
+    auto* rows = new QFormLayout(box);
+    f.form->addRow(box);
     auto* type = new CSettingComboView(std::make_unique<CButtonholeComboBox>(), &view);
     type->setObjectName(DialogControlName(IDC_BHATTR_TYPE));
-    f.form->addRow(ResText(IDS_BHATTR_TYPE), type);
+    rows->addRow(type);
     std::vector<CButtonholeFieldPictureView*> pictures;
     for (std::size_t i = 0; i < kButtonHoleValueEdits.size(); ++i)
         pictures.push_back(new CButtonholeFieldPictureView(shape, static_cast<int>(i), &view));
@@ -136,7 +141,7 @@ void AddButtonHoleShapeFields(CForm& f, CButtonHoleShape& shape) {
         picture->setObjectName(DialogControlName(kButtonHoleValuePictures[i]));
         auto* edit = new CLengthEdit(&view);
         edit->setObjectName(DialogControlName(kButtonHoleValueEdits[i]));
-        f.form->addRow(picture, edit);
+        rows->addRow(picture, edit);
         const int index = static_cast<int>(i);
         QObject::connect(edit, &QLineEdit::textEdited, &view, [&shape, index] { shape.OnValueChanged(index); });
         QObject::connect(edit, &QLineEdit::editingFinished, &view, [&shape, index] { shape.OnValueLeft(index); });
@@ -145,8 +150,14 @@ void AddButtonHoleShapeFields(CForm& f, CButtonHoleShape& shape) {
         // the type picker above it.
         if (i == 0) edit->setFocus(Qt::OtherFocusReason);
     }
-    QObject::connect(f.Edit(IDC_BHATTR_ANGLE, IDS_BHATTR_ANGLE), &QLineEdit::textEdited, &view,
-                     [&shape] { shape.OnAngleChanged(); });
+    // The angle, in degrees.
+    auto* angle = new QLineEdit(&view);
+    angle->setObjectName(DialogControlName(IDC_BHATTR_ANGLE));
+    auto* angleRow = new QHBoxLayout;
+    angleRow->addWidget(angle, 1);
+    angleRow->addWidget(new QLabel(ResText(dialogviews::IDS_TOOL_DLG_DEGREES), &view));
+    f.form->addRow(ResText(IDS_BHATTR_ANGLE), angleRow);
+    QObject::connect(angle, &QLineEdit::textEdited, &view, [&shape] { shape.OnAngleChanged(); });
 }
 
 // The count of a hole placement counts groups while the holes are grouped.
@@ -170,6 +181,11 @@ void LabelHoleCount(QDialog& view, QFormLayout* form, QLineEdit* count, QCheckBo
 // of a placement; the section's rows are shown and hidden by it.
 constexpr int IDC_HOLE_GROUP_SECTION = 2921;
 constexpr int IDC_HOLE_GROUP_SECTION_DRILL = 2464;
+// The box of the count and the steps of a placement at a point.
+constexpr int IDC_HOLE_COUNT_BOX = 2925;
+constexpr int IDC_HOLE_COUNT_BOX_DRILL = 2917;
+// The box of the ratio notch dialog's two placing radios.
+constexpr int IDC_RATIO_NOTCH_KIND_BOX = 2187;
 constexpr int kDrillTextLimit = 30;
 
 QPushButton* AddGroupSectionButton(CForm& f, int id) {
@@ -194,17 +210,37 @@ void BuildHolePointView(QDialog& view, CDialog& dialog) {
     const auto onStart = [&view, &dlg](QLineEdit* edit) {
         QObject::connect(edit, &QLineEdit::textEdited, &view, [&dlg] { dlg.OnStartChanged(); });
     };
-    QLineEdit* count = f.Edit(dlg.m_idCount, IDS_HOLE_COUNT, IDB_HOLE_COUNT);
-    onCount(count);
-    onStart(f.LengthEdit(IDC_HOLE_START_X, IDS_HOLE_START_X, IDB_HOLE_X));
-    onStart(f.LengthEdit(IDC_HOLE_START_Y, IDS_HOLE_START_Y, IDB_HOLE_Y));
-    f.LengthEdit(IDC_HOLE_OFFSET_X, IDS_HOLE_OFFSET_X, IDB_HOLE_X);
-    f.LengthEdit(IDC_HOLE_OFFSET_Y, IDS_HOLE_OFFSET_Y, IDB_HOLE_Y);
+    // Two boxes of edits, each edit after the picture of what it sets: the
+    // start offset, and the count with the step to the next hole.
+    const auto box = [&](UINT title, int id) {
+        auto* group = new QGroupBox(ResText(title), &view);
+        if (id) group->setObjectName(DialogControlName(id));
+        auto* rows = new QFormLayout(group);
+        f.form->addRow(group);
+        return std::pair{group, rows};
+    };
+    const auto pictureEdit = [&view](QFormLayout* rows, QLineEdit* edit, int id, UINT picture) {
+        edit->setObjectName(DialogControlName(id));
+        rows->addRow(dialogviews::PictureLabel(view, picture), edit);
+        return edit;
+    };
+    const auto [start, startRows] = box(IDS_HOLE_START_OFFSET, 0);
+    onStart(pictureEdit(startRows, new CLengthEdit(&view), IDC_HOLE_START_X, IDB_HOLE_X));
+    onStart(pictureEdit(startRows, new CLengthEdit(&view), IDC_HOLE_START_Y, IDB_HOLE_Y));
+    const auto [counts, countRows] = box(IDS_HOLE_COUNT, drill ? IDC_HOLE_COUNT_BOX_DRILL : IDC_HOLE_COUNT_BOX);
+    onCount(pictureEdit(countRows, new QLineEdit(&view), dlg.m_idCount, IDB_HOLE_COUNT));
+    pictureEdit(countRows, new CLengthEdit(&view), IDC_HOLE_OFFSET_X, IDB_HOLE_X);
+    pictureEdit(countRows, new CLengthEdit(&view), IDC_HOLE_OFFSET_Y, IDB_HOLE_Y);
     f.Check(IDC_HOLE_LINKED, IDS_HOLE_LINKED);
     QPushButton* more = AddGroupSectionButton(f, drill ? IDC_HOLE_GROUP_SECTION_DRILL : IDC_HOLE_GROUP_SECTION);
     QCheckBox* grouped = f.Check(dlg.m_idGrouped, drill ? IDS_HOLE_DRILL_GROUP : IDS_HOLE_BUTTONHOLE_GROUP);
     QObject::connect(grouped, &QCheckBox::clicked, &view, [&dlg] { dlg.OnCountChanged(); });
-    LabelHoleCount(view, f.form, count, grouped, IDS_HOLE_COUNT);
+    // The count box counts groups while the holes are grouped.
+    const auto retitle = [counts = counts, grouped] {
+        counts->setTitle(ResText(grouped->isChecked() ? IDS_HOLE_COUNT_GROUPS : IDS_HOLE_COUNT));
+    };
+    retitle();
+    QObject::connect(grouped, &QCheckBox::toggled, &view, retitle);
     QLineEdit* perGroup = f.Edit(dlg.m_idPerGroup, IDS_HOLE_PER_GROUP);
     onCount(perGroup);
     QLineEdit* groupSpacing =
@@ -247,6 +283,9 @@ private:
     void Show(bool shown) {
         m_bShown = shown;
         for (QWidget* row : m_rows) m_pForm->setRowVisible(row, shown);
+        // Boxes whose rows were hidden before the window opened size
+        // themselves first, so that the window takes the height they need.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         m_view.adjustSize();
     }
 
@@ -347,6 +386,11 @@ void BuildRatioNotchView(QDialog& view, CDialog& dialog) {
     using D = CRatioNotchDlg;
     const auto [outer, right] = StartGridForm(view, IDS_RATIO_NOTCH_CAPTION, IDC_RATIO_NOTCH_GRID_PLACE,
                                               IDC_RATIO_NOTCH_GRID, dlg, QSize(180, 140));
+    // The two ways of placing, framed by the box "剪口类型".
+    auto* modes = new QGroupBox(ResText(IDS_RATIO_NOTCH_KIND), &view);
+    modes->setObjectName(DialogControlName(IDC_RATIO_NOTCH_KIND_BOX));
+    auto* modeColumn = new QVBoxLayout(modes);
+    right->addWidget(modes);
     auto* form = new QFormLayout;
     right->addLayout(form);
     const struct {
@@ -357,7 +401,7 @@ void BuildRatioNotchView(QDialog& view, CDialog& dialog) {
         auto* radio = new QRadioButton(ResText(r.text), &view);
         radio->setObjectName(DialogControlName(r.id));
         radio->setChecked(dlg.m_nMode == r.mode);
-        form->addRow(radio);
+        modeColumn->addWidget(radio);
         QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg, mode = r.mode] {
             dlg.m_nMode = mode;
             dlg.OnModeClicked();

@@ -527,19 +527,24 @@ void BuildPleatView(QDialog& view, CDialog& dialog) {
     }
     auto* form = new QFormLayout;
     left->addLayout(form);
-    // Each edit with a label of its own id, so that the dialog hides both.
-    for (auto [labelId, editId, text] : {std::tuple{IDC_PLEAT_COUNT_LABEL, IDC_PLEAT_COUNT, IDS_PLEAT_VIEW_COUNT},
-                                         std::tuple{IDC_PLEAT_LENGTH_LABEL, IDC_PLEAT_LENGTH, IDS_PLEAT_LENGTH}}) {
-        auto* label = new QLabel(LoadResQString(text), &view);
-        label->setObjectName(Name(labelId));
-        QLineEdit* edit = editId == IDC_PLEAT_LENGTH ? new CLengthEdit(&view) : new QLineEdit(&view);
-        edit->setObjectName(Name(editId));
-        form->addRow(label, edit);
-        OnEdited(edit, [&dlg] { dlg.OnOptionChanged(); });
-    }
+    // The count with a label of its own id, so that the dialog hides both.
+    auto* countLabel = new QLabel(LoadResQString(IDS_PLEAT_VIEW_COUNT), &view);
+    countLabel->setObjectName(Name(IDC_PLEAT_COUNT_LABEL));
+    auto* count = new QLineEdit(&view);
+    count->setObjectName(Name(IDC_PLEAT_COUNT));
+    form->addRow(countLabel, count);
+    OnEdited(count, [&dlg] { dlg.OnOptionChanged(); });
+    // The one length and its per-size button in the box "褶长", which the
+    // dialog hides with them.
+    QVBoxLayout* lengthBox = AddGroup(left, view, IDS_PLEAT_LENGTH);
+    lengthBox->parentWidget()->setObjectName(Name(IDC_PLEAT_LENGTH_LABEL));
+    auto* length = new CLengthEdit(&view);
+    length->setObjectName(Name(IDC_PLEAT_LENGTH));
+    lengthBox->addWidget(length);
+    OnEdited(length, [&dlg] { dlg.OnOptionChanged(); });
     auto* perSize = new QPushButton(LoadResQString(IDS_PLEAT_VIEW_LENGTHS), &view);
     perSize->setObjectName(Name(IDC_PLEAT_LENGTHS));
-    form->addRow(perSize);
+    lengthBox->addWidget(perSize);
     QObject::connect(perSize, &QPushButton::clicked, &view, [&dlg] { dlg.OnLengthsPerSize(); });
     AddCheck(left, view, IDC_PLEAT_ALL_GROUPS, IDS_PLEAT_VIEW_ALL_GROUPS);
     for (auto [id, text, handler] : {std::tuple{IDC_PLEAT_NOTCH, IDS_PLEAT_VIEW_NOTCH, &CPleatDlg::OnNotchAttr},

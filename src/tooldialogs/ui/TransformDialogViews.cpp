@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,7 +120,11 @@ void BuildLocalShrinkView(QDialog& view, CDialog& dialog) {
              [&dlg] { dlg.OnScaleChanged(SHRINK_WEFT); });
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_LOCAL_WARP_SCALE, LoadResQString(IDS_SHRINKAGE_WARP_SCALE)),
              [&dlg] { dlg.OnScaleChanged(SHRINK_WARP); });
-    for (QRadioButton* radio : AddKindRadios(layout, view,
+    // Which ends move: two radios framed by a box without a title.
+    auto* ends = new QGroupBox(&view);
+    auto* endsColumn = new QVBoxLayout(ends);
+    layout->addWidget(ends);
+    for (QRadioButton* radio : AddKindRadios(endsColumn, view,
                                              {{IDC_LOCAL_ONE_END, IDS_LOCAL_ONE_END},
                                               {IDC_LOCAL_BOTH_ENDS, IDS_LOCAL_BOTH_ENDS}}))
         QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnEndsClicked(); });

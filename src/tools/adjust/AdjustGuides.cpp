@@ -4,6 +4,7 @@
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/piece/GPattern.h"
+#include "settings/ViewSettings.h"
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tools/TKSTool.h"
 
@@ -100,7 +101,7 @@ void DrawChordGuides(const CTKSTool& tool, CGPattern* piece, CDC* dc, const CPoi
     }
     for (int i = 1; i < parts; ++i) {
         const CPoint d = DivisionPoint(first, last, i, parts);
-        tool.DrawDotMark(piece, dc, d.x, d.y, colour, 3);
+        tool.DrawDotMark(piece, dc, d.x, d.y, colour, g_PointDotSize);
     }
 }
 

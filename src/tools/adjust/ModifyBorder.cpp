@@ -416,7 +416,7 @@ int CTModifyBorder::OnEnterDown() {
 void CTModifyBorder::Draw(CDC* dc) {
     CGPattern* piece = Piece();
     const float width = ToolLineWidth();
-    if (m_bOffsetDialog) DrawXMark(piece, dc, m_DragPos.x, m_DragPos.y, g_MarkColor1, 5);
+    if (m_bOffsetDialog) DrawXMark(piece, dc, m_DragPos.x, m_DragPos.y, g_MarkColor1, g_PointMarkSize2);
     if (m_nState == kIdle || !piece) {
         DrawCursorTexts(dc);
         return;
@@ -428,7 +428,7 @@ void CTModifyBorder::Draw(CDC* dc) {
     for (CGPCtrlPoint* cp : m_SegCtrlPoints) {
         if (!cp->m_pPoint) continue;
         const CPoint p = cp->m_pPoint->GetPos(m_nSize);
-        DrawDotMark(piece, dc, p.x, p.y, g_MarkColor1, 3);
+        DrawDotMark(piece, dc, p.x, p.y, g_MarkColor1, g_PointDotSize);
     }
     if (!m_SegCtrlPoints.IsEmpty()) {
         const std::pair<CGPCtrlPoint*, CGDPPoint*> tangents[] = {
@@ -440,15 +440,15 @@ void CTModifyBorder::Draw(CDC* dc) {
             CPointList arm;
             arm.AddTail(cp->m_pPoint->GetPos(m_nSize));
             arm.AddTail(t);
-            DrawPointList(piece, dc, arm, 2, 1.0f, g_MarkColor1);
-            DrawDotMark(piece, dc, t.x, t.y, g_MarkColor1, 3);
+            DrawPointList(piece, dc, arm, 2, width, g_MarkColor1);
+            DrawDotMark(piece, dc, t.x, t.y, g_MarkColor1, g_PointDotSize);
         }
     }
     if (m_pPoint && (m_nState == kOnPoint || m_nState == kDragging || m_nState == kTangent)) {
         const CPoint p = m_pPoint->GetPos(m_nSize);
-        DrawPointMark(piece, dc, p.x, p.y, g_MarkColor1, 2, 5);
+        DrawPointMark(piece, dc, p.x, p.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
     }
-    if (m_nState == kOnLine) DrawXMark(piece, dc, m_LinePos.x, m_LinePos.y, g_MarkColor1, 4);
+    if (m_nState == kOnLine) DrawXMark(piece, dc, m_LinePos.x, m_LinePos.y, g_MarkColor1, g_PointMarkSize2);
     if (m_nState == kDragging && g_ShowChordHeight && m_pPoint &&
         (m_nSegType == SEG_SPLINE || m_nSegType == SEG_SPLINE_NATURAL))
         DrawChordGuides(*this, piece, dc, m_SegPolyline, m_pPoint->GetPos(m_nSize), g_EqualParts, width,

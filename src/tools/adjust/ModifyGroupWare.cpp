@@ -290,8 +290,9 @@ int CTModifyGroupWare::OnRButtonDown(UINT, CPoint) {
     dlg.m_nLength2 = r.Height();
     if (RunDialog(dlg) == IDOK) {
         const int least = kGroupWareMinMM * StyleUnitsPerMM();
-        // An old extent of 0 has no factor: such a picture stays as it is.
-        if (dlg.m_nLength1 > least && dlg.m_nLength2 > least && r.Width() > 0 && r.Height() > 0) {
+        // Only a picture more than 2 mm wide and high is scaled, by the new
+        // extents over the old; a new extent of 0 would flatten it for good.
+        if (r.Width() > least && r.Height() > least && dlg.m_nLength1 > 0 && dlg.m_nLength2 > 0) {
             if (!m_bUndoSaved) m_bUndoSaved = SaveUndo();
             m_pPicture->Transform(Midpoint(CPoint(r.left, r.top), CPoint(r.right, r.bottom)), 0.0, 1.0,
                                   static_cast<double>(dlg.m_nLength1) / r.Width(),

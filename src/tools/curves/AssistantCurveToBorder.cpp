@@ -643,7 +643,11 @@ void CTAssistantCurveToBorder::Replace() {
         if (m_bKeep) {
             const int base = style ? style->GetBaseSizeIndex() : 0;
             CGDCtrlPointList nodes = MakeKeptNodes(ExtendKeptPoints(arc.removed, added, arc.forward, base));
-            AddLineOnNodes(piece, nodes, 0, 1);
+            // The run the border gives up stays as a piece line of its own:
+            // white and plain, not in the drawing settings.
+            CGDPLine* kept = AddLineOnNodes(piece, nodes, 0, 1);
+            kept->SetColor(0xFFFFFF);
+            kept->SetLineType(0);
         }
         InsertIntoBorder(piece, border, arc.removed, added, arc.forward, arc.anchor);
         border->SetModified(-1);

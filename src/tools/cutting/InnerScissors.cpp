@@ -292,7 +292,7 @@ void CTInnerScissors::Draw(CDC* dc) {
     const float width = g_LineThickness + 1.0f;
     const int base = StyleBaseSize();
     if (m_bBoxPick) {
-        DrawBoxOutline(dc, 1.0f, g_MarkColor1);
+        DrawBoxOutline(dc, ToolLineWidth(), g_MarkColor1);
         for (CGDPPrimitive* element : m_BoxElements) HighlightDraftElement(dc, element, g_MarkColor1);
         for (CGPPrimitive* primitive : m_BoxPrimitives) HighlightPrimitive(dc, primitive, base, false, g_MarkColor1);
     }

@@ -323,6 +323,8 @@ void CTNotch::RunRatioDialog() {
     dlg.m_pSecond = m_pSecondCtrlPoint;
     dlg.m_pReference = m_pFirstCtrlPoint;
     dlg.m_Attributes = DefaultNotchAttributes(curve);
+    // Ratio and equal-division notches are output as the notch setting says.
+    dlg.m_Attributes.output = g_NotchCommand;
     dlg.m_nPerPosition = g_NotchOption;
     dlg.m_nSpacing = std::abs(SettingToUnits(g_DoubleNotchSpacing));
     dlg.m_bUndoTaken = m_bUndoPushed;

@@ -18,6 +18,7 @@
 #include "model/kinds/GAssistantCurve.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 
 namespace {
@@ -114,7 +115,7 @@ int CTNotch::AddLineEndNotches(const std::vector<CNotchLineEnd>& ends) {
         int& flag = e.end == 0 ? params.atStart : params.atEnd;
         if (flag) continue;
         flag = 1;
-        params.output = defaults.output;
+        params.output = g_NotchCommand;
         params.type = defaults.type;
         params.depth = defaults.depth;
         params.width = defaults.width;

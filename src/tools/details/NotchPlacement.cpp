@@ -342,6 +342,11 @@ CGNotchBase* CTNotch::AddNotchWhereLineEnds(CGAssistantCurve* assist, int end, c
     CGNotchBase* notch = nullptr;
     if (kind == PK_SEAM_LINE || kind == PK_INNER_SEAM_LINE) notch = NewSeamLineNotchOn(curve);
     else notch = NewNotchOn(curve);
+    // A line's end notch keeps the angle setting as it stands, on an inner
+    // border too, and is output as the notch setting says.
+    CNotchAttributes attributes = DefaultNotchAttributes(nullptr);
+    attributes.output = g_NotchCommand;
+    notch->SetNotchAttributes(attributes);
     notch->SetByDistance(curve, reference->m_pPoint, distances, 1, 0, g_MultiNotchOneWay);
     notch->SetModified(-1);
     Redraw();

@@ -28,6 +28,8 @@ public:
         return 1;
     }
     void Draw(CDC* dc) override;
+    // The box being drawn is a thin band, one pixel wide.
+    float BoxOutlineWidth() const override { return 1.0f; }
     int CanUndoStep() override { return m_nStep > 0 ? 1 : 0; }
 
     std::vector<CGDPPrimitive*> m_Elements;

@@ -309,15 +309,21 @@ CGDPPoint* CTRelevant::GetJoinPoint(int size, const CChosenLine& chosen) const {
     CGPattern* piece = ref.m_pCurve ? ref.m_pCurve->GetPattern() : nullptr;
     if (CGDPLine* line = IsBorderRef(ref.m_pCurve) ? nullptr : ChosenLineOf(ref)) {
         if (!piece) piece = line->GetOwnerPattern();
+        // The ends are the points of the line's first and last nodes, which
+        // on a closed line are one point.
+        CGDCtrlPointList lineNodes;
+        line->GetNodes(&lineNodes);
+        if (lineNodes.IsEmpty() || !lineNodes.GetHead()->m_pPoint || !lineNodes.GetTail()->m_pPoint) return nullptr;
+        CGDPPoint* const firstEnd = lineNodes.GetHead()->m_pPoint;
+        CGDPPoint* const lastEnd = lineNodes.GetTail()->m_pPoint;
         const std::vector<CGDPPoint*> nodes = LineNodePoints(line, false);
-        if (nodes.empty()) return nullptr;
         CPointList polyline;
         line->BuildSizePolyline(size, &polyline);
         auto byClick = [&](CPoint p) {
             CPointList head, tail;
             PolylineStartToPoint(u, polyline, p.x, p.y, head);
             PolylinePointToEnd(u, polyline, p.x, p.y, tail);
-            return PolylineLength(head) > PolylineLength(tail) ? nodes.back() : nodes.front();
+            return PolylineLength(head) > PolylineLength(tail) ? lastEnd : firstEnd;
         };
         if (chosen.m_Positions.size() == 1) return byClick(chosen.m_Positions[0]);
         if (chosen.m_Positions.size() != 2) return nullptr;
@@ -333,9 +339,8 @@ CGDPPoint* CTRelevant::GetJoinPoint(int size, const CChosenLine& chosen) const {
         outline.GetPrev(pos);
         const CPoint fourth = outline.GetAt(pos);
         Midpoint(first.x, first.y, fourth.x, fourth.y, mid);
-        return PointDistance(nodes.back()->GetPos(size), mid) < PointDistance(nodes.front()->GetPos(size), mid)
-                   ? nodes.back()
-                   : nodes.front();
+        return PointDistance(lastEnd->GetPos(size), mid) < PointDistance(firstEnd->GetPos(size), mid) ? lastEnd
+                                                                                                   : firstEnd;
     }
     if (!IsBorderRef(ref.m_pCurve)) return nullptr;
     const std::vector<CGDPPoint*> candidates = SegmentDesignPoints(ref);
@@ -633,6 +638,15 @@ void CTRelevant::Draw(CDC* dc) {
             line.m_Ref.m_pLine->BuildSizePolyline(size, &polyline);
             DrawPointList(m_pSelPiece, dc, polyline, 0, width, g_MarkColor1);
         }
+    }
+    // Over a border the segment a click takes is lit, in the size of the hit,
+    // not the whole outline.
+    const CPickInfo& pick = m_PickState.m_Pick;
+    if (!m_bBoxPick && pick.m_nKind == PICK_PIECE_ELEMENT && IsBorderRef(pick.m_pHost) &&
+        pick.m_Line1.m_Polyline.GetCount() > 1) {
+        DrawPointList(pick.m_pPiece, dc, pick.m_Line1.m_Polyline, 0, width, g_MarkColor1);
+        DrawWithoutPick(dc);
+        return;
     }
     CTKSTool::Draw(dc);
 }

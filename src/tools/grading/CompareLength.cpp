@@ -387,6 +387,15 @@ bool CTCompareLength::BindEnd(const CPickInfo& end, CLengthEndRef* ref) const {
             ref->m_pPoint = node->m_pPoint;
             return true;
         }
+        // An assistant line ending on a control point of another curve: the
+        // crossing with that curve, by its number among their crossings.
+        CGPPrimitive* crossed = end.m_nKind == PICK_CTRL_POINT && end.m_Elem.m_pCtrlPoint ? end.m_Elem.m_pCurve : nullptr;
+        if (IsAssistant(measured.m_pCurve) && crossed && crossed != measured.m_pCurve) {
+            ref->m_nType = CLengthEndRef::END_CROSSING;
+            ref->m_pElement = crossed;
+            ref->m_nIndex = CrossingNumber(SizePolyline(line, size), MeasuredPolyline(crossed, size), end.m_pt);
+            return ref->m_nIndex > 0;
+        }
     } else if (IsBorder(measured.m_pCurve)) {
         auto* curve = static_cast<CGPCurve*>(measured.m_pCurve);
         CGPCtrlPoint* ctrl = end.m_nKind == PICK_CTRL_POINT ? end.m_Elem.m_pCtrlPoint : nullptr;
@@ -446,26 +455,116 @@ bool CTCompareLength::FinishPart() {
     return true;
 }
 
-bool CTCompareLength::AddDraggedSection(const CPickInfo& end) {
-    CGPPrimitive* curve = m_FirstEnd.m_Elem.m_pCurve;
-    CLengthEnds ends;
-    if (IsBorder(curve)) {
-        auto* border = static_cast<CGPCurve*>(curve);
-        CGPCtrlPoint* a = m_FirstEnd.m_Elem.m_pCtrlPoint;
-        CGPCtrlPoint* b = end.m_Elem.m_pCtrlPoint;
-        if (!a || !b || !border->FindCtrlPoint(a) || !border->FindCtrlPoint(b)) return false;
-        ends[0].m_pCtrlPoint = a;
-        ends[1].m_pCtrlPoint = b;
-    } else if (IsAssistant(curve)) {
-        CGDPLine* line = static_cast<CGAssistantCurve*>(curve)->GetLine();
-        CGDPPoint* a = m_FirstEnd.m_Elem.GetDesignPoint();
-        CGDPPoint* b = end.m_Elem.GetDesignPoint();
-        if (!line || !a || !b || !line->HasPoint(a) || !line->HasPoint(b)) return false;
-        ends[0].m_pPoint = a;
-        ends[1].m_pPoint = b;
-    } else {
-        return false;
+namespace {
+
+// Two design points at one place in the size, within the tolerance.
+bool IsSamePosition(const CGDPPoint* a, const CGDPPoint* b, int size, double tolerance) {
+    if (!a || !b || size < 0 || size >= a->GetPosCount() || size >= b->GetPosCount()) return false;
+    double distance = 0.0;
+    PointDistanceEx(a->GetPos(size), b->GetPos(size), distance);
+    return distance <= tolerance;
+}
+
+CGDPLine* LineOf(const CGPPrimitive* curve) {
+    return IsAssistant(curve) ? static_cast<const CGAssistantCurve*>(curve)->GetLine() : nullptr;
+}
+
+// The point of the curve's node (an assistant curve) or control point (a
+// border) standing where the point stands in the size; null when none does.
+CGDPPoint* NodeAt(const CGPPrimitive* curve, const CGDPPoint* point, int size, double tolerance) {
+    if (CGDPLine* line = LineOf(curve)) {
+        CGDCtrlPointList nodes;
+        line->GetNodes(&nodes);
+        for (CGDCtrlPoint* node : nodes)
+            if (IsSamePosition(node->m_pPoint, point, size, tolerance)) return node->m_pPoint;
     }
+    return nullptr;
+}
+CGPCtrlPoint* CtrlPointAt(const CGPPrimitive* curve, const CGDPPoint* point, int size, double tolerance) {
+    if (!IsBorder(curve)) return nullptr;
+    const auto* border = static_cast<const CGPCurve*>(curve);
+    for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) {
+        CGPCtrlPoint* cp = border->GetNextCtrlPoint(pos);
+        if (IsSamePosition(cp->m_pPoint, point, size, tolerance)) return cp;
+    }
+    return nullptr;
+}
+
+// The assistant curve whose line holds both points: the given one when its
+// line holds b, else the first of its piece's (in the base size) that holds
+// both; false when there is none.
+bool FindCommonAssistantCurve(CGPPrimitive** curve, const CGDPPoint* a, const CGDPPoint* b) {
+    CGDPLine* line = LineOf(*curve);
+    if (line && line->HasPoint(b)) return true;
+    CGPattern* piece = *curve ? (*curve)->GetPattern() : nullptr;
+    const CGStyle* style = piece ? piece->GetStyle() : nullptr;
+    if (!style) return false;
+    const int base = style->GetBaseSizeIndex();
+    for (CGPPrimitive* other = nullptr; piece->FindNextInSize(base, PK_ASSISTANT_CURVE, &other) && other;) {
+        CGDPLine* otherLine = LineOf(other);
+        if (otherLine && otherLine->HasPoint(a) && otherLine->HasPoint(b)) {
+            *curve = other;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CTCompareLength::AddDraggedSection(const CPickInfo& end) {
+    CGPPrimitive* start = m_FirstEnd.m_Elem.m_pCurve;
+    CGPPrimitive* other = end.m_Elem.m_pCurve;
+    CGDPPoint* a = m_FirstEnd.m_Elem.GetDesignPoint();
+    CGDPPoint* b = end.m_Elem.GetDesignPoint();
+    CGStyle* style = GetStyle();
+    if (!style || !start || !other || !a || !b || start->GetPattern() != other->GetPattern()) return false;
+    const int size = m_FirstEnd.m_nSize >= 0 ? m_FirstEnd.m_nSize : style->GetBaseSizeIndex();
+    const double t = style->GetUnitsPerMM() * 0.1;
+    // A drag that ends where it started is no section.
+    if (IsSamePosition(a, b, size, t)) return false;
+    CGPPrimitive* curve = nullptr;
+    CLengthEnds ends;
+    const auto byCtrlPoints = [&](CGPPrimitive* on, CGPCtrlPoint* from, CGPCtrlPoint* to) {
+        if (!from || !to) return;
+        curve = on;
+        ends[0].m_pCtrlPoint = from;
+        ends[1].m_pCtrlPoint = to;
+    };
+    const auto byNodes = [&](CGPPrimitive* on, CGDPPoint* from, CGDPPoint* to) {
+        if (!from || !to) return;
+        curve = on;
+        ends[0].m_pPoint = from;
+        ends[1].m_pPoint = to;
+    };
+    CGPCtrlPoint* const startCp = m_FirstEnd.m_Elem.m_pCtrlPoint;
+    CGPCtrlPoint* const endCp = end.m_Elem.m_pCtrlPoint;
+    const bool endOnNode = !endCp && end.m_Elem.m_pNode && IsAssistant(other);
+    if (IsBorder(start)) {
+        auto* border = static_cast<CGPCurve*>(start);
+        if (endCp) {
+            // A control point of the border: the run between the two.
+            if (startCp && border->FindCtrlPoint(endCp)) byCtrlPoints(start, startCp, endCp);
+        } else if (endOnNode) {
+            // A node of an assistant line: on the border where a control point
+            // stands there, else along that line when the start is a node of it.
+            if (CGPCtrlPoint* there = CtrlPointAt(start, b, size, t)) byCtrlPoints(start, startCp, there);
+            else if (CGDPPoint* from = NodeAt(other, a, size, t)) byNodes(other, from, b);
+        }
+    } else if (IsAssistant(start)) {
+        if (endOnNode) {
+            CGPPrimitive* common = start;
+            if (FindCommonAssistantCurve(&common, a, b)) byNodes(common, a, b);
+            else if (CGDPPoint* to = NodeAt(start, b, size, t)) byNodes(start, a, to);
+            else if (CGDPPoint* from = NodeAt(other, a, size, t)) byNodes(other, from, b);
+        } else if (endCp) {
+            // A control point: along the line when a node stands there, else
+            // along the control point's curve when the start stands on it.
+            if (CGDPPoint* to = NodeAt(start, b, size, t)) byNodes(start, a, to);
+            else if (CGPCtrlPoint* from = CtrlPointAt(other, a, size, t)) byCtrlPoints(other, from, endCp);
+        }
+    }
+    if (!curve) return false;
     Window().Comparison().AddPiece(Group(), curve, ends);
     UpdateWindow();
     return true;

@@ -83,7 +83,9 @@ private:
     bool TrySecondEnd(const CPickInfo& pick);
     bool FinishPart();
     bool BindEnd(const CPickInfo& end, CLengthEndRef* ref) const;
-    // A drag along a border from one control point to another.
+    // A drag from one control point or node to another: the section of the
+    // curve both lie on (the start's, the end's, or an assistant line joining
+    // them); false when there is none.
     bool AddDraggedSection(const CPickInfo& end);
     // The chosen line's polyline in the size of its pick.
     CPointList ChosenPolyline() const;

@@ -356,11 +356,10 @@ void CTCurveLengthGradeXY::Draw(CDC* dc) {
     for (std::size_t k = 0; k < m_LinesToGrade.size(); ++k) {
         CGPattern* piece = PieceOf(m_LinesToGrade[k]);
         const CPoint e = m_EndsToMove[k]->GetPos(b);
-        DrawPointMark(piece, dc, e.x, e.y, g_MarkColor1, 3, 4);
+        DrawPointMark(piece, dc, e.x, e.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
         DrawPointList(piece, dc, m_LinesToGrade[k].m_Polyline, 0, width, g_MarkColor1);
     }
     if (m_nStep == 1)
         for (const CLineRef& line : m_LinesToFollow) DrawPointList(PieceOf(line), dc, line.m_Polyline, 0, width, g_MarkColor1);
     CTKSTool::Draw(dc);
-    if (m_bBoxPick) DrawBoxOutline(dc, 1.0f, g_MarkColor1);
 }

@@ -36,6 +36,8 @@ public:
     void Cancel() override;
     void Finish() override;
     void Draw(CDC* dc) override;
+    // The band is a thin outline, one pixel wide.
+    float BoxOutlineWidth() const override { return 1.0f; }
 
     static int FindLine(const std::vector<CLineRef>& list, const CLineRef& line);
     // The end of the line nearer the view point (the first on a tie); null without a piece or ends.

@@ -165,7 +165,7 @@ void CTGradeAssistantCurve::Draw(CDC* dc) {
     CGStyle* style = GetStyle();
     if (!style) return;
     const int b = style->GetBaseSizeIndex();
-    const float width = ToolLineWidth() + 1.0f;
+    const float width = ToolLineWidth();
     if (m_Picked.m_pPoint && m_Picked.m_pElement) {
         const CPoint p = m_Picked.m_pPoint->GetPos(m_Picked.m_nSize >= 0 ? m_Picked.m_nSize : b);
         DrawPointMark(m_Picked.m_pElement->GetPattern(), dc, p.x, p.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);

@@ -185,7 +185,7 @@ int CTGradeCircle::UndoStep() {
 int CTGradeCircle::CanUndoStep() { return m_nStep > 0 || m_pCandidate || m_bBoxPick ? 1 : 0; }
 
 void CTGradeCircle::Draw(CDC* dc) {
-    const float width = ToolLineWidth() + 1.0f;
+    const float width = ToolLineWidth();
     if (m_pCandidate && !m_CandidatePolyline.IsEmpty())
         DrawPointList(m_pCandidate->GetPattern(), dc, m_CandidatePolyline, 0, width, g_MarkColor1);
     if (m_dialog.IsShown() && m_dialog.m_pArc && !m_DialogPolyline.IsEmpty()) {

@@ -422,6 +422,10 @@ void CTUnParallel_P::AddOffsetLine() {
     auto* source = dynamic_cast<CGAssistantCurve*>(m_pLine);
     CGDPLine* sourceLine = source ? source->GetLine() : nullptr;
     CGDPLine* line = AddLineOnNodes(piece, nodes, sourceLine ? sourceLine->IsClosed() : 0, 1);
+    // A piece's own line in white and plain, not in the drawing settings; an
+    // assistant line's copy then takes its look.
+    line->SetColor(0xFFFFFF);
+    line->SetLineType(0);
     if (sourceLine) {
         line->SetLineType(sourceLine->GetLineType());
         line->SetLineWidth(sourceLine->GetLineWidth());

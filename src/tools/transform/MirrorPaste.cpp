@@ -649,7 +649,7 @@ void CTMirrorPaste::Draw(CDC* dc) {
         DrawPointList(m_pAxisPiece, dc, band, 0, width, g_MarkColor1);
     } else if (m_nStep == 2) {
         DrawPointList(nullptr, dc, m_AxisPolyline, 1, width, g_MarkColor1);
-        if (m_bBoxPick) DrawBoxOutline(dc, 1.0f, g_MarkColor1);
+        if (m_bBoxPick) DrawBoxOutline(dc, ToolLineWidth(), g_MarkColor1);
         else if (pick.m_nKind == PICK_FREE) DrawXMark(pick.m_pPiece, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, g_PointMarkSize2);
         auto drawAll = [&](const std::vector<CPointList>& lists) {
             for (const CPointList& list : lists) {

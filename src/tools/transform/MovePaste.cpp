@@ -487,7 +487,7 @@ void CTMovePaste::Draw(CDC* dc) {
         const CSize move(m_currentPoint.x - m_startPoint.x, m_currentPoint.y - m_startPoint.y);
         for (const CPreviewItem& item : m_preview) DrawPreviewItem(dc, item, source, move);
     }
-    if (m_bBoxPick) DrawBoxOutline(dc, 1.0f, g_MarkColor1);
+    if (m_bBoxPick) DrawBoxOutline(dc, ToolLineWidth(), g_MarkColor1);
     CTKSTool::Draw(dc);
 }
 

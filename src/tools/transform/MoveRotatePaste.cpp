@@ -481,7 +481,7 @@ void CTMoveRotatePaste::Draw(CDC* dc) {
             }
         }
         if (m_bBoxPick) {
-            DrawBoxOutline(dc, 1.0f, g_MarkColor1);
+            DrawBoxOutline(dc, ToolLineWidth(), g_MarkColor1);
             for (CGDPPrimitive* e : m_BoxElements) HighlightDraftElement(dc, e, g_MarkColor1);
             for (CGPPrimitive* p : m_BoxPrimitives) HighlightPrimitive(dc, p, m_refSize, false, g_MarkColor1);
         }

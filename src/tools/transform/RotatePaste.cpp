@@ -505,7 +505,7 @@ void CTRotatePaste::Draw(CDC* dc) {
     const float width = g_LineThickness + 2.0f;
     for (CGDPPrimitive* e : m_selElements) HighlightDraftElement(dc, e);
     for (CGPPrimitive* p : m_selPrimitives) HighlightPrimitive(dc, p, m_nSelSize, false);
-    if (m_bBoxPick) DrawBoxOutline(dc, 1.0f, g_MarkColor1);
+    if (m_bBoxPick) DrawBoxOutline(dc, ToolLineWidth(), g_MarkColor1);
     const CPickInfo& pick = m_PickState.m_Pick;
     if (m_nStep == 3) {
         CPointList band;

@@ -2,6 +2,8 @@
 // points size by size, typed offsets, insertion, deletion and equal parts.
 #include "ModifyFixture.h"
 
+#include "DrawnCalls.h"
+
 #include "geometry/Distances.h"
 #include "geometry/PolylineParts.h"
 #include "model/kinds/GNotchBase.h"
@@ -11,6 +13,7 @@
 #include "tools/adjust/ModifyBorder.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -446,5 +449,42 @@ TEST_F(ModifyBorderTest, TheSeamLineCopyStaysAndMovesWithTheBorderInEverySize) {
         m_style->DeletePattern(piece);
         // The copy kept: nothing to tell.
         EXPECT_TRUE(watch.Names().empty());
+    }
+}
+
+// The marks follow the point-mark settings: a dot of the point-hint size at
+// each control point of the held segment, the point mark on the point under
+// the cursor and the cross on the line under it.
+TEST_F(ModifyBorderTest, TheMarksFollowThePointMarkSettings) {
+    CGPattern* piece = Square();
+    for (const auto& [dot, half] : {std::pair{2, 5}, std::pair{6, 11}}) {
+        SCOPED_TRACE(half);
+        g_PointDotSize = dot;
+        g_PointMarkSize2 = half;
+        const struct {
+            const char* what;
+            CPoint rest;
+            int state;
+        } cases[] = {{"on a point", {8000, 0}, CTModifyBorder::kOnPoint},
+                     {"on the line", {6000, 0}, CTModifyBorder::kOnLine}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            HoldSegment(piece, {4000, 0}, c.rest);
+            ASSERT_EQ(m_border.m_nState, c.state);
+            CRecordingDC drawn, marks;
+            m_border.Draw(&drawn);
+            for (CGPCtrlPoint* cp : m_border.m_SegCtrlPoints) {
+                const CPoint p = cp->m_pPoint->GetPos(m_border.m_nSize);
+                m_border.DrawDotMark(piece, &marks, p.x, p.y, g_MarkColor1, dot);
+            }
+            if (c.state == CTModifyBorder::kOnPoint) {
+                const CPoint p = m_border.m_pPoint->GetPos(m_border.m_nSize);
+                m_border.DrawPointMark(piece, &marks, p.x, p.y, g_MarkColor1, dot, half);
+            } else {
+                m_border.DrawXMark(piece, &marks, m_border.m_LinePos.x, m_border.m_LinePos.y, g_MarkColor1, half);
+            }
+            EXPECT_TRUE(DrawsWithin(drawn, marks));
+            m_modify.Reset();
+        }
     }
 }

@@ -271,20 +271,27 @@ TEST_F(ModifyGroupWareTest, FlatPictureNeverChanges) {
     }
 }
 
-// A right press on the picture opens the scale dialog with its extents: new
-// extents over 2 mm both ways scale it about its centre in one entry; 2 mm or
-// less either way, or Cancel, leave it and push nothing.
+// A right press on the picture opens the scale dialog with its extents: a
+// picture more than 2 mm wide and high is scaled about its centre to the new
+// extents in one entry, also to new extents of 2 mm or less; a picture 2 mm
+// or less wide is left, and so is any picture on Cancel, pushing nothing.
 TEST_F(ModifyGroupWareTest, RightPressScalesThroughDialog) {
+    // A second picture 1.5 mm wide and 50 mm high.
+    AddPicture({{12000, 3000}, {12150, 3000}, {12150, 8000}, {12000, 8000}});
     const struct {
         const char* name;
+        int picture;
+        CPoint click;
         bool ok;
         const char *width, *height;
+        std::pair<int, int> old;
         CRect bounds;
         std::size_t entries;
     } cases[] = {
-        {"doubled", true, "80", "40", {2000, 2000, 10000, 6000}, 1},
-        {"1.5 mm wide", true, "1.5", "40", {4000, 3000, 8000, 5000}, 0},
-        {"cancelled", false, "80", "40", {4000, 3000, 8000, 5000}, 0},
+        {"doubled", 0, {6000, 3010}, true, "80", "40", {4001, 2001}, {2000, 2000, 10000, 6000}, 1},
+        {"to 1.5 mm wide", 0, {6000, 3010}, true, "1.5", "40", {4001, 2001}, {5925, 2000, 6075, 6000}, 1},
+        {"cancelled", 0, {6000, 3010}, false, "80", "40", {4001, 2001}, {4000, 3000, 8000, 5000}, 0},
+        {"a picture 1.5 mm wide", 1, {12075, 3010}, true, "40", "40", {151, 5001}, {12000, 3000, 12150, 8000}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,11 +306,11 @@ TEST_F(ModifyGroupWareTest, RightPressScalesThroughDialog) {
             d.m_strNew2 = c.height;
             d.OnOK();
         });
-        RightClick(m_modify, At({6000, 3010}));
+        RightClick(m_modify, At(c.click));
         EXPECT_EQ(m_runner.PendingScripts(), 0u);
         // The bounds reach one unit past the outline.
-        EXPECT_EQ((std::pair{oldWidth, oldHeight}), (std::pair{4001, 2001}));
-        ExpectRect(BoundsNow(), c.bounds, 2);
+        EXPECT_EQ((std::pair{oldWidth, oldHeight}), c.old);
+        ExpectRect(BoundsNow(c.picture), c.bounds, 2);
         ASSERT_EQ(m_bytes.m_entries.size(), c.entries);
         if (c.entries) {
             EXPECT_EQ(m_bytes.m_entries.back(), before);

@@ -243,6 +243,9 @@ TEST_F(ReplaceCurveTool, ShiftKeepsTheRemovedRun) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
+        // The kept run is a white, plain piece line whatever the drawing settings.
+        g_LineColor = RGB(0, 0, 255);
+        g_LineStyle = 2;
         PickLine(Line(c.line));
         Move(m_tool, PieceAt(m_piece, {5000, 5000}));
         EXPECT_EQ(m_draft.m_nCursor, 891);
@@ -257,6 +260,9 @@ TEST_F(ReplaceCurveTool, ShiftKeepsTheRemovedRun) {
         EXPECT_EQ(Positions(curves.front()->GetLine(), 1), c.kept);
         const std::vector<int> types = NodeTypes(curves.front()->GetLine());
         EXPECT_TRUE(std::all_of(types.begin(), types.end(), [](int t) { return t == NODE_CORNER; }));
+        EXPECT_EQ(curves.front()->GetLine()->GetColor(), COLORREF(0xFFFFFF));
+        EXPECT_EQ(curves.front()->GetLine()->GetLineType(), 0);
+        EXPECT_EQ(curves.front()->GetLine()->IsVisible(), 1);
         EXPECT_EQ(m_border.m_bKeep, 1);
         CheckModelInEverySize();
     }

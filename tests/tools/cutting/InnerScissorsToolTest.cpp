@@ -4,6 +4,8 @@
 // in the drafting area, the step undo and the ways out.
 #include "ScissorsFixture.h"
 
+#include "DrawnCalls.h"
+
 #include "geometry/Distances.h"
 #include "tools/cutting/ContourLines.h"
 #include "tools/cutting/InnerScissors.h"
@@ -207,6 +209,24 @@ TEST_F(InnerScissorsTool, WaysOutLeaveTheBytesAndTheUndoList) {
         EXPECT_TRUE(m_bytes.m_entries.empty());
         EXPECT_EQ(m_inner.m_nWorkMode, CTInnerScissors::kModeChoosing);
         EXPECT_TRUE(m_inner.m_PickedLines.empty());
+    }
+}
+
+// The box opened in a piece is drawn as wide as the tool's other lines: the
+// line width setting plus one pixel.
+TEST_F(InnerScissorsTool, TheBoxIsAsWideAsTheLineWidthSettingPlusOne) {
+    for (float thickness : {1.0f, 2.0f}) {
+        SCOPED_TRACE(thickness);
+        g_LineThickness = thickness;
+        const CPoint from = PieceAt(m_piece, {1000, 500}), to = PieceAt(m_piece, {3000, 1500});
+        Press(m_inner, from);
+        Move(m_inner, to);
+        ASSERT_TRUE(m_inner.m_bBoxPick);
+        CRecordingDC dc;
+        m_inner.Draw(&dc);
+        EXPECT_EQ(BoxOutlinePenWidth(dc, Px(from), Px(to)), static_cast<int>(thickness) + 1);
+        Release(m_inner, to);
+        m_inner.Cancel();
     }
 }
 

@@ -536,8 +536,8 @@ TEST_F(ScissorsTool, ATiedEndOnAGradedBorderPointKeepsItsGrading) {
 }
 
 // Lines cut by the outline: a curve keeps curve nodes inside with corner
-// ends on the outline; an arc becomes a three-point arc through its ends on
-// the outline and one inner point.
+// ends on the outline; an arc, and a circle, become a three-point arc
+// through their ends on the outline and one inner point.
 TEST_F(ScissorsTool, TransferOfCutCurvesAndArcs) {
     CGPattern* piece = Piece({{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}});
     auto* curve = new CGDPLine(m_style, 0, 1);
@@ -555,6 +555,10 @@ TEST_F(ScissorsTool, TransferOfCutCurvesAndArcs) {
     }
     CGDPPoint* const arcPoints[3] = {Point({-2000, 5000}), Point({5000, 1000}), Point({12000, 5000})};
     CGDPLine* arc = CTKSTool::AddNodeLine(nullptr, arcPoints, {NODE_CORNER, NODE_ARC, NODE_CORNER}, {1, 0, 1}, 0, 0);
+    // A drafted circle about the right edge, from its point outside: the
+    // outline cuts its left half out.
+    CGDPPoint* const circlePoints[3] = {Point({12000, 3000}), Point({10000, 5000}), Point({8000, 3000})};
+    CGDPLine* circle = CTKSTool::AddNodeLine(nullptr, circlePoints, {NODE_ARC, NODE_ARC, NODE_ARC}, {0, 0, 0}, 1, 0);
     auto record = [](CGDPLine* line) {
         CLineRef r;
         r.m_pLine = line;
@@ -562,7 +566,7 @@ TEST_F(ScissorsTool, TransferOfCutCurvesAndArcs) {
         return r;
     };
     CContourParts parts;
-    for (CGDPLine* line : {curve, arc}) {
+    for (CGDPLine* line : {curve, arc, circle}) {
         CPointListArray inside;
         CPointList outline;
         for (CPoint p : {CPoint(0, 0), CPoint(10000, 0), CPoint(10000, 6000), CPoint(0, 6000), CPoint(0, 0)})
@@ -575,7 +579,7 @@ TEST_F(ScissorsTool, TransferOfCutCurvesAndArcs) {
     }
     m_completion.AddLinesToPiece(parts, piece, 0);
     const std::vector<CGAssistantCurve*> curves = Primitives<CGAssistantCurve>(piece);
-    ASSERT_EQ(curves.size(), 2u);
+    ASSERT_EQ(curves.size(), 3u);
     auto types = [](CGAssistantCurve* c) {
         std::vector<int> out;
         CGDCtrlPointList list;
@@ -600,6 +604,10 @@ TEST_F(ScissorsTool, TransferOfCutCurvesAndArcs) {
     EXPECT_EQ(types(curves[1]), (std::vector<int>{NODE_CORNER, NODE_ARC, NODE_CORNER}));
     EXPECT_LE(std::abs(ends(curves[1]).first.x), 2);
     EXPECT_LE(std::abs(ends(curves[1]).second.x - 10000), 2);
+    // The circle's half: a three-point arc from the edge round to the edge.
+    EXPECT_EQ(types(curves[2]), (std::vector<int>{NODE_CORNER, NODE_ARC, NODE_CORNER}));
+    EXPECT_LE(std::abs(ends(curves[2]).first.x - 10000), 2);
+    EXPECT_LE(std::abs(ends(curves[2]).second.x - 10000), 2);
     CheckModelInEverySize();
 }
 

@@ -350,6 +350,59 @@ TYPED_TEST(HolePlacementTest, ThePointDialogMovesTheHoleAndOffersTheLinkForSever
     EXPECT_EQ(groupSpacing, drill ? 2 * SettingToUnits(g_DrillRadius) : 10 * units);
 }
 
+// A count or group size that is not a number counts as its leading integer
+// (none: 0), in the point and the line dialog: no message while typing, none
+// at OK, and the holes follow what the texts mean.
+TYPED_TEST(HolePlacementTest, CountTextsThatAreNotNumbersCountAsTheirLeadingInteger) {
+    this->m_runner.SetExchangesData(true);
+    CRecordingReporter reporter;
+    CMessageReporter* previous = SetMessageReporter(&reporter);
+    const int b = this->m_style->GetBaseSizeIndex();
+    std::vector<int> pointCounts, lineCounts;
+    int pointGrouped = -1, lineGrouped = -1;
+    this->m_runner.template ExpectDialog<CHolePointDlg>(
+        TestFixture::Traits::kPointDlg, [&](CHolePointDlg& dlg, CScriptDialogSite& site) {
+            site.SetText(IDC_HOLE_OFFSET_X, "5");
+            for (const char* typed : {"-", "x", "2 holes"}) {
+                site.SetText(dlg.m_idCount, typed);
+                dlg.OnCountChanged();
+                EXPECT_EQ(site.GetText(dlg.m_idCount), typed) << "the text stays as typed";
+            }
+            site.SetCheck(dlg.m_idGrouped, 1);
+            site.SetText(dlg.m_idPerGroup, "many");
+            dlg.OnCountChanged();
+            dlg.OnOK();
+            pointCounts = dlg.m_Values.counts;
+            pointGrouped = dlg.m_Values.grouped;
+        });
+    this->Click(this->m_tool, this->At(kFree));
+    EXPECT_EQ(this->m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(pointCounts, PerSize(2, 2, 2));
+    EXPECT_EQ(pointGrouped, 0) << "a group size of 0 makes no groups";
+    EXPECT_EQ(this->AllHoles(b).size(), 2u);
+
+    for (auto* hole : this->template Items<typename TestFixture::Hole>()) this->m_pPiece->DeletePrimitive(-1, hole);
+    this->m_runner.template ExpectDialog<CHoleLineDlg>(
+        TestFixture::Traits::kLineDlg, [&](CHoleLineDlg& dlg, CScriptDialogSite& site) {
+            site.SetText(dlg.m_idCount, "4th");
+            dlg.OnValuesChanged();
+            site.SetCheck(IDC_HOLE_GROUPED_LINE, 1);
+            site.SetText(IDC_HOLE_GROUP_COUNT_LINE, "-");
+            dlg.OnValuesChanged();
+            dlg.OnOK();
+            lineCounts = dlg.m_Values.counts;
+            lineGrouped = dlg.m_Values.grouped;
+        });
+    this->Click(this->m_tool, this->At({12000, 10000}));
+    EXPECT_EQ(this->m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(lineCounts, PerSize(4, 4, 4));
+    EXPECT_EQ(lineGrouped, 0);
+    EXPECT_EQ(this->AllHoles(b).size(), 4u);
+    EXPECT_TRUE(this->m_runner.Problems().empty());
+    EXPECT_EQ(reporter.Messages().size(), 0u);
+    SetMessageReporter(previous);
+}
+
 // The on-line dialog, its controls exchanged: the row shows what is typed
 // while the dialog is open; a count typed with a minus sign counts by its
 // size; the first hole can be hidden only while the row starts at the

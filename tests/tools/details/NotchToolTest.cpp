@@ -367,6 +367,81 @@ TEST_F(NotchToolTest, RatioDialogBetweenTwoControlPoints) {
     ExpectUntouched(kept, entries);
 }
 
+// New ratio and equal-division notches are output as the notch setting
+// says; the attribute dialog opens on that setting, and its OK stores type,
+// angle and output back and gives them to the notches being made.
+TEST_F(NotchToolTest, RatioNotchesTakeTheOutputSettingAndTheAttributeDialogStoresIt) {
+    g_NotchCommand = 1;
+    m_runner.ExpectDialog<CRatioNotchDlg>(IDD_RATIO_NOTCH, [](CRatioNotchDlg& d) { d.OnOK(); });
+    Press(m_tool, At(Corner(4)->GetPos(1)));
+    Release(m_tool, At(Corner(5)->GetPos(1)));
+    ASSERT_EQ(Items<CGNotch>().size(), 1u);
+    EXPECT_EQ(Items<CGNotch>()[0]->GetNotchAttributes().output, 1);
+    for (CGNotch* notch : Items<CGNotch>()) PieceNow()->DeletePrimitive(-1, notch);
+
+    int shownOutput = -1;
+    m_runner.ExpectDialog<CRatioNotchDlg>(IDD_RATIO_NOTCH, [](CRatioNotchDlg& d) {
+        d.OnNotchAttributes();
+        d.OnOK();
+    });
+    m_runner.ExpectDialog<CNotchAttrDlg>(IDD_NOTCH_ATTR, [&](CNotchAttrDlg& a) {
+        shownOutput = a.m_nCutRadio;
+        a.m_nCutRadio = 0;
+        a.m_nTypeIndex = 2;
+        a.m_dAngle = 45.0;
+        a.OnOK();
+    });
+    Press(m_tool, At(Corner(4)->GetPos(1)));
+    Release(m_tool, At(Corner(5)->GetPos(1)));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(shownOutput, 1);
+    EXPECT_EQ(g_NotchCommand, 0);
+    EXPECT_EQ(g_NotchType, 3);
+    EXPECT_DOUBLE_EQ(g_NotchAngle, 45.0);
+    ASSERT_EQ(Items<CGNotch>().size(), 1u);
+    const CNotchAttributes made = Items<CGNotch>()[0]->GetNotchAttributes();
+    EXPECT_EQ(made.output, 0);
+    EXPECT_EQ(made.type, 3);
+    EXPECT_DOUBLE_EQ(made.angle, 45.0);
+}
+
+// End notches are output as the notch setting says; a notch where a line
+// ends on a border or on an inner border keeps the angle setting as it
+// stands (no half turn on the inner border).
+TEST_F(NotchToolTest, EndNotchesTakeTheOutputSettingAndTheAngleAsItStands) {
+    g_NotchCommand = 1;
+    g_NotchAngle = 30.0;
+    AddInnerBorder(PieceNow(), {{24000, 12000}, {28000, 12000}, {28000, 18000}, {24000, 18000}});
+    const struct {
+        const char* name;
+        std::vector<CTestNode> line;
+        int onKind;  // the curve the notch goes on, 0 for the end flag
+    } cases[] = {
+        {"ending on the border", {{{20000, 5000}}, {{30000, 5000}}}, PK_BORDER},
+        {"ending on the inner border", {{{22000, 15000}}, {{24000, 15000}}}, PK_INNER_BORDER},
+        {"ending off every border", {{{26000, 4000}}, {{27000, 4000}}}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGAssistantCurve* line = AddPieceLine(PieceNow(), c.line);
+        const std::size_t notches = Items<CGNotch>().size();
+        Click(m_tool, At(c.line.back().at));
+        m_tool.Reset();
+        if (!c.onKind) {
+            EXPECT_EQ(Items<CGNotch>().size(), notches);
+            EXPECT_EQ(line->GetNotchParams().atEnd, 1);
+            EXPECT_EQ(line->GetNotchParams().output, 1);
+            continue;
+        }
+        ASSERT_EQ(Items<CGNotch>().size(), notches + 1);
+        CGNotch* notch = Items<CGNotch>().back();
+        EXPECT_EQ(notch->GetCurve()->GetKind(), c.onKind);
+        EXPECT_EQ(notch->GetNotchAttributes().output, 1);
+        EXPECT_DOUBLE_EQ(notch->GetNotchAttributes().angle, 30.0);
+    }
+}
+
 // A press on an assistant line's end that also lies on the border puts a
 // border notch where the line ends in every size, measured the shorter way
 // from the border's control point nearest the press (the first of two at

@@ -4,6 +4,8 @@
 
 #include "tools/drafting/Corner.h"
 
+#include <algorithm>
+
 namespace {
 
 class CornerTool : public DraftTest {
@@ -125,6 +127,33 @@ TEST_F(CornerTool, ATwoNodeLineStaysStraightAndKeyNodesOfPieceLinesPassOn) {
     // The middle key node keeps its grading.
     EXPECT_EQ(onePoints[1]->GetPos(2), CPoint(8000, 10050));
     EXPECT_EQ(onePoints[1]->GetPos(0), CPoint(8000, 9950));
+    CheckModelInEverySize();
+}
+
+// A line with a stretch that gives no curve (an arc on three points at one
+// place) between a straight stretch and a curve: the part kept up to the
+// corner takes each piece's nodes from its own stretch, so the curve's part
+// gets no arc node from the stretch before it.
+TEST_F(CornerTool, APartAfterAStretchThatGivesNoCurveKeepsItsOwnNodes) {
+    CGDPLine* first = Line({Point({0, 5000}), Point({4000, 5000}), Point({4000, 5000}), Point({4000, 5000}),
+                            Point({6000, 5500}), Point({8000, 7000})});
+    const int types[] = {NODE_CORNER, NODE_CORNER, NODE_ARC, NODE_CORNER, NODE_CURVE, NODE_CORNER};
+    int i = 0;
+    for (POSITION pos = first->GetFirstNodePosition(); pos;) first->GetNextNode(pos)->m_nType = types[i++];
+    first->MarkChanged(-1);
+    Line({Point({5000, 0}), Point({5000, 10000})});
+    Click(m_corner, {2000, 5000});
+    ASSERT_EQ(m_corner.m_nStep, 1);
+    Click(m_corner, {5000, 9000});
+    EXPECT_EQ(m_corner.m_nStep, 0);
+    CGDPLine* kept = nullptr;
+    for (CGDPLine* line : StyleElements<CGDPLine>())
+        if (line->IsVisible() && NodePoints(line).front()->GetPos(1) == CPoint(0, 5000)) kept = line;
+    ASSERT_NE(kept, nullptr);
+    std::vector<int> made;
+    for (POSITION at = kept->GetFirstNodePosition(); at;) made.push_back(kept->GetNextNode(at)->m_nType);
+    EXPECT_EQ(std::count(made.begin(), made.end(), NODE_ARC), 0);
+    EXPECT_EQ(NodePoints(kept).back()->GetPos(1).x, 5000) << "up to the corner";
     CheckModelInEverySize();
 }
 

@@ -296,6 +296,47 @@ TEST_F(InsertPointTool, AnOffsetPointKeepsItsOffsetFromAGradePoint) {
     EXPECT_TRUE(Bytes() == before);
 }
 
+// Enter at a crossing of two piece lines that cross twice: the offset point
+// follows the crossing of the same number in every size, also where another
+// crossing lies nearer from size to size and when the crossing is picked in
+// a size other than the base.
+TEST_F(InsertPointTool, AnOffsetPointAtACrossingFollowsTheCrossingOfItsNumber) {
+    const struct {
+        const char* what;
+        int shown;  // the only size shown, or -1 for all
+    } cases[] = {{"every size shown", -1}, {"only the largest shown", 2}, {"only the smallest shown", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int s = 0; s < 3; ++s) m_style->GetSize(s)->SetShown(c.shown < 0 || c.shown == s);
+        CGPattern* piece = Piece({{0, 0}, {10000, 0}, {10000, 4000}, {0, 4000}}, {20000, 20000 * (c.shown + 2)});
+        // A straight line and a V across it, the V 22 mm further right a size:
+        // they cross at x = 3250 and 4750 in the base size.
+        AddPieceLine(piece, {{{500, 1000}}, {{9500, 1000}}});
+        AddPieceLine(piece, {{{2500, 200}, {2200, 0}}, {{4000, 1800}, {2200, 0}}, {{5500, 200}, {2200, 0}}});
+        const auto second = [](int size) { return CPoint(4750 + 2200 * (size - 1), 1000); };
+        const int picked = c.shown < 0 ? 1 : c.shown;
+        m_runner.ExpectDialog<CMoveAmountDlg>(IDD_OFFSET, [](CMoveAmountDlg& d) {
+            d.m_strX = "3";
+            d.m_strY = "0";
+            d.OnChangeXY();
+            d.OnOK();
+        });
+        const CPoint at = second(picked);
+        m_tool.OnMouseMove(0, piece->PatternToScreen(at.x, at.y));
+        ASSERT_EQ(m_tool.m_PickState.m_Pick.m_nKind, PICK_CROSSING);
+        ASSERT_EQ(m_tool.m_PickState.m_Pick.m_nSize, picked);
+        m_tool.OnEnterDown();
+        m_tool.OnEnterUp();
+        EXPECT_TRUE(m_runner.Problems().empty());
+        const auto marks = Primitives<CGPointMark>(piece);
+        ASSERT_EQ(marks.size(), 1u);
+        const CGDPPoint* made = marks[0]->GetPoint();
+        const CSize v = made->GetPos(picked) - at;
+        EXPECT_NEAR(std::hypot(v.cx, v.cy), 300, 1);
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(made->GetPos(s) - second(s), v) << "size " << s;
+    }
+}
+
 // 914 on a turned graded piece's border: it measures from the stretch's end
 // nearer the cursor; its length places the new control point and its kind and
 // grading flag go to it; cancelled, it leaves the bytes and no entry.

@@ -2,6 +2,7 @@
 // right click, points merged or split at a clicked design point, the mode's
 // Shift switch, and undo giving back the bytes of before.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GPatternText.h"
@@ -36,6 +37,44 @@ TEST_F(RelevantTest, TwoClickedLinesShareTheFirstLinesJoinPoint) {
     CheckModelInEverySize();
     ASSERT_EQ(m_bytes.RollBack(), 1);
     EXPECT_EQ(Bytes(), before);
+}
+
+// A closed line clicked on its second half joins at its last node's point,
+// which is its first point, not at the inner node before it.
+TEST_F(RelevantTest, AClosedLineClickedOnItsSecondHalfJoinsAtItsEnd) {
+    CGDPPoint* a = Point({0, 0});
+    CGDPPoint* c = Point({4000, 3000});
+    CGDPLine* closed = Line({a, Point({4000, 0}), c, a});
+    closed->SetClosed(1);
+    CGDPLine* other = Line({Point({-200, -200}), Point({-5000, -3000})});
+    Click(m_tool, {1000, 750});
+    ASSERT_EQ(m_tool.m_SelLineRefs.size(), 1u);
+    Click(m_tool, {-2600, -1600});
+    EXPECT_TRUE(m_tool.m_SelLineRefs.empty());
+    ASSERT_EQ(m_bytes.m_nPushes, 1);
+    // The join takes the closed line's end (its first point), not C.
+    CGDPPoint* joined = NodePoints(other).front();
+    EXPECT_EQ(joined, NodePoints(closed).front());
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(joined->GetPos(s), CPoint(0, 0)) << s;
+    EXPECT_NE(joined, c);
+    CheckModelInEverySize();
+}
+
+// Over a piece border the segment a click would take is lit, not the whole
+// outline.
+TEST_F(RelevantTest, OverABorderOnlyTheSegmentAClickTakesIsLit) {
+    CGPattern* piece = Piece({{0, 0}, {6000, 0}, {6000, 4000}, {0, 4000}}, {20000, 0}, 0.5);
+    Move(m_tool, PieceAt(piece, {3000, 0}));
+    const CPickInfo& pick = m_tool.m_PickState.m_Pick;
+    ASSERT_EQ(pick.m_nKind, PICK_PIECE_ELEMENT);
+    ASSERT_GT(pick.m_Line1.m_Polyline.GetCount(), 1);
+    CRecordingDC drawn, segment, whole;
+    m_tool.Draw(&drawn);
+    CMarkProbe<CTRelevant> probe;
+    probe.DrawPointList(piece, &segment, pick.m_Line1.m_Polyline, 0, ToolLineWidth(), g_MarkColor1);
+    probe.HighlightPrimitive(&whole, pick.m_pHost, pick.m_nSize, true);
+    EXPECT_TRUE(DrawsWithin(drawn, segment));
+    EXPECT_FALSE(DrawsWithin(drawn, whole));
 }
 
 TEST_F(RelevantTest, BoxedLinesWaitForTheRightClickAndFarLinesStay) {

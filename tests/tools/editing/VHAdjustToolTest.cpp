@@ -3,6 +3,7 @@
 // options dialog's enabled states, and the whole gesture with OK, Cancel,
 // Esc and the undo that gives back the bytes of before.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "geometry/ViewDraw.h"
 #include "model/edit/PatternGeometry.h"
@@ -357,6 +358,21 @@ TEST_F(VHAdjustTest, TheSeamLineCopyFollowsTheCorrectedBorderInEverySize) {
     EXPECT_EQ(Bytes(), before);
     // The copy kept: nothing to tell.
     EXPECT_TRUE(watch.Names().empty());
+}
+
+// The box of a box selection is drawn as wide as the tool's other lines:
+// the line width setting plus one pixel.
+TEST_F(VHAdjustTest, TheSelectionBoxIsAsWideAsTheLineWidthSettingPlusOne) {
+    for (float thickness : {1.0f, 2.0f}) {
+        SCOPED_TRACE(thickness);
+        g_LineThickness = thickness;
+        Press(m_tool, {20000, 20000});
+        Move(m_tool, {26000, 23000});
+        CRecordingDC dc;
+        m_tool.Draw(&dc);
+        EXPECT_EQ(BoxOutlinePenWidth(dc, Px({20000, 20000}), Px({26000, 23000})), static_cast<int>(thickness) + 1);
+        Release(m_tool, {26000, 23000});
+    }
 }
 
 }  // namespace

@@ -200,6 +200,58 @@ TEST_F(CompareLength, BorderSectionsAreMeasuredPerSize) {
     EXPECT_EQ(Bytes(), before);
 }
 
+// A drag between two curves of a piece: from an assistant line's node to
+// the border corner where its other node stands takes the line; from a
+// border corner where an assistant line starts to that line's other node
+// takes the line; between nodes of two assistant lines that a third joins
+// takes the third.
+TEST_F(CompareLength, DragsBetweenCurvesTakeTheCurveTheyShare) {
+    const struct {
+        const char* what;
+        // Assistant lines through the numbered points; each number stands for
+        // one design point of the piece at its place.
+        std::vector<CPoint> points;
+        std::vector<std::vector<int>> lines;
+        CPoint from, to;
+        int measured;  // the curve recorded: -1 the border, else the line's index
+        int length;    // in the base size
+    } cases[] = {
+        {"a line's node to the border corner where its other node stands", {{4000, 0}, {3000, 1000}}, {{0, 1}},
+         {3000, 1000}, {4000, 0}, 0, 1414},
+        {"border corner to the far node of a line starting there", {{0, 0}, {2000, 1000}, {3000, 1000}}, {{0, 1, 2}},
+         {0, 0}, {3000, 1000}, 0, 3236},
+        {"nodes of two lines that a third joins", {{500, 500}, {1000, 1500}, {3500, 500}, {3000, 1500}, {2000, 1800}},
+         {{1, 4, 3}, {0, 1}, {2, 3}}, {1000, 1500}, {3000, 1500}, 0, 2088},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        CGPattern* piece = Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}});
+        std::vector<CGDPPoint*> points;
+        for (CPoint p : c.points) points.push_back(AddPiecePoint(piece, p));
+        std::vector<CGAssistantCurve*> lines;
+        for (const std::vector<int>& through : c.lines) {
+            std::vector<CGDPPoint*> on;
+            for (int i : through) on.push_back(points[static_cast<std::size_t>(i)]);
+            lines.push_back(AddPieceLineThrough(piece, on));
+        }
+        Press(m_tool, PieceAt(piece, c.from));
+        ASSERT_TRUE(m_tool.IsDragging());
+        Move(m_tool, PieceAt(piece, c.to), MK_LBUTTON);
+        Release(m_tool, PieceAt(piece, c.to));
+        EXPECT_FALSE(m_tool.IsDragging());
+        if (Comparison().Plus().Count() != 1) {
+            ADD_FAILURE() << "recorded " << Comparison().Plus().Count();
+            continue;
+        }
+        const CGPPrimitive* want = c.measured < 0 ? static_cast<CGPPrimitive*>(BorderOf(piece))
+                                                  : lines[static_cast<std::size_t>(c.measured)];
+        EXPECT_EQ(Comparison().Plus().m_Pieces[0], want);
+        EXPECT_NEAR(Table()[1].m_Items[0], c.length, 2);
+    }
+}
+
 // A notch on the border can end a part: a press and release on a corner
 // starts it, the border is the line, the notch the second end; the end names
 // the notch and its record, and the part is measured to the notch in every
@@ -258,6 +310,31 @@ TEST_F(CompareLength, AnAssistantCurveMeetingTheBorderEndsAPart) {
         const std::vector<CLengthSizeValues> table = Table();
         for (int s = 0; s < 3; ++s) EXPECT_NEAR(table[static_cast<std::size_t>(s)].m_Items[0], c.lengths[s], 2) << s;
     }
+    EXPECT_EQ(Bytes(), before);
+}
+
+// A part of an assistant line that ends on a control point of the border
+// (not a node of the line) ends at their crossing: the end names the border
+// and the crossing's number, and each size measures to its own crossing.
+TEST_F(CompareLength, APartOfALineEndingOnABorderControlPointEndsAtTheCrossing) {
+    // The right edge, with a control point at its middle, goes 3 mm further
+    // out a size.
+    CGPattern* piece = Piece({{0, 0}, {4000, 0}, {4000, 1000}, {4000, 2000}, {0, 2000}}, CPoint(0, 0), 0.0, 300);
+    CGAssistantCurve* curve = AddPieceLine(piece, {{{1000, 1000}}, {{6000, 1000}}});
+    const std::vector<BYTE> before = Bytes();
+    Click(m_tool, PieceAt(piece, {1000, 1000}));
+    ASSERT_EQ(m_tool.GetPartStep(), 1);
+    Click(m_tool, PieceAt(piece, {2000, 1000}));
+    ASSERT_EQ(m_tool.GetPartStep(), 2);
+    Click(m_tool, PieceAt(piece, {4000, 1000}));
+    ASSERT_EQ(Comparison().Plus().Count(), 1);
+    EXPECT_EQ(Comparison().Plus().m_Pieces[0], curve);
+    const CLengthEndRef& end = Comparison().Plus().m_Ends[0][1];
+    EXPECT_EQ(end.m_nType, CLengthEndRef::END_CROSSING);
+    EXPECT_EQ(end.m_pElement, BorderOf(piece));
+    EXPECT_EQ(end.m_nIndex, 1);
+    const std::vector<CLengthSizeValues> table = Table();
+    for (int s = 0; s < 3; ++s) EXPECT_NEAR(table[static_cast<std::size_t>(s)].m_Items[0], 3000 + 300 * (s - 1), 2) << s;
     EXPECT_EQ(Bytes(), before);
 }
 

@@ -5,8 +5,11 @@
 // border, and the window closing.
 #include "GradeAssistantCurveFixture.h"
 
+#include "DrawnCalls.h"
+
 #include "tooldialogs/DialogText.h"
 
+#include <algorithm>
 #include <cmath>
 
 // A double click on the shared point opens the window: the anchors are the
@@ -271,6 +274,32 @@ TEST_F(GradeAssistantCurve, DoubleClickOnAFreeLineEndPutsItOnTheBorder) {
     }
 }
 
+// The anchors of a free end put on the border: the first end's walks go
+// round the border past its first control point; the second end's stop at
+// the border's first control point going back and at its last going on.
+TEST_F(GradeAssistantCurve, TheSecondEndsAnchorsDoNotGoRoundPastTheFirstControlPoint) {
+    BorderOf(m_piece)->GetCtrlPointByIndex(0)->m_bGrading = 0;
+    const struct {
+        const char* what;
+        bool reversed;  // the free end is the line's first end
+        int x;          // on the stretch from the 5 mm to the 10 mm point
+        int a, b;       // the corners that become A and B
+    } cases[] = {
+        {"second end", false, 700, 0, 4},
+        {"first end", true, 800, 6, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_tool.Activate();
+        FreeLine({c.x, 1000}, {c.x, 50}, c.reversed);
+        DoubleClick({c.x, 50});
+        ASSERT_TRUE(Dlg().IsShown());
+        EXPECT_EQ(m_free->GetPos(1), CPoint(c.x, 0));
+        EXPECT_EQ(Dlg().m_pA, Corner(m_piece, c.a));
+        EXPECT_EQ(Dlg().m_pB, Corner(m_piece, c.b));
+    }
+}
+
 // An end already tied keeps its tie: the window takes its anchors and its
 // mode (a ratio tie shows the ratios), and in the other sizes the end goes on
 // the border where it lies within a unit of it, else at the base size's
@@ -341,5 +370,20 @@ TEST_F(GradeAssistantCurve, AClockwiseBorderKeepsTheShareOfTheSameWay) {
     for (int s : {0, 2}) {
         EXPECT_NEAR(m_free->GetPos(s).x, base.x * (s ? 4400 : 3600) / 4000.0, 1) << s;
         EXPECT_EQ(m_free->GetPos(s).y, 2000) << s;
+    }
+}
+
+// While the window is open the border run between the anchors is drawn at
+// the line width setting plus one pixel, in either mode.
+TEST_F(GradeAssistantCurve, TheBorderRunIsDrawnAtTheLineWidthSettingPlusOne) {
+    g_LineThickness = 2.0f;
+    DoubleClick({1000, 0});
+    ASSERT_TRUE(Dlg().IsShown());
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        if (Dlg().m_nMode != mode) Dlg().OnMode(mode);
+        const std::vector<int> widths = PolylinePenWidths(m_tool);
+        ASSERT_FALSE(widths.empty());
+        EXPECT_EQ(*std::max_element(widths.begin(), widths.end()), 3);
     }
 }

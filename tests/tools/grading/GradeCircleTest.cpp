@@ -4,12 +4,15 @@
 // steps, and moving the arc's points on "应用".
 #include "GradingFixture.h"
 
+#include "DrawnCalls.h"
+
 #include "geometry/GeomConst.h"
 #include "geometry/LengthUnits.h"
 #include "tooldialogs/grading/ArcGradeDlg.h"
 #include "tooldialogs/DialogText.h"
 #include "tools/grading/GradeCircle.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -350,4 +353,20 @@ TEST_F(GradeCircle, RestartAndLeavingCloseTheWindow) {
         EXPECT_EQ(Dlg().GetGrid(), nullptr);
         m_tool.Activate();
     }
+}
+
+// The arc under the cursor and the arc in the window are drawn at the line
+// width setting plus one pixel.
+TEST_F(GradeCircle, TheArcIsDrawnAtTheLineWidthSettingPlusOne) {
+    g_LineThickness = 2.0f;
+    const auto widest = [&] {
+        const std::vector<int> widths = PolylinePenWidths(m_tool);
+        return widths.empty() ? -1 : *std::max_element(widths.begin(), widths.end());
+    };
+    MoveTo({5707, 3707});
+    EXPECT_EQ(widest(), 3) << "hovered";
+    ClickAt({5707, 3707});
+    ASSERT_TRUE(Dlg().IsShown());
+    MoveTo({100, 5900});
+    EXPECT_EQ(widest(), 3) << "in the window";
 }

@@ -1,6 +1,7 @@
 // The grading tools on the tool harness (three sizes, base size S1, undo
 // entries as the design file's bytes): copied grade values.
 #include "GradingFixture.h"
+#include "DrawnCalls.h"
 
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GVDart.h"
@@ -308,6 +309,40 @@ TEST_F(CurveLengthGradeTool, FollowsTheGrowthAlongTheChosenAxis) {
         ASSERT_EQ(m_bytes.m_entries.size(), 1u);
         EXPECT_EQ(m_bytes.m_entries.back(), before);
     }
+}
+
+// The end that will move is marked with the point-mark settings, whatever
+// they are.
+TEST_F(CurveLengthGradeTool, TheEndToMoveIsMarkedWithThePointMarkSettings) {
+    CGPattern* piece = Rect(CPoint(0, 0), 0.0);
+    CGAssistantCurve* graded = PieceLine(piece, {{1000, 500}, {3000, 500}}, [](CPoint p, int, int) { return p; });
+    Click(m_tool, OnLine(graded, 0.8));
+    ASSERT_EQ(m_tool.m_EndsToMove.size(), 1u);
+    const CPoint end = m_tool.m_EndsToMove.front()->GetPos(1);
+    for (const auto& [dot, half] : {std::pair{2, 5}, std::pair{6, 11}}) {
+        SCOPED_TRACE(half);
+        g_PointDotSize = dot;
+        g_PointMarkSize2 = half;
+        CRecordingDC drawn, mark;
+        m_tool.Draw(&drawn);
+        m_tool.DrawPointMark(piece, &mark, end.x, end.y, g_MarkColor1, dot, half);
+        EXPECT_TRUE(DrawsWithin(drawn, mark));
+    }
+}
+
+// The band drawn to take lines is a thin outline, one pixel wide whatever
+// the line width setting.
+TEST_F(CurveLengthGradeTool, TheBandIsOnePixelWide) {
+    g_LineThickness = 2.0f;
+    CGPattern* piece = Rect(CPoint(0, 0), 0.0);
+    const CPoint from = PieceAt(piece, {500, 1500}), to = PieceAt(piece, {3500, 1800});
+    Press(m_tool, from);
+    Move(m_tool, to, MK_LBUTTON);
+    ASSERT_TRUE(m_tool.m_bBoxPick);
+    CRecordingDC dc;
+    m_tool.Draw(&dc);
+    EXPECT_EQ(BoxOutlinePenWidth(dc, Px(from), Px(to)), 1);
+    Release(m_tool, to);
 }
 
 // Followed lines of equal length in every size bring a graded line back to

@@ -148,6 +148,9 @@ protected:
 // bytes of before; afterwards the tool starts over with "0.0". A piece
 // turned 90 degrees gives the same in its own frame.
 TEST_F(UnParallelTool, AddsALineOnCopiedPoints) {
+    // The line added is a white, plain piece line whatever the drawing settings.
+    g_LineColor = RGB(0, 0, 255);
+    g_LineStyle = 2;
     int row = 0;
     for (double angle : {0.0, M_PI / 2}) {
         SCOPED_TRACE(angle);
@@ -178,6 +181,9 @@ TEST_F(UnParallelTool, AddsALineOnCopiedPoints) {
         std::vector<int> grading;
         for (POSITION pos = line->GetFirstNodePosition(); pos;) grading.push_back(line->GetNextNode(pos)->m_nGrading);
         EXPECT_EQ(grading, (std::vector<int>{1, 0, 1, 0, 1}));
+        EXPECT_EQ(line->GetColor(), COLORREF(0xFFFFFF));
+        EXPECT_EQ(line->GetLineType(), 0);
+        EXPECT_EQ(line->IsVisible(), 1);
         EXPECT_EQ(m_tool.m_nStep, 0);
         EXPECT_EQ(m_tool.GetDialog()->m_strDistance, "0.0");
         CheckModelInEverySize();

@@ -5,6 +5,8 @@
 // in their sizes and shared points copied once, and the ways out.
 #include "PieceBytesFixture.h"
 
+#include "DrawnCalls.h"
+
 #include "common/CornerPiece.h"
 
 #include "geometry/GeomConst.h"
@@ -246,6 +248,32 @@ TEST_F(PatternToAssistantTool, WaysOutAndTheSourceAsTargetChangeNothing) {
         EXPECT_EQ(m_tool.m_nStep, 0);
         EXPECT_TRUE(Copies().empty());
         ExpectUntouched(before);
+    }
+}
+
+// While the button is held the line from the press to the cursor stands out
+// one pixel wider than the tool's other lines, on the source and on the
+// target.
+TEST_F(PatternToAssistantTool, TheDragLineIsOneWiderThanTheToolsLines) {
+    g_LineThickness = 1.0f;
+    const struct {
+        const char* what;
+        bool onTarget;
+    } cases[] = {{"source", false}, {"target", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGPattern* piece = c.onTarget ? m_target : m_source;
+        if (c.onTarget) Gesture(m_source, {0, 0}, {10000, 0});
+        ASSERT_EQ(m_tool.m_nStep, c.onTarget ? 1 : 0);
+        const CPoint a = Shown(piece, {0, 0}), b = Shown(piece, {6000, 0});
+        m_tool.OnMouseMove(0, a);
+        m_tool.OnLButtonDown(MK_LBUTTON, a);
+        m_tool.OnMouseMove(MK_LBUTTON, b);
+        const std::vector<int> widths = PolylinePenWidths(m_tool);
+        ASSERT_FALSE(widths.empty());
+        EXPECT_EQ(widths.back(), 3);
+        m_tool.OnLButtonUp(0, b);
+        m_tool.Cancel();
     }
 }
 

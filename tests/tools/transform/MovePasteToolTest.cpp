@@ -2,6 +2,7 @@
 // design file's bytes: selections carried through the drafting area and
 // pieces in every size, flips, the offset dialog, and the keys.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "model/edit/PatternGeometry.h"
 #include "model/elements/GDPText.h"
@@ -589,6 +590,22 @@ TEST_F(MovePasteTransfer, EveryTransferMovesRigidlyThroughTheFlipCycle) {
                 }
             }
         }
+    }
+}
+
+// The selection box is drawn as wide as the tool's other lines: the line
+// width setting plus one pixel.
+TEST_F(MovePasteTest, TheSelectionBoxIsAsWideAsTheLineWidthSettingPlusOne) {
+    for (float thickness : {1.0f, 2.0f}) {
+        SCOPED_TRACE(thickness);
+        g_LineThickness = thickness;
+        Press(m_tool, {20000, 20000});
+        Move(m_tool, {26000, 23000});
+        ASSERT_TRUE(m_tool.m_bBoxPick);
+        CRecordingDC dc;
+        m_tool.Draw(&dc);
+        EXPECT_EQ(BoxOutlinePenWidth(dc, Px({20000, 20000}), Px({26000, 23000})), static_cast<int>(thickness) + 1);
+        Release(m_tool, {26000, 23000});
     }
 }
 
