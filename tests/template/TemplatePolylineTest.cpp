@@ -6,6 +6,8 @@
 
 #include "template/TplSizes.h"
 #include "template/curves/TplCurvePolyline.h"
+#include "template/curves/TplCurveRound.h"
+#include "template/curves/TplCurveSpline.h"
 #include "template/elements/TplLine.h"
 #include "template/pieces/TplPiece.h"
 #include "platform/RecordingDC.h"
@@ -464,6 +466,61 @@ TEST_F(TemplatePolylineTest, SplinesPickOnTheirShownStretchAndLocateAmongTheirPo
     EXPECT_EQ(at, row[3]);
     EXPECT_EQ(after, row[4]);
     EXPECT_EQ(spline->LocateOnCurve(1, 2, 150, 40, foot, distance, before, at, after), 0);
+}
+
+// The list-based locating names places in the defining-point list; the
+// curve kinds without one answer 0 though they locate the point themselves.
+TEST_F(TemplatePolylineTest, LocatingOnTheListNamesThePlacesOfTheDefiningPoints) {
+    auto style = ThreeSizes();
+    const std::vector<CTplPoint*> row = FreePoints(*style, {{0, 0}, {100, 0}, {200, 0}, {300, 0}});
+    const std::vector<CTplPoint*> square = FreePoints(*style, {{0, 500}, {100, 500}, {100, 600}, {0, 600}});
+    CTplCurve* spline = CurveThrough<CTplCurveSpline>(*style, row);
+    CTplCurve* closed = CurveThrough<CTplCurveClosedSpline>(*style, square);
+    CTplCurve* polyline = CurveThrough<CTplCurvePolyline>(*style, row);
+    CTplCurve* polygon = CurveThrough<CTplCurvePolygon>(*style, square);
+    const struct {
+        const char* name;
+        CTplCurve* curve;
+        const std::vector<CTplPoint*>* points;
+        CPoint at;
+        int before, on, after;
+    } rows[] = {
+        {"spline between", spline, &row, {150, 1}, 1, -1, 2},
+        {"spline on a point", spline, &row, {200, 0}, 2, 2, 3},
+        {"spline on its last point", spline, &row, {300, 0}, 2, 3, 3},
+        {"closed spline on its last point wraps", closed, &square, {0, 600}, 3, 3, 0},
+        {"polyline between", polyline, &row, {250, 1}, 2, -1, 3},
+        {"polyline on a point", polyline, &row, {100, 0}, 1, 1, 2},
+        {"polygon's closing side", polygon, &square, {1, 550}, 3, -1, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        CPoint foot;
+        double distance = 0.0;
+        int before = -2, on = -2, after = -2;
+        ASSERT_EQ(r.curve->LocateOnCurveList(1, 2, r.at.x, r.at.y, foot, distance, before, on, after), 1);
+        EXPECT_EQ(before, r.before);
+        EXPECT_EQ(on, r.on);
+        EXPECT_EQ(after, r.after);
+        // The points form names the same places.
+        CTplPoint *b = nullptr, *o = nullptr, *a = nullptr;
+        ASSERT_EQ(r.curve->LocateOnCurve(1, 2, r.at.x, r.at.y, foot, distance, b, o, a), 1);
+        const auto& points = *r.points;
+        const auto pointAt = [&points](int i) { return i < 0 ? nullptr : points[static_cast<std::size_t>(i)]; };
+        EXPECT_EQ(b, pointAt(r.before));
+        EXPECT_EQ(o, pointAt(r.on));
+        EXPECT_EQ(a, pointAt(r.after));
+    }
+    CPoint foot;
+    double distance = 0.0;
+    int before = -2, on = -2, after = -2;
+    EXPECT_EQ(spline->LocateOnCurveList(1, 2, 150, 40, foot, distance, before, on, after), 0);
+    EXPECT_EQ(before, -2);
+    // A circle locates the point on itself, but keeps no list to name places in.
+    CTplCurve* circle = Add<CTplCurveCircle>(*style, 0, 1, row[0], row[1]);
+    CTplPoint *b = nullptr, *o = nullptr, *a = nullptr;
+    EXPECT_EQ(circle->LocateOnCurve(1, 2, 0, 100, foot, distance, b, o, a), 1);
+    EXPECT_EQ(circle->LocateOnCurveList(1, 2, 0, 100, foot, distance, before, on, after), 0);
 }
 
 TEST_F(TemplatePolylineTest, ASplineHighlightsWithItsTangentsDashed) {

@@ -83,6 +83,9 @@ public:
                                double* distance) override;
     // (x, y) on the full polyline: the defining points passed before it, the
     // one it is on (none between), and the one after (a closed curve wraps).
+    int LocateOnCurveList(int size, double tolerance, int x, int y, CPoint& foot, double& distance, int& before,
+                          int& at, int& after) override;
+    // LocateOnCurveList's places turned into their points.
     int LocateOnCurve(int size, double tolerance, int x, int y, CPoint& foot, double& distance, CTplPoint*& before,
                       CTplPoint*& at, CTplPoint*& after) override;
 
