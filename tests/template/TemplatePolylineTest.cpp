@@ -14,7 +14,9 @@
 #include "template/points/TplPointCurveVertex.h"
 #include "common/FileWriters.h"
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -223,6 +225,43 @@ TEST_F(TemplatePolylineTest, AnEditAtTheBaseSizeRedistributesTheRelativePoints) 
     EXPECT_EQ(curve->HasSavedPositions(), 1);
 }
 
+// Saved positions wait for no rebuild: a build of a size that is still clean
+// carries them over first, and the curve is drawn through the moved points.
+TEST_F(TemplatePolylineTest, SavedPositionsAreCarriedOverBeforeACleanSizeIsHandedOut) {
+    const struct {
+        const char* name;
+        std::function<CTplCurve*(CTplStyle&, std::vector<CTplPoint*>)> make;
+    } kinds[] = {
+        {"polyline", [](CTplStyle& s, std::vector<CTplPoint*> p) { return CurveThrough<CTplCurvePolyline>(s, p); }},
+        {"polygon", [](CTplStyle& s, std::vector<CTplPoint*> p) { return CurveThrough<CTplCurvePolygon>(s, p); }},
+        {"spline", [](CTplStyle& s, std::vector<CTplPoint*> p) { return CurveThrough<CTplCurveSpline>(s, p); }},
+        {"closed spline",
+         [](CTplStyle& s, std::vector<CTplPoint*> p) { return CurveThrough<CTplCurveClosedSpline>(s, p); }},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        auto style = ThreeSizes();
+        auto* a = Add<CTplPointFree>(*style, CPoint(0, 0));
+        auto* c = Add<CTplPointFree>(*style, CPoint(100, 0));
+        auto* b = Add<CTplPointRelative>(*style, 50, 10);
+        CTplCurve* curve = k.make(*style, {a, b, c});
+        CPointList before;
+        curve->BuildPolyline(1, before);
+        style->SnapshotCurves();
+        // The end moves without the curve being told.
+        c->SetDraftedPosition(0, 100);
+        ASSERT_EQ(curve->IsDirty(1), 0);
+        CPointList after;
+        curve->BuildPolyline(1, after);
+        EXPECT_EQ(b->GetDraftedPosition(), CPoint(-10, 50));
+        const std::vector<CPoint> drawn = Points(after);
+        for (const CPoint p : {CPoint(0, 0), CPoint(-10, 50), CPoint(0, 100)})
+            EXPECT_NE(std::find(drawn.begin(), drawn.end(), p), drawn.end()) << p.x << "," << p.y;
+        auto* spline = dynamic_cast<CTplSplineCurve<CTplCurveOpen>*>(curve);
+        auto* closed = dynamic_cast<CTplSplineCurve<CTplCurveClosed>*>(curve);
+        EXPECT_EQ(spline ? spline->HasSavedPositions() : closed->HasSavedPositions(), 0);
+    }
+}
 
 // The style-wide form: every curve saved, then every curve refitted at once
 // and everything drawn from curves marked for redoing.

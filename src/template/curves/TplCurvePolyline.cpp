@@ -170,12 +170,10 @@ int GradedVertices(const std::vector<CTplPoint*>& points, CTplCurve* curve, int 
 }  // namespace
 
 int CTplCurvePolyline::ComputePolyline(int size, CPointList& out) {
-    RedistributeVertices();
     return GradedVertices(m_points.points, this, size, EGrading::kOpen, out);
 }
 
 int CTplCurvePolygon::ComputePolyline(int size, CPointList& out) {
-    RedistributeVertices();
     return GradedVertices(m_points.points, this, size, EGrading::kClosed, out);
 }
 

@@ -254,6 +254,12 @@ void CTplSplineCurve<Shape>::SaveVertexPositions() {
 }
 
 template <class Shape>
+int CTplSplineCurve<Shape>::BuildPolyline(int size, CPointList& out) {
+    if (m_bPositionsSaved) RedistributeVertices();
+    return Shape::BuildPolyline(size, out);
+}
+
+template <class Shape>
 int CTplSplineCurve<Shape>::RedistributeVertices() {
     const auto& points = this->m_points.points;
     if (!m_bPositionsSaved || points.size() != m_lstSavedPositions.size()) return 0;
@@ -644,7 +650,6 @@ void CTplCurveSpline::DrawHighlightAll(int size, CDC* dc, const CViewTransform& 
 }
 
 int CTplCurveSpline::ComputePolyline(int size, CPointList& out) {
-    RedistributeVertices();
     const auto& points = m_points.points;
     if (points.empty()) return 0;
     const CGraded graded = GradedPositions(points, this, size, EGrading::kOpen);
@@ -713,7 +718,6 @@ void CTplCurveClosedSpline::CopyFrom(const CTplElement* source) {
 }
 
 int CTplCurveClosedSpline::ComputePolyline(int size, CPointList& out) {
-    RedistributeVertices();
     const auto& points = m_points.points;
     if (points.empty()) return 0;
     const CGraded graded = GradedPositions(points, this, size, EGrading::kClosed);

@@ -69,6 +69,9 @@ public:
     // point was set. A list that changed since the save keeps it waiting.
     int RedistributeVertices() override;
     int HasSavedPositions() const { return m_bPositionsSaved; }
+    // Saved positions are carried over first, before a clean size hands out
+    // its cached polyline.
+    int BuildPolyline(int size, CPointList& out) override;
     // An open curve's relative end points become curve-vertex points of this
     // curve at their base-size places, taking their place everywhere.
     void ConvertEndsToVertices() override;
