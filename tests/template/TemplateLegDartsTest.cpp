@@ -31,6 +31,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -1579,6 +1580,316 @@ TEST_F(TemplateLegDartTest, TheFrameOfEveryClass) {
         EXPECT_FALSE(item->RefersTo(f.leg1));
         EXPECT_TRUE(item->RefersTo(f.leg2));
     }
+}
+
+// The fields of the darts on the outline and inside, distinct for each k
+// (the end mark 0 or 1, as a record keeps it).
+template <class P>
+void OutlineFields(P& p, int k) {
+    p.foldSide = k % 3;
+    p.endMark = k % 2;
+    p.drillSymbol = 3 + k;
+    p.reserved1 = 11 + k;
+    p.endMarkDistance = 500 + k;
+    p.drillRadius = 40 + k;
+    p.notchOption = 9 + k;
+    p.reserved2 = 12 + k;
+    p.notchType = 1 + k % 2;
+    p.notchDepth = 300 + k;
+    p.notchWidth = 100 + k;
+}
+template <class P>
+void InnerFields(P& p, int k) {
+    p.endMark = k % 2;
+    p.apexDrillSymbol = 13 + k;
+    p.reserved1 = 600 + k;
+    p.apexDrillDistance = 30 + k;
+    p.apexDrillRadius = 2 + k;
+    p.legDrillSymbol = 14 + k;
+    p.reserved2 = 100 + k;
+    p.legDrillDistance = 20 + k;
+    p.legDrillRadius = 7 + k;
+}
+
+// One class's parameters of variant k: its points in order, its formulas and
+// its fields.
+template <class Dart>
+using CMakeParams = std::function<typename Dart::CParams(CLegPiece&, const std::vector<CTplPoint*>&, int k)>;
+
+template <class Dart>
+typename Dart::CParams WithPoints(typename Dart::CParams p, const std::vector<CTplPoint*>& points) {
+    const std::vector<CTplPoint**> slots = p.Points();
+    for (std::size_t i = 0; i < slots.size(); ++i) *slots[i] = points[i];
+    return p;
+}
+
+template <class Dart>
+std::vector<int> StoredWords(Dart& dart) {
+    return Words([&](CArchive& ar) { dart.Store(ar); });
+}
+
+template <class Dart>
+std::vector<CTplPoint*> PointsOf(typename Dart::CParams p) {
+    std::vector<CTplPoint*> out;
+    for (CTplPoint** slot : p.Points()) out.push_back(*slot);
+    return out;
+}
+
+// What every dart's access operations do: the constructor with every value
+// is SetParams; the settings set keep the points and dirty every size, read
+// give no points; the record stores and reads back.
+template <class Dart>
+void ExpectAccessOperations(const CMakeParams<Dart>& make,
+                            const std::function<void(Dart&, const typename Dart::CParams&)>& setSettings,
+                            const std::function<void(const Dart&, typename Dart::CParams&)>& getSettings,
+                            const std::function<std::vector<CTplPoint*>(const Dart&)>& pointReferences,
+                            const std::function<CTplPieceItem*(CTplPiece*, int)>& makeEmpty) {
+    CLegPiece f;
+    CTplPoint* other = f.OnTop(3000);
+    const std::vector<CTplPoint*> points = {f.leg1, f.leg2, f.apex};
+    const std::vector<CTplPoint*> others = {other, f.apex, f.leg1};
+    const typename Dart::CParams first = make(f, points, 0);
+    const typename Dart::CParams second = make(f, others, 1);
+
+    auto* dart = new Dart(f.piece, first);
+    f.piece->AddItem(dart);
+    Dart bySetting(f.piece);
+    bySetting.SetParams(first);
+    const std::vector<int> firstWords = StoredWords(*dart);
+    EXPECT_EQ(firstWords, StoredWords(bySetting));
+    EXPECT_EQ(pointReferences(*dart), PointsOf<Dart>(first));
+
+    // The record read back into an empty item of the sub-kind.
+    CMemFile file;
+    {
+        CArchive out(&file, CArchive::store);
+        dart->Store(out);
+    }
+    CMemFile back(file.Detach());
+    CArchive in(&back, CArchive::load);
+    int kind = 0, subKind = 0;
+    in >> kind >> subKind;
+    std::unique_ptr<CTplPieceItem> read(makeEmpty(f.piece, subKind));
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(read->Load(in));
+    EXPECT_EQ(back.GetPosition(), back.GetLength());
+    EXPECT_EQ(Words([&](CArchive& ar) { read->Store(ar); }), firstWords);
+
+    // The other variant's settings: the points stay, every size is redone.
+    Clean(dart);
+    setSettings(*dart, second);
+    for (int size = 0; size < 3; ++size) EXPECT_TRUE(dart->IsDirty(size)) << size;
+    EXPECT_EQ(pointReferences(*dart), PointsOf<Dart>(first));
+    Dart expected(f.piece, WithPoints<Dart>(second, PointsOf<Dart>(first)));
+    EXPECT_EQ(StoredWords(*dart), StoredWords(expected));
+
+    typename Dart::CParams settings = make(f, others, 0);
+    getSettings(*dart, settings);
+    for (CTplPoint* p : PointsOf<Dart>(settings)) EXPECT_EQ(p, nullptr);
+    Dart again(f.piece, WithPoints<Dart>(settings, PointsOf<Dart>(first)));
+    EXPECT_EQ(StoredWords(again), StoredWords(expected));
+}
+
+template <class Dart>
+void ExpectFramedAccess(const CMakeParams<Dart>& make) {
+    ExpectAccessOperations<Dart>(
+        make, [](Dart& d, const typename Dart::CParams& p) { d.SetSettings(p); },
+        [](const Dart& d, typename Dart::CParams& p) { d.GetSettings(p); },
+        [](const Dart& d) {
+            typename Dart::CParams p;
+            d.GetParams(p);
+            std::vector<CTplPoint*> refs = PointsOf<Dart>(p);
+            std::vector<CTplPoint*> out(refs.size());
+            if constexpr (std::is_same_v<Dart, CTplPieceVDart4> || std::is_same_v<Dart, CTplPieceInnerVDart8>) {
+                d.GetPointReferences(out[0], out[1]);
+            } else if constexpr (std::is_same_v<Dart, CTplPieceVDart64>) {
+                d.GetPointReferences(out[0], out[1]);
+            } else {
+                d.GetPointReferences(out[0], out[1], out[2]);
+            }
+            return out;
+        },
+        [](CTplPiece* piece, int subKind) { return MakeLegDart(piece, subKind); });
+}
+
+TEST_F(TemplateLegDartTest, EveryDartSetsAndGivesItsSettingsApartFromItsPoints) {
+    using P = const std::vector<CTplPoint*>&;
+    {
+        SCOPED_TRACE("outline V-dart by depth");
+        ExpectFramedAccess<CTplPieceVDart4>([](CLegPiece& f, P pts, int k) {
+            CTplPieceVDart4::CParams p;
+            p.depth = ConstantFormula(f.style.get(), 3000 + 100 * k);
+            OutlineFields(p, k);
+            return WithPoints<CTplPieceVDart4>(p, pts);
+        });
+    }
+    {
+        SCOPED_TRACE("inner V-dart by depth");
+        ExpectFramedAccess<CTplPieceInnerVDart8>([](CLegPiece& f, P pts, int k) {
+            CTplPieceInnerVDart8::CParams p;
+            p.depth = ConstantFormula(f.style.get(), 3000 + 100 * k);
+            InnerFields(p, k);
+            return WithPoints<CTplPieceInnerVDart8>(p, pts);
+        });
+    }
+    {
+        SCOPED_TRACE("inner V-dart by three points");
+        ExpectFramedAccess<CTplPieceInnerVDart32>([](CLegPiece&, P pts, int k) {
+            CTplPieceInnerVDart32::CParams p;
+            InnerFields(p, k);
+            return WithPoints<CTplPieceInnerVDart32>(p, pts);
+        });
+    }
+    {
+        SCOPED_TRACE("outline V-dart by an apex point");
+        ExpectFramedAccess<CTplPieceVDart16>([](CLegPiece&, P pts, int k) {
+            CTplPieceVDart16::CParams p;
+            OutlineFields(p, k);
+            return WithPoints<CTplPieceVDart16>(p, pts);
+        });
+    }
+    {
+        SCOPED_TRACE("outline V-dart by a width");
+        ExpectFramedAccess<CTplPieceVDart64>([](CLegPiece& f, P pts, int k) {
+            CTplPieceVDart64::CParams p;
+            p.width = ConstantFormula(f.style.get(), 1000 - 300 * k);
+            OutlineFields(p, k);
+            return WithPoints<CTplPieceVDart64>(p, pts);
+        });
+    }
+    {
+        SCOPED_TRACE("inner tapered dart");
+        ExpectFramedAccess<CTplPieceInnerTaperedDart>([](CLegPiece& f, P pts, int k) {
+            CTplPieceInnerTaperedDart::CParams p;
+            p.width = ConstantFormula(f.style.get(), 1000 + 50 * k);
+            p.markMode = k % 3;
+            p.tipMarkType = 3 + k;
+            p.spare1 = 4 + k;
+            p.tipMarkDistance = 50 + k;
+            p.tipMarkSize = 20 + k;
+            p.sideMarkType = 5 + k;
+            p.spare2 = 6 + k;
+            p.sideMarkDistance = 60 + k;
+            p.sideMarkSize = 30 + k;
+            return WithPoints<CTplPieceInnerTaperedDart>(p, pts);
+        });
+    }
+    {
+        SCOPED_TRACE("tapered dart");
+        ExpectFramedAccess<CTplPieceTaperedDart>([](CLegPiece& f, P pts, int k) {
+            CTplPieceTaperedDart::CParams p;
+            p.mouthWidth = ConstantFormula(f.style.get(), 1000 + 50 * k);
+            p.bendWidth = ConstantFormula(f.style.get(), 600 - 50 * k);
+            int v = 1 + 20 * k;
+            for (int* field : {&p.foldDirection, &p.apexMarkMode, &p.apexMarkType, &p.spare1, &p.apexMarkDistance,
+                               &p.apexMarkSize, &p.bendMarkType, &p.spare3, &p.bendMarkInset, &p.bendMarkSize,
+                               &p.notchCode, &p.spare2, &p.notchType, &p.notchDepth, &p.notchWidth})
+                *field = v++;
+            p.apexMarkMode = k % 2;
+            return WithPoints<CTplPieceTaperedDart>(p, pts);
+        });
+    }
+}
+
+// The tapered dart's fields alone: its points and both widths stay.
+TEST_F(TemplateLegDartTest, TheTaperedDartsFieldsAreSetAlone) {
+    CLegPiece f;
+    CTplPieceTaperedDart::CParams p;
+    p.centrePoint = f.leg1;
+    p.bendCentre = f.apex;
+    p.apexPoint = f.leg2;
+    p.mouthWidth = ConstantFormula(f.style.get(), 1000);
+    p.bendWidth = ConstantFormula(f.style.get(), 600);
+    auto* dart = new CTplPieceTaperedDart(f.piece, p);
+    f.piece->AddItem(dart);
+    Clean(dart);
+    CTplPieceTaperedDart::CParams fields;
+    fields.notchType = 2;
+    fields.notchDepth = 250;
+    fields.foldDirection = 1;
+    dart->SetFields(fields);
+    EXPECT_TRUE(dart->IsDirty(0) && dart->IsDirty(2));
+    CTplPieceTaperedDart::CParams now;
+    dart->GetParams(now);
+    EXPECT_EQ(std::vector<CTplPoint*>({now.centrePoint, now.bendCentre, now.apexPoint}),
+              std::vector<CTplPoint*>({f.leg1, f.apex, f.leg2}));
+    EXPECT_EQ(now.mouthWidth.Evaluate(1), 1000);
+    EXPECT_EQ(now.bendWidth.Evaluate(1), 600);
+    EXPECT_EQ(std::vector<int>({now.foldDirection, now.notchType, now.notchDepth}), std::vector<int>({1, 2, 250}));
+}
+
+// The V-darts by a base point and an apex: their values apart from their
+// points, the marks alone without redoing a size, and the records.
+TEST_F(TemplateLegDartTest, VDartsByTheirMouthSetTheirValuesApartFromTheirPoints) {
+    using P = const std::vector<CTplPoint*>&;
+    const auto makeEmpty = [](CTplPiece* piece, int subKind) -> CTplPieceItem* {
+        if (subKind == 1) return new CTplPieceVDart1(piece);
+        if (subKind == 2) return new CTplPieceInnerVDart2(piece);
+        return nullptr;
+    };
+    {
+        SCOPED_TRACE("V-dart");
+        ExpectAccessOperations<CTplPieceVDart1>(
+            [](CLegPiece& f, P pts, int k) {
+                CTplPieceVDart1::CParams p;
+                p.width = ConstantFormula(f.style.get(), 800 + 100 * k);
+                OutlineFields(p, k);
+                return WithPoints<CTplPieceVDart1>(p, pts);
+            },
+            [](CTplPieceVDart1& d, const CTplPieceVDart1::CParams& p) { d.SetValues(p); },
+            [](const CTplPieceVDart1& d, CTplPieceVDart1::CParams& p) { d.GetValues(p); },
+            [](const CTplPieceVDart1& d) {
+                std::vector<CTplPoint*> out(2);
+                d.GetPoints(out[0], out[1]);
+                return out;
+            },
+            makeEmpty);
+    }
+    {
+        SCOPED_TRACE("inner V-dart");
+        ExpectAccessOperations<CTplPieceInnerVDart2>(
+            [](CLegPiece& f, P pts, int k) {
+                CTplPieceInnerVDart2::CParams p;
+                p.width = ConstantFormula(f.style.get(), 800 + 100 * k);
+                InnerFields(p, k);
+                return WithPoints<CTplPieceInnerVDart2>(p, pts);
+            },
+            [](CTplPieceInnerVDart2& d, const CTplPieceInnerVDart2::CParams& p) { d.SetValues(p); },
+            [](const CTplPieceInnerVDart2& d, CTplPieceInnerVDart2::CParams& p) { d.GetValues(p); },
+            [](const CTplPieceInnerVDart2& d) {
+                std::vector<CTplPoint*> out(2);
+                d.GetPoints(out[0], out[1]);
+                return out;
+            },
+            makeEmpty);
+    }
+    // The marks alone: the fold side and the shapes stay.
+    CLegPiece f;
+    CTplPieceVDart1::CParams p;
+    p.base = f.leg1;
+    p.apex = f.apex;
+    p.width = ConstantFormula(f.style.get(), 800);
+    OutlineFields(p, 1);
+    auto* dart = new CTplPieceVDart1(f.piece, p);
+    f.piece->AddItem(dart);
+    Clean(dart);
+    CTplPieceVDart1::CParams marks;
+    OutlineFields(marks, 4);
+    dart->SetMarks(marks);
+    EXPECT_FALSE(dart->IsDirty(-1));
+    CTplPieceVDart1::CParams now;
+    dart->GetValues(now);
+    EXPECT_EQ(now.foldSide, 1);
+    EXPECT_EQ(now.notchDepth, 304);
+    EXPECT_EQ(now.endMark, 0);
+    auto* inner = new CTplPieceInnerVDart2(f.piece);
+    f.piece->AddItem(inner);
+    CTplPieceInnerVDart2::CParams innerMarks;
+    InnerFields(innerMarks, 3);
+    inner->SetMarks(innerMarks);
+    CTplPieceInnerVDart2::CParams innerNow;
+    inner->GetValues(innerNow);
+    EXPECT_EQ(innerNow.legDrillRadius, 10);
 }
 
 TEST_F(TemplateLegDartTest, CopiesMapByIndexAndHiddenPointsGoWithTheirItem) {

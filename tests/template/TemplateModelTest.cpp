@@ -1,6 +1,7 @@
 // The template style, sizes, measurements and dimensions, the point base and
 // the constructions of sub-kinds 1, 2, 9 and 20 in every size, propagation
 // and removal, and what damaged graphs (cycles, long chains) must not do.
+#include "template/TksWriter.h"
 #include "TplFixtures.h"
 
 #include "template/TplSizes.h"
@@ -420,6 +421,50 @@ TEST_F(TemplateModelTest, ALineEndingAtAPointThatCannotBePlacedStaysWhereThePoin
         EXPECT_EQ(line->HitTest(80, 40, 2.0, size, nullptr, &distance), 1);
         EXPECT_EQ(distance, 0.0);
     }
+}
+
+// A line of a file trimmed to a point that cannot be placed (the crossing of
+// two parallel lines) is drawn to where that point stands, and the shown hit
+// test finds it there as the plain one does; hidden, it is not shown.
+TEST_F(TemplateModelTest, ATrimmedLineIsHitWhereItIsDrawnThoughItsTrimPointCannotBePlaced) {
+    CTksFile f;
+    const int a = f.FreePoint(0, 0);
+    const int b = f.FreePoint(0, 90);
+    const int c = f.FreePoint(50, 0);
+    const int d = f.FreePoint(50, 90);
+    const int cross = f.LineLinePoint(f.Line(a, b), f.Line(c, d));
+    const int start = f.FreePoint(80, 40);
+    const int end = f.FreePoint(200, 40);
+    const int index = f.Line(start, end, 1, 2, 0, 1, start, cross);
+    auto style = ReadTks(f.Bytes());
+    ASSERT_TRUE(style);
+    auto* line = dynamic_cast<CTplLine*>(style->GetElementAt(index));
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->IsUntrimmed(), 0);
+    // A failure is reported while the crossing is worked out afresh.
+    const auto changed = [&] { style->PropagateChange(style->GetElementAt(a), 1); };
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        CPoint at;
+        changed();
+        ASSERT_EQ(static_cast<CTplPoint*>(style->GetElementAt(cross))->GetPosition(size, at), 0);
+        CRecordingDC dc(300, 300);
+        line->Draw(size, &dc, CViewTransform());
+        const std::string drawn = "MoveTo 80,40\nLineTo " + std::to_string(at.x) + "," + std::to_string(at.y);
+        ASSERT_EQ(dc.DumpDrawing().rfind(drawn, 0), 0u) << dc.DumpDrawing();
+        // Halfway along the drawn stretch, and off it.
+        const CPoint half((80 + at.x) / 2, (40 + at.y) / 2);
+        CPoint nearest;
+        double distance = -1;
+        changed();
+        EXPECT_EQ(line->HitTestShown(half.x, half.y, 2.0, size, &nearest, &distance), 1);
+        EXPECT_LE(distance, 1.0);
+        changed();
+        EXPECT_EQ(line->HitTestShown(190, 40, 2.0, size, &nearest, &distance), 0) << "beyond the trim";
+    }
+    line->SetVisible(0);
+    EXPECT_EQ(line->HitTestShown(80, 40, 2.0, 1, nullptr, nullptr), 0);
+    EXPECT_EQ(line->HitTest(80, 40, 2.0, 1, nullptr, nullptr), 1);
 }
 
 TEST_F(TemplateModelTest, PointPlotsItsTwoOctagons) {

@@ -6,13 +6,17 @@
 
 #include "template/TplSizes.h"
 #include "template/curves/TplCurvePolyline.h"
+#include "template/curves/TplCurveRound.h"
+#include "template/curves/TplCurveSpline.h"
 #include "template/elements/TplLine.h"
 #include "template/pieces/TplPiece.h"
 #include "platform/RecordingDC.h"
 #include "template/points/TplPointCurveVertex.h"
 #include "common/FileWriters.h"
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -221,6 +225,43 @@ TEST_F(TemplatePolylineTest, AnEditAtTheBaseSizeRedistributesTheRelativePoints) 
     EXPECT_EQ(curve->HasSavedPositions(), 1);
 }
 
+// Saved positions wait for no rebuild: a build of a size that is still clean
+// carries them over first, and the curve is drawn through the moved points.
+TEST_F(TemplatePolylineTest, SavedPositionsAreCarriedOverBeforeACleanSizeIsHandedOut) {
+    const struct {
+        const char* name;
+        std::function<CTplCurve*(CTplStyle&, std::vector<CTplPoint*>)> make;
+    } kinds[] = {
+        {"polyline", [](CTplStyle& s, std::vector<CTplPoint*> p) { return CurveThrough<CTplCurvePolyline>(s, p); }},
+        {"polygon", [](CTplStyle& s, std::vector<CTplPoint*> p) { return CurveThrough<CTplCurvePolygon>(s, p); }},
+        {"spline", [](CTplStyle& s, std::vector<CTplPoint*> p) { return CurveThrough<CTplCurveSpline>(s, p); }},
+        {"closed spline",
+         [](CTplStyle& s, std::vector<CTplPoint*> p) { return CurveThrough<CTplCurveClosedSpline>(s, p); }},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        auto style = ThreeSizes();
+        auto* a = Add<CTplPointFree>(*style, CPoint(0, 0));
+        auto* c = Add<CTplPointFree>(*style, CPoint(100, 0));
+        auto* b = Add<CTplPointRelative>(*style, 50, 10);
+        CTplCurve* curve = k.make(*style, {a, b, c});
+        CPointList before;
+        curve->BuildPolyline(1, before);
+        style->SnapshotCurves();
+        // The end moves without the curve being told.
+        c->SetDraftedPosition(0, 100);
+        ASSERT_EQ(curve->IsDirty(1), 0);
+        CPointList after;
+        curve->BuildPolyline(1, after);
+        EXPECT_EQ(b->GetDraftedPosition(), CPoint(-10, 50));
+        const std::vector<CPoint> drawn = Points(after);
+        for (const CPoint p : {CPoint(0, 0), CPoint(-10, 50), CPoint(0, 100)})
+            EXPECT_NE(std::find(drawn.begin(), drawn.end(), p), drawn.end()) << p.x << "," << p.y;
+        auto* spline = dynamic_cast<CTplSplineCurve<CTplCurveOpen>*>(curve);
+        auto* closed = dynamic_cast<CTplSplineCurve<CTplCurveClosed>*>(curve);
+        EXPECT_EQ(spline ? spline->HasSavedPositions() : closed->HasSavedPositions(), 0);
+    }
+}
 
 // The style-wide form: every curve saved, then every curve refitted at once
 // and everything drawn from curves marked for redoing.
@@ -464,6 +505,61 @@ TEST_F(TemplatePolylineTest, SplinesPickOnTheirShownStretchAndLocateAmongTheirPo
     EXPECT_EQ(at, row[3]);
     EXPECT_EQ(after, row[4]);
     EXPECT_EQ(spline->LocateOnCurve(1, 2, 150, 40, foot, distance, before, at, after), 0);
+}
+
+// The list-based locating names places in the defining-point list; the
+// curve kinds without one answer 0 though they locate the point themselves.
+TEST_F(TemplatePolylineTest, LocatingOnTheListNamesThePlacesOfTheDefiningPoints) {
+    auto style = ThreeSizes();
+    const std::vector<CTplPoint*> row = FreePoints(*style, {{0, 0}, {100, 0}, {200, 0}, {300, 0}});
+    const std::vector<CTplPoint*> square = FreePoints(*style, {{0, 500}, {100, 500}, {100, 600}, {0, 600}});
+    CTplCurve* spline = CurveThrough<CTplCurveSpline>(*style, row);
+    CTplCurve* closed = CurveThrough<CTplCurveClosedSpline>(*style, square);
+    CTplCurve* polyline = CurveThrough<CTplCurvePolyline>(*style, row);
+    CTplCurve* polygon = CurveThrough<CTplCurvePolygon>(*style, square);
+    const struct {
+        const char* name;
+        CTplCurve* curve;
+        const std::vector<CTplPoint*>* points;
+        CPoint at;
+        int before, on, after;
+    } rows[] = {
+        {"spline between", spline, &row, {150, 1}, 1, -1, 2},
+        {"spline on a point", spline, &row, {200, 0}, 2, 2, 3},
+        {"spline on its last point", spline, &row, {300, 0}, 2, 3, 3},
+        {"closed spline on its last point wraps", closed, &square, {0, 600}, 3, 3, 0},
+        {"polyline between", polyline, &row, {250, 1}, 2, -1, 3},
+        {"polyline on a point", polyline, &row, {100, 0}, 1, 1, 2},
+        {"polygon's closing side", polygon, &square, {1, 550}, 3, -1, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        CPoint foot;
+        double distance = 0.0;
+        int before = -2, on = -2, after = -2;
+        ASSERT_EQ(r.curve->LocateOnCurveList(1, 2, r.at.x, r.at.y, foot, distance, before, on, after), 1);
+        EXPECT_EQ(before, r.before);
+        EXPECT_EQ(on, r.on);
+        EXPECT_EQ(after, r.after);
+        // The points form names the same places.
+        CTplPoint *b = nullptr, *o = nullptr, *a = nullptr;
+        ASSERT_EQ(r.curve->LocateOnCurve(1, 2, r.at.x, r.at.y, foot, distance, b, o, a), 1);
+        const auto& points = *r.points;
+        const auto pointAt = [&points](int i) { return i < 0 ? nullptr : points[static_cast<std::size_t>(i)]; };
+        EXPECT_EQ(b, pointAt(r.before));
+        EXPECT_EQ(o, pointAt(r.on));
+        EXPECT_EQ(a, pointAt(r.after));
+    }
+    CPoint foot;
+    double distance = 0.0;
+    int before = -2, on = -2, after = -2;
+    EXPECT_EQ(spline->LocateOnCurveList(1, 2, 150, 40, foot, distance, before, on, after), 0);
+    EXPECT_EQ(before, -2);
+    // A circle locates the point on itself, but keeps no list to name places in.
+    CTplCurve* circle = Add<CTplCurveCircle>(*style, 0, 1, row[0], row[1]);
+    CTplPoint *b = nullptr, *o = nullptr, *a = nullptr;
+    EXPECT_EQ(circle->LocateOnCurve(1, 2, 0, 100, foot, distance, b, o, a), 1);
+    EXPECT_EQ(circle->LocateOnCurveList(1, 2, 0, 100, foot, distance, before, on, after), 0);
 }
 
 TEST_F(TemplatePolylineTest, ASplineHighlightsWithItsTangentsDashed) {

@@ -108,6 +108,9 @@ public:
     virtual int LocateOnCurve(int, double, int, int, CPoint&, double&, CTplPoint*&, CTplPoint*&, CTplPoint*&) {
         return 0;
     }
+    // The same for the curves that keep a list of defining points: before, at
+    // and after as places in that list (-1 for none). 0 for the others.
+    virtual int LocateOnCurveList(int, double, int, int, CPoint&, double&, int&, int&, int&) { return 0; }
 
 protected:
     // The sub-kind's full polyline at a dirty size, into out (emptied first).

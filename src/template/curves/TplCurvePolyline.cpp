@@ -16,22 +16,19 @@
 // ---- What both share.
 
 template <class Shape>
-int CTplPolyCurve<Shape>::LocateOnCurve(int size, double tolerance, int x, int y, CPoint& foot, double& distance,
-                                        CTplPoint*& before, CTplPoint*& at, CTplPoint*& after) {
+int CTplPolyCurve<Shape>::LocateOnCurveList(int size, double tolerance, int x, int y, CPoint& foot, double& distance,
+                                            int& before, int& at, int& after) {
     CPointList full;
     this->BuildPolyline(size, full);
     int segment = -1;
     int vertex = -1;
     int segmentEnd = -1;
     if (!LocateOnCurvePolyline(full, this->IsClosed(), tolerance, CPoint(x, y), foot, distance, segment, vertex, segmentEnd)) return 0;
-    // The n-th node of the polyline belongs to the n-th defining point.
-    const auto& points = this->m_points.points;
-    const auto pointAt = [&points](int i) {
-        return i >= 0 && i < static_cast<int>(points.size()) ? points[static_cast<std::size_t>(i)] : nullptr;
-    };
-    before = pointAt(segment);
-    at = pointAt(vertex);
-    after = pointAt(segmentEnd);
+    const int count = static_cast<int>(this->m_points.points.size());
+    const auto place = [count](int i) { return i >= 0 && i < count ? i : -1; };
+    before = place(segment);
+    at = place(vertex);
+    after = place(segmentEnd);
     return 1;
 }
 
@@ -173,12 +170,10 @@ int GradedVertices(const std::vector<CTplPoint*>& points, CTplCurve* curve, int 
 }  // namespace
 
 int CTplCurvePolyline::ComputePolyline(int size, CPointList& out) {
-    RedistributeVertices();
     return GradedVertices(m_points.points, this, size, EGrading::kOpen, out);
 }
 
 int CTplCurvePolygon::ComputePolyline(int size, CPointList& out) {
-    RedistributeVertices();
     return GradedVertices(m_points.points, this, size, EGrading::kClosed, out);
 }
 

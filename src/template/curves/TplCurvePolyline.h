@@ -24,8 +24,9 @@ public:
     int PickHandleShown(int x, int y, double tolerance, int size, CTplElement** point, double* distance) override {
         return this->PickDefiningPointShown(x, y, tolerance, size, point, distance);
     }
-    int LocateOnCurve(int size, double tolerance, int x, int y, CPoint& foot, double& distance, CTplPoint*& before,
-                      CTplPoint*& at, CTplPoint*& after) override;
+    // The n-th node of the polyline is the n-th defining point's.
+    int LocateOnCurveList(int size, double tolerance, int x, int y, CPoint& foot, double& distance, int& before,
+                          int& at, int& after) override;
 
 protected:
     // Record: head (colour and line type always), points, source, trims.

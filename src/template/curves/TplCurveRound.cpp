@@ -110,6 +110,38 @@ void CTplRoundCurve<Shape, N, A, B, F>::LinkReferences() {
 }
 
 template <class Shape, int N, int A, int B, int F>
+int CTplRoundCurve<Shape, N, A, B, F>::Store(CArchive& ar) const {
+    const CTplStyle* style = this->GetStyle();
+    this->StoreCurveHead(ar, 0);
+    for (const CTplPoint* p : m_apPoints) ar << style->GetElementIndex(p);
+    StoreBetween(ar);
+    ar << style->GetElementIndex(m_pSourceCurve);
+    this->StoreTrimIndices(ar);
+    return 1;
+}
+
+template <class Shape, int N, int A, int B, int F>
+void CTplRoundCurve<Shape, N, A, B, F>::CopyFrom(const CTplElement* source) {
+    const auto* from = dynamic_cast<const CTplRoundCurve*>(source);
+    if (!from || from->GetSubKind() != this->GetSubKind()) return;
+    const CTplStyle* style = from->GetStyle();
+    this->SetVisibleFlag(from->IsVisible());
+    this->SetColor(from->GetColor());
+    this->SetLineType(from->GetLineType());
+    this->SetPenWidth(from->GetPenWidth());
+    for (std::size_t i = 0; i < m_apPoints.size(); ++i) m_anPointIndices[i] = style->GetElementIndex(from->m_apPoints[i]);
+    CopyBetween(*from);
+    m_nSourceCurveIndex = style->GetElementIndex(from->m_pSourceCurve);
+    CTplPoint* start = nullptr;
+    CTplPoint* end = nullptr;
+    from->GetEndPoints(start, end);
+    this->m_nTrimStartIndex = style->GetElementIndex(start);
+    this->m_nTrimEndIndex = style->GetElementIndex(end);
+    this->SetUntrimmed(Whole(this->m_nTrimStartIndex, this->m_nTrimEndIndex, m_anPointIndices[A], m_anPointIndices[B]));
+    this->MarkDirty(-1);
+}
+
+template <class Shape, int N, int A, int B, int F>
 void CTplRoundCurve<Shape, N, A, B, F>::MarkReferencesUsed() {
     Shape::MarkReferencesUsed();
     for (CTplPoint* p : m_apPoints)
@@ -651,6 +683,12 @@ CTplElement* CTplCurveArc::Clone() const {
 int CTplCurveArc::Load(CArchive& ar) {
     LoadIndices(ar, [this](CArchive& a) { a >> m_nDirection; });
     return 1;
+}
+
+void CTplCurveArc::StoreBetween(CArchive& ar) const { ar << m_nDirection; }
+
+void CTplCurveArc::CopyBetween(const CTplRoundCurve& source) {
+    if (const auto* arc = dynamic_cast<const CTplCurveArc*>(&source)) m_nDirection = arc->m_nDirection;
 }
 
 int CTplCurveArc::ComputePolyline(int size, CPointList& out) {

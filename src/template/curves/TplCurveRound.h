@@ -29,6 +29,12 @@ public:
     int RefersTo(const CTplElement* e) const override;
     void ReplaceReference(CTplElement* oldElement, CTplElement* newElement) override;
     void LinkReferences() override;
+    // The curve head, the points' indices, what the kind keeps between them
+    // and the source, then the source and the trims: the record Load reads.
+    int Store(CArchive& ar) const override;
+    // From a curve of the same sub-kind in another style: its head, and its
+    // references as their indices there for a later LinkReferences.
+    void CopyFrom(const CTplElement* source) override;
     void MarkReferencesUsed() override;
     void RegisterWithReferences() override;
     int FreezeMeasure(CTplMeasure*, int) override { return 0; }
@@ -76,6 +82,10 @@ protected:
     // which the arc about a centre uses for its direction) source and trims.
     template <class Between>
     void LoadIndices(CArchive& ar, Between between);
+    // The fields between the points' indices and the source's (the arc about
+    // a centre keeps its direction there), stored and copied.
+    virtual void StoreBetween(CArchive&) const {}
+    virtual void CopyBetween(const CTplRoundCurve&) {}
     // The candidates PickHandle and PickDefiningPoint try, in order.
     virtual std::vector<CTplPoint*> PickCandidates() const;
     // The nearest of the candidates hit, the earlier on a tie.
@@ -177,6 +187,8 @@ public:
 protected:
     int ComputePolyline(int size, CPointList& out) override;
     std::vector<CTplPoint*> PickCandidates() const override { return {m_apPoints[0], m_apPoints[1], m_apPoints[2]}; }
+    void StoreBetween(CArchive& ar) const override;
+    void CopyBetween(const CTplRoundCurve& source) override;
 
 private:
     int m_nDirection = 1;

@@ -254,6 +254,12 @@ void CTplSplineCurve<Shape>::SaveVertexPositions() {
 }
 
 template <class Shape>
+int CTplSplineCurve<Shape>::BuildPolyline(int size, CPointList& out) {
+    if (m_bPositionsSaved) RedistributeVertices();
+    return Shape::BuildPolyline(size, out);
+}
+
+template <class Shape>
 int CTplSplineCurve<Shape>::RedistributeVertices() {
     const auto& points = this->m_points.points;
     if (!m_bPositionsSaved || points.size() != m_lstSavedPositions.size()) return 0;
@@ -388,8 +394,8 @@ int CTplSplineCurve<Shape>::PickDefiningPointShown(int x, int y, double toleranc
 }
 
 template <class Shape>
-int CTplSplineCurve<Shape>::LocateOnCurve(int size, double tolerance, int x, int y, CPoint& foot, double& distance,
-                                          CTplPoint*& before, CTplPoint*& at, CTplPoint*& after) {
+int CTplSplineCurve<Shape>::LocateOnCurveList(int size, double tolerance, int x, int y, CPoint& foot,
+                                              double& distance, int& before, int& at, int& after) {
     const auto& points = m_points.points;
     CPointList full;
     this->BuildPolyline(size, full);
@@ -408,29 +414,46 @@ int CTplSplineCurve<Shape>::LocateOnCurve(int size, double tolerance, int x, int
         p->GetPosition(size, q);
         places.push_back(q);
     }
-    std::size_t passed = 0;
+    const int count = static_cast<int>(points.size());
+    int passed = 0;
     for (int k = 0; k <= segment && k < static_cast<int>(nodes.size()); ++k)
-        if (passed + 1 < points.size() && nodes[static_cast<std::size_t>(k)] == places[passed + 1]) ++passed;
-    before = points[passed];
-    at = nullptr;
-    std::size_t atIndex = passed;
+        if (passed + 1 < count && nodes[static_cast<std::size_t>(k)] == places[static_cast<std::size_t>(passed + 1)])
+            ++passed;
+    before = passed;
+    at = -1;
     if (vertex >= 0) {
         const CPoint here(x, y);
-        if (passed + 1 < points.size() && places[passed + 1] == here) {
-            atIndex = passed + 1;
-            at = points[atIndex];
-        } else if (places[passed] == here) {
-            at = points[passed];
+        if (passed + 1 < count && places[static_cast<std::size_t>(passed + 1)] == here) {
+            at = passed + 1;
+        } else if (places[static_cast<std::size_t>(passed)] == here) {
+            at = passed;
         }
     }
-    const std::size_t from = at ? atIndex : passed;
-    if (from + 1 < points.size()) {
-        after = points[from + 1];
+    const int from = at >= 0 ? at : passed;
+    if (from + 1 < count) {
+        after = from + 1;
     } else if (this->IsClosed()) {
-        after = points.front();
+        after = 0;
     } else {
-        after = at ? at : nullptr;
+        after = at;
     }
+    return 1;
+}
+
+template <class Shape>
+int CTplSplineCurve<Shape>::LocateOnCurve(int size, double tolerance, int x, int y, CPoint& foot, double& distance,
+                                          CTplPoint*& before, CTplPoint*& at, CTplPoint*& after) {
+    int b = -1;
+    int a = -1;
+    int n = -1;
+    if (!LocateOnCurveList(size, tolerance, x, y, foot, distance, b, a, n)) return 0;
+    const auto& points = m_points.points;
+    const auto pointAt = [&points](int i) {
+        return i >= 0 && i < static_cast<int>(points.size()) ? points[static_cast<std::size_t>(i)] : nullptr;
+    };
+    before = pointAt(b);
+    at = pointAt(a);
+    after = pointAt(n);
     return 1;
 }
 
@@ -627,7 +650,6 @@ void CTplCurveSpline::DrawHighlightAll(int size, CDC* dc, const CViewTransform& 
 }
 
 int CTplCurveSpline::ComputePolyline(int size, CPointList& out) {
-    RedistributeVertices();
     const auto& points = m_points.points;
     if (points.empty()) return 0;
     const CGraded graded = GradedPositions(points, this, size, EGrading::kOpen);
@@ -696,7 +718,6 @@ void CTplCurveClosedSpline::CopyFrom(const CTplElement* source) {
 }
 
 int CTplCurveClosedSpline::ComputePolyline(int size, CPointList& out) {
-    RedistributeVertices();
     const auto& points = m_points.points;
     if (points.empty()) return 0;
     const CGraded graded = GradedPositions(points, this, size, EGrading::kClosed);

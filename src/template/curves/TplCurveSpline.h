@@ -69,6 +69,9 @@ public:
     // point was set. A list that changed since the save keeps it waiting.
     int RedistributeVertices() override;
     int HasSavedPositions() const { return m_bPositionsSaved; }
+    // Saved positions are carried over first, before a clean size hands out
+    // its cached polyline.
+    int BuildPolyline(int size, CPointList& out) override;
     // An open curve's relative end points become curve-vertex points of this
     // curve at their base-size places, taking their place everywhere.
     void ConvertEndsToVertices() override;
@@ -83,6 +86,9 @@ public:
                                double* distance) override;
     // (x, y) on the full polyline: the defining points passed before it, the
     // one it is on (none between), and the one after (a closed curve wraps).
+    int LocateOnCurveList(int size, double tolerance, int x, int y, CPoint& foot, double& distance, int& before,
+                          int& at, int& after) override;
+    // LocateOnCurveList's places turned into their points.
     int LocateOnCurve(int size, double tolerance, int x, int y, CPoint& foot, double& distance, CTplPoint*& before,
                       CTplPoint*& at, CTplPoint*& after) override;
 

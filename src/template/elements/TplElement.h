@@ -111,7 +111,8 @@ public:
     virtual void PlotLabels(CPlotJob*, const CViewTransform&) {}
     virtual void LinkReferences() {}
     virtual int Load(CArchive&) { return 1; }
-    virtual int Store(CArchive&) const { return 1; }
+    // 0: a class without a record of its own writes nothing, and says so.
+    virtual int Store(CArchive&) const { return 0; }
     virtual void CopyFrom(const CTplElement*) {}
     virtual void MarkReferencesUsed() {}
     virtual void RegisterWithReferences() {}

@@ -85,6 +85,22 @@ private:
     }
 };
 
+// The settings of a framed item's parameters (its formulas and fields) set
+// with the item's own points kept, every size dirty; and any dart's
+// parameters read with their points left out (none), the points the
+// parameters name (`Points`).
+template <class Item>
+void SetFramedSettings(Item& item, const typename Item::CParams& in) {
+    const std::vector<CTplPoint*> kept = item.Frame().points;
+    item.SetParams(in);
+    item.Frame().points = kept;
+}
+template <class Item>
+void GetParamsWithoutPoints(const Item& item, typename Item::CParams& out) {
+    item.GetParams(out);
+    for (CTplPoint** p : out.Points()) *p = nullptr;
+}
+
 // A copy of another item of the same class: everything through its
 // parameters, then its points by index and its formulas with their terms
 // mapped into this item's style; every size dirty. Another class copies

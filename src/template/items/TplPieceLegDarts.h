@@ -83,10 +83,21 @@ public:
         CTplFormula depth;
         int foldSide = 0, endMark = 0, drillSymbol = 0, reserved1 = 0, endMarkDistance = 0, drillRadius = 0,
             notchOption = 0, reserved2 = 0, notchType = 0, notchDepth = 0, notchWidth = 0;
+        std::vector<CTplPoint**> Points() { return {&legPoint1, &legPoint2}; }
     };
+    // With every parameter, as SetParams takes them.
+    CTplPieceVDart4(CTplPiece* piece, const CParams& params) : CTplPieceVDart4(piece) { SetParams(params); }
     void GetParams(CParams& out) const;
     // Every size dirty afterwards.
     void SetParams(const CParams& in);
+    // The formulas and fields of in, the points kept; every size dirty.
+    void SetSettings(const CParams& in) { SetFramedSettings(*this, in); }
+    // The formulas and fields; out names no points.
+    void GetSettings(CParams& out) const { GetParamsWithoutPoints(*this, out); }
+    void GetPointReferences(CTplPoint*& legPoint1, CTplPoint*& legPoint2) const {
+        legPoint1 = m_frame.points[0];
+        legPoint2 = m_frame.points[1];
+    }
 
     BOOL Recompute(int size) override;
     BOOL Load(CArchive& ar) override;
@@ -104,9 +115,20 @@ public:
         CTplFormula depth;
         int endMark = 0, apexDrillSymbol = 0, reserved1 = 0, apexDrillDistance = 0, apexDrillRadius = 0,
             legDrillSymbol = 0, reserved2 = 0, legDrillDistance = 0, legDrillRadius = 0;
+        std::vector<CTplPoint**> Points() { return {&legPoint1, &legPoint2}; }
     };
+    // With every parameter, as SetParams takes them.
+    CTplPieceInnerVDart8(CTplPiece* piece, const CParams& params) : CTplPieceInnerVDart8(piece) { SetParams(params); }
     void GetParams(CParams& out) const;
     void SetParams(const CParams& in);
+    // The formulas and fields of in, the points kept; every size dirty.
+    void SetSettings(const CParams& in) { SetFramedSettings(*this, in); }
+    // The formulas and fields; out names no points.
+    void GetSettings(CParams& out) const { GetParamsWithoutPoints(*this, out); }
+    void GetPointReferences(CTplPoint*& legPoint1, CTplPoint*& legPoint2) const {
+        legPoint1 = m_frame.points[0];
+        legPoint2 = m_frame.points[1];
+    }
 
     BOOL Recompute(int size) override;
     BOOL Load(CArchive& ar) override;
@@ -124,9 +146,21 @@ public:
         CTplPoint* apexPoint = nullptr;
         int endMark = 0, apexDrillSymbol = 0, reserved1 = 0, apexDrillDistance = 0, apexDrillRadius = 0,
             legDrillSymbol = 0, reserved2 = 0, legDrillDistance = 0, legDrillRadius = 0;
+        std::vector<CTplPoint**> Points() { return {&legPoint1, &legPoint2, &apexPoint}; }
     };
+    // With every parameter, as SetParams takes them.
+    CTplPieceInnerVDart32(CTplPiece* piece, const CParams& params) : CTplPieceInnerVDart32(piece) { SetParams(params); }
     void GetParams(CParams& out) const;
     void SetParams(const CParams& in);
+    // The formulas and fields of in, the points kept; every size dirty.
+    void SetSettings(const CParams& in) { SetFramedSettings(*this, in); }
+    // The formulas and fields; out names no points.
+    void GetSettings(CParams& out) const { GetParamsWithoutPoints(*this, out); }
+    void GetPointReferences(CTplPoint*& legPoint1, CTplPoint*& legPoint2, CTplPoint*& apexPoint) const {
+        legPoint1 = m_frame.points[0];
+        legPoint2 = m_frame.points[1];
+        apexPoint = m_frame.points[2];
+    }
 
     BOOL Recompute(int size) override;
     BOOL Load(CArchive& ar) override;
@@ -144,9 +178,21 @@ public:
         CTplPoint* apexPoint = nullptr;
         int foldSide = 0, endMark = 0, drillSymbol = 0, reserved1 = 0, endMarkDistance = 0, drillRadius = 0,
             notchOption = 0, reserved2 = 0, notchType = 0, notchDepth = 0, notchWidth = 0;
+        std::vector<CTplPoint**> Points() { return {&legPoint1, &legPoint2, &apexPoint}; }
     };
+    // With every parameter, as SetParams takes them.
+    CTplPieceVDart16(CTplPiece* piece, const CParams& params) : CTplPieceVDart16(piece) { SetParams(params); }
     void GetParams(CParams& out) const;
     void SetParams(const CParams& in);
+    // The formulas and fields of in, the points kept; every size dirty.
+    void SetSettings(const CParams& in) { SetFramedSettings(*this, in); }
+    // The formulas and fields; out names no points.
+    void GetSettings(CParams& out) const { GetParamsWithoutPoints(*this, out); }
+    void GetPointReferences(CTplPoint*& legPoint1, CTplPoint*& legPoint2, CTplPoint*& apexPoint) const {
+        legPoint1 = m_frame.points[0];
+        legPoint2 = m_frame.points[1];
+        apexPoint = m_frame.points[2];
+    }
 
     BOOL Recompute(int size) override;
     BOOL Load(CArchive& ar) override;
@@ -164,9 +210,20 @@ public:
         CTplFormula width;  // signed, along the outline's own direction
         int foldSide = 0, endMark = 0, drillSymbol = 0, reserved1 = 0, endMarkDistance = 0, drillRadius = 0,
             notchOption = 0, reserved2 = 0, notchType = 0, notchDepth = 0, notchWidth = 0;
+        std::vector<CTplPoint**> Points() { return {&legPoint, &apexPoint}; }
     };
+    // With every parameter, as SetParams takes them.
+    CTplPieceVDart64(CTplPiece* piece, const CParams& params) : CTplPieceVDart64(piece) { SetParams(params); }
     void GetParams(CParams& out) const;
     void SetParams(const CParams& in);
+    // The formulas and fields of in, the points kept; every size dirty.
+    void SetSettings(const CParams& in) { SetFramedSettings(*this, in); }
+    // The formulas and fields; out names no points.
+    void GetSettings(CParams& out) const { GetParamsWithoutPoints(*this, out); }
+    void GetPointReferences(CTplPoint*& legPoint, CTplPoint*& apexPoint) const {
+        legPoint = m_frame.points[0];
+        apexPoint = m_frame.points[1];
+    }
     // The marks and notches only (every field but the fold side): the cached
     // shapes stay, as nothing they hold depends on these.
     void SetMarkSettings(const CParams& in);

@@ -170,6 +170,18 @@ void CTplPieceTaperedDart::GetParams(CParams& out) const {
     out.notchWidth = m_nNotchWidth;
 }
 
+void CTplPieceTaperedDart::SetFields(const CParams& in) {
+    CParams now;
+    GetParams(now);
+    CParams p = in;
+    p.centrePoint = now.centrePoint;
+    p.bendCentre = now.bendCentre;
+    p.apexPoint = now.apexPoint;
+    p.mouthWidth = now.mouthWidth;
+    p.bendWidth = now.bendWidth;
+    SetParams(p);
+}
+
 void CTplPieceTaperedDart::SetParams(const CParams& in) {
     m_frame.points[0] = in.centrePoint;
     m_frame.points[1] = in.bendCentre;

@@ -40,10 +40,24 @@ public:
         int foldDirection = 0, apexMarkMode = 0, apexMarkType = 0, spare1 = 0, apexMarkDistance = 0,
             apexMarkSize = 0, bendMarkType = 0, spare3 = 0, bendMarkInset = 0, bendMarkSize = 0, notchCode = 0,
             spare2 = 0, notchType = 0, notchDepth = 0, notchWidth = 0;
+        std::vector<CTplPoint**> Points() { return {&centrePoint, &bendCentre, &apexPoint}; }
     };
+    // With every parameter, as SetParams takes them.
+    CTplPieceTaperedDart(CTplPiece* piece, const CParams& params) : CTplPieceTaperedDart(piece) { SetParams(params); }
     void GetParams(CParams& out) const;
     // Every size dirty afterwards.
     void SetParams(const CParams& in);
+    // The formulas and fields of in, the points kept; every size dirty.
+    void SetSettings(const CParams& in) { SetFramedSettings(*this, in); }
+    // The formulas and fields; out names no points.
+    void GetSettings(CParams& out) const { GetParamsWithoutPoints(*this, out); }
+    void GetPointReferences(CTplPoint*& centrePoint, CTplPoint*& bendCentre, CTplPoint*& apexPoint) const {
+        centrePoint = m_frame.points[0];
+        bendCentre = m_frame.points[1];
+        apexPoint = m_frame.points[2];
+    }
+    // The fifteen fields alone; every size dirty.
+    void SetFields(const CParams& in);
 
     // The shape of a size, recomputed first when the size is dirty; 0 for a
     // size outside the arrays.
@@ -171,10 +185,22 @@ public:
         CTplFormula width;
         int markMode = 0, tipMarkType = 0, spare1 = 0, tipMarkDistance = 0, tipMarkSize = 0, sideMarkType = 0,
             spare2 = 0, sideMarkDistance = 0, sideMarkSize = 0;
+        std::vector<CTplPoint**> Points() { return {&tipPoint1, &guidePoint, &tipPoint2}; }
     };
+    // With every parameter, as SetParams takes them.
+    CTplPieceInnerTaperedDart(CTplPiece* piece, const CParams& params) : CTplPieceInnerTaperedDart(piece) { SetParams(params); }
     void GetParams(CParams& out) const;
     // Every size dirty afterwards.
     void SetParams(const CParams& in);
+    // The formulas and fields of in, the points kept; every size dirty.
+    void SetSettings(const CParams& in) { SetFramedSettings(*this, in); }
+    // The formulas and fields; out names no points.
+    void GetSettings(CParams& out) const { GetParamsWithoutPoints(*this, out); }
+    void GetPointReferences(CTplPoint*& tipPoint1, CTplPoint*& guidePoint, CTplPoint*& tipPoint2) const {
+        tipPoint1 = m_frame.points[0];
+        guidePoint = m_frame.points[1];
+        tipPoint2 = m_frame.points[2];
+    }
     // The nine marks settings only: no shape depends on them, none is dirty.
     void SetMarkSettings(const CParams& in);
 

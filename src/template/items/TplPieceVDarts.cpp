@@ -2,6 +2,7 @@
 
 #include "template/TplStyle.h"
 #include "template/items/TplItemPoints.h"
+#include "template/items/TplItemShapes.h"
 #include "template/items/TplPieceLegDarts.h"
 #include "template/pieces/TplLineCrossings.h"
 #include "template/pieces/TplPiece.h"
@@ -118,6 +119,14 @@ void CopyDart(Dart& dart, const CTplPieceItem& other) {
     dart.SetParams(p);
 }
 
+// The width and the fields of in with the dart's own points; every size dirty.
+template <class Dart>
+void SetPlacedValues(Dart& dart, typename Dart::CParams in) {
+    in.base = dart.Placing().base;
+    in.apex = dart.Placing().apex;
+    dart.SetParams(in);
+}
+
 }  // namespace
 
 // ---- On the outline ---------------------------------------------------------------
@@ -136,8 +145,20 @@ void CTplPieceVDart1::SetParams(const CParams& in) {
     m_placing.apex = in.apex;
     m_placing.width = in.width;
     FieldsIn(*this, in);
+    m_aShapes.resize(static_cast<std::size_t>(StyleSizeCount(*this)));
+    m_aOuterShapes.resize(static_cast<std::size_t>(StyleSizeCount(*this)));
     MarkDirty(-1);
 }
+
+void CTplPieceVDart1::SetValues(const CParams& in) { SetPlacedValues(*this, in); }
+
+void CTplPieceVDart1::SetMarks(const CParams& in) {
+    const int side = m_nFoldSide;
+    FieldsIn(*this, in);
+    m_nFoldSide = side;
+}
+
+void CTplPieceVDart1::GetValues(CParams& out) const { GetParamsWithoutPoints(*this, out); }
 
 CPoint CTplPieceVDart1::FoldPoint(const CPointList& outline, CPoint a, CPoint b, CPoint l1, CPoint l2,
                                   bool outer) const {
@@ -226,8 +247,15 @@ void CTplPieceInnerVDart2::SetParams(const CParams& in) {
     m_placing.apex = in.apex;
     m_placing.width = in.width;
     FieldsIn(*this, in);
+    m_aShapes.resize(static_cast<std::size_t>(StyleSizeCount(*this)));
     MarkDirty(-1);
 }
+
+void CTplPieceInnerVDart2::SetValues(const CParams& in) { SetPlacedValues(*this, in); }
+
+void CTplPieceInnerVDart2::SetMarks(const CParams& in) { FieldsIn(*this, in); }
+
+void CTplPieceInnerVDart2::GetValues(CParams& out) const { GetParamsWithoutPoints(*this, out); }
 
 BOOL CTplPieceInnerVDart2::Recompute(int size) {
     CPoint a;

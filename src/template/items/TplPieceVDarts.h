@@ -100,10 +100,23 @@ public:
         CTplFormula width;
         int foldSide = 0, endMark = 0, drillSymbol = 0, reserved1 = 0, endMarkDistance = 0, drillRadius = 0,
             notchOption = 0, reserved2 = 0, notchType = 0, notchDepth = 0, notchWidth = 0;
+        std::vector<CTplPoint**> Points() { return {&base, &apex}; }
     };
+    // With every parameter, as SetParams takes them.
+    CTplPieceVDart1(CTplPiece* piece, const CParams& params) : CTplPieceVDart1(piece) { SetParams(params); }
     void GetParams(CParams& out) const;
-    // Every size dirty afterwards.
+    // Every size dirty afterwards, the shapes as many as the sizes.
     void SetParams(const CParams& in);
+    // The width and the fields of in, the points kept; every size dirty.
+    void SetValues(const CParams& in);
+    // The marks and notches (every field but the fold side): no shape depends on them, none is dirty.
+    void SetMarks(const CParams& in);
+    // The width and the fields; out names no points.
+    void GetValues(CParams& out) const;
+    void GetPoints(CTplPoint*& base, CTplPoint*& apex) const {
+        base = m_placing.base;
+        apex = m_placing.apex;
+    }
 
     BOOL Recompute(int size) override;
     BOOL Load(CArchive& ar) override;
@@ -125,9 +138,22 @@ public:
         CTplFormula width;
         int endMark = 0, apexDrillSymbol = 0, reserved1 = 0, apexDrillDistance = 0, apexDrillRadius = 0,
             legDrillSymbol = 0, reserved2 = 0, legDrillDistance = 0, legDrillRadius = 0;
+        std::vector<CTplPoint**> Points() { return {&base, &apex}; }
     };
+    // With every parameter, as SetParams takes them.
+    CTplPieceInnerVDart2(CTplPiece* piece, const CParams& params) : CTplPieceInnerVDart2(piece) { SetParams(params); }
     void GetParams(CParams& out) const;
     void SetParams(const CParams& in);
+    // The width and the fields of in, the points kept; every size dirty.
+    void SetValues(const CParams& in);
+    // The marks and notches (all nine fields): no shape depends on them, none is dirty.
+    void SetMarks(const CParams& in);
+    // The width and the fields; out names no points.
+    void GetValues(CParams& out) const;
+    void GetPoints(CTplPoint*& base, CTplPoint*& apex) const {
+        base = m_placing.base;
+        apex = m_placing.apex;
+    }
 
     BOOL Recompute(int size) override;
     BOOL Load(CArchive& ar) override;

@@ -243,3 +243,32 @@ void CTplPoint::LoadDraftedAndSizes(CArchive& ar, CPoint& drafted) {
         ClearDirty(size);
     }
 }
+
+void CTplPoint::StoreDraftedAndSizes(CArchive& ar, const CPoint& drafted) const {
+    ar << drafted;
+    const CTplStyle* style = GetStyle();
+    if (style->GetVersion() < 110 || style->GetMode() != 2) return;
+    ar << m_bParametric;
+    if (m_bParametric) return;
+    for (const SSizeSlot& slot : m_aSlots) ar << slot.position;
+}
+
+void CTplPoint::CopyStoredPositions(const CTplPoint& source) {
+    m_bParametric = source.m_bParametric;
+    if (m_bParametric) return;
+    for (int size = 0; size < SlotCount() && size < source.SlotCount(); ++size) {
+        const CPoint p = source.GetStoredPosition(size);
+        SetStoredPosition(size, p.x, p.y);
+    }
+}
+
+void CTplPoint::StoreRecordHead(CArchive& ar) const {
+    ar << static_cast<int>(kPoint) << GetSubKind() << IsVisible() << GetColor();
+}
+
+void CTplPoint::CopyPointHead(const CTplPoint& source) {
+    SetVisibleFlag(source.IsVisible());
+    SetColor(source.GetColor());
+}
+
+int CTplPoint::IndexOf(const CTplElement* e) const { return e && GetStyle() ? GetStyle()->GetElementIndex(e) : -1; }

@@ -78,6 +78,17 @@ protected:
     virtual int ConstructPosition(int size, int& x, int& y) = 0;
     // The drafted position and the per-size block of sub-kinds 1 and 20.
     void LoadDraftedAndSizes(CArchive& ar, CPoint& drafted);
+    // The same block as LoadDraftedAndSizes reads it back in this style.
+    void StoreDraftedAndSizes(CArchive& ar, const CPoint& drafted) const;
+    // The parametric flag and, for a point that keeps them, the per-size
+    // positions of a point of another style with as many sizes.
+    void CopyStoredPositions(const CTplPoint& source);
+    // The element kind, sub-kind, visible flag and colour (always) of a record.
+    void StoreRecordHead(CArchive& ar) const;
+    // The visible flag and colour of a copy in another style.
+    void CopyPointHead(const CTplPoint& source);
+    // The index of a referenced element in this style (-1 for none).
+    int IndexOf(const CTplElement* e) const;
 
 private:
     // One slot per size: the cached position and whether the size is being

@@ -25,6 +25,21 @@ int CTplPointFree::Load(CArchive& ar) {
     return 1;
 }
 
+int CTplPointFree::Store(CArchive& ar) const {
+    StoreRecordHead(ar);
+    StoreDraftedAndSizes(ar, m_ptDrafted);
+    return 1;
+}
+
+void CTplPointFree::CopyFrom(const CTplElement* source) {
+    const auto* from = dynamic_cast<const CTplPointFree*>(source);
+    if (!from) return;
+    CopyPointHead(*from);
+    m_ptDrafted = from->m_ptDrafted;
+    CopyStoredPositions(*from);
+    MarkDirty(-1);
+}
+
 CTplElement* CTplPointFree::Clone() const {
     auto* copy = new CTplPointFree(GetStyle(), GetColor(), m_ptDrafted);
     copy->SetVisible(IsVisible());
@@ -217,6 +232,30 @@ int CTplPointOffset::Load(CArchive& ar) {
     return 1;
 }
 
+int CTplPointOffset::Store(CArchive& ar) const {
+    StoreRecordHead(ar);
+    ar << IndexOf(m_pReference);
+    m_fx.Store(ar);
+    m_fy.Store(ar);
+    m_labelX.Store(ar);
+    m_labelY.Store(ar);
+    return 1;
+}
+
+void CTplPointOffset::CopyFrom(const CTplElement* source) {
+    const auto* from = dynamic_cast<const CTplPointOffset*>(source);
+    if (!from) return;
+    CopyPointHead(*from);
+    m_nIdxReference = from->IndexOf(from->m_pReference);
+    m_fx.Reset(GetStyle());
+    m_fx.CopyFromOtherStyle(from->m_fx);
+    m_fy.Reset(GetStyle());
+    m_fy.CopyFromOtherStyle(from->m_fy);
+    m_labelX.Assign(from->m_labelX);
+    m_labelY.Assign(from->m_labelY);
+    MarkDirty(-1);
+}
+
 void CTplPointOffset::MarkReferencesUsed() { MarkUsed({m_pReference}); }
 void CTplPointOffset::RegisterWithReferences() { RegisterWith(this, {m_pReference}); }
 
@@ -290,6 +329,21 @@ int CTplPointLineLine::Load(CArchive& ar) {
     CTplPoint::Load(ar);
     ar >> m_nIdxLine1 >> m_nIdxLine2;
     return 1;
+}
+
+int CTplPointLineLine::Store(CArchive& ar) const {
+    StoreRecordHead(ar);
+    ar << IndexOf(m_pLine1) << IndexOf(m_pLine2);
+    return 1;
+}
+
+void CTplPointLineLine::CopyFrom(const CTplElement* source) {
+    const auto* from = dynamic_cast<const CTplPointLineLine*>(source);
+    if (!from) return;
+    CopyPointHead(*from);
+    m_nIdxLine1 = from->IndexOf(from->m_pLine1);
+    m_nIdxLine2 = from->IndexOf(from->m_pLine2);
+    MarkDirty(-1);
 }
 
 void CTplPointLineLine::MarkReferencesUsed() { MarkUsed({m_pLine1, m_pLine2}); }
@@ -390,6 +444,25 @@ int CTplPointRelative::Load(CArchive& ar) {
     LoadDraftedAndSizes(ar, m_ptDrafted);
     if (GetStyle()->GetVersion() > 122) ar >> m_nMode >> m_nIdxFirst >> m_nIdxSecond;
     return 1;
+}
+
+int CTplPointRelative::Store(CArchive& ar) const {
+    StoreRecordHead(ar);
+    StoreDraftedAndSizes(ar, m_ptDrafted);
+    ar << m_nMode << IndexOf(m_pFirst) << IndexOf(m_pSecond);
+    return 1;
+}
+
+void CTplPointRelative::CopyFrom(const CTplElement* source) {
+    const auto* from = dynamic_cast<const CTplPointRelative*>(source);
+    if (!from) return;
+    CopyPointHead(*from);
+    m_ptDrafted = from->m_ptDrafted;
+    CopyStoredPositions(*from);
+    m_nMode = from->m_nMode;
+    m_nIdxFirst = from->IndexOf(from->m_pFirst);
+    m_nIdxSecond = from->IndexOf(from->m_pSecond);
+    MarkDirty(-1);
 }
 
 void CTplPointRelative::MarkReferencesUsed() { MarkUsed({m_pFirst, m_pSecond}); }

@@ -18,6 +18,8 @@ public:
     void SetDraftedPosition(int x, int y);
     CPoint GetDraftedPosition() const { return m_ptDrafted; }
     int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
     CTplElement* Clone() const override;
 
 protected:
@@ -67,6 +69,8 @@ public:
     void PlotLabels(CPlotJob* job, const CViewTransform& view) override;
     void LinkReferences() override;
     int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
     void MarkReferencesUsed() override;
     void RegisterWithReferences() override;
     void RegisterWithDimensions() override;
@@ -99,6 +103,8 @@ public:
     CTplElement* Clone() const override;
     void LinkReferences() override;
     int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
     void MarkReferencesUsed() override;
     void RegisterWithReferences() override;
     int IsOnLine(const CTplElement* line) const override;
@@ -133,6 +139,8 @@ public:
     CTplElement* Clone() const override;
     void LinkReferences() override;
     int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
     void MarkReferencesUsed() override;
     void RegisterWithReferences() override;
     // Searches that pick through PickHandle pass over relative points.

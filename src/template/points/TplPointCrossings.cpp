@@ -66,6 +66,28 @@ int CTplPointCircleCircle::Load(CArchive& ar) {
     return 1;
 }
 
+int CTplPointCircleCircle::Store(CArchive& ar) const {
+    StoreRecordHead(ar);
+    ar << IndexOf(m_pCentre1);
+    m_radius1.Store(ar);
+    ar << IndexOf(m_pCentre2);
+    m_radius2.Store(ar);
+    ar << m_nChoice;
+    return 1;
+}
+
+void CTplPointCircleCircle::CopyFrom(const CTplElement* source) {
+    const auto* from = dynamic_cast<const CTplPointCircleCircle*>(source);
+    if (!from) return;
+    CopyHeadAndReferences(*from);
+    m_radius1.Reset(GetStyle());
+    m_radius1.CopyFromOtherStyle(from->m_radius1);
+    m_radius2.Reset(GetStyle());
+    m_radius2.CopyFromOtherStyle(from->m_radius2);
+    m_nChoice = from->m_nChoice;
+    MarkDirty(-1);
+}
+
 
 int CTplPointCircleCircle::ConstructPosition(int size, int& x, int& y) {
     if (!m_pCentre1 || !m_pCentre2) return 0;
@@ -127,6 +149,21 @@ int CTplPointLineCurve::Load(CArchive& ar) {
     CTplPoint::Load(ar);
     ar >> m_nIdxLine >> m_nIdxCurve >> m_nCrossing;
     return 1;
+}
+
+int CTplPointLineCurve::Store(CArchive& ar) const {
+    StoreRecordHead(ar);
+    StoreReferenceIndices(ar);
+    ar << m_nCrossing;
+    return 1;
+}
+
+void CTplPointLineCurve::CopyFrom(const CTplElement* source) {
+    const auto* from = dynamic_cast<const CTplPointLineCurve*>(source);
+    if (!from) return;
+    CopyHeadAndReferences(*from);
+    m_nCrossing = from->m_nCrossing;
+    MarkDirty(-1);
 }
 
 int CTplPointLineCurve::IsOnLine(const CTplElement* line) const { return line && line == m_pLine ? 1 : 0; }
@@ -206,6 +243,21 @@ int CTplPointCurveCurve::Load(CArchive& ar) {
     return 1;
 }
 
+int CTplPointCurveCurve::Store(CArchive& ar) const {
+    StoreRecordHead(ar);
+    StoreReferenceIndices(ar);
+    ar << m_nCrossing;
+    return 1;
+}
+
+void CTplPointCurveCurve::CopyFrom(const CTplElement* source) {
+    const auto* from = dynamic_cast<const CTplPointCurveCurve*>(source);
+    if (!from) return;
+    CopyHeadAndReferences(*from);
+    m_nCrossing = from->m_nCrossing;
+    MarkDirty(-1);
+}
+
 
 int CTplPointCurveCurve::IsOnCurve(const CTplElement* curve) const {
     return curve && (curve == m_pCurve1 || curve == m_pCurve2) ? 1 : 0;
@@ -269,6 +321,19 @@ int CTplPointMirrorLine::Load(CArchive& ar) {
     return 1;
 }
 
+int CTplPointMirrorLine::Store(CArchive& ar) const {
+    StoreRecordHead(ar);
+    StoreReferenceIndices(ar);
+    return 1;
+}
+
+void CTplPointMirrorLine::CopyFrom(const CTplElement* source) {
+    const auto* from = dynamic_cast<const CTplPointMirrorLine*>(source);
+    if (!from) return;
+    CopyHeadAndReferences(*from);
+    MarkDirty(-1);
+}
+
 
 int CTplPointMirrorLine::ConstructPosition(int size, int& x, int& y) {
     if (!m_pSource || !m_pLine1 || !m_pLine2) return 0;
@@ -313,6 +378,19 @@ int CTplPointMirrorPoint::Load(CArchive& ar) {
     CTplPoint::Load(ar);
     ar >> m_nIdxMirrored >> m_nIdxCentre;
     return 1;
+}
+
+int CTplPointMirrorPoint::Store(CArchive& ar) const {
+    StoreRecordHead(ar);
+    StoreReferenceIndices(ar);
+    return 1;
+}
+
+void CTplPointMirrorPoint::CopyFrom(const CTplElement* source) {
+    const auto* from = dynamic_cast<const CTplPointMirrorPoint*>(source);
+    if (!from) return;
+    CopyHeadAndReferences(*from);
+    MarkDirty(-1);
 }
 
 

@@ -22,6 +22,8 @@ public:
 
     CTplElement* Clone() const override;
     int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
 
 protected:
     std::vector<SReference> References() override { return {{&m_pCentre1, &m_nIdxCentre1}, {&m_pCentre2, &m_nIdxCentre2}}; }
@@ -48,6 +50,8 @@ public:
 
     CTplElement* Clone() const override;
     int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
     int IsOnLine(const CTplElement* line) const override;
     int IsOnCurve(const CTplElement* curve) const override;
     int IsIntersectionOf(const CTplElement* a, const CTplElement* b, int x, int y) override;
@@ -74,6 +78,8 @@ public:
 
     CTplElement* Clone() const override;
     int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
     int IsOnCurve(const CTplElement* curve) const override;
     int IsIntersectionOf(const CTplElement* a, const CTplElement* b, int x, int y) override;
     int IsShown() const override;
@@ -108,6 +114,8 @@ public:
 
     CTplElement* Clone() const override;
     int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
 
 protected:
     std::vector<SReference> References() override { return {{&m_pSource, &m_nIdxMirrored}, {&m_pLine1, &m_nIdxLine1}, {&m_pLine2, &m_nIdxLine2}}; }
@@ -133,6 +141,8 @@ public:
 
     CTplElement* Clone() const override;
     int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
 
 protected:
     std::vector<SReference> References() override { return {{&m_pSource, &m_nIdxMirrored}, {&m_pCentre, &m_nIdxCentre}}; }

@@ -67,6 +67,7 @@ void CTplPointRatioBase::SetFraction(double fraction) {
 }
 
 void CTplPointRatioBase::LoadRatio(CArchive& ar) { ar >> m_nParts >> m_nPart >> m_dFraction >> m_bUseParts; }
+void CTplPointRatioBase::StoreRatio(CArchive& ar) const { ar << m_nParts << m_nPart << m_dFraction << m_bUseParts; }
 
 void CTplPointRatioBase::CopyRatio(const CTplPointRatioBase& from) {
     m_nParts = from.m_nParts;
@@ -119,6 +120,23 @@ int CTplPointRatio::Load(CArchive& ar) {
     return 1;
 }
 
+int CTplPointRatio::Store(CArchive& ar) const {
+    StoreRecordHead(ar);
+    StoreReferenceIndices(ar);
+    StoreRatio(ar);
+    m_label.Store(ar);
+    return 1;
+}
+
+void CTplPointRatio::CopyFrom(const CTplElement* source) {
+    const auto* from = dynamic_cast<const CTplPointRatio*>(source);
+    if (!from) return;
+    CopyHeadAndReferences(*from);
+    CopyRatio(*from);
+    m_label.Assign(from->m_label);
+    MarkDirty(-1);
+}
+
 int CTplPointRatio::IsOnLine(const CTplElement* line) const { return BothOnLine(line, m_pFrom, m_pTo); }
 
 int CTplPointRatio::ConstructPosition(int size, int& x, int& y) {
@@ -157,6 +175,23 @@ int CTplPointLineRatio::Load(CArchive& ar) {
     LoadRatio(ar);
     m_label.Load(ar);
     return 1;
+}
+
+int CTplPointLineRatio::Store(CArchive& ar) const {
+    StoreRecordHead(ar);
+    StoreReferenceIndices(ar);
+    StoreRatio(ar);
+    m_label.Store(ar);
+    return 1;
+}
+
+void CTplPointLineRatio::CopyFrom(const CTplElement* source) {
+    const auto* from = dynamic_cast<const CTplPointLineRatio*>(source);
+    if (!from) return;
+    CopyHeadAndReferences(*from);
+    CopyRatio(*from);
+    m_label.Assign(from->m_label);
+    MarkDirty(-1);
 }
 
 int CTplPointLineRatio::IsOnLine(const CTplElement* line) const { return line && line == m_pLine ? 1 : 0; }
@@ -205,6 +240,23 @@ int CTplPointCurveRatio::Load(CArchive& ar) {
     return 1;
 }
 
+int CTplPointCurveRatio::Store(CArchive& ar) const {
+    StoreRecordHead(ar);
+    ar << m_nDirection;
+    StoreReferenceIndices(ar);
+    StoreRatio(ar);
+    return 1;
+}
+
+void CTplPointCurveRatio::CopyFrom(const CTplElement* source) {
+    const auto* from = dynamic_cast<const CTplPointCurveRatio*>(source);
+    if (!from) return;
+    CopyHeadAndReferences(*from);
+    m_nDirection = from->m_nDirection;
+    CopyRatio(*from);
+    MarkDirty(-1);
+}
+
 int CTplPointCurveRatio::IsOnCurve(const CTplElement* curve) const { return curve && curve == m_pCurve ? 1 : 0; }
 
 void CTplPointCurveRatio::ConvertOldDirection() {
@@ -235,6 +287,23 @@ int CTplPointCurveRatioEx::Load(CArchive& ar) {
     ar >> m_nIdxTo;
     LoadRatio(ar);
     return 1;
+}
+
+int CTplPointCurveRatioEx::Store(CArchive& ar) const {
+    StoreRecordHead(ar);
+    ar << m_nDirection;
+    StoreReferenceIndices(ar);
+    StoreRatio(ar);
+    return 1;
+}
+
+void CTplPointCurveRatioEx::CopyFrom(const CTplElement* source) {
+    const auto* from = dynamic_cast<const CTplPointCurveRatioEx*>(source);
+    if (!from) return;
+    CopyHeadAndReferences(*from);
+    m_nDirection = from->m_nDirection;
+    CopyRatio(*from);
+    MarkDirty(-1);
 }
 
 void CTplPointCurveRatioEx::ConvertOldDirection() {
@@ -287,6 +356,13 @@ void CTplPointDistanceBase::LoadFormulaAndLabel(CArchive& ar, int withLabel) {
     if (withLabel) m_label.Load(ar);
 }
 
+void CTplPointDistanceBase::StoreFormulaAndLabel(CArchive& ar) const { StoreFormulaWithLabel(ar, m_formula, m_label); }
+
+void CTplPointDistanceBase::CopyFormulaAndLabel(const CTplPointDistanceBase& from) {
+    CopyFormulaWithLabel(GetStyle(), m_formula, m_label, from.m_formula, from.m_label);
+    MarkDirty(-1);
+}
+
 void CTplPointDistanceBase::CopyDistance(const CTplPointDistanceBase& from) {
     m_formula = from.m_formula;
     SetLabel(from.m_label);
@@ -313,6 +389,20 @@ int CTplPointDistance::Load(CArchive& ar) {
     ar >> m_nIdxFrom >> m_nIdxToward;
     LoadFormulaAndLabel(ar, 1);
     return 1;
+}
+
+int CTplPointDistance::Store(CArchive& ar) const {
+    StoreRecordHead(ar);
+    StoreReferenceIndices(ar);
+    StoreFormulaAndLabel(ar);
+    return 1;
+}
+
+void CTplPointDistance::CopyFrom(const CTplElement* source) {
+    const auto* from = dynamic_cast<const CTplPointDistance*>(source);
+    if (!from) return;
+    CopyHeadAndReferences(*from);
+    CopyFormulaAndLabel(*from);
 }
 
 int CTplPointDistance::IsOnLine(const CTplElement* line) const { return BothOnLine(line, m_pFrom, m_pToward); }
@@ -365,6 +455,20 @@ int CTplPointLineDistance::Load(CArchive& ar) {
     return 1;
 }
 
+int CTplPointLineDistance::Store(CArchive& ar) const {
+    StoreRecordHead(ar);
+    StoreReferenceIndices(ar);
+    StoreFormulaAndLabel(ar);
+    return 1;
+}
+
+void CTplPointLineDistance::CopyFrom(const CTplElement* source) {
+    const auto* from = dynamic_cast<const CTplPointLineDistance*>(source);
+    if (!from) return;
+    CopyHeadAndReferences(*from);
+    CopyFormulaAndLabel(*from);
+}
+
 int CTplPointLineDistance::IsOnLine(const CTplElement* line) const { return line && line == m_pLine ? 1 : 0; }
 
 void CTplPointLineDistance::GetLabelLine(const CTplLabel*, std::string& text, CPoint& from, CPoint& to) {
@@ -407,6 +511,22 @@ int CTplPointCurveDistance::Load(CArchive& ar) {
     LoadDirection(ar);
     LoadFormulaAndLabel(ar, GetStyle()->GetVersion() > 101);
     return 1;
+}
+
+int CTplPointCurveDistance::Store(CArchive& ar) const {
+    StoreRecordHead(ar);
+    ar << m_nDirection;
+    StoreReferenceIndices(ar);
+    StoreFormulaAndLabel(ar);
+    return 1;
+}
+
+void CTplPointCurveDistance::CopyFrom(const CTplElement* source) {
+    const auto* from = dynamic_cast<const CTplPointCurveDistance*>(source);
+    if (!from) return;
+    CopyHeadAndReferences(*from);
+    m_nDirection = from->m_nDirection;
+    CopyFormulaAndLabel(*from);
 }
 
 int CTplPointCurveDistance::IsOnCurve(const CTplElement* curve) const { return curve && curve == m_pCurve ? 1 : 0; }
@@ -454,6 +574,22 @@ int CTplPointCurveDistanceEx::Load(CArchive& ar) {
     ar >> m_nIdxToward;
     LoadFormulaAndLabel(ar, GetStyle()->GetVersion() > 101);
     return 1;
+}
+
+int CTplPointCurveDistanceEx::Store(CArchive& ar) const {
+    StoreRecordHead(ar);
+    ar << m_nDirection;
+    StoreReferenceIndices(ar);
+    StoreFormulaAndLabel(ar);
+    return 1;
+}
+
+void CTplPointCurveDistanceEx::CopyFrom(const CTplElement* source) {
+    const auto* from = dynamic_cast<const CTplPointCurveDistanceEx*>(source);
+    if (!from) return;
+    CopyHeadAndReferences(*from);
+    m_nDirection = from->m_nDirection;
+    CopyFormulaAndLabel(*from);
 }
 
 void CTplPointCurveDistanceEx::ConvertOldDirection() {

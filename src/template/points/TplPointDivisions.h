@@ -32,6 +32,7 @@ public:
 protected:
     std::vector<CTplFormula*> Formulas() override { return {}; }
     void LoadRatio(CArchive& ar);
+    void StoreRatio(CArchive& ar) const;
     void CopyRatio(const CTplPointRatioBase& from);
 
     int m_nParts = 0;
@@ -68,6 +69,8 @@ public:
     void SetReferences(CTplPoint* from, CTplPoint* to);
     CTplElement* Clone() const override;
     int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
     int IsOnLine(const CTplElement* line) const override;
 
 protected:
@@ -90,6 +93,8 @@ public:
     void SetReferences(CTplLine* line, CTplPoint* fromEnd);
     CTplElement* Clone() const override;
     int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
     int IsOnLine(const CTplElement* line) const override;
 
 protected:
@@ -115,6 +120,8 @@ public:
     int GetDirection() const { return m_nDirection; }
     CTplElement* Clone() const override;
     int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
     int IsOnCurve(const CTplElement* curve) const override;
     void ConvertOldDirection() override;
 
@@ -139,6 +146,8 @@ public:
     void SetTo(CTplPoint* to);
     CTplElement* Clone() const override;
     int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
     void ConvertOldDirection() override;
 
 protected:
@@ -174,6 +183,10 @@ protected:
     virtual int CurveShown() const { return 1; }
     std::string LabelText() const;
     void LoadFormulaAndLabel(CArchive& ar, int withLabel);
+    // The formula and the label, whatever the version.
+    void StoreFormulaAndLabel(CArchive& ar) const;
+    // A copy's formula and label from a point of another style.
+    void CopyFormulaAndLabel(const CTplPointDistanceBase& from);
     void CopyDistance(const CTplPointDistanceBase& from);
 
     CTplFormula m_formula;
@@ -187,6 +200,8 @@ public:
     void SetReferences(CTplPoint* from, CTplPoint* toward);
     CTplElement* Clone() const override;
     int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
     int IsOnLine(const CTplElement* line) const override;
     void GetLabelLine(const CTplLabel* label, std::string& text, CPoint& from, CPoint& to) override;
 
@@ -209,6 +224,8 @@ public:
     void SetReferences(CTplLine* line, CTplPoint* fromEnd);
     CTplElement* Clone() const override;
     int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
     int IsOnLine(const CTplElement* line) const override;
     void GetLabelLine(const CTplLabel* label, std::string& text, CPoint& from, CPoint& to) override;
 
@@ -232,6 +249,8 @@ public:
     int GetDirection() const { return m_nDirection; }
     CTplElement* Clone() const override;
     int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
     int IsOnCurve(const CTplElement* curve) const override;
     void GetLabelPath(const CTplLabel* label, std::string& text, CPointList& path) override;
     void ConvertOldDirection() override;
@@ -262,6 +281,8 @@ public:
     void SetToward(CTplPoint* toward);
     CTplElement* Clone() const override;
     int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
     void ConvertOldDirection() override;
 
 protected:

@@ -4,6 +4,7 @@
 #include "template/TplStyle.h"
 
 #include "geometry/TextMeasure.h"
+#include "platform/Archive.h"
 
 #include <cstdio>
 
@@ -124,4 +125,16 @@ std::string NegatedAngleText(double degrees, int signedZero) {
     std::string text = buffer;
     TrimTrailingZeros(text);
     return text;
+}
+
+void StoreFormulaWithLabel(CArchive& ar, const CTplFormula& formula, const CTplLabel& label) {
+    formula.Store(ar);
+    label.Store(ar);
+}
+
+void CopyFormulaWithLabel(CTplStyle* style, CTplFormula& formula, CTplLabel& label, const CTplFormula& fromFormula,
+                          const CTplLabel& fromLabel) {
+    formula.Reset(style);
+    formula.CopyFromOtherStyle(fromFormula);
+    label.Assign(fromLabel);
 }

@@ -16,6 +16,12 @@
 // at an angle keep the sign of the negated zero ("-0").
 std::string NegatedAngleText(double degrees, int signedZero = 0);
 
+// A formula followed by its label, as the distance records keep them, and
+// the two taken over from a point of another style.
+void StoreFormulaWithLabel(CArchive& ar, const CTplFormula& formula, const CTplLabel& label);
+void CopyFormulaWithLabel(CTplStyle* style, CTplFormula& formula, CTplLabel& label, const CTplFormula& fromFormula,
+                          const CTplLabel& fromLabel);
+
 class CTplPointFormulas : public CTplPointConstruction {
 public:
     using CTplPointConstruction::CTplPointConstruction;

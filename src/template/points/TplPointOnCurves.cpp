@@ -347,14 +347,11 @@ void CTplPointFormulaDistance::LoadFormulaAndLabel(CArchive& ar) {
 }
 
 void CTplPointFormulaDistance::StoreFormulaAndLabel(CArchive& ar) const {
-    m_formula.Store(ar);
-    m_label.Store(ar);
+    StoreFormulaWithLabel(ar, m_formula, m_label);
 }
 
 void CTplPointFormulaDistance::CopyFormulaAndLabel(const CTplPointFormulaDistance& from) {
-    m_formula.Reset(GetStyle());
-    m_formula.CopyFromOtherStyle(from.m_formula);
-    m_label.Assign(from.m_label);
+    CopyFormulaWithLabel(GetStyle(), m_formula, m_label, from.m_formula, from.m_label);
 }
 
 CTplPointArcDistance::CTplPointArcDistance(CTplStyle* style, WORD color) : CTplPointFormulaDistance(46, style, color) {}

@@ -50,6 +50,32 @@ int CTplPointPolar::Load(CArchive& ar) {
     return 1;
 }
 
+int CTplPointPolar::Store(CArchive& ar) const {
+    StoreRecordHead(ar);
+    ar << IndexOf(m_pReference);
+    m_distance.Store(ar);
+    ar << m_dAngle;
+    m_labelDistance.Store(ar);
+    m_labelAngle.Store(ar);
+    return 1;
+}
+
+void CTplPointPolar::CopyFrom(const CTplElement* source) {
+    const auto* from = dynamic_cast<const CTplPointPolar*>(source);
+    if (!from || from->GetSubKind() != GetSubKind()) return;
+    CopyPolar(*from);
+}
+
+void CTplPointPolar::CopyPolar(const CTplPointPolar& from) {
+    CopyHeadAndReferences(from);
+    m_distance.Reset(GetStyle());
+    m_distance.CopyFromOtherStyle(from.m_distance);
+    m_dAngle = from.m_dAngle;
+    m_labelDistance.Assign(from.m_labelDistance);
+    m_labelAngle.Assign(from.m_labelAngle);
+    MarkDirty(-1);
+}
+
 
 void CTplPointPolar::ShowLabels(int show) {
     const int shown = LabelsMayShow(show, m_pReference);
@@ -129,6 +155,20 @@ int CTplPointPolarDir::Load(CArchive& ar) {
     return 1;
 }
 
+int CTplPointPolarDir::Store(CArchive& ar) const {
+    StoreRecordHead(ar);
+    ar << IndexOf(m_pReference);
+    m_distance.Store(ar);
+    ar << IndexOf(m_pDirection1) << IndexOf(m_pDirection2) << m_dAngle;
+    m_labelDistance.Store(ar);
+    m_labelAngle.Store(ar);
+    return 1;
+}
+
+void CTplPointPolarDir::CopyFrom(const CTplElement* source) {
+    if (const auto* from = dynamic_cast<const CTplPointPolarDir*>(source)) CopyPolar(*from);
+}
+
 
 CPoint CTplPointPolarDir::ZeroDirection(const CPoint& vertex, int base) {
     CPoint d1, d2;
@@ -175,6 +215,19 @@ int CTplPointFoot::Load(CArchive& ar) {
     CTplPoint::Load(ar);
     ar >> m_nIdxPoint >> m_nIdxLine1 >> m_nIdxLine2;
     return 1;
+}
+
+int CTplPointFoot::Store(CArchive& ar) const {
+    StoreRecordHead(ar);
+    StoreReferenceIndices(ar);
+    return 1;
+}
+
+void CTplPointFoot::CopyFrom(const CTplElement* source) {
+    if (const auto* from = dynamic_cast<const CTplPointFoot*>(source)) {
+        CopyHeadAndReferences(*from);
+        MarkDirty(-1);
+    }
 }
 
 
@@ -229,6 +282,26 @@ int CTplPointLineCircle::Load(CArchive& ar) {
     ar >> m_nChoice;
     m_labelDistance.Load(ar);
     return 1;
+}
+
+int CTplPointLineCircle::Store(CArchive& ar) const {
+    StoreRecordHead(ar);
+    ar << IndexOf(m_pCentre) << IndexOf(m_pLine);
+    m_radius.Store(ar);
+    ar << m_nChoice;
+    m_labelDistance.Store(ar);
+    return 1;
+}
+
+void CTplPointLineCircle::CopyFrom(const CTplElement* source) {
+    const auto* from = dynamic_cast<const CTplPointLineCircle*>(source);
+    if (!from) return;
+    CopyHeadAndReferences(*from);
+    m_radius.Reset(GetStyle());
+    m_radius.CopyFromOtherStyle(from->m_radius);
+    m_nChoice = from->m_nChoice;
+    m_labelDistance.Assign(from->m_labelDistance);
+    MarkDirty(-1);
 }
 
 void CTplPointLineCircle::ShowLabels(int show) { m_labelDistance.SetShown(LabelsMayShow(show, m_pCentre)); }
@@ -292,6 +365,21 @@ int CTplPointCorner::Load(CArchive& ar) {
     CTplPoint::Load(ar);
     ar >> m_nIdxFirst >> m_nFirstFlag >> m_nIdxSecond >> m_nSecondFlag;
     return 1;
+}
+
+int CTplPointCorner::Store(CArchive& ar) const {
+    StoreRecordHead(ar);
+    ar << IndexOf(m_pFirst) << m_nFirstFlag << IndexOf(m_pSecond) << m_nSecondFlag;
+    return 1;
+}
+
+void CTplPointCorner::CopyFrom(const CTplElement* source) {
+    const auto* from = dynamic_cast<const CTplPointCorner*>(source);
+    if (!from) return;
+    CopyHeadAndReferences(*from);
+    m_nFirstFlag = from->m_nFirstFlag;
+    m_nSecondFlag = from->m_nSecondFlag;
+    MarkDirty(-1);
 }
 
 

@@ -23,6 +23,8 @@ public:
 
     CTplElement* Clone() const override;
     int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
     void ShowLabels(int show) override;
     void SetLabelFormula(const CTplLabel* label, CTplFormula formula) override;
     void SetLabelValue(const CTplLabel* label, double value) override;
@@ -37,6 +39,8 @@ protected:
     int ConstructPosition(int size, int& x, int& y) override;
     std::vector<CTplFormula*> Formulas() override { return {&m_distance}; }
     std::vector<CTplLabel*> Labels() override { return {&m_labelDistance, &m_labelAngle}; }
+    // The head, references, distance, angle and labels of a point of another style.
+    void CopyPolar(const CTplPointPolar& from);
     // Where the angle is counted from: +x, or sub-kind 18's direction.
     virtual CPoint ZeroDirection(const CPoint& vertex, int base);
 
@@ -55,6 +59,8 @@ public:
     void SetDirection(CTplPoint* first, CTplPoint* second);
     CTplElement* Clone() const override;
     int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
 
 protected:
     std::vector<SReference> References() override { return {{&m_pReference, &m_nIdxReference}, {&m_pDirection1, &m_nIdxDirection1}, {&m_pDirection2, &m_nIdxDirection2}}; }
@@ -75,6 +81,8 @@ public:
 
     CTplElement* Clone() const override;
     int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
     int IsOnLine(const CTplElement* line) const override;
 
 protected:
@@ -98,6 +106,8 @@ public:
 
     CTplElement* Clone() const override;
     int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
     void ShowLabels(int show) override;
     void SetLabelFormula(const CTplLabel* label, CTplFormula formula) override;
     CTplFormula GetLabelFormula(const CTplLabel*) const override { return m_radius; }
@@ -128,6 +138,8 @@ public:
 
     CTplElement* Clone() const override;
     int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
 
 protected:
     std::vector<SReference> References() override { return {{&m_pFirst, &m_nIdxFirst}, {&m_pSecond, &m_nIdxSecond}}; }

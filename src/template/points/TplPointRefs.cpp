@@ -52,10 +52,6 @@ void CTplPointConstruction::RegisterWithReferences() {
         if (e) e->AddDependant(this);
 }
 
-int CTplPointConstruction::IndexOf(const CTplElement* e) const {
-    return e && GetStyle() ? GetStyle()->GetElementIndex(e) : -1;
-}
-
 void CTplPointConstruction::CopyReferenceIndices(const CTplPointConstruction& source) {
     const std::vector<SReference> mine = References();
     const std::vector<CTplElement*> theirs = source.CurrentReferences();
@@ -63,13 +59,12 @@ void CTplPointConstruction::CopyReferenceIndices(const CTplPointConstruction& so
 }
 
 void CTplPointConstruction::CopyHeadAndReferences(const CTplPointConstruction& source) {
-    SetVisibleFlag(source.IsVisible());
-    SetColor(source.GetColor());
+    CopyPointHead(source);
     CopyReferenceIndices(source);
 }
 
-void CTplPointConstruction::StoreRecordHead(CArchive& ar) const {
-    ar << static_cast<int>(kPoint) << GetSubKind() << IsVisible() << GetColor();
+void CTplPointConstruction::StoreReferenceIndices(CArchive& ar) const {
+    for (CTplElement* e : CurrentReferences()) ar << IndexOf(e);
 }
 
 int PositionsInOrder(int size, std::initializer_list<std::pair<CTplPoint*, CPoint*>> points) {

@@ -79,12 +79,10 @@ protected:
     // The visible flag and colour, then the references as indices, of a copy
     // in another style.
     void CopyHeadAndReferences(const CTplPointConstruction& source);
-    // The element kind, sub-kind, visible flag and colour (always) of a record.
-    void StoreRecordHead(CArchive& ar) const;
     // The visible flag and the colour of a record that keeps its colour in every version.
     void LoadHeadWithColour(CArchive& ar);
-    // The index of a referenced element in this style (-1 for none).
-    int IndexOf(const CTplElement* e) const;
+    // The indices of the references in the order References lists them.
+    void StoreReferenceIndices(CArchive& ar) const;
 };
 
 // The positions of the references in order, up to the first that is null or

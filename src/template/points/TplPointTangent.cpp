@@ -40,13 +40,25 @@ CTplElement* CTplPointCircleTangent::Clone() const {
 
 int CTplPointCircleTangent::Load(CArchive& ar) {
     // The colour is stored whatever the version.
-    int visible = 0;
-    WORD colour = 0;
-    ar >> visible >> colour;
-    SetVisibleFlag(visible != 0 ? 1 : 0);
-    SetColor(colour);
+    LoadHeadWithColour(ar);
     ar >> m_nIdxCircle1 >> m_nIdxCircle2 >> m_nSide1 >> m_nSide2;
     return 1;
+}
+
+int CTplPointCircleTangent::Store(CArchive& ar) const {
+    StoreRecordHead(ar);
+    StoreReferenceIndices(ar);
+    ar << m_nSide1 << m_nSide2;
+    return 1;
+}
+
+void CTplPointCircleTangent::CopyFrom(const CTplElement* source) {
+    const auto* from = dynamic_cast<const CTplPointCircleTangent*>(source);
+    if (!from) return;
+    CopyHeadAndReferences(*from);
+    m_nSide1 = from->m_nSide1;
+    m_nSide2 = from->m_nSide2;
+    MarkDirty(-1);
 }
 
 int CTplPointCircleTangent::IsOnCurve(const CTplElement* curve) const {

@@ -20,6 +20,8 @@ public:
 
     CTplElement* Clone() const override;
     int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
     int IsOnCurve(const CTplElement* curve) const override;
     int IsOnLine(const CTplElement* line) const override;
     int IsIntersectionOf(const CTplElement* a, const CTplElement* b, int x, int y) override;
