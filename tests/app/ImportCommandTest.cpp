@@ -560,8 +560,9 @@ TEST_F(ImportCommandTest, AGradedPiecePastTheDesignFileRangeIsLeftOutAndTheRestK
 }
 
 // A graded file whose rule file names a sample size its own size list lacks
-// (a number of another system, a damaged "08"): the DXF's pieces come in
-// ungraded, and the one warning names the rule file's line, not "no piece".
+// (a number of another system, a damaged "08"), whole or with its header cut
+// or damaged: the DXF's pieces come in ungraded, and the one warning names
+// the rule file's line, not "no piece".
 TEST_F(ImportCommandTest, ARuleFileWhoseSampleSizeIsNotInItsListImportsUngradedNamingTheLine) {
     std::string dxf = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nA\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nPiece Name: A\n"
                       "0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nSIZE: 08\n0\nPOLYLINE\n8\n1\n70\n1\n";
@@ -578,14 +579,28 @@ TEST_F(ImportCommandTest, ARuleFileWhoseSampleSizeIsNotInItsListImportsUngradedN
     CDesignApp app(m_folders.ProgramFolder());
     ASSERT_TRUE(app.InitInstance({}));
     CDesignDoc* doc = app.Document();
-    for (const char* sample : {"99", "0B"}) {
-        SCOPED_TRACE(sample);
-        m_dir.WriteFile("graded.rul", std::string("ASTM/D6673-01\nUNITS: METRIC\nNUMBER OF SIZES: 3\nSIZE LIST: 06 08 10\n"
-                                                  "SAMPLE SIZE: ") + sample +
-                                          "\nRULE: DELTA 1\n-1.0,-2.0 0.0,0.0 1.0,2.0\nEND\n");
-        CGPattern* a = ImportWarnedOnce(
-            app, "graded.dxf",
-            "放码规则文件 graded.rul 第5行: 基码 " + std::string(sample) + " 不在其号型列表中: 款式未放码导入", 1);
+    // The whole file, and one whose header is left unread besides: cut
+    // inside its first rule line or after its sample size, its size list's
+    // line damaged.
+    const struct {
+        const char* name;
+        const char* list;
+        const char* sample;
+        const char* rules;
+    } rows[] = {
+        {"whole", "SIZE LIST: 06 08 10", "99", "RULE: DELTA 1\n-1.0,-2.0 0.0,0.0 1.0,2.0\nEND\n"},
+        {"whole, a letter in the name", "SIZE LIST: 06 08 10", "0B", "RULE: DELTA 1\n-1.0,-2.0 0.0,0.0 1.0,2.0\nEND\n"},
+        {"cut inside its first rule", "SIZE LIST: 06 08 10", "99", "RULE: DEL"},
+        {"cut after its sample size", "SIZE LIST: 06 08 10", "99", ""},
+        {"its size list damaged", "SIZE LSIT: 06 08 10", "99", "RULE: DELTA 1\n-1.0,-2.0 0.0,0.0 1.0,2.0\nEND\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string sample = row.sample;
+        m_dir.WriteFile("graded.rul", "ASTM/D6673-01\nUNITS: METRIC\nNUMBER OF SIZES: 3\n" + std::string(row.list) +
+                                          "\nSAMPLE SIZE: " + sample + "\n" + row.rules);
+        CGPattern* a = ImportWarnedOnce(app, "graded.dxf",
+                                        "放码规则文件 graded.rul 第5行: 基码 " + sample + " 不在其号型列表中: 款式未放码导入", 1);
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(doc->GetStyle()->GetSize(0)->GetName(), "08");
         CGPPrimitive* border = nullptr;
