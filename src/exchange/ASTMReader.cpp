@@ -303,7 +303,7 @@ void CASTMReader::ReadBlockText(const CDXFEntity& entity, std::string* plainName
         return;
     }
     const std::string key = Upper(text.substr(0, colon));
-    const std::string value = Trim(text.substr(colon + 1));
+    std::string value = Trim(text.substr(colon + 1));
     // The text after the colon and its one blank, as it stands: our own export
     // writes a name there with the blanks round it.
     const std::string* whole = entity.Find(1);
@@ -315,6 +315,9 @@ void CASTMReader::ReadBlockText(const CDXFEntity& entity, std::string* plainName
         m_BlockNames.push_back(value.empty() && !own.empty() && Trim(own).empty() ? own : value);
         m_bBlockLabelled = true;
     } else if (key.find("SIZE") != std::string::npos) {
+        // A size named by blanks only is our own export's: its lists and
+        // block names hold it with underscores, which the block is known by.
+        if (value.empty() && !own.empty() && Trim(own).empty()) value = FileSizeName(own);
         if (!value.empty()) m_WrittenSizeNames.emplace(value, own);
         m_BlockSizes.push_back(value);
         m_bBlockLabelled = true;
@@ -415,7 +418,7 @@ void CASTMReader::TakeOwnSizeNames() {
     // its own name when it is made.
     auto listForm = [this](std::string* size) {
         const auto it = m_WrittenSizeNames.find(*size);
-        if (it == m_WrittenSizeNames.end() || Trim(it->second).empty()) return;
+        if (it == m_WrittenSizeNames.end()) return;
         const std::string form = FileSizeName(it->second);
         if (form != it->second) m_OwnSizeNames.emplace(form, it->second);
         *size = form;
