@@ -111,7 +111,7 @@ namespace {
 
 // The imports' open dialog: Qt's non-native file dialog for an existing file,
 // starting in the folder of the initial path, with an empty row below it
-// that the caller fills.
+// that the caller fills. A name typed without an extension is a ".dxf" file's.
 void PrepareImportDialog(QFileDialog& dialog, const std::string& initial, const std::string& filter,
                          QWidget** row, QHBoxLayout** line) {
     dialog.setDirectory(QString::fromStdString(OpenStartOf(initial)));
@@ -119,6 +119,7 @@ void PrepareImportDialog(QFileDialog& dialog, const std::string& initial, const 
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("dxf"));
     *row = new QWidget(&dialog);
     *line = new QHBoxLayout(*row);
     (*line)->setContentsMargins(0, 0, 0, 0);
