@@ -109,6 +109,8 @@ CFileChooser& GetFileChooser() { return g_pChooser ? *g_pChooser : g_qtChooser; 
 
 namespace {
 
+constexpr const char* kImportFileExtension = "dxf";
+
 // The imports' open dialog: Qt's non-native file dialog for an existing file,
 // starting in the folder of the initial path, with an empty row below it
 // that the caller fills. A name typed without an extension is a ".dxf" file's.
@@ -119,7 +121,7 @@ void PrepareImportDialog(QFileDialog& dialog, const std::string& initial, const 
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("dxf"));
+    dialog.setDefaultSuffix(QString::fromLatin1(kImportFileExtension));
     *row = new QWidget(&dialog);
     *line = new QHBoxLayout(*row);
     (*line)->setContentsMargins(0, 0, 0, 0);
