@@ -214,12 +214,18 @@ TEST_F(ImportCommandTest, AYesToTheSaveQuestionOfAnImportSavesAs) {
     m_dir.WriteFile("shirt.dxf", ImportFixtureText("aama-shirt.dxf"));
     m_dir.WriteFile("shirt-rules.rul", ImportFixtureText("shirt-rules.rul"));
     m_dir.WriteFile("jacket.dxf", ImportFixtureText("tiip-two-pieces.dxf"));
+    m_dir.WriteFile("plan.dxf", ImportFixtureText("acad-r2013.dxf"));
+    CAutoCADDXFFileDlg::SetView([this](CAutoCADDXFFileDlg& dlg) {
+        dlg.OnFileNameOK(m_dialog.m_strPath, 0, 1);
+        return IDOK;
+    });
     CDesignApp app(m_folders.ProgramFolder());
     ASSERT_TRUE(app.InitInstance({}));
     CDesignDoc* doc = app.Document();
     const struct { UINT command; const char* file; const char* kept; } rows[] = {
         {ID_IMPORT_ASTM, "shirt.dxf", "kept-1.gtz"},
         {ID_IMPORT_TIIP, "jacket.dxf", "kept-2.gtz"},
+        {ID_IMPORT_AUTOCAD_DXF, "plan.dxf", "kept-3.gtz"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
@@ -250,6 +256,7 @@ TEST_F(ImportCommandTest, AYesToTheSaveQuestionOfAnImportSavesAs) {
         EXPECT_EQ(m_dir.ReadFile("work.gtz"), saved);
         EXPECT_NE(doc->GetStyle(), style);
     }
+    CAutoCADDXFFileDlg::SetView({});
 }
 
 // The program's own Save As dialog when it opens: what its name box offers,
