@@ -735,19 +735,35 @@ bool CMainFrame::AskSaveModified() {
     return true;
 }
 
-bool CMainFrame::SaveChangesFirst(bool saveAs) {
+bool CMainFrame::SaveChangesFirst() {
     if (!m_pDoc->IsModified()) return true;
     // The question names the document it is about (an untitled one by the
-    // new file's name).
+    // new file's name); an imported style by the file it came from, never by
+    // the name its first save suggests, which may be a design's on the disk.
     std::string folder, name, ext;
     SplitPath(m_pDoc->GetPathName(), &folder, &name, &ext);
     const std::string shown = IsUnnamed(m_pDoc->GetPathName()) ? LoadResString(IDS_UNNAMED_FILE) : name + ext;
-    int answer =
-        VLMessageBox(FormatResString(IDS_SAVE_NAMED_DOCUMENT, {shown}), MB_YESNOCANCEL | MB_ICONQUESTION, m_strTitle);
+    const std::string imported = m_pDoc->ImportedFrom();
+    const std::string text = imported.empty() ? FormatResString(IDS_SAVE_NAMED_DOCUMENT, {shown})
+                                              : FormatResString(IDS_SAVE_IMPORTED_STYLE, {imported});
+    int answer = VLMessageBox(text, MB_YESNOCANCEL | MB_ICONQUESTION, m_strTitle);
     if (answer == IDCANCEL) return false;
     // A failed save keeps the work open: going on would lose it.
-    if (answer == IDYES) return saveAs ? OnFileSaveAs() : OnFileSave();
+    if (answer == IDYES) return OnFileSave();
     return true;
+}
+
+bool CMainFrame::SaveBeforeImport() {
+    if (!m_pDoc->IsModified()) return true;
+    // Yes or No; the file dialog that follows cancels the import. An
+    // imported style is asked about as such.
+    const std::string imported = m_pDoc->ImportedFrom();
+    const std::string text =
+        imported.empty() ? LoadResString(IDS_SAVE_BEFORE_IMPORT) : FormatResString(IDS_SAVE_IMPORTED_STYLE, {imported});
+    if (VLMessageBox(text, MB_YESNO | MB_ICONQUESTION, m_strTitle) != IDYES) return true;
+    // A Save As cancelled or failed keeps the work open: going on would
+    // lose it.
+    return OnFileSaveAs();
 }
 
 // ---------------------------------------------------------------- the document's host
@@ -983,7 +999,7 @@ void CMainFrame::OnFileOpen() {
 void CMainFrame::OnImportASTM() {
     const std::string start = ImportStartPath();
     // The open work is saved first (or the user said No); a failed save stops here.
-    if (!SaveChangesFirst(true)) return;
+    if (!SaveBeforeImport()) return;
     CReadDXFFileDlg dialog(1, start, LoadResString(IDS_ASTM_IMPORT_FILTER));
     const int answer = CReadDXFFileDlg::HasView() ? dialog.DoModal() : RunQtReadDXFFileDlg(this, dialog);
     if (answer != IDOK || dialog.m_strPath.empty()) return;
@@ -1080,6 +1096,10 @@ bool CMainFrame::OnFileSaveAs() {
 void CMainFrame::OnUpdateFrameTitle() {
     std::string path = m_pDoc->GetPathName();
     if (path.find('*') != std::string::npos) path.clear();
+    // An imported style goes by the file it came from until it is saved: the
+    // name its save suggests may be a design's on the disk.
+    const std::string imported = m_pDoc->ImportedFrom();
+    if (!imported.empty()) path = FormatResString(IDS_IMPORTED_TITLE, {imported});
     std::string title = m_strTitle;
     if (m_pDoc->HasStyle()) title += " - [" + path + "]";
     setWindowTitle(QString::fromStdString(title));

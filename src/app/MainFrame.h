@@ -81,6 +81,12 @@ constexpr UINT ID_PANE_MATCH_ONE_SIZE = 21001;
 // The file commands' strings.
 // "Save the document?" naming it: %1 the document's file name.
 constexpr UINT IDS_SAVE_NAMED_DOCUMENT = 62400;
+// "Save the document?" before an import.
+constexpr UINT IDS_SAVE_BEFORE_IMPORT = 20017;
+// An imported style, not saved yet: %1 the file it came from. The title's
+// name and the save question's.
+constexpr UINT IDS_IMPORTED_TITLE = 62652;
+constexpr UINT IDS_SAVE_IMPORTED_STYLE = 62653;
 constexpr UINT IDS_OPEN_FILTER = 20019;
 constexpr UINT IDS_PIECE_COUNT = 21104;
 // Building the outlines: %1 of %2 pieces.
@@ -164,7 +170,10 @@ public:
     // open still asks before the changes are dropped. Before an import a Yes
     // saves through Save As (saveAs): the imported style takes the
     // document's name next, so the user chooses where the work goes.
-    bool SaveChangesFirst(bool saveAs = false);
+    bool SaveChangesFirst();
+    // The question before an import: Yes saves through Save As; false when
+    // that save did not happen (the work stays open, the import stops).
+    bool SaveBeforeImport();
     // The recovery list of the backups, as File > Safe recovery shows it
     // (after a crash the start calls it); a chosen backup opens as unsaved,
     // untitled work.

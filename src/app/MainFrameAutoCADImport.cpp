@@ -12,7 +12,7 @@
 
 void CMainFrame::OnImportAutoCADDXF() {
     const std::string start = ImportStartPath();
-    if (!SaveChangesFirst(true)) return;
+    if (!SaveBeforeImport()) return;
     CAutoCADDXFFileDlg dialog(start, LoadResString(IDS_ACAD_IMPORT_FILTER));
     const int answer = CAutoCADDXFFileDlg::HasView() ? dialog.DoModal() : RunQtAutoCADDXFFileDlg(this, dialog);
     if (answer != IDOK || dialog.m_strPath.empty()) return;

@@ -12,7 +12,7 @@
 
 void CMainFrame::OnImportTIIP() {
     const std::string start = ImportStartPath();
-    if (!SaveChangesFirst(true)) return;
+    if (!SaveBeforeImport()) return;
     CReadDXFFileDlg dialog(0, start, LoadResString(IDS_TIIP_IMPORT_FILTER));
     const int answer = CReadDXFFileDlg::HasView() ? dialog.DoModal() : RunQtReadDXFFileDlg(this, dialog);
     if (answer != IDOK || dialog.m_strPath.empty()) return;

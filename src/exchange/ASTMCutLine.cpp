@@ -651,7 +651,9 @@ void CASTMExporter::RefineCutLine(const CCutLineBuild& build, int size, CGPCurve
             after = result.InsertAfter(after, node);
         }
         if (!keys.IsEmpty()) {
-            if (!closing && plain && earlierPlain && keysBefore) prevNode->m_nType = NODE_CORNER;
+            // The closing pair's first node too (the border's last): a
+            // curve point there would bend the cut line through a turn.
+            if (plain && earlierPlain && keysBefore) prevNode->m_nType = NODE_CORNER;
             keysBefore = true;
         }
         if (plain) earlierPlain = true;

@@ -33,6 +33,7 @@
 #include "settings/ToolSettings.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 #include <cmath>
 #include <memory>
@@ -237,9 +238,31 @@ void CASTMExporter::Convert(CGStyle* style, const std::string& path) {
     ConvertPieces();
 }
 
+bool CASTMExporter::SizeNamesMeet(const CGStyle& style, int* first, int* second) const {
+    if (m_nMode == ASTM_MODE_BASE_SIZE) return false;
+    std::unordered_map<std::string, int> written;
+    for (int s = 0; s < style.GetSizeCount(); ++s) {
+        const auto [at, added] = written.emplace(FileSizeName(SizeNameOf(&style, s)), s);
+        if (added) continue;
+        *first = at->second;
+        *second = s;
+        return true;
+    }
+    return false;
+}
+
 EASTMExportResult CASTMExporter::Export(CGStyle* style, const std::string& path, std::time_t now,
                                         CMessageReporter& reporter) {
     if (!style) return EASTMExportResult::Cancelled;
+    // Sizes the file would name alike come back as one: nothing is written,
+    // and the user learns which to rename.
+    int first = 0, second = 0;
+    if (SizeNamesMeet(*style, &first, &second)) {
+        reporter.MessageBox(FormatResString(IDS_ASTM_SIZE_NAMES_MEET,
+                                            {SizeNameOf(style, first), SizeNameOf(style, second)}),
+                            LoadResString(IDS_ASTM_CAPTION), MB_OK | MB_ICONWARNING);
+        return EASTMExportResult::Failed;
+    }
     if (m_nMode == ASTM_MODE_RULE_FILE && style->GetSizeCount() > 1) {
         // The check reads every border's stitch lines in the base size: that
         // size is built on every core first, not one border at a time as it

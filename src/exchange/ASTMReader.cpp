@@ -72,9 +72,11 @@ int CASTMReader::Import(const std::string& path) {
     std::vector<BYTE> bytes;
     if (!ReadImportFile(path, 20271, &bytes, &m_result)) return 0;
     const std::string folder = FolderOf(path);
-    return ImportBytes(bytes, [folder](const std::string& name, std::vector<BYTE>* out) {
+    const std::string chosen = m_strRuleFile;
+    return ImportBytes(bytes, [folder, chosen](const std::string& name, std::vector<BYTE>* out) {
         bool big = false;
-        return CDXFLineSource::ReadFile(folder + name, CASTMLimits::kMaxFileBytes, out, &big);
+        const std::string file = chosen.empty() ? folder + name : chosen;
+        return CDXFLineSource::ReadFile(file, CASTMLimits::kMaxFileBytes, out, &big);
     });
 }
 
@@ -93,6 +95,7 @@ int CASTMReader::ImportBytes(const std::vector<BYTE>& dxf, const CRuleFileSource
     whole.m_bSeamAllowance = m_bSeamAllowance;
     whole.m_bBaseSizeOnly = m_bBaseSizeOnly;
     whole.m_bOneSlotBlocks = 0;
+    whole.m_strRuleFile = m_strRuleFile;
     const int again = whole.ImportOnce(dxf, rules);
     m_pStyle = std::move(whole.m_pStyle);
     m_result = whole.m_result;
@@ -300,7 +303,7 @@ void CASTMReader::ReadBlockText(const CDXFEntity& entity, std::string* plainName
         return;
     }
     const std::string key = Upper(text.substr(0, colon));
-    const std::string value = Trim(text.substr(colon + 1));
+    std::string value = Trim(text.substr(colon + 1));
     // The text after the colon and its one blank, as it stands: our own export
     // writes a name there with the blanks round it.
     const std::string* whole = entity.Find(1);
@@ -312,6 +315,9 @@ void CASTMReader::ReadBlockText(const CDXFEntity& entity, std::string* plainName
         m_BlockNames.push_back(value.empty() && !own.empty() && Trim(own).empty() ? own : value);
         m_bBlockLabelled = true;
     } else if (key.find("SIZE") != std::string::npos) {
+        // A size named by blanks only is our own export's: its lists and
+        // block names hold it with underscores, which the block is known by.
+        if (value.empty() && !own.empty() && Trim(own).empty()) value = FileSizeName(own);
         if (!value.empty()) m_WrittenSizeNames.emplace(value, own);
         m_BlockSizes.push_back(value);
         m_bBlockLabelled = true;
@@ -412,7 +418,7 @@ void CASTMReader::TakeOwnSizeNames() {
     // its own name when it is made.
     auto listForm = [this](std::string* size) {
         const auto it = m_WrittenSizeNames.find(*size);
-        if (it == m_WrittenSizeNames.end() || Trim(it->second).empty()) return;
+        if (it == m_WrittenSizeNames.end()) return;
         const std::string form = FileSizeName(it->second);
         if (form != it->second) m_OwnSizeNames.emplace(form, it->second);
         *size = form;
@@ -538,10 +544,12 @@ void CASTMReader::ReadGradeRules() {
     auto ruleName = [](const std::string& path) { return StemOf(FileNamePart(path)) + ".rul"; };
     std::vector<std::string> names = {ruleName(m_strRulePath)};
     if (m_strRulePath != m_strPath && ruleName(m_strPath) != names[0]) names.push_back(ruleName(m_strPath));
+    // A rule file chosen by path is the one read, by its own name.
+    if (!m_strRuleFile.empty()) names = {FileNamePart(m_strRuleFile)};
     std::vector<std::string> ruleSizes;
     bool headerRead = false;
     std::vector<BYTE> bytes;
-    m_bRuleFileNamed = m_strRulePath != m_strPath;
+    m_bRuleFileNamed = m_strRulePath != m_strPath || !m_strRuleFile.empty();
     m_eRuleFile = ERuleFile::kMissing;
     m_strRuleFileName = names[0];
     for (const std::string& name : names) {

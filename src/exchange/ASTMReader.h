@@ -123,6 +123,10 @@ public:
     // 0 reads every block with room for every size, as a file whose blocks
     // the merge cannot take whole is read in any case. The style is the same.
     int m_bOneSlotBlocks = 1;
+    // A grade-rule file chosen by its path: read whatever rule file the DXF
+    // names, and named in the warnings and refusals as the file read. Empty:
+    // the one the DXF names, else the one named after it, in its folder.
+    std::string m_strRuleFile;
 
     // Reads the file at the path and the rule file it names, from the DXF's
     // folder. 1 on success, 0 after a refusal (Result says why).

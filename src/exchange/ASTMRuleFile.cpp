@@ -23,20 +23,25 @@ bool CASTMReader::ReadRuleHeader(CDXFLineSource& src, std::vector<std::string>* 
     const std::string dxfSample = m_strSampleSize;
     std::string sample;
     int sampleLine = 0;
+    // A header left unread whose sample size is not among the sizes it gave
+    // (a list it lacks, one cut or damaged) names no size of the DXF's
+    // pieces: they keep the DXF's sample size and come in ungraded, warned
+    // with the sample's line.
+    auto sampleListed = [&] {
+        return std::any_of(sizes->begin(), sizes->end(), [&](const std::string& s) { return EqualsNoCase(s, sample); });
+    };
+    auto unread = [&] {
+        if (sampleLine > 0 && !sampleListed()) {
+            m_strSampleSize = dxfSample;
+            m_strBadRuleSample = sample;
+            m_nBadRuleSampleLine = sampleLine;
+        }
+        return false;
+    };
     if (!src.ReadLine(&line)) return false;
     do {
-        if (line.find("RULE") != std::string::npos && line.find("DELTA") != std::string::npos) {
-            if (sizes->size() < 2) return false;
-            if (sampleLine > 0 && std::none_of(sizes->begin(), sizes->end(), [&](const std::string& s) {
-                    return EqualsNoCase(s, sample);
-                })) {
-                m_strSampleSize = dxfSample;
-                m_strBadRuleSample = sample;
-                m_nBadRuleSampleLine = sampleLine;
-                return false;
-            }
-            return true;
-        }
+        if (line.find("RULE") != std::string::npos && line.find("DELTA") != std::string::npos)
+            return sizes->size() < 2 || (sampleLine > 0 && !sampleListed()) ? unread() : true;
         if (StartsWithNoCase(line, "UNITS")) continue;
         const std::size_t colon = line.find(':');
         // Size names are in the DXF file's encoding.
@@ -48,7 +53,7 @@ bool CASTMReader::ReadRuleHeader(CDXFLineSource& src, std::vector<std::string>* 
             sampleLine = src.LineNumber();
         } else if (line.compare(0, 15, "NUMBER OF SIZES") == 0) {
             count = GroupCode(value);
-            if (count <= 1) return false;
+            if (count <= 1) return unread();
             if (count > CASTMLimits::kMaxSizes) RefuseInRuleFile(46252, src.LineNumber());
         } else if (StartsWithNoCase(line, "SIZE NAME") && colon != std::string::npos) {
             // Our own export's "SIZE NAME: <the list's form> <the name as it
@@ -76,10 +81,10 @@ bool CASTMReader::ReadRuleHeader(CDXFLineSource& src, std::vector<std::string>* 
             } else {
                 *sizes = all;
             }
-            if (sizes->size() <= 1) return false;
+            if (sizes->size() <= 1) return unread();
         }
     } while (src.ReadLine(&line));
-    return false;
+    return unread();
 }
 
 void CASTMReader::ReadRules(CDXFLineSource& src, int sizeCount) {

@@ -12,5 +12,6 @@ constexpr UINT IDS_ASTM_COUNTS_DIFFER = 46281;       // the check: element count
 constexpr UINT IDS_ASTM_NO_QUILTING = 46282;         // the check: quilting and stitch lines are lost
 constexpr UINT IDS_ASTM_CANNOT_WRITE = 46400;        // %1 path, %2 reason
 constexpr UINT IDS_ASTM_OUT_OF_RANGE = 48700;        // a value the file's readers refuse
+constexpr UINT IDS_ASTM_SIZE_NAMES_MEET = 48701;     // %1, %2 two sizes one name in the file
 constexpr UINT IDS_ASTM_WRITTEN = 59580;             // %1 the DXF file
 constexpr UINT IDS_ASTM_WRITTEN_WITH_RULES = 59581;  // %1 the DXF file, %2 the rule file

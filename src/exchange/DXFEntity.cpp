@@ -144,7 +144,25 @@ bool CDXFEntityReader::ReadPair(int* code, std::string* value) {
         if (ParseCode(line, code)) break;
     }
     if (!ReadLine(value)) value->clear();
+    if (value->empty()) SkipBlankBeforeValue(value);
     return true;
+}
+
+void CDXFEntityReader::SkipBlankBeforeValue(std::string* value) {
+    // Some writers put a blank line between a code and its value. The blank
+    // is the value itself (an empty text) where the line after it is a code,
+    // unless the file is known to put blanks so and the line after that is a
+    // code too; else the value is the line after the blank, and the file is
+    // known to put blanks so. After a blank a second one is an empty value
+    // (the code loop passes over blank lines before a code).
+    std::string_view next, after;
+    if (!m_src.PeekRawLineView(0, &next) || next.empty()) return;
+    int code = 0;
+    const bool nextIsCode = ParseCode(next, &code);
+    const bool afterIsCode = !m_src.PeekRawLineView(1, &after) || ParseCode(after, &code);
+    if (nextIsCode && !(m_bBlankAfterCodes && afterIsCode)) return;
+    m_bBlankAfterCodes = true;
+    if (!ReadLine(value)) value->clear();
 }
 
 void CDXFEntityReader::Rewind() {
@@ -154,6 +172,7 @@ void CDXFEntityReader::Rewind() {
     m_nLine = 0;
     m_bPending = false;
     m_bTooLarge = false;
+    m_bBlankAfterCodes = false;
     m_bReplaying = replay;
     m_nReplay = 0;
     if (!replay) StopKeeping();

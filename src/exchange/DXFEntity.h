@@ -101,6 +101,7 @@ private:
     bool Read(CDXFEntity* entity);
     bool ReadLine(std::string* line);
     bool ReadPair(int* code, std::string* value);
+    void SkipBlankBeforeValue(std::string* value);
     bool TakeHeader(const CDXFEntity& header);
     bool Decode(CDXFEntity* entity) const;
     bool NextReplayed(CDXFEntity* entity);
@@ -129,6 +130,9 @@ private:
     std::string m_strScratch;  // values read past kMaxGroups
     int m_nPendingLine = 0;
     bool m_bTooLarge = false;
+    // The file puts a blank line between a code and its value (seen once
+    // where the line after the blank could be no code).
+    bool m_bBlankAfterCodes = false;
     int m_nLine = 0;
     std::string m_strCodePage;
     std::string m_strVersion;

@@ -48,21 +48,34 @@ bool CDXFLineSource::ReadRawLine(std::string* line) {
     return true;
 }
 
+std::size_t CDXFLineSource::LineAt(std::size_t pos, std::string_view* line) const {
+    // The line's bytes are found first and taken in one piece (up to the longest kept).
+    std::size_t end = pos;
+    while (end < m_bytes.size() && !EndsLine(m_bytes[end])) ++end;
+    *line = std::string_view(reinterpret_cast<const char*>(m_bytes.data() + pos), std::min(end - pos, m_maxLength));
+    if (end < m_bytes.size()) {
+        const BYTE c = m_bytes[end++];
+        if (c == '\r' && end < m_bytes.size() && m_bytes[end] == '\n') ++end;
+    }
+    return end;
+}
+
 bool CDXFLineSource::ReadRawLineView(std::string_view* line) {
     *line = std::string_view();
     m_lineStart = m_pos;
     if (m_pos >= m_bytes.size()) return false;
-    // The line's bytes are found first and taken in one piece (up to the longest kept).
-    std::size_t end = m_pos;
-    while (end < m_bytes.size() && !EndsLine(m_bytes[end])) ++end;
-    const std::size_t kept = std::min(end - m_pos, m_maxLength);
-    *line = std::string_view(reinterpret_cast<const char*>(m_bytes.data() + m_pos), kept);
-    m_pos = end;
-    if (m_pos < m_bytes.size()) {
-        const BYTE end = m_bytes[m_pos++];
-        if (end == '\r' && m_pos < m_bytes.size() && m_bytes[m_pos] == '\n') ++m_pos;
-    }
+    m_pos = LineAt(m_pos, line);
     return true;
+}
+
+bool CDXFLineSource::PeekRawLineView(std::size_t ahead, std::string_view* line) const {
+    *line = std::string_view();
+    std::size_t pos = m_pos;
+    for (std::size_t n = 0;; ++n) {
+        if (pos >= m_bytes.size()) return false;
+        pos = LineAt(pos, line);
+        if (n == ahead) return true;
+    }
 }
 
 int CDXFLineSource::LineNumber() const {

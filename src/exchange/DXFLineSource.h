@@ -36,6 +36,9 @@ public:
     // The same line as a view of the file's bytes (valid as long as they
     // are), for a reader that only looks at it.
     bool ReadRawLineView(std::string_view* line);
+    // The line `ahead` lines after the next one (0: the next), as
+    // ReadRawLineView would give it, without reading it. False past the end.
+    bool PeekRawLineView(std::size_t ahead, std::string_view* line) const;
     bool AtEnd() const { return m_pos >= m_bytes.size(); }
     std::size_t ByteCount() const { return m_bytes.size(); }
     void Rewind() { m_pos = 0, m_lineStart = 0; }
@@ -56,6 +59,9 @@ public:
 
 private:
     void SkipBlanks(bool skipLineEnds);
+    // The line starting at pos into *line (cut at maxLength); where the next
+    // one starts.
+    std::size_t LineAt(std::size_t pos, std::string_view* line) const;
     bool EndsLine(BYTE c) const { return c == '\r' || c == '\n' || (m_stopByte != 0 && c == m_stopByte); }
 
     const std::vector<BYTE>& m_bytes;

@@ -8,6 +8,7 @@
 #include "data/ui/FileChooser.h"
 #include "app/MainFrame.h"
 #include "app/document/DesignDoc.h"
+#include "common/QtModal.h"
 #include "exchange/AutoCADDXFFileDlg.h"
 #include "exchange/ReadDXFFileDlg.h"
 #include "model/ModelFixtures.h"
@@ -23,6 +24,12 @@
 #include "settings/ToolSettings.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -200,18 +207,25 @@ TEST_F(ImportCommandTest, AnImportReplacesTheStyleAsOpenDoes) {
     EXPECT_FALSE(doc->IsModified());
 }
 
-// Yes to the save question of an import saves through Save As, also for a
+// The question before each import is "Save the document?" with Yes and No
+// (the file dialog after it cancels); Yes saves through Save As, also for a
 // document that has its name: the imported style takes the name next.
 TEST_F(ImportCommandTest, AYesToTheSaveQuestionOfAnImportSavesAs) {
     m_dir.WriteFile("shirt.dxf", ImportFixtureText("aama-shirt.dxf"));
     m_dir.WriteFile("shirt-rules.rul", ImportFixtureText("shirt-rules.rul"));
     m_dir.WriteFile("jacket.dxf", ImportFixtureText("tiip-two-pieces.dxf"));
+    m_dir.WriteFile("plan.dxf", ImportFixtureText("acad-r2013.dxf"));
+    CAutoCADDXFFileDlg::SetView([this](CAutoCADDXFFileDlg& dlg) {
+        dlg.OnFileNameOK(m_dialog.m_strPath, 0, 1);
+        return IDOK;
+    });
     CDesignApp app(m_folders.ProgramFolder());
     ASSERT_TRUE(app.InitInstance({}));
     CDesignDoc* doc = app.Document();
     const struct { UINT command; const char* file; const char* kept; } rows[] = {
         {ID_IMPORT_ASTM, "shirt.dxf", "kept-1.gtz"},
         {ID_IMPORT_TIIP, "jacket.dxf", "kept-2.gtz"},
+        {ID_IMPORT_AUTOCAD_DXF, "plan.dxf", "kept-3.gtz"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
@@ -229,12 +243,109 @@ TEST_F(ImportCommandTest, AYesToTheSaveQuestionOfAnImportSavesAs) {
         m_saveAs.m_answer = m_dir.Path(row.kept);
         m_reporter.Answer(IDYES);
         m_dialog.m_strPath = m_dir.Path(row.file);
+        const std::size_t shown = m_reporter.Count();
         app.MainFrame()->OnCommand(row.command);
         QApplication::processEvents();
+        ASSERT_GT(m_reporter.Count(), shown);
+        const CRecordingReporter::CMessage question = m_reporter.Messages()[shown];
+        EXPECT_EQ(question.text, "存储档案吗?");
+        EXPECT_EQ(question.flags & 0xF, static_cast<UINT>(MB_YESNO));
+        EXPECT_EQ(question.flags & MB_ICONMASK, static_cast<UINT>(MB_ICONQUESTION));
         EXPECT_EQ(m_saveAs.m_asked.size(), 1u);
         EXPECT_TRUE(std::filesystem::exists(m_dir.Path(row.kept)));
         EXPECT_EQ(m_dir.ReadFile("work.gtz"), saved);
         EXPECT_NE(doc->GetStyle(), style);
+    }
+    CAutoCADDXFFileDlg::SetView({});
+}
+
+// The program's own Save As dialog when it opens: what its name box offers,
+// Enter pressed on it, and the question Qt's dialog asks about a file of that
+// name answered (its text kept); a dialog left open after it is closed.
+void AnswerSaveAsDialog(int replace, std::string* offered, std::string* question) {
+    WhenModal([=](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(edit, nullptr);
+        *offered = edit->text().toStdString();
+        auto* asked = new QTimer(dialog);
+        QObject::connect(asked, &QTimer::timeout, [=] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            *question = box->text().toStdString();
+            box->button(replace == IDYES ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        asked->start(5);
+        edit->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        if (dialog->isVisible()) dialog->reject();
+    });
+}
+
+// bodice-again.dxf, exported beside the design bodice-again.gtz it was made
+// from, comes in as an import of that file, not as the design: the title and
+// the question of File New name the DXF file. Yes asks for a name in the
+// program's own dialog, which offers the design's name; the design is
+// replaced only after the question naming it, and No there keeps it and the
+// import alike.
+TEST_F(ImportCommandTest, AnImportIsNamedByItsSourceAndReplacesADesignOnlyAfterAsking) {
+    m_dir.WriteFile("bodice-again.dxf", ImportFixtureText("aama-shirt.dxf"));
+    m_dir.WriteFile("shirt-rules.rul", ImportFixtureText("shirt-rules.rul"));
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({}));
+    CDesignDoc* doc = app.Document();
+    PrepareOpenDocument(doc);
+    const std::string design = m_dir.Path("bodice-again.gtz");
+    m_saveAs.m_answer = design;
+    app.MainFrame()->OnCommand(ID_FILE_SAVE_AS);
+    ASSERT_TRUE(app.MainFrame()->OpenDocumentFile(design));
+    const std::string saved = m_dir.ReadFile("bodice-again.gtz");
+
+    m_dialog.m_strPath = m_dir.Path("bodice-again.dxf");
+    app.MainFrame()->OnCommand(ID_IMPORT_ASTM);
+    QApplication::processEvents();
+    ASSERT_EQ(doc->GetStyle()->GetStyleName(), "SHIRT");
+    const std::string title = app.MainFrame()->windowTitle().toStdString();
+    EXPECT_NE(title.find(FormatResString(IDS_IMPORTED_TITLE, {"bodice-again.dxf"})), std::string::npos) << title;
+    EXPECT_EQ(title.find("bodice-again.gtz"), std::string::npos) << title;
+
+    // The program's own file dialogs from here on.
+    SetFileChooser(nullptr);
+    const std::string asked = FormatResString(IDS_SAVE_IMPORTED_STYLE, {"bodice-again.dxf"});
+    for (const int replace : {IDNO, IDYES}) {
+        SCOPED_TRACE(replace == IDYES ? "replaced" : "kept");
+        const std::size_t shown = m_reporter.Count();
+        m_reporter.Answer(IDYES);
+        std::string offered, question;
+        AnswerSaveAsDialog(replace, &offered, &question);
+        app.MainFrame()->OnCommand(ID_FILE_NEW);
+        QApplication::processEvents();
+        ASSERT_EQ(m_reporter.Count(), shown + 1);
+        EXPECT_EQ(m_reporter.Last().text, asked);
+        EXPECT_EQ(offered, "bodice-again.gtz");
+        EXPECT_NE(question.find("bodice-again.gtz"), std::string::npos) << question;
+        if (replace == IDNO) {
+            // The design as it was, and the import still open and unsaved.
+            EXPECT_EQ(m_dir.ReadFile("bodice-again.gtz"), saved);
+            EXPECT_EQ(doc->GetStyle()->GetStyleName(), "SHIRT");
+            EXPECT_TRUE(doc->IsModified());
+            EXPECT_EQ(doc->ImportedFrom(), "bodice-again.dxf");
+        } else {
+            // The import written over the design, then the new style.
+            EXPECT_NE(m_dir.ReadFile("bodice-again.gtz"), saved);
+            std::string styleName;
+            {
+                CDesignDoc reader;
+                ASSERT_EQ(reader.Open(design), 1);
+                styleName = reader.GetStyle()->GetStyleName();
+            }
+            g_DesignDoc = doc;
+            EXPECT_EQ(styleName, "SHIRT");
+            EXPECT_NE(doc->GetStyle()->GetStyleName(), "SHIRT");
+            EXPECT_EQ(doc->ImportedFrom(), "");
+        }
     }
 }
 
@@ -560,8 +671,9 @@ TEST_F(ImportCommandTest, AGradedPiecePastTheDesignFileRangeIsLeftOutAndTheRestK
 }
 
 // A graded file whose rule file names a sample size its own size list lacks
-// (a number of another system, a damaged "08"): the DXF's pieces come in
-// ungraded, and the one warning names the rule file's line, not "no piece".
+// (a number of another system, a damaged "08"), whole or with its header cut
+// or damaged: the DXF's pieces come in ungraded, and the one warning names
+// the rule file's line, not "no piece".
 TEST_F(ImportCommandTest, ARuleFileWhoseSampleSizeIsNotInItsListImportsUngradedNamingTheLine) {
     std::string dxf = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nA\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nPiece Name: A\n"
                       "0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nSIZE: 08\n0\nPOLYLINE\n8\n1\n70\n1\n";
@@ -578,14 +690,28 @@ TEST_F(ImportCommandTest, ARuleFileWhoseSampleSizeIsNotInItsListImportsUngradedN
     CDesignApp app(m_folders.ProgramFolder());
     ASSERT_TRUE(app.InitInstance({}));
     CDesignDoc* doc = app.Document();
-    for (const char* sample : {"99", "0B"}) {
-        SCOPED_TRACE(sample);
-        m_dir.WriteFile("graded.rul", std::string("ASTM/D6673-01\nUNITS: METRIC\nNUMBER OF SIZES: 3\nSIZE LIST: 06 08 10\n"
-                                                  "SAMPLE SIZE: ") + sample +
-                                          "\nRULE: DELTA 1\n-1.0,-2.0 0.0,0.0 1.0,2.0\nEND\n");
-        CGPattern* a = ImportWarnedOnce(
-            app, "graded.dxf",
-            "放码规则文件 graded.rul 第5行: 基码 " + std::string(sample) + " 不在其号型列表中: 款式未放码导入", 1);
+    // The whole file, and one whose header is left unread besides: cut
+    // inside its first rule line or after its sample size, its size list's
+    // line damaged.
+    const struct {
+        const char* name;
+        const char* list;
+        const char* sample;
+        const char* rules;
+    } rows[] = {
+        {"whole", "SIZE LIST: 06 08 10", "99", "RULE: DELTA 1\n-1.0,-2.0 0.0,0.0 1.0,2.0\nEND\n"},
+        {"whole, a letter in the name", "SIZE LIST: 06 08 10", "0B", "RULE: DELTA 1\n-1.0,-2.0 0.0,0.0 1.0,2.0\nEND\n"},
+        {"cut inside its first rule", "SIZE LIST: 06 08 10", "99", "RULE: DEL"},
+        {"cut after its sample size", "SIZE LIST: 06 08 10", "99", ""},
+        {"its size list damaged", "SIZE LSIT: 06 08 10", "99", "RULE: DELTA 1\n-1.0,-2.0 0.0,0.0 1.0,2.0\nEND\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string sample = row.sample;
+        m_dir.WriteFile("graded.rul", "ASTM/D6673-01\nUNITS: METRIC\nNUMBER OF SIZES: 3\n" + std::string(row.list) +
+                                          "\nSAMPLE SIZE: " + sample + "\n" + row.rules);
+        CGPattern* a = ImportWarnedOnce(app, "graded.dxf",
+                                        "放码规则文件 graded.rul 第5行: 基码 " + sample + " 不在其号型列表中: 款式未放码导入", 1);
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(doc->GetStyle()->GetSize(0)->GetName(), "08");
         CGPPrimitive* border = nullptr;

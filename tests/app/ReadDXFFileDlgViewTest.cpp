@@ -12,11 +12,16 @@
 #include "settings/Settings.h"
 #include "settings/ToolSettings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -138,4 +143,44 @@ TEST(ReadDXFFileDlgViewTest, TheAutoCADRowStartsFromTheSettingsAndNeverStoresThe
     WhenModal([](QWidget* modal) { modal->close(); });
     EXPECT_EQ(RunQtAutoCADDXFFileDlg(nullptr, cancelled), IDCANCEL);
     EXPECT_TRUE(cancelled.m_strPath.empty());
+}
+
+// A name typed without its extension, as a user types it into the name box
+// and presses Enter: each import's open dialog completes it with ".dxf" and
+// opens that file.
+TEST(ReadDXFFileDlgViewTest, ANameTypedWithoutItsExtensionOpensTheDxfFile) {
+    SetDefaultSettings();
+    CTempDir dir;
+    dir.WriteFile("plan.dxf", "0\nEOF\n");
+    const auto typeName = [](QWidget* modal) {
+        auto* files = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(files, nullptr);
+        auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        // The box a dialog shows for a file it cannot find is answered
+        // (the dialog then stays open, and is closed below: a cancel).
+        auto* notFound = new QTimer(files);
+        QObject::connect(notFound, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->close();
+        });
+        notFound->start(5);
+        edit->setFocus();
+        edit->setText(QStringLiteral("plan"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        if (modal->isVisible()) modal->close();
+    };
+    {
+        CAutoCADDXFFileDlg dialog(dir.Path("*.dxf"), "AutoCAD DXF File (*.dxf)|*.dxf|All Files (*.*)|*.*|");
+        WhenModal(typeName);
+        EXPECT_EQ(RunQtAutoCADDXFFileDlg(nullptr, dialog), IDOK);
+        EXPECT_EQ(dialog.m_strPath, dir.Path("plan.dxf"));
+    }
+    for (int astm : {1, 0}) {
+        SCOPED_TRACE(astm ? "AAMA/ASTM" : "TIIP");
+        CReadDXFFileDlg dialog(astm, dir.Path("*.dxf"), "DXF (*.dxf)|*.dxf|");
+        WhenModal(typeName);
+        EXPECT_EQ(RunQtReadDXFFileDlg(nullptr, dialog), IDOK);
+        EXPECT_EQ(dialog.m_strPath, dir.Path("plan.dxf"));
+    }
 }

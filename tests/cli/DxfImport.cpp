@@ -22,19 +22,10 @@
 #include "settings/ToolSettings.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
-bool ReadAll(const std::string& path, std::vector<BYTE>* out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
 // The import's warnings, as the program's box shows them after an import.
 void PrintWarnings(const std::vector<std::string>& warnings) {
     for (const std::string& warning : warnings) std::fprintf(stderr, "%s\n", warning.c_str());
@@ -100,22 +91,10 @@ int main(int argc, char** argv) {
     reader.m_bReadTexts = g_ASTMExportMore3;
     reader.m_bBaseSizeOnly = g_ASTMExportMore1;
     reader.m_bSeamAllowance = g_ASTMExportMore2;
-    int ok = 0;
-    if (argc == 4) {
-        std::vector<BYTE> dxf, rules;
-        const bool haveRules = ReadAll(argv[2], &rules);
-        if (ReadAll(in, &dxf)) {
-            ok = reader.ImportBytes(dxf, [&](const std::string&, std::vector<BYTE>* bytes) {
-                if (!haveRules) return false;
-                *bytes = rules;
-                return true;
-            });
-        } else {
-            ok = reader.Import(in);
-        }
-    } else {
-        ok = reader.Import(in);
-    }
+    // A rule file given here is read whatever the DXF names, and the
+    // warnings name it.
+    if (argc == 4) reader.m_strRuleFile = argv[2];
+    const int ok = reader.Import(in);
     if (!ok) {
         std::fprintf(stderr, "%s\n", reader.Result().Message().c_str());
         return 1;

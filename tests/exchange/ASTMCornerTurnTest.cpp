@@ -311,3 +311,68 @@ TEST(ASTMCornerTurnTest, PieceNamesAsTheyStand) {
     ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
     EXPECT_NE(PieceNamed(run.style.get(), "Back"), nullptr);
 }
+
+// The cut line's closing pair, from the border's last point back to its
+// first, turns that last point into a turn point where its neighbours' runs
+// ask for it, as every other pair does: a panel whose left side seam bows out
+// through a curve point (its border's last point, 10 mm mitred seam), with a
+// square corner at the top, a hem corner and an extended square corner at
+// the hem's left end. Written with grade rules and with every size, the cut
+// line's vertex there, (-25, -210) mm in every block, is a turn point.
+TEST(ASTMCornerTurnTest, TheClosingPairTurnsTheBordersLastPointAsTheOthersDo) {
+    struct CPointSpec {
+        int x, y, type, corner;  // corner: the seam corner type, 0 no seam record
+    };
+    const CPointSpec points[] = {
+        {0, 0, CPT_STRAIGHT, 0},
+        {12000, -1500, CPT_CORNER, SEAM_CORNER_SQUARE_AT_END},
+        {24000, 0, CPT_CORNER, 0},
+        {25500, 21000, CPT_CURVE, SEAM_CORNER_MITRE},
+        {24000, 42000, CPT_CORNER, 0},
+        {12000, 43500, CPT_CORNER, SEAM_CORNER_HEM_AT_END},
+        {0, 42000, CPT_STRAIGHT, SEAM_CORNER_EXTENDED_SQUARE_AT_END},
+        {-1500, 21000, CPT_CURVE, SEAM_CORNER_MITRE},
+    };
+    std::unique_ptr<CGStyle> style(new CGStyle("", "Panel", "", "", "", CGStyle::kCurrentVersion, 100));
+    const char* names[] = {"S", "M", "L"};
+    for (int s = 0; s < 3; ++s) style->InsertSize(s, names[s], RGB(0, 0, 0), 1, "", 0);
+    style->SetBaseSize(1);
+    auto* piece = new CGPattern(style.get());
+    style->AddPattern(piece);
+    piece->m_strName = "Panel";
+    auto* border = new CGBorder(piece);
+    for (const CPointSpec& p : points) {
+        auto* point = new CGDPPoint(piece, RGB(4, 5, 6), 0);
+        // The right side and the hem 1 cm further out in each size.
+        for (int s = 0; s < 3; ++s)
+            point->SetPos(s, p.x + (p.x > 20000 ? 1000 * (s - 1) : 0), p.y + (p.y > 40000 ? 1000 * (s - 1) : 0));
+        piece->AddCtrlPoint(point);
+        CGPCtrlPoint* c = AddCurveCorner(border, point);
+        c->m_nType = p.type;
+        c->m_bGrading = 1;
+        if (p.corner) c->m_pSeam = new CGSeamAllowance(c, 1000, 1000, p.corner, 0, nullptr);
+    }
+    piece->AddPrimitive(border);
+    piece->AddToSize(-1, border);
+    border->SetModified(-1);
+    for (const int mode : {ASTM_MODE_RULE_FILE, ASTM_MODE_ALL_SIZES}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        const CASTMOutput out = ExportCopy(style.get(), mode, false, "/tmp/out/panel.dxf");
+        const std::vector<CFormatBlock> blocks = ReadFormatBlocks(out.dxf);
+        ASSERT_EQ(blocks.size(), mode == ASTM_MODE_ALL_SIZES ? 3u : 1u);
+        for (const CFormatBlock& block : blocks) {
+            // The vertex where the seam bows out furthest (graded along the
+            // line in the other sizes, within 0.1 mm).
+            ASSERT_EQ(block.outlines.count("1"), 1u);
+            const std::vector<CFilePoint>& outline = block.outlines.at("1")[0];
+            const auto at = std::find_if(outline.begin(), outline.end(), [](CFilePoint v) {
+                return std::fabs(v.x + 25.0f) < 0.1f && std::fabs(v.y + 210.0f) < 0.1f;
+            });
+            ASSERT_NE(at, outline.end());
+            const auto turns = block.points.find("2");
+            const auto curves = block.points.find("3");
+            EXPECT_TRUE(turns != block.points.end() && Has(turns->second, *at));
+            EXPECT_FALSE(curves != block.points.end() && Has(curves->second, *at));
+        }
+    }
+}

@@ -4,10 +4,14 @@
 #include "common/DamageSweep.h"
 
 #include "exchange/ASTMText.h"
+#include "exchange/AutoCADDXFReader.h"
 #include "exchange/DXFLineSource.h"
+#include "exchange/TIIPReader.h"
 
 #include <bit>
 #include <charconv>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -327,5 +331,87 @@ TEST_F(ASTMImportTest, HostileBytesNeverCrash) {
     for (std::size_t n = 0; n <= rules.size(); ++n) {
         CImportRun run = ImportText(ReadDxfFixture("aama-shirt.dxf"), {{"shirt-rules.rul", rules.substr(0, n)}});
         EXPECT_EQ(run.result, 1);
+    }
+}
+
+namespace {
+
+// A DXF text (pairs of lines) with a blank line between a group code and its
+// value: after every code, or only after the code of the first polyline.
+std::string WithBlankAfterCodes(const std::string& text, bool everyCode) {
+    std::string out;
+    bool code = true, placed = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        const std::size_t next = end + 1;
+        const bool polylineNext = text.compare(next, 8, "POLYLINE") == 0 || text.compare(next, 10, "LWPOLYLINE") == 0;
+        out += line + "\n";
+        if (code && (everyCode || (!placed && astm::Trim(line) == "0" && polylineNext))) {
+            out += "\n";
+            placed = true;
+        }
+        code = !code;
+        start = next;
+    }
+    return out;
+}
+
+}  // namespace
+
+// Blank lines between group codes and their values (a blank after every
+// code, as some writers put them, or one before a polyline's value) read as
+// the file without them in each import, down to the last byte of the style:
+// no entity loses its type, no outline its points; an empty value ("1" and
+// an empty text, "3" and an empty name in the AutoCAD drawings) stays one.
+TEST_F(ASTMImportTest, BlankLinesBetweenCodesAndValuesAreSkipped) {
+    // An empty text in the block before the FRONT outline.
+    std::string shirt = ReadDxfFixture("aama-shirt.dxf");
+    const std::size_t polyline = shirt.find("0\nPOLYLINE\n");
+    ASSERT_NE(polyline, std::string::npos);
+    shirt.insert(polyline, "0\nTEXT\n8\n1\n10\n0\n20\n0\n1\n\n");
+    const struct {
+        const char* name;
+        std::string text;
+        std::function<std::vector<BYTE>(const std::string&, std::string*)> import;
+    } files[] = {
+        {"AAMA/ASTM", shirt,
+         [](const std::string& text, std::string* why) {
+             CImportRun run = ImportText(text, {{"shirt-rules.rul", ReadDxfFixture("shirt-rules.rul")}});
+             *why = run.reader->Result().Message();
+             return run.result == 1 ? WriteStyleBytes(*run.style, 1) : std::vector<BYTE>();
+         }},
+        {"TIIP", ReadDxfFixture("tiip-two-pieces.dxf"),
+         [](const std::string& text, std::string* why) {
+             CTIIPReader reader;
+             const int result = reader.ImportBytes(Bytes(text));
+             *why = reader.Result().Message();
+             std::unique_ptr<CGStyle> style = reader.TakeStyle();
+             return result == 1 && style ? WriteStyleBytes(*style, 1) : std::vector<BYTE>();
+         }},
+        {"AutoCAD R12", ReadDxfFixture("acad-r12.dxf"), nullptr},
+        {"AutoCAD R2013", ReadDxfFixture("acad-r2013.dxf"), nullptr},
+    };
+    for (const auto& file : files) {
+        auto import = file.import ? file.import : [](const std::string& text, std::string* why) {
+            CAutoCADDXFReader reader;
+            const int result = reader.ImportBytes(Bytes(text));
+            *why = reader.Result().Message();
+            std::unique_ptr<CGStyle> style = reader.TakeStyle();
+            return result == 1 && style ? WriteStyleBytes(*style, 1) : std::vector<BYTE>();
+        };
+        std::string why;
+        const std::vector<BYTE> plain = import(file.text, &why);
+        ASSERT_FALSE(plain.empty()) << file.name << ": " << why;
+        for (const bool everyCode : {true, false}) {
+            SCOPED_TRACE(std::string(file.name) + (everyCode ? ", a blank after every code" : ", a blank before a polyline"));
+            const std::string blanks = WithBlankAfterCodes(file.text, everyCode);
+            ASSERT_NE(blanks, file.text);
+            const std::vector<BYTE> read = import(blanks, &why);
+            EXPECT_FALSE(read.empty()) << why;
+            EXPECT_TRUE(read == plain);
+        }
     }
 }

@@ -5,15 +5,18 @@
 // and per block a border of as many points as the export's cut line has.
 #include "exchange/ASTMFixtures.h"
 #include "exchange/ASTMImportFixtures.h"
+#include "exchange/ASTMStrings.h"
 #include "exchange/ASTMText.h"
 #include "exchange/ASTMWriter.h"
 #include "model/DesignFileFixtures.h"
 #include "model/kinds/GPatternText.h"
+#include "platform/ResourceStrings.h"
 #include "platform/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -230,6 +233,97 @@ TEST_F(ASTMImportTest, BlankPieceAndSizeNamesComeBackWhole) {
             const std::size_t sample = BorderPoints(piece, back->GetBaseSizeIndex()).size();
             EXPECT_GE(sample, 4u);
             for (int s = 0; s < back->GetSizeCount(); ++s) EXPECT_EQ(BorderPoints(piece, s).size(), sample) << s;
+        }
+    }
+}
+
+// Sizes named by blanks only, the base size among them, written to the files
+// by the export and read back from there in every mode: each size comes back
+// under its own name with its own grading (the square's right edge 1 mm
+// further in each size).
+TEST_F(ASTMImportTest, SizesNamedByBlanksComeBackGradedInEveryMode) {
+    const std::string folder = ::testing::TempDir() + "astm-blank-sizes";
+    ASSERT_TRUE(CreateFolderForTest(folder));
+    const struct {
+        std::vector<std::string> sizes;
+        int base;
+    } rows[] = {{{"S", " ", "L"}, 1}, {{" ", "M", "  "}, 0}, {{"S", "M", "L L", "   "}, 3}};
+    for (const auto& row : rows) {
+        CSquareStyle square(row.sizes, row.base);
+        for (const int mode : {ASTM_MODE_RULE_FILE, ASTM_MODE_ALL_SIZES, ASTM_MODE_BASE_SIZE}) {
+            SCOPED_TRACE("\"" + row.sizes[static_cast<std::size_t>(row.base)] + "\" the base of " +
+                         std::to_string(row.sizes.size()) + ", mode " + std::to_string(mode));
+            std::unique_ptr<CGStyle> copy(new CGStyle());
+            copy->CopyFrom(square.style.get());
+            CASTMExporter exporter;
+            exporter.m_nMode = mode;
+            CRecordingReporter reporter;
+            const std::string path = folder + "/blanks.dxf";
+            std::remove(CASTMExporter::RulePath(path).c_str());
+            ASSERT_EQ(exporter.Export(copy.get(), path, kASTMTestClock, reporter), EASTMExportResult::Written);
+            CASTMReader reader(path);
+            ASSERT_EQ(reader.Import(path), 1) << reader.Result().Message();
+            EXPECT_TRUE(reader.Warnings().empty()) << reader.Warnings().front();
+            std::unique_ptr<CGStyle> back = reader.TakeStyle();
+            std::vector<int> sizes;
+            if (mode == ASTM_MODE_BASE_SIZE) sizes = {row.base};
+            else
+                for (int s = 0; s < static_cast<int>(row.sizes.size()); ++s) sizes.push_back(s);
+            ASSERT_EQ(back->GetSizeCount(), static_cast<int>(sizes.size()));
+            EXPECT_EQ(back->GetSize(back->GetBaseSizeIndex())->GetName(), row.sizes[static_cast<std::size_t>(row.base)]);
+            CGPattern* piece = PieceNamed(back.get(), "Front");
+            ASSERT_NE(piece, nullptr);
+            for (std::size_t i = 0; i < sizes.size(); ++i) {
+                const int s = static_cast<int>(i);
+                EXPECT_EQ(back->GetSize(s)->GetName(), row.sizes[static_cast<std::size_t>(sizes[i])]) << s;
+                int right = 0;
+                for (const CPoint& p : BorderPoints(piece, s)) right = std::max<int>(right, p.x);
+                EXPECT_EQ(right, 11000 + 100 * sizes[i]) << "size " << s;
+            }
+        }
+    }
+}
+
+// Two sizes the file would name alike ("L L" is written "L_L" in the size
+// list and the block names): the export that writes both says which and
+// writes nothing, since they would come back as one size with one grading;
+// the base size alone is written as ever.
+TEST_F(ASTMImportTest, SizesTheFileWouldNameAlikeStopTheExportNamingThem) {
+    const std::string folder = ::testing::TempDir() + "astm-sizes-meet";
+    ASSERT_TRUE(CreateFolderForTest(folder));
+    const struct {
+        std::vector<std::string> sizes;
+        const char *first, *second;
+    } rows[] = {{{"L L", "L_L", "M"}, "L L", "L_L"}, {{"S", "_", " "}, "_", " "}, {{"A B C", "M", "A_B C"}, "A B C", "A_B C"}};
+    for (const auto& row : rows) {
+        CSquareStyle square(row.sizes, 1);
+        for (const int mode : {ASTM_MODE_RULE_FILE, ASTM_MODE_ALL_SIZES, ASTM_MODE_BASE_SIZE}) {
+            SCOPED_TRACE(std::string(row.first) + " / " + row.second + ", mode " + std::to_string(mode));
+            const std::string path = folder + "/meet.dxf";
+            std::remove(path.c_str());
+            std::remove(CASTMExporter::RulePath(path).c_str());
+            std::unique_ptr<CGStyle> copy(new CGStyle());
+            copy->CopyFrom(square.style.get());
+            CASTMExporter exporter;
+            exporter.m_nMode = mode;
+            CRecordingReporter reporter;
+            const EASTMExportResult result = exporter.Export(copy.get(), path, kASTMTestClock, reporter);
+            if (mode != ASTM_MODE_BASE_SIZE) {
+                EXPECT_EQ(result, EASTMExportResult::Failed);
+                ASSERT_EQ(reporter.Count(), 1u);
+                EXPECT_EQ(reporter.Last().text,
+                          FormatResString(IDS_ASTM_SIZE_NAMES_MEET, {row.first, row.second}));
+                EXPECT_FALSE(FileExistsForTest(path));
+                EXPECT_FALSE(FileExistsForTest(CASTMExporter::RulePath(path)));
+                continue;
+            }
+            ASSERT_EQ(result, EASTMExportResult::Written);
+            EXPECT_EQ(reporter.Count(), 0u);
+            CASTMReader reader(path);
+            ASSERT_EQ(reader.Import(path), 1) << reader.Result().Message();
+            std::unique_ptr<CGStyle> back = reader.TakeStyle();
+            ASSERT_EQ(back->GetSizeCount(), 1);
+            EXPECT_EQ(back->GetSize(0)->GetName(), row.sizes[1]);
         }
     }
 }

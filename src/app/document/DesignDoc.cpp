@@ -222,6 +222,7 @@ int CDesignDoc::New() {
     CGStyle* style = MakeEmptyStyle();
     delete m_pStyle;
     m_pStyle = style;
+    m_strImportedFrom.clear();
     m_pHost->ClearPieceList();
     g_ShowDrafting = 1;
     return 1;
@@ -365,6 +366,9 @@ void CDesignDoc::AdoptImportedStyle(std::unique_ptr<CGStyle> style, const std::s
     m_bModified = 1;
     m_bConverted = 1;
     ReplaceStyle(std::move(style), suggested);
+    // The name is only a suggestion: what the user sees is the import.
+    const std::size_t slash = sourcePath.find_last_of('/');
+    m_strImportedFrom = slash == std::string::npos ? sourcePath : sourcePath.substr(slash + 1);
 }
 
 std::string CDesignDoc::WorkFolder() const {
@@ -394,6 +398,7 @@ void CDesignDoc::ReplaceStyle(std::unique_ptr<CGStyle> style, const std::string&
     ClearRedoList();
     delete m_pStyle;
     m_pStyle = style.release();
+    m_strImportedFrom.clear();
     SetPathName(name, true);
     AfterStyleReplaced(oldCount);
     m_pHost->ShowStylePicture(m_pStyle->GetPictureFile());

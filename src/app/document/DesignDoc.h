@@ -186,6 +186,7 @@ public:
     // a file before a Save As has named one.
     int IsConverted() const override { return m_bConverted; }
     void SetConverted(int converted) override { m_bConverted = converted ? 1 : 0; }
+    std::string ImportedFrom() const override { return m_bConverted ? m_strImportedFrom : std::string(); }
 
 private:
     CGStyle* MakeEmptyStyle() const;
@@ -245,6 +246,7 @@ private:
     std::string m_strPathName;
     int m_bModified = 0;
     int m_bConverted = 0;
+    std::string m_strImportedFrom;  // the source of an imported style, while converted
     bool m_bStepBackupDue = false;
     std::string m_strWorkFolder;  // of the last design file opened or saved
     int m_bLastReadConverted = 0;  // the last read converted an older format

@@ -55,6 +55,9 @@ public:
     // A converted style is saved under a name the user gives first.
     virtual int IsConverted() const = 0;
     virtual void SetConverted(int converted) = 0;
+    // The file an imported style came from (its name, no folder) until the
+    // style is saved; empty for any other document.
+    virtual std::string ImportedFrom() const { return {}; }
     // A save the user asked for (or the timed copy): the fixed-folder rule,
     // the quantity check, then the file. remember: the path becomes the last
     // file path. Non-zero on success; the modified flag is the caller's.

@@ -113,9 +113,11 @@ CFileChooser& GetFileChooser() { return g_pChooser ? *g_pChooser : g_qtChooser; 
 
 namespace {
 
+constexpr const char* kImportFileExtension = "dxf";
+
 // The imports' open dialog: Qt's non-native file dialog for an existing file,
 // starting in the folder of the initial path, with an empty row below it
-// that the caller fills.
+// that the caller fills. A name typed without an extension is a ".dxf" file's.
 void PrepareImportDialog(QFileDialog& dialog, const std::string& initial, const std::string& filter,
                          QWidget** row, QHBoxLayout** line) {
     dialog.setDirectory(QString::fromStdString(OpenStartOf(initial)));
@@ -124,6 +126,7 @@ void PrepareImportDialog(QFileDialog& dialog, const std::string& initial, const 
     ShowFileDialogColumnsWhole(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QString::fromLatin1(kImportFileExtension));
     *row = new QWidget(&dialog);
     *line = new QHBoxLayout(*row);
     (*line)->setContentsMargins(0, 0, 0, 0);
