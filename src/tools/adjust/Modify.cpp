@@ -360,7 +360,7 @@ int CTModify::OnLButtonUp(UINT flags, CPoint pt) {
     if (IsPointPick(m_PressPick) && IsPointPick(pick) && pick.m_pPoint != m_PressPick.m_pPoint) {
         // A release on a second point of the same line or curve chooses the
         // run between them; elsewhere the tool keeps waiting for one.
-        if (SelectRun(pick)) {
+        if (SelectRun(pick, flags, pt)) {
             m_bPointPressed = 0;
             RedrawToolGraphics();
             return 1;
