@@ -242,11 +242,11 @@ int CTModify::OnMouseMove(UINT flags, CPoint pt) {
     // The not-available prompt stays while the cursor rests where it was shown.
     if (!m_bNotAvailableShown || pt != m_ptNotAvailable) {
         m_bNotAvailableShown = 0;
-        SetPrompt(ID_TOOL_MODIFY);
+        SetPrompt(kIdlePromptId);
     }
     m_PickState.m_nKindMask = PICK_AREA_DRAFTING | PICK_AREA_PIECES;
     m_PickState.m_nDetailMask = kModifyDetail;
-    m_PickState.m_nElementKinds = DP_POINT | DP_LINE | DP_REFLINE;
+    m_PickState.m_nElementKinds = DP_POINT | DP_LINE;
     m_PickState.m_nPieceKinds = kModifyPieceKinds;
     // Waiting for the second end of a run on a drafting line: only the
     // drafting area's points are sought.
@@ -264,6 +264,15 @@ int CTModify::OnMouseMove(UINT flags, CPoint pt) {
         ResolvePieceElement(pt);
     } else if (pick.m_nKind == PICK_ELEMENT) {
         SnapLineNode();
+    }
+    // A reference line lies across the whole view: it is taken only where
+    // nothing else is under the cursor, so it never hides a point or a line.
+    if (pick.m_nKind == PICK_NONE && !m_pHelper && g_ShowReferenceLines) {
+        m_PickState.Reset();
+        m_PickState.m_nKindMask = PICK_AREA_DRAFTING;
+        m_PickState.m_nDetailMask = PD_ELEMENT;
+        m_PickState.m_nElementKinds = DP_REFLINE;
+        CTKSTool::OnMouseMove(flags & ~MK_CONTROL, pt);
     }
     const int found = pick.m_nKind != PICK_NONE;
     if (!found)
@@ -351,7 +360,7 @@ int CTModify::OnLButtonUp(UINT flags, CPoint pt) {
     if (IsPointPick(m_PressPick) && IsPointPick(pick) && pick.m_pPoint != m_PressPick.m_pPoint) {
         // A release on a second point of the same line or curve chooses the
         // run between them; elsewhere the tool keeps waiting for one.
-        if (SelectRun(pick)) {
+        if (SelectRun(pick, flags, pt)) {
             m_bPointPressed = 0;
             RedrawToolGraphics();
             return 1;

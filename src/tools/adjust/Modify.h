@@ -135,7 +135,7 @@ public:
                                   std::vector<CGPCtrlPoint*>* points, std::vector<CPointList>* polylines);
     // Chooses the run from the pressed point to the pick's; false (nothing
     // chosen) when both are not points of one line or curve.
-    bool SelectRun(const CPickInfo& second);
+    bool SelectRun(const CPickInfo& released, UINT flags, CPoint pt);
     // The run's inner points replaced by parts - 1 new points at equal
     // fractions of each size's own run length (0 and 1: none).
     void DivideRun(int parts);

@@ -120,8 +120,30 @@ void CTModify::BuildCurveSegment(CGPCurve* curve, CGPCtrlPoint* a, CGPCtrlPoint*
     }
 }
 
-bool CTModify::SelectRun(const CPickInfo& second) {
+bool CTModify::SelectRun(const CPickInfo& released, UINT flags, CPoint pt) {
     CGStyle* style = GetStyle();
+    CPickInfo second = released;
+    // A release where another curve of the piece lies over the second end (a
+    // corner shared with an inner border, an assistant curve's end on the
+    // border) is picked again among the pressed curve's kind on that piece.
+    const CGPPrimitive* pressed = m_PressPick.m_Elem.m_pCurve;
+    if (style && m_PressPick.m_pPiece && pressed && second.m_Elem.m_pCurve != pressed) {
+        const int kind = pressed->GetKind();
+        const bool border = kind == PK_BORDER || kind == PK_INNER_BORDER;
+        if (border || kind == PK_ASSISTANT_CURVE) {
+            m_PickState.Reset();
+            m_PickState.m_nKindMask = PICK_AREA_PIECES;
+            m_PickState.m_nDetailMask =
+                PD_POINT | (border ? PD_BORDER_GRADING | PD_BORDER_OTHER : PD_ASSIST_GRADING | PD_ASSIST_OTHER);
+            m_PickState.m_pPieceFilter = m_PressPick.m_pPiece;
+            // The pressed curve's own kind only: a border and an inner border
+            // meeting at the end would otherwise find the other one again.
+            m_PickState.m_nPieceKinds = kind;
+            m_PickState.m_nSizeFilter = m_nSize;
+            CTKSTool::OnMouseMove(flags, pt);
+            second = m_PickState.m_Pick;
+        }
+    }
     CGDPPoint *p1 = m_PressPick.m_pPoint, *p2 = second.m_pPoint;
     if (!style || !p1 || !p2 || p1 == p2 || m_PressPick.m_pPiece != second.m_pPiece) return false;
     m_SegmentNodes.clear();

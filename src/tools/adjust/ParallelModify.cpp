@@ -394,7 +394,9 @@ int CTParallelModify::FinalClick(UINT flags, int hasInner, int* moveInner) {
     } else {
         CPoint offset(pick.m_pt.x - m_ptMoveRef.x, pick.m_pt.y - m_ptMoveRef.y);
         if (m_pPiece) offset = m_pPiece->RotatePoint(offset.x, offset.y);
-        if (m_pPiece) {
+        // The inner points' check box belongs to the parallel adjustment of a
+        // piece: the proportional adjustment carries no inner points.
+        if (m_pPiece && IsParallelAdjust()) {
             CMoveAmountExDlg dlg(this);
             dlg.m_bNoInnerElements = hasInner ? 0 : 1;
             dlg.m_nX = offset.x;

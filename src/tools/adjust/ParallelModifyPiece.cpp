@@ -96,6 +96,12 @@ int CTParallelModify_P::PickOnPieceLine(UINT flags, CPoint pt) {
     else if (CGDPLine* line = ElementLine())
         line->FindNearestNode(at.x, at.y, radius, m_nPickSize, &node, &distance);
     if (ctrl || node) pick.SetCtrlPoint(m_pPiece, m_nPickSize, m_pPickedElement, ctrl, node);
+    // The proportional adjustment's third click takes a point of the run only:
+    // a point outside it would carry the run the other way round.
+    if (m_nStep == 1 && !IsParallelAdjust() && pick.m_nKind == PICK_CTRL_POINT) {
+        const bool inRun = node ? IndexOf(m_PickedNodes, node) >= 0 : IndexOf(m_PickedCtrlPoints, ctrl) >= 0;
+        if (!inRun) pick.Clear();
+    }
     return 1;
 }
 
@@ -294,8 +300,9 @@ bool CTParallelModify_P::PrepareLineDrag(CGDCtrlPoint* a, CGDCtrlPoint* b, CGDCt
     if (!line || !moving) return false;
     const std::vector<CGDCtrlPoint*> nodes = LineNodesOf(line);
     if (a == b) {
-        // An end of the line has nothing to move parallel with it.
-        if (moving == nodes.front() || moving == nodes.back()) {
+        // An end of the line has nothing to move parallel with it; the
+        // proportional adjustment turns and scales the line about its other end.
+        if (IsParallelAdjust() && (moving == nodes.front() || moving == nodes.back())) {
             Reset();
             return false;
         }

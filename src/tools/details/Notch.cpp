@@ -475,10 +475,16 @@ void CTNotch::NotchLineEnds(const std::vector<CNotchLineEnd>& ends) {
     const int applied = AddLineEndNotches(ends);
     // Every end notched already: no empty step in the undo list.
     if (applied == 0 && pushed) DropUndo();
-    std::vector<CNotchLineEnd> chosen;
-    if (applied < static_cast<int>(ends.size()))
-        for (const CNotchLineEnd& e : ends)
-            if (!e.crossed) chosen.push_back(e);
+    // Ends already notched join the ends chosen before, so that presses on
+    // one line after another choose them all for Enter or Delete.
+    std::vector<CNotchLineEnd> chosen = m_EndSelection;
+    if (applied < static_cast<int>(ends.size()) || !chosen.empty())
+        for (const CNotchLineEnd& e : ends) {
+            const bool held = std::any_of(chosen.begin(), chosen.end(), [&](const CNotchLineEnd& c) {
+                return c.curve == e.curve && c.end == e.end;
+            });
+            if (!e.crossed && !held) chosen.push_back(e);
+        }
     Reset();
     m_EndSelection = chosen;
     Redraw();

@@ -226,6 +226,8 @@ void CTPicLib::UpdateFrame() {
             else if (h == PICLIB_CORNER_1) q = keep(c[3], c[2], W, c[0], H);
             else if (h == PICLIB_CORNER_2) q = keep(c[0], c[1], W, c[3], H);
             else q = keep(c[1], c[0], W, c[2], H);
+            // The drag point (and so the pointer) goes to the stretched corner.
+            m_ptCurDrag = q;
             break;
         }
         }

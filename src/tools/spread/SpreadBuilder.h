@@ -128,14 +128,39 @@ public:
         line->SetLineWidth(g_LineKind);
     }
     // The source's colour, line type, decoration (in the drafting area its
-    // plain style) and width.
-    void TakeAttributes(CGDPLine* line, const CGDPLine* from) const {
+    // plain style, unless the whole decoration is kept) and width.
+    void TakeAttributes(CGDPLine* line, const CGDPLine* from, bool wholeDecoration = false) const {
         line->SetColor(from->GetColor());
         line->SetLineType(from->GetLineType());
         int style = 0, variant = 0, height = 0, step = 0;
         from->GetDecoration(&style, &variant, &height, &step);
-        line->SetDecoration(m_pPiece ? style : 1, variant, height, step);
+        line->SetDecoration(m_pPiece || wholeDecoration ? style : 1, variant, height, step);
         line->SetLineWidth(from->GetLineWidth());
+    }
+    // Neighbouring nodes at most tol apart in the size become one: an arc
+    // node wins, else a corner, else a grading node, else the later one.
+    static void MergeCloseNodes(CGDCtrlPointList* nodes, int size, double tol) {
+        if (nodes->GetCount() <= 2) return;
+        std::vector<CGDCtrlPoint*> kept;
+        for (CGDCtrlPoint* n : *nodes) {
+            CGDCtrlPoint* last = kept.empty() ? nullptr : kept.back();
+            double d = 0.0;
+            if (last && last->m_pPoint && n->m_pPoint)
+                PointDistanceEx(last->m_pPoint->GetPos(size), n->m_pPoint->GetPos(size), d);
+            if (!last || !last->m_pPoint || !n->m_pPoint || d > tol) {
+                kept.push_back(n);
+                continue;
+            }
+            auto wins = [&](auto test) { return test(last) != test(n) ? (test(last) ? last : n) : nullptr; };
+            CGDCtrlPoint* survivor = wins([](const CGDCtrlPoint* c) { return c->m_nType == NODE_ARC; });
+            if (!survivor) survivor = wins([](const CGDCtrlPoint* c) { return c->m_nType == NODE_CORNER; });
+            if (!survivor) survivor = wins([](const CGDCtrlPoint* c) { return c->m_nGrading != 0; });
+            if (!survivor) survivor = n;
+            delete (survivor == n ? last : n);
+            kept.back() = survivor;
+        }
+        nodes->RemoveAll();
+        for (CGDCtrlPoint* n : kept) nodes->AddTail(n);
     }
 
     // A straight line through the polyline's points, in the drawing settings.
@@ -160,7 +185,7 @@ public:
             end->m_nGrading = 1;
         }
         CGDPLine* line = NewLine(nodes, g_LineColor);
-        if (from) TakeAttributes(line, from);
+        if (from) TakeAttributes(line, from, true);
         else DrawingSettings(line);
         return line;
     }
@@ -239,12 +264,15 @@ public:
                     else NodesByType(q, segments[static_cast<std::size_t>(k)].nodes,
                                      segments[static_cast<std::size_t>(k)].type, &part);
                 }
-                if (!nodes.IsEmpty() && !part.IsEmpty()) {
+                if (!m_pPiece && !nodes.IsEmpty() && !part.IsEmpty()) {
                     // The first node repeats the last of the piece before.
                     delete part.RemoveHead();
                 }
                 nodes.AddTail(part);
             }
+            // On a piece the joints (and other close neighbours) merge by
+            // which node says more about the line's shape.
+            if (m_pPiece) MergeCloseNodes(&nodes, size, e);
         }
         if (nodes.GetCount() < 2) {
             for (CGDCtrlPoint* n : nodes) delete n;
@@ -253,6 +281,7 @@ public:
         nodes.GetHead()->m_pEndTangent = nullptr;
         nodes.GetTail()->m_pStartTangent = nullptr;
         CGDPLine* line = NewLine(nodes, sources.front()->GetColor());
+        if (m_pPiece) line->SetVisible(sources.front()->IsVisible());
         TakeAttributes(line, sources.front());
         return line;
     }

@@ -133,3 +133,36 @@ TEST_F(ModifyRunsTest, DividingABorderRunKeepsItsSeamLineCopy) {
     // The copy kept: nothing to tell.
     EXPECT_TRUE(watch.Names().empty());
 }
+
+// A release on the second end where another curve of the piece lies over it
+// (an inner border's corner on the border's, an assistant line's end there)
+// still chooses the run on the pressed curve: the release is picked again
+// among that curve's kind.
+TEST_F(ModifyRunsTest, AReleaseWhereAnotherCurveLiesOverTheSecondEndChoosesThePressedCurvesRun) {
+    CGPattern* piece = Piece({{0, 0}, {8000, 0}, {8000, 6000}, {0, 6000}}, {40000, 0});
+    auto* border = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(0));
+    CGInnerBorder* inner = AddInnerBorder(piece, {{4000, 6000}, {8000, 6000}, {6000, 3000}});
+    CGAssistantCurve* assist = AddPieceLine(piece, {{{2000, 3000}}, {{5000, 3000}}, {{8000, 6000}}});
+    ShowOnly(1);
+    struct Case {
+        const char* what;
+        CPoint first;
+        CGPPrimitive* curve;
+        std::size_t entries;
+    } cases[] = {
+        {"border under an inner border's and an assistant line's end", {8000, 0}, border, 2},
+        {"inner border under the border's corner", {4000, 6000}, inner, 2},
+        {"assistant line under the border's corner", {2000, 3000}, assist, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_modify.Reset();
+        Press(m_modify, PieceAt(piece, c.first));
+        Release(m_modify, PieceAt(piece, {8000, 6000}));
+        EXPECT_EQ(m_modify.m_nSegmentMode, 1);
+        EXPECT_EQ(m_modify.m_SecondPick.m_Elem.m_pCurve, c.curve);
+        const std::size_t got = c.curve == assist ? m_modify.m_SegmentNodes.size() : m_modify.m_SegmentCtrlPoints.size();
+        EXPECT_EQ(got, c.entries);
+        EXPECT_EQ(m_modify.GetSubTool(), nullptr);
+    }
+}

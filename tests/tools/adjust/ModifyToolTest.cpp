@@ -362,6 +362,57 @@ TEST_F(ModifyTest, APressOnAReferenceLineHandsItToTheReferenceLineTool) {
     EXPECT_EQ(m_draft.m_prompts.back(), kNotAvailable);
 }
 
+// A reference line runs across the whole view, so it is taken only where
+// nothing else is under the cursor: a point or a line beside it wins even when
+// the reference line is nearer, and a press there reaches the point's or the
+// line's editing tool. Over nothing else the reference line is picked and a
+// press hands it over. The prompt is the idle one throughout.
+TEST_F(ModifyTest, AReferenceLineIsPickedOnlyWhereNothingElseIs) {
+    CTGLine refTool;
+    m_draft.m_classTools[kRefLineToolClass] = &refTool;
+    // Two pixels below the drafting line's first point and its run to m_b.
+    const CPoint below = m_style->ScreenToModel(Px({1000, 1000}) + CPoint(0, 2));
+    ASSERT_GT(below.y, 1000);
+    CGDPRefLine* ref = RefLine(CGDPRefLine::REF_HORIZONTAL, {0, below.y});
+    struct Case {
+        const char* what;
+        CPoint at;  // model, on the reference line
+        int kind;
+        CGDPPrimitive* element;
+        CTKSTool* reached;
+    } cases[] = {
+        {"beside a design point", {1000, below.y}, PICK_POINT, m_a, &m_pointCurve},
+        {"beside a drafting line", {3000, below.y}, PICK_ELEMENT, m_line, &m_pointCurve},
+        {"over nothing else", {7000, below.y}, PICK_ELEMENT, ref, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_modify.Reset();
+        m_draft.m_prompts.clear();
+        ASSERT_TRUE(g_ViewClientRect.PtInRect(Px(c.at)));
+        m_modify.OnMouseMove(0, Px(c.at));
+        const CPickInfo& pick = m_modify.m_PickState.m_Pick;
+        EXPECT_EQ(pick.m_nKind, c.kind);
+        EXPECT_EQ(pick.m_pElement, c.element);
+        ASSERT_FALSE(m_draft.m_prompts.empty());
+        EXPECT_EQ(m_draft.m_prompts.back(), kIdlePromptId);
+        const int begins = m_draft.m_nRefLineInputBegins;
+        Press(m_modify, c.at);
+        EXPECT_EQ(m_draft.m_nRefLineInputBegins, begins + (c.reached ? 0 : 1));
+        // From a press on the reference line the view sends the release to
+        // the reference-line tool.
+        if (c.reached)
+            Release(m_modify, c.at);
+        else {
+            refTool.OnMouseMove(MK_LBUTTON, Px(c.at) + CPoint(0, 40));
+            refTool.OnLButtonUp(0, Px(c.at) + CPoint(0, 40));
+        }
+        EXPECT_EQ(m_modify.GetSubTool(), c.reached);
+        EXPECT_EQ(refTool.GetState(), CTGLine::kIdle);
+    }
+    m_draft.m_classTools.erase(kRefLineToolClass);
+}
+
 TEST_F(ModifyTest, ClicksOverNothingEndAsEmptyBoxesAndARightClickShowsThePanel) {
     Click(m_modify, {30000, 30000});
     EXPECT_EQ(m_modify.m_bLeftBox, 0);

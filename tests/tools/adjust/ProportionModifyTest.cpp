@@ -6,6 +6,7 @@
 
 #include "tools/adjust/ProportionMap.h"
 #include "tools/adjust/ProportionModify.h"
+#include "tooldialogs/MoveAmountDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -260,4 +261,57 @@ TEST_F(ProportionModifyTest, AClosedLineKeepsItsEndsAndScalesBelowItsChord) {
         }
         ASSERT_TRUE(m_bytes.RollBack());
     }
+}
+
+// A piece's assistant line: a single click on an end turns and scales the
+// line about its other end (similar mode), in every size, and a free final
+// click opens the move amount (dialog 153, no inner points' check box) with
+// the drag's offset.
+TEST_F(ProportionModifyTest, AnAssistantLinesEndTurnsAndScalesTheLineAboutItsOtherEnd) {
+    CGPattern* piece = Piece({{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}}, {40000, 0});
+    CGAssistantCurve* curve = PieceLine(piece, {{1000, 1000}, {3000, 3000}, {5000, 1000}},
+                                        [](CPoint p, int, int s) { return CPoint(p.x + 100 * (s - 1), p.y); });
+    ShowOnly(1);
+    g_UsePointOffsetDialog = 1;
+    CPoint shown;
+    m_runner.ExpectDialog<CMoveAmountDlg>(IDD_MOVE_AMOUNT, [&](CMoveAmountDlg& dlg) {
+        shown = CPoint(dlg.m_nX, dlg.m_nY);
+        dlg.OnOK();
+    });
+    Click(m_tool, PieceAt(piece, {1000, 1000}));
+    ASSERT_EQ(m_tool.HasWorkingCopies(), 1);
+    Move(m_tool, PieceAt(piece, {3000, 1000}));
+    Click(m_tool, PieceAt(piece, {3000, 1000}));
+    EXPECT_EQ(shown, CPoint(2000, 0));
+    EXPECT_EQ(m_tool.HasWorkingCopies(), 0);
+    for (int s = 0; s < 3; ++s) {
+        const int dx = 100 * (s - 1);
+        const std::vector<CPoint> at = Positions(curve->GetLine(), s);
+        ASSERT_EQ(at.size(), 3u);
+        ExpectNearPoint(at[0], {3000 + dx, 1000}, "clicked end, size " + std::to_string(s), 3);
+        ExpectNearPoint(at[1], {4000 + dx, 2000}, "middle, size " + std::to_string(s), 3);
+        ExpectNearPoint(at[2], {5000 + dx, 1000}, "other end, size " + std::to_string(s), 3);
+    }
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    CheckModelInEverySize();
+}
+
+// With a run chosen on a piece line, the third click takes only a point of
+// the run: a point of the line beyond it is not taken, one inside is.
+TEST_F(ProportionModifyTest, TheThirdClickOnAPieceLineTakesAPointOfTheRunOnly) {
+    CGPattern* piece = Piece({{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}}, {40000, 0});
+    PieceLine(piece, {{1000, 1000}, {3000, 3000}, {5000, 4000}, {7000, 3000}, {9000, 1000}},
+              [](CPoint p, int, int) { return p; });
+    ShowOnly(1);
+    Press(m_tool, PieceAt(piece, {1000, 1000}));
+    Release(m_tool, PieceAt(piece, {5000, 4000}));
+    ASSERT_EQ(m_tool.GetHelper(), &m_piece);
+    ASSERT_EQ(m_piece.m_PickedNodes.size(), 3u);
+    Click(m_tool, PieceAt(piece, {7000, 3000}));
+    EXPECT_EQ(m_tool.HasWorkingCopies(), 0) << "a point beyond the run";
+    EXPECT_EQ(m_piece.m_nStep, 1);
+    Click(m_tool, PieceAt(piece, {3000, 3000}));
+    EXPECT_EQ(m_tool.HasWorkingCopies(), 1) << "a point of the run";
+    m_tool.Cancel();
+    EXPECT_TRUE(m_bytes.m_entries.empty());
 }

@@ -609,6 +609,36 @@ TEST_F(NotchToolTest, PressingNotchedEndsChoosesThemForEnterAndDelete) {
     ExpectUndoGives(before);
 }
 
+// Presses on notched ends of one line after another add them to the chosen
+// ends (an end chosen twice is held once); Delete then takes every chosen
+// end's notch away under one entry.
+TEST_F(NotchToolTest, PressesOnNotchedEndsOfSeveralLinesAddToTheChoice) {
+    CGAssistantCurve* second = AddPieceLine(m_pPiece, {{{5000, 14000}}, {{20000, 14000}}});
+    const CPoint first = At({12500, 10000}), other = At({12500, 14000});
+    Click(m_tool, first);
+    Click(m_tool, other);
+    for (CGAssistantCurve* line : {m_pAssist, second})
+        EXPECT_EQ(line->GetNotchParams().atStart + line->GetNotchParams().atEnd, 2);
+    EXPECT_TRUE(m_tool.EndSelection().empty());
+    const struct {
+        const char* what;
+        CPoint at;
+        std::size_t chosen;
+    } steps[] = {{"the first line's ends", first, 2}, {"the second line's added", other, 4},
+                 {"the first line's again: held once", first, 4}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        Click(m_tool, step.at);
+        EXPECT_EQ(m_tool.EndSelection().size(), step.chosen);
+    }
+    const std::size_t entries = m_bytes.m_entries.size();
+    m_tool.OnDeleteDown();
+    for (CGAssistantCurve* line : {m_pAssist, second})
+        EXPECT_EQ(line->GetNotchParams().atStart + line->GetNotchParams().atEnd, 0);
+    EXPECT_EQ(m_bytes.m_entries.size(), entries + 1);
+    EXPECT_TRUE(m_tool.EndSelection().empty());
+}
+
 // Hovering along an assistant line off the outline shows the line whose ends
 // a press would notch; hovering over an end notch, once made, shows that
 // notch, the one Enter and Delete would act on.

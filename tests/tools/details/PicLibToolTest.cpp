@@ -251,6 +251,29 @@ TEST_F(PicLibDraft, CtrlOnACornerStretchesInProportion) {
     EXPECT_EQ(m_tool.m_PickState.m_CursorTexts.size(), 2u);
 }
 
+// A Ctrl corner stretch holds the pointer on the corner that keeps the
+// proportions, not where the mouse went; on that corner it is left alone.
+TEST_F(PicLibDraft, ACtrlCornerStretchHoldsThePointerOnTheProportionalCorner) {
+    CRecordingCursorHolder holder;
+    Gather();
+    auto moveTo = [&](CPoint model) {
+        m_draft.m_ptCursor = Px(model);
+        Move(m_tool, model, MK_CONTROL);
+    };
+    moveTo({30000, 20000});
+    Press(m_tool, {30000, 20000}, MK_CONTROL);
+    ASSERT_EQ(m_tool.m_dragHandle, PICLIB_CORNER_2);
+    moveTo({50000, 26000});
+    EXPECT_EQ(m_tool.m_corners[2], CPoint(42000, 26000));
+    EXPECT_EQ(m_tool.m_dragPoint, CPoint(42000, 26000));
+    ASSERT_EQ(holder.m_moves.size(), 1u);
+    EXPECT_EQ(holder.m_moves.back(), Px({42000, 26000}));
+    moveTo({42000, 26000});
+    EXPECT_EQ(m_tool.m_corners[2], CPoint(42000, 26000));
+    EXPECT_EQ(holder.m_moves.size(), 1u) << "on the corner: the pointer is left alone";
+    Click(m_tool, {42000, 26000}, MK_CONTROL);
+}
+
 // The copied bitmap shows the group as the frame has it: turned a quarter it
 // is as high as it was wide, a view zoomed in twice doubles it; the line is
 // drawn in its own pen, the points as dots of their own colour.

@@ -520,3 +520,29 @@ TEST_F(CutApartDraftTest, TheDialogSharesTheTotalOutOverTheCutLines) {
 }
 
 }  // namespace
+
+// The smooth lines through the guide points take the whole decoration of the
+// edge line they stand for (its style too), in every size the same.
+TEST_F(CutApartDraftTest, SmoothLinesTakeTheEdgeLinesWholeDecoration) {
+    Region();
+    m_fixed->SetDecoration(3, 1, 300, 500);
+    m_fixed->SetLineWidth(2);
+    PickRegion();
+    Answer("10", 1, true);
+    RightClick(m_tool, {0, 3000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    int smooth = 0;
+    for (CGDPLine* line : Lines()) {
+        if (line == m_fixed || line == m_stretch || line == m_operated) continue;
+        int style = 0, variant = 0, height = 0, step = 0;
+        line->GetDecoration(&style, &variant, &height, &step);
+        if (height != 300) continue;
+        ++smooth;
+        EXPECT_EQ(style, 3);
+        EXPECT_EQ(variant, 1);
+        EXPECT_EQ(step, 500);
+        EXPECT_EQ(line->GetLineWidth(), 2);
+    }
+    EXPECT_GT(smooth, 0);
+    CheckModelInEverySize();
+}

@@ -779,6 +779,51 @@ TEST_F(CutApartPieceTest, ACurveCrossingTwoCutsBecomesThreeWithTheirEndsOnTheCut
     EXPECT_EQ(Bytes(), before);
 }
 
+// A hidden assistant line with a straight stretch and a curved one, cut
+// across the curved stretch: its pieces stay hidden, and where the copied
+// straight stretch meets the refitted curve one node remains, the grading
+// one (the refitted piece's end), not the copied non-grading node.
+TEST_F(CutApartPieceTest, ACutAssistantLinesPiecesKeepItsVisibilityAndTheGradingNodeAtTheirJoint) {
+    CGPattern* piece = m_piece.m_pPiece;
+    PieceLine(piece, {{20000, 1000}, {20000, 20000}}, [](CPoint p, int, int) { return p; });
+    CGAssistantCurve* source = AddPieceLine(piece, {{{5000, 10000}, {}, NODE_CORNER, 0},
+                                                    {{12000, 10000}, {}, NODE_CORNER, 0},
+                                                    {{15000, 11000}, {}, NODE_CURVE, 0},
+                                                    {{18000, 12000}, {}, NODE_CURVE, 0},
+                                                    {{25000, 10000}, {}, NODE_CORNER, 1}});
+    source->GetLine()->SetVisible(0);
+    PickEdges();
+    Click(m_tool, At({20000, 15000}));
+    ASSERT_EQ(m_variant.cutLines.size(), 1u);
+    Answer("10", 2, true);
+    RightClick(m_tool, At({1000, 10000}));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    const CGAssistantCurve* first = nullptr;
+    int pieces = 0;
+    for (const CGAssistantCurve* curve : Curves()) {
+        const CPoint start = FirstPoint(curve)->GetPos(1), end = LastPoint(curve)->GetPos(1);
+        if (std::abs(end.y - start.y) > 15000) continue;  // the cut line's two copies
+        ++pieces;
+        EXPECT_EQ(curve->GetLine()->IsVisible(), 0);
+        if (start == CPoint(5000, 10000)) first = curve;
+    }
+    EXPECT_EQ(pieces, 2);
+    ASSERT_NE(first, nullptr);
+    CGDCtrlPointList nodes;
+    first->GetLine()->GetNodes(&nodes);
+    int atJoint = 0;
+    for (const CGDCtrlPoint* node : nodes) {
+        double d = 0.0;
+        PointDistanceEx(node->m_pPoint->GetPos(1), CPoint(12000, 10000), d);
+        if (d > 10) continue;
+        ++atJoint;
+        EXPECT_EQ(node->m_nType, NODE_CORNER);
+        EXPECT_EQ(node->m_nGrading, 1);
+    }
+    EXPECT_EQ(atJoint, 1);
+    CheckModelInEverySize();
+}
+
 }  // namespace
 
 // While the spread dialog is open its preview carries the piece's point marks
