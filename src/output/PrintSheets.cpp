@@ -1444,7 +1444,7 @@ void CPrintPatternInfoView::Draw(CDC* dc) {
         across.push_back(y);
     }
     // The file's path over up to two lines under the foot line, the product
-    // title below or beside it: the footer is as tall as they need, at least
+    // title beside or below it: the footer is as tall as they need, at least
     // the fixed layout's 100.
     const std::string product = LoadResString(IDS_PRODUCT_TITLE);
     const std::vector<std::string> path =
@@ -1471,8 +1471,10 @@ void CPrintPatternInfoView::Draw(CDC* dc) {
         pen.Text(l, kCellPad, pathY, W - kCellPad, pathY + lineHeight, DT_LEFT);
         pathY += lineHeight;
     }
+    // The product title in the footer's right part, from x 1100 of the A4
+    // layout, at its foot; below the path when the path takes two lines.
     const int productBottom = std::max(foot + 100, pathY + lineHeight + kCellPad);
-    pen.Text(product, kCellPad, productBottom - lineHeight, W - kCellPad, productBottom, DT_RIGHT | kBottom);
+    pen.Text(product, 1100 * W / 1580, productBottom - lineHeight, W, productBottom, DT_LEFT | kBottom);
 }
 
 // ================================================================ pieces and drafting

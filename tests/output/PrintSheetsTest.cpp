@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -587,6 +588,49 @@ TEST_F(PrintSheets, PieceInfoSheetKeepsItsRemarksAndFootLinesWithPrinterMargins)
         seen[index++] = across;
     }
     EXPECT_EQ(seen[0], seen[1]);
+}
+
+// The cut piece sheet's footer: the file's path at its left from x 10, the
+// product title in its right part from x 1100 of the 1580 wide sheet, both
+// between the foot line and 100 below it; a path long enough for two lines
+// puts the title below it. With and without printer margins.
+TEST_F(PrintSheets, PieceInfoFooterHoldsThePathAndTheProductTitleFromX1100) {
+    const std::string product = LoadResString(0xE000);  // the application's name
+    const std::string longPath = "/data/" + std::string(160, 'p') + "/shirt.gtz";
+    for (CRecordingDC (*make)() : {&Printer, &MarginedPrinter})
+        for (const std::string& path : {std::string("/data/shirt.gtz"), longPath}) {
+            SCOPED_TRACE(std::to_string(make().GetDeviceCaps(HORZRES)) + " " + path.substr(0, 12));
+            CPrintStyle s;
+            CPrintPatternInfoView view;
+            CRecordingDC dc = make();
+            view.SetDocument(s.style.get(), path);
+            view.SetClock(FixedDate);
+            ASSERT_EQ(view.BeginPrinting(&dc), 3);
+            view.PrintPage(&dc, 1);
+            int left = INT_MAX, right = INT_MIN, foot = INT_MIN;
+            for (const auto& [a, b] : Lines(dc)) {
+                if (a.x == b.x && a.y != b.y) left = std::min(left, a.x), right = std::max(right, a.x);
+                if (a.y == b.y && a.x != b.x) foot = std::max(foot, a.y);
+            }
+            ASSERT_LT(left, right);
+            std::vector<CPoint> pathAt;
+            const SDCCall* title = nullptr;
+            for (const SDCCall& c : dc.GetCalls()) {
+                if (c.kind != SDCCall::EKind::TextOut) continue;
+                if (c.text == product) title = &c;
+                if (c.points[0].y > foot && c.text != product) pathAt.push_back(c.points[0]);
+            }
+            ASSERT_NE(title, nullptr);
+            ASSERT_EQ(pathAt.size(), path == longPath ? 2u : 1u);
+            EXPECT_EQ(pathAt[0].x, left + 10);
+            EXPECT_EQ(title->points[0].x, left + 1100 * (right - left) / 1580);
+            EXPECT_LE(title->points[0].x + dc.GetTextExtent(product).cx, right);
+            EXPECT_GT(title->points[0].y, foot);
+            if (path == longPath)
+                EXPECT_GT(title->points[0].y, pathAt[1].y);
+            else
+                EXPECT_LE(title->points[0].y + dc.GetTextExtent(product).cy, foot + 100);
+        }
 }
 
 // The cut piece sheet's cells are as wide as their texts need or wrap, on A4

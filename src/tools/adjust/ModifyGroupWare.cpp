@@ -350,9 +350,25 @@ void CTModifyGroupWare::Draw(CDC* dc) {
     } else {
         return;
     }
+    // About 12 pixels end to end, with a head at each end whose barbs are a
+    // third of that long and spread 30 degrees from the shaft.
     const double reach = 6.0 * style->GetViewScale();
-    CPointList arrow;
-    arrow.AddTail(Toward(at, toward, reach));
-    arrow.AddTail(Toward(at, toward, -reach));
-    DrawPointList(piece, dc, arrow, 0, width, ~g_ViewBackColor & 0xFFFFFF);
+    const CPoint tips[2] = {Toward(at, toward, reach), Toward(at, toward, -reach)};
+    const COLORREF colour = ~g_ViewBackColor & 0xFFFFFF;
+    CPointList shaft;
+    shaft.AddTail(tips[0]);
+    shaft.AddTail(tips[1]);
+    DrawPointList(piece, dc, shaft, 0, width, colour);
+    constexpr double kBarbTurn = 0.52359877559829887;  // 30 degrees
+    for (int end = 0; end < 2; ++end) {
+        const CPoint tip = tips[end];
+        CPoint left = Toward(tip, tips[1 - end], 4.0 * style->GetViewScale()), right = left;
+        RotatePointInPlace(left, tip, std::sin(kBarbTurn), std::cos(kBarbTurn));
+        RotatePointInPlace(right, tip, -std::sin(kBarbTurn), std::cos(kBarbTurn));
+        CPointList head;
+        head.AddTail(left);
+        head.AddTail(tip);
+        head.AddTail(right);
+        DrawPointList(piece, dc, head, 0, width, colour);
+    }
 }

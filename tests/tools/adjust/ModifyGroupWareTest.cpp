@@ -5,6 +5,9 @@
 #include "DraftFixture.h"
 #include "RecordingCursorHolder.h"
 
+#include "platform/RecordingDC.h"
+#include "settings/ViewSettings.h"
+
 #include "model/kinds/GCraftPicture.h"
 #include "tooldialogs/ScaleDlg.h"
 #include "tools/adjust/Modify.h"
@@ -236,6 +239,71 @@ TEST_F(ModifyGroupWareTest, HandleToleranceFollowsPictureSize) {
         GrabAt(c.grab);
         EXPECT_EQ(m_ware.FindHandle(c.at, false), c.handle);
         m_modify.Cancel();
+    }
+}
+
+// The handle being worked shows the way it moves: a double-headed arrow of
+// about 12 pixels through it, across an edge or along a Ctrl corner's
+// diagonal, in the inverse of the view background; the move and turn
+// handles have none.
+TEST_F(ModifyGroupWareTest, ActiveHandleShowsADoubleHeadedArrow) {
+    GrabAt({6000, 3010});
+    const COLORREF inverse = ~g_ViewBackColor & 0xFFFFFF;
+    const struct {
+        const char* name;
+        CPoint at;
+        UINT flags;
+        int handle;
+        int from, to;  // the corners whose screen direction the shaft follows
+        bool across;   // the shaft stands across that direction, else along it
+    } cases[] = {
+        {"edge 1", {6000, 3000}, 0, CTModifyGroupWare::kEdge1, 0, 1, true},
+        {"edge 2", {8000, 4000}, 0, CTModifyGroupWare::kEdge1 + 1, 1, 2, true},
+        {"Ctrl corner 3", {8000, 5000}, MK_CONTROL, CTModifyGroupWare::kCorner1 + 2, 0, 2, false},
+        {"inside", {6000, 4000}, 0, CTModifyGroupWare::kInside, 0, 0, false},
+        {"corner without Ctrl", {8000, 5000}, 0, CTModifyGroupWare::kRotate, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoveTo(c.at, c.flags);
+        ASSERT_EQ(m_ware.m_nHover, c.handle);
+        CRecordingDC dc;
+        m_ware.Draw(&dc);
+        std::vector<std::vector<CPoint>> arrow;
+        COLORREF pen = 0;
+        for (const SDCCall& call : dc.GetCalls()) {
+            if (call.kind == SDCCall::EKind::SelectPen) pen = call.colour;
+            if (call.kind == SDCCall::EKind::Polyline && pen == inverse) arrow.push_back(call.points);
+        }
+        if (c.from == c.to) {
+            EXPECT_TRUE(arrow.empty());
+            continue;
+        }
+        ASSERT_EQ(arrow.size(), 3u);
+        // (A drawn polyline may close on its last pixel: the leading points count.)
+        ASSERT_GE(arrow[0].size(), 2u);
+        const CPoint a = arrow[0][0], b = arrow[0][1];
+        const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+        EXPECT_NEAR(length, 12.0, 1.5);
+        const CPoint p = m_piece->PatternToScreen(m_ware.m_Current[c.from].x, m_ware.m_Current[c.from].y);
+        const CPoint q = m_piece->PatternToScreen(m_ware.m_Current[c.to].x, m_ware.m_Current[c.to].y);
+        const double ex = q.x - p.x, ey = q.y - p.y;
+        const double cosine = (dx * ex + dy * ey) / (length * std::hypot(ex, ey));
+        EXPECT_NEAR(std::abs(cosine), c.across ? 0.0 : 1.0, 0.15);
+        // A head at each end of the shaft: two barbs meeting at the tip.
+        for (std::size_t h = 1; h < 3; ++h) {
+            ASSERT_GE(arrow[h].size(), 3u);
+            const CPoint tip = h == 1 ? a : b;
+            EXPECT_LE(std::abs(arrow[h][1].x - tip.x) + std::abs(arrow[h][1].y - tip.y), 1);
+            EXPECT_NE(arrow[h][0], arrow[h][2]);
+            for (CPoint barb : {arrow[h][0], arrow[h][2]}) {
+                const double bx = barb.x - tip.x, by = barb.y - tip.y;
+                EXPECT_GT(std::hypot(bx, by), 2.0);
+                // Pointing back along the shaft, not out past the tip.
+                const double back = h == 1 ? 1.0 : -1.0;
+                EXPECT_GT((bx * dx + by * dy) * back, 0.0);
+            }
+        }
     }
 }
 
