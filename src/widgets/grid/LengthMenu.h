@@ -35,7 +35,7 @@ std::vector<CLengthMenuItem> LengthPopupItems(ELengthPopup popup);
 // The pop-up the current unit and precision choose, as menu entries.
 std::vector<CPopupMenuEntry> CurrentLengthPopupEntries();
 // The text a command enters, fixed by its id whatever the caption reads
-// ("3/8" for 24631, "1\"1/2" for 24642); empty for an id of no item.
+// ("3/8" for ID_FRACTION_3_8, "1\"1/2" for ID_FRACTION_1_1_2); empty for an id of no item.
 std::string LengthMenuText(UINT id);
 // The edit's new text after the command on its current text: a decimal
 // replaces it; a fraction follows whole inches typed as 12" or 12' or 12.
