@@ -35,6 +35,7 @@
 
 #include <cstdlib>
 #include <cxxabi.h>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -68,8 +69,10 @@ protected:
 
 // Every tool of a command a fresh profile reaches (menu, key or fixed bar)
 // shows a prompt of its own once its command runs: not the idle prompt with
-// the piece counts, not the prompt of the tool before it, not nothing.
+// the piece counts, not the prompt of the tool before it, not nothing; the
+// few tools whose guide is the idle prompt show exactly that.
 TEST_F(ToolPromptsTest, EveryReachedToolShowsAPromptOnceChosen) {
+    const std::set<UINT> kIdleByDesign = {ID_TOOL_MODIFY, ID_TOOL_MODIFY_MENU, ID_TOOL_CURVE_FIX_LENGTH};
     const CCommandRoadMap roads(GetResourceLibrary());
     int tried = 0;
     std::vector<UINT> silent;
@@ -87,6 +90,13 @@ TEST_F(ToolPromptsTest, EveryReachedToolShowsAPromptOnceChosen) {
         m_pFrame->CommandAction(id)->trigger();
         QApplication::processEvents();
         const UINT prompt = m_pFrame->GetPromptId();
+        if (kIdleByDesign.count(id)) {
+            // These tools keep the idle prompt: the adjust tool until a point
+            // or line is under the cursor, the fixed-length adjust with the
+            // held length shown beside the cursor instead.
+            EXPECT_EQ(prompt, IDS_IDLE_PROMPT);
+            continue;
+        }
         if (prompt == IDS_IDLE_PROMPT || prompt == 0 || Shown().empty() || Shown() == idle) silent.push_back(id);
     }
     EXPECT_GT(tried, 100);
