@@ -3,6 +3,7 @@
 #include "tools/TKSTool.h"
 
 #include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
 #include "model/kinds/GBoxPleat.h"
 #include "model/kinds/GDrillHole.h"
 #include "model/kinds/GKnifePleat.h"
@@ -10,8 +11,9 @@
 #include "model/kinds/GVDart.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
+#include "model/piece/GPattern.h"
 
-void CTKSTool::SnapPickToHoleAnchor(bool othersFree) {
+void CTKSTool::SnapPickToHoleAnchor(bool othersFree, const CPoint* cursor) {
     CPickInfo& pick = m_PickState.m_Pick;
     if (pick.m_nKind != PICK_PIECE_ELEMENT || !pick.m_pHost) return;
     const int kind = pick.m_pHost->GetKind();
@@ -29,7 +31,16 @@ void CTKSTool::SnapPickToHoleAnchor(bool othersFree) {
     } else if (!othersFree) {
         return;
     }
-    // The cursor position stays where the pick engine found the element.
+    // Without a cursor the position stays where the pick engine found the
+    // element; with one the free point is where the user pointed, which can
+    // be a few pixels off the element's outline.
+    if (cursor) {
+        if (pick.m_pPiece) {
+            pick.m_pt = pick.m_pPiece->ScreenToPattern(cursor->x, cursor->y);
+        } else if (CGStyle* style = GetStyle()) {
+            pick.m_pt = style->ScreenToModel(*cursor);
+        }
+    }
     pick.m_nKind = PICK_FREE;
     pick.m_pPoint = nullptr;
     pick.m_pElement = nullptr;

@@ -247,7 +247,7 @@ public:
     // (kind 2, the hole kept as the picked primitive) when the anchor is a
     // design point, else a free point at the cursor; with othersFree every
     // other whole-primitive pick becomes a free point as well (HoleAnchor.cpp).
-    void SnapPickToHoleAnchor(bool othersFree);
+    void SnapPickToHoleAnchor(bool othersFree, const CPoint* cursor = nullptr);
     // The cursor, when a view exists.
     static void SetCursorId(int id) {
         if (g_ToolHost) g_ToolHost->SetToolCursor(id);

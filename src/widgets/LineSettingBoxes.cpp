@@ -73,7 +73,9 @@ struct CPictureCanvas {
     }
 };
 
-// A pen writing a line; a knife in a board, cutting in or through to its base.
+// A pen writing a line (entry 0, drawn only); a knife through a board to its
+// base (entry 1, cut with the knife); a knife into the board, its tip held
+// inside (entry 2, cut partway).
 CPixelImage OutputTypePicture(int kind) {
     CPictureCanvas c{CPixelImage(60, 20, kWhite), kBlack};
     if (kind == 0) {
@@ -84,9 +86,9 @@ CPixelImage OutputTypePicture(int kind) {
     }
     c.ink = kGrey;
     c.Line({{2, 11}, {57, 11}, {57, 17}, {2, 17}, {2, 11}});  // the board
-    if (kind == 2) c.Line({{0, 19}, {59, 19}});               // its base
+    if (kind == 1) c.Line({{0, 19}, {59, 19}});               // its base
     c.ink = kBlack;
-    const int tip = kind == 1 ? 14 : 19;
+    const int tip = kind == 1 ? 19 : 14;
     c.Line({{26, 1}, {34, 1}, {31, tip}, {29, tip}, {26, 1}});  // the blade
     c.Line({{28, 0}, {32, 0}});
     return c.image;

@@ -7,6 +7,7 @@
 
 #include "model/file/StyleFile.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GDrillHole.h"
 #include "model/kinds/GPointMark.h"
 #include "model/piece/GPCurve.h"
 #include "platform/AppFolders.h"
@@ -122,6 +123,32 @@ inline CGAssistantCurve* AddPieceLine(CGPattern* piece, const std::vector<CTestN
         grading.push_back(n.grading);
     }
     return AddPieceLineThrough(piece, points, types, grading, sizes);
+}
+
+// Three drill holes 10 mm apart, at (1000, 1000), (2000, 1000) and
+// (3000, 1000), along a line of the piece that the piece shows no curve
+// of: only the row is picked there.
+inline CGDrillHole* AddDrillRowOnHiddenLine(CGPattern* piece) {
+    auto* line = new CGDPLine(piece, 0, 0);
+    CGDCtrlPointList nodes;
+    CGDPPoint* first = nullptr;
+    for (int x : {500, 3500}) {
+        auto* point = new CGDPPoint(piece, 0, 0);
+        point->SetPos(-1, x, 1000);
+        piece->AddCtrlPoint(point);
+        if (!first) first = point;
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = point;
+        node->m_nType = NODE_CORNER;
+        nodes.AddTail(node);
+    }
+    line->SetNodes(nodes);
+    piece->AddCtrlPoint(line);
+    auto* row = new CGDrillHole(piece, line, {3, 3, 3}, first, 1, {500, 500, 500},
+                                {{1000, 1000}, {1000, 1000}, {1000, 1000}}, CGDrillAttr());
+    piece->AddPrimitive(row);
+    piece->AddToSize(-1, row);
+    return row;
 }
 
 // A closed curve of the kind (inner border, seam line, inner seam line) of

@@ -247,6 +247,21 @@ TEST_F(LineSettingBoxesTest, ColourOutputAndButtonholeItems) {
             for (int x = 0; x < 60; ++x) differing += At(image, x + 2, y) != picture.GetPixel(x, y);
         EXPECT_EQ(differing, 0) << i;
     }
+    // The pictures show what the types do: the knife of "cut" goes through
+    // the board (bottom edge at y 17) to its base, that of "cut partway"
+    // stops inside it.
+    const CPixelImage& cut = SettingBoxPicture(kOutputTypePictures[1]);
+    const CPixelImage& partway = SettingBoxPicture(kOutputTypePictures[2]);
+    const auto bladeBelowTheBoard = [](const CPixelImage& picture) {
+        int ink = 0;
+        for (int x = 26; x <= 34; ++x) ink += picture.GetPixel(x, 18) == kBlack;
+        return ink;
+    };
+    EXPECT_GT(bladeBelowTheBoard(cut), 0);
+    EXPECT_NE(cut.GetPixel(5, 19), kWhite);
+    EXPECT_EQ(bladeBelowTheBoard(partway), 0);
+    EXPECT_EQ(partway.GetPixel(5, 19), kWhite);
+    EXPECT_EQ(partway.GetPixel(30, 14), kBlack);
 
     CButtonholeComboBox holes;
     std::set<std::vector<COLORREF>> distinct;

@@ -89,7 +89,7 @@ int CTCurve::OnMouseMove(UINT flags, CPoint pt) {
                 m_PickState.SetPieceFilter(FirstPiece());
                 result = CTKSTool::OnMouseMove(flags, pt);
             }
-            SnapPickToHoleAnchor(true);
+            SnapPickToHoleAnchor(true, &pt);
         }
     }
     BuildPreview();

@@ -34,7 +34,6 @@ constexpr int kCursorCurveAdjust = 645;
 constexpr int kCursorCurveMoveEnd = 778;
 constexpr UINT kPromptCurveAdjust = 38015;
 // "The length cannot be reached": a fit that failed, in the prompt line.
-constexpr UINT kPromptAdjustUnreachable = 48200;
 
 class CTCurveAdjust : public CTKSTool, public CLineAdjustOwner {
 public:

@@ -188,7 +188,6 @@ void CTCurveAdjust::ApplyAdjust(const std::vector<int>& current, const std::vect
     if (m_Points.size() < 2) {
         if (m_nAdjustKind == 0) {
             m_bFitFailed = 1;
-            SetPrompt(kPromptAdjustUnreachable);
         }
         return;
     }
@@ -197,7 +196,6 @@ void CTCurveAdjust::ApplyAdjust(const std::vector<int>& current, const std::vect
     else if (m_nAdjustKind == 2) OffsetEnd();
     UpdateRun();
     UpdateRunTangents();
-    if (m_bFitFailed) SetPrompt(kPromptAdjustUnreachable);
 }
 
 void CTCurveAdjust::UpdateRun() {

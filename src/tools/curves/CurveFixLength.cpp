@@ -18,8 +18,6 @@ namespace {
 constexpr int kWholeLines = PD_ELEMENT | PD_PIECE_ELEMENT | PD_SEGMENTS;
 constexpr int kLineKinds = int(PK_MASK_BORDERS) | int(PK_ASSISTANT_CURVE);
 // The line is taken: its point to move; the point follows the mouse.
-constexpr UINT kPromptPickPointToMove = 63400;
-constexpr UINT kPromptPutPointDown = 63401;
 
 }  // namespace
 
@@ -137,7 +135,8 @@ void CTCurveFixLength::UpdateMoved() {
 
 int CTCurveFixLength::OnMouseMove(UINT flags, CPoint pt) {
     SetCursorId(kCursorCurveFixLength);
-    SetPrompt(m_nStep == 1 ? kPromptPutPointDown : m_pWorkLine ? kPromptPickPointToMove : ID_TOOL_CURVE_FIX_LENGTH);
+    // No step prompts: the held length beside the cursor is the guide.
+    SetPrompt(kIdlePromptId);
     CGStyle* style = GetStyle();
     CPickState& state = m_PickState;
     int found = 0;
@@ -169,7 +168,10 @@ int CTCurveFixLength::OnMouseMove(UINT flags, CPoint pt) {
         m_pWorkLine->BuildSizePolyline(m_nSize, &polyline);
         CCursorText text;
         text.SetLengthText("L=", PolylineLength(polyline), style->GetUnitsPerMM());
-        AddCursorText(target.x, target.y, text);
+        // Cursor texts are drawn in model coordinates; the target is in the
+        // piece's own on a piece.
+        const CPoint at = style->ScreenToModel(pt);
+        AddCursorText(at.x, at.y, text);
     }
     Redraw();
     return found;

@@ -528,9 +528,14 @@ void CTQuilt::Draw(CDC* dc) {
         else crossAtCursor();
         break;
     case 4:
+        // The reference line runs from its start to the point under the
+        // cursor, or to the cursor itself.
         if (point) {
             lineTo(m_pStart, point->GetPos(m_nSize));
             markAt(point->GetPos(m_nSize));
+        } else if (hasCursor) {
+            lineTo(m_pStart, cursor);
+            crossAtCursor();
         }
         break;
     default: break;

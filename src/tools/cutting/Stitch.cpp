@@ -3,6 +3,7 @@
 
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "model/piece/GSeamParam.h"
@@ -588,7 +589,10 @@ void CTSeamSticth::Draw(CDC* dc) {
         }
     } else if (m_nStep == 1 && m_pFirst && m_pFirst->m_pPoint && m_pPiece) {
         const CPoint at = m_pFirst->m_pPoint->GetPos(m_nSize);
-        DrawPointMark(m_pPiece, dc, at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+        // The first point by its own mark, as the piece draws its control points.
+        if (CGStyle* style = GetStyle())
+            m_pFirst->Draw(dc, m_nSize, m_pPiece->GetPlacement(), g_MarkColor1,
+                           m_pPiece->GetPlacedView(style->GetViewScale()));
         if (pick.m_nKind == PICK_CTRL_POINT) {
             CPointList rubber;
             rubber.AddTail(at);

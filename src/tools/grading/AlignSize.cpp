@@ -80,6 +80,7 @@ bool CTAlignSize::CheckReferencePoints(CGPattern* piece, int* first, int* second
 
 int CTAlignSize::OnMouseMove(UINT flags, CPoint pt) {
     SetCursorId(kAlignCursor);
+    m_ptCursor = pt;
     flags &= ~8u;  // Ctrl never keeps points from being picked
     CGStyle* style = GetStyle();
     auto setFilter = [&](int detail, int kinds) {
@@ -268,7 +269,9 @@ void CTAlignSize::Draw(CDC* dc) {
     const int base = style->GetBaseSizeIndex();
     if (!piece || base >= m_pFirst->GetPosCount()) return;
     const CPickInfo& pick = m_PickState.m_Pick;
-    CPoint to = pick.m_pt;
+    // To the control point under the cursor, else to the cursor itself: a
+    // pick of anything else holds no point to run to.
+    CPoint to = piece->ScreenToPattern(m_ptCursor.x, m_ptCursor.y);
     if (pick.m_nKind == PICK_CTRL_POINT)
         if (CGDPPoint* under = pick.m_Elem.GetDesignPoint(); under && base < under->GetPosCount()) to = under->GetPos(base);
     CPointList band;

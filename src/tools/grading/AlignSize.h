@@ -46,4 +46,6 @@ private:
     CPickInfo m_FirstPick;
     CGDPPoint* m_pFirst = nullptr;
     CGDPPoint* m_pSecond = nullptr;
+    // The cursor at the last move, in view coordinates: the band's free end.
+    CPoint m_ptCursor{0, 0};
 };

@@ -138,10 +138,22 @@ void CTEqualAngleGrade::Finish() {
     Redraw();
 }
 
+namespace {
+// The hovered grade point by its own mark (a control point's or a node's),
+// in the size given, placed as its piece is.
+void DrawPickedPoint(CDC* dc, CGStyle* style, const CPickInfo& pick, int size) {
+    CGPattern* piece = pick.m_pPiece;
+    if (!style || !piece) return;
+    const CViewTransform view = piece->GetPlacedView(style->GetViewScale());
+    if (pick.m_Elem.m_pCtrlPoint) pick.m_Elem.m_pCtrlPoint->Draw(dc, size, piece->GetPlacement(), g_MarkColor1, view);
+    else if (pick.m_Elem.m_pNode) pick.m_Elem.m_pNode->Draw(dc, size, piece->GetPlacement(), g_MarkColor1, view);
+}
+}  // namespace
+
 void CTEqualAngleGrade::Draw(CDC* dc) {
     const CPickInfo& pick = m_PickState.m_Pick;
     if (!IsAngleCorner(pick.m_Elem.m_pCtrlPoint) || !pick.m_pPiece) return;
-    DrawPointMark(pick.m_pPiece, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize3);
+    DrawPickedPoint(dc, GetStyle(), pick, pick.m_nSize);
 }
 
 // ---- the three-click tools.
@@ -242,10 +254,11 @@ void CTEqualAngleThreePoints::Finish() {
 
 void CTEqualAngleThreePoints::Draw(CDC* dc) {
     const CPickInfo& pick = m_PickState.m_Pick;
-    if (pick.m_nKind == PICK_CTRL_POINT && pick.m_pPiece && (m_nStep > 0 || pick.m_Elem.IsGradePoint()))
-        DrawPointMark(pick.m_pPiece, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize3);
     CGStyle* style = GetStyle();
-    if (!style || !m_pPiece) return;
+    if (!style) return;
+    if (pick.m_nKind == PICK_CTRL_POINT && pick.m_pPiece && (m_nStep > 0 || pick.m_Elem.IsGradePoint()))
+        DrawPickedPoint(dc, style, pick, style->GetBaseSizeIndex());
+    if (!m_pPiece) return;
     for (int i = 0; i < m_nStep && i < 2; ++i)
         if (const CGDPPoint* p = m_Items[i].m_pPoint) {
             const CPoint at = p->GetPos(style->GetBaseSizeIndex());

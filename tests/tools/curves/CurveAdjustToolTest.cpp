@@ -99,7 +99,7 @@ TEST_F(CurveAdjustTest, LengthByEachWayOnADraftingLineInEverySize) {
     }
 }
 
-TEST_F(CurveAdjustTest, AnUnreachableLengthLeavesTheLineAndSaysSo) {
+TEST_F(CurveAdjustTest, AnUnreachableLengthLeavesTheLineWithNoMessage) {
     const std::vector<BYTE> before = Bytes();
     const struct {
         const char* what;
@@ -114,11 +114,12 @@ TEST_F(CurveAdjustTest, AnUnreachableLengthLeavesTheLineAndSaysSo) {
         AdjustLine({19000, 4500}, [&](CLineAdjustDlg& dlg) {
             dlg.m_nDirection = c.direction;
             dlg.OnCellEdited(1, 2, c.length);
+            m_draft.m_prompts.clear();
             dlg.OnOK();
         });
         EXPECT_EQ(m_adjust.m_bFitFailed, 1);
-        EXPECT_NE(std::find(m_draft.m_prompts.begin(), m_draft.m_prompts.end(), kPromptAdjustUnreachable),
-                  m_draft.m_prompts.end());
+        // The line simply stays as it was: from OK on, only the idle prompt shows.
+        for (UINT prompt : m_draft.m_prompts) EXPECT_EQ(prompt, kIdlePromptId);
         // The entry stays; the style is as before.
         ASSERT_FALSE(m_bytes.m_entries.empty());
         EXPECT_EQ(m_bytes.m_entries.back(), before);

@@ -204,7 +204,17 @@ TEST_F(CurveFixLengthTool, AdjustsABorderStretchInOneSize) {
     Click(m_tool, PieceAt(piece, {15000, 2000}));
     ASSERT_EQ(m_tool.m_nStep, 1);
     EXPECT_EQ(m_tool.m_pMovePoint, middle);
+    m_draft.m_prompts.clear();
     Move(m_tool, PieceAt(piece, {15000, 2300}));
+    // The held length stands beside the cursor on the placed piece too, and
+    // no step prompt replaces the idle one.
+    ASSERT_EQ(m_tool.m_PickState.m_CursorTexts.size(), 1u);
+    const CPoint textAt = m_tool.m_PickState.m_CursorTexts[0].m_ptPos;
+    // (A few pixels right of the cursor, as every cursor text stands.)
+    EXPECT_NEAR(textAt.x, PieceAt(piece, {15000, 2300}).x, 500);
+    EXPECT_NEAR(textAt.y, PieceAt(piece, {15000, 2300}).y, 100);
+    ASSERT_FALSE(m_draft.m_prompts.empty());
+    for (UINT prompt : m_draft.m_prompts) EXPECT_EQ(prompt, kIdlePromptId);
     Click(m_tool, PieceAt(piece, {15000, 2300}));
     EXPECT_NEAR(middle->GetPos(1).x, 15000, 20);
     EXPECT_NEAR(middle->GetPos(1).y, 2300, 20);

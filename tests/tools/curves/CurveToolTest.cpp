@@ -277,4 +277,27 @@ TEST_F(CurveTool, AClickOnADrillHoleTakesItsAnchorPoint) {
     CheckModelInEverySize();
 }
 
+// A hole of a row along a line has no point of its own to start from: the
+// line starts at a free point where the user clicked, not at the hole.
+TEST_F(CurveTool, AClickOnAHoleAlongALineStartsAtTheCursor) {
+    CGPattern* piece = Piece({{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}});
+    AddDrillRowOnHiddenLine(piece);
+    // The second hole is at (2000, 1000); the click is 0.6 mm beside it.
+    Click(m_curve, {2000, 1060});
+    ASSERT_EQ(m_curve.m_nStep, 1);
+    EXPECT_EQ(m_curve.m_Picks[0].m_nKind, PICK_FREE);
+    EXPECT_EQ(m_curve.m_Picks[0].m_pPoint, nullptr);
+    EXPECT_EQ(m_curve.m_Picks[0].m_pHost, nullptr);
+    EXPECT_EQ(m_curve.m_Picks[0].m_pt, CPoint(2000, 1060));
+    Click(m_curve, {15000, 15000});
+    Click(m_curve, {15000, 10000});
+    RightClick(m_curve, {15000, 10000});
+    std::vector<CGAssistantCurve*> curves = Primitives<CGAssistantCurve>(piece);
+    ASSERT_EQ(curves.size(), 1u);
+    const std::vector<CGDPPoint*> points = NodePoints(curves[0]->GetLine());
+    ASSERT_EQ(points.size(), 3u);
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(points[0]->GetPos(s), CPoint(2000, 1060)) << s;
+    CheckModelInEverySize();
+}
+
 }  // namespace

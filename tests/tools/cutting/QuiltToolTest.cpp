@@ -261,6 +261,18 @@ TEST_F(QuiltTool, TheWayOnIsDrawnToTheCursor) {
     int atCursor = 0;
     for (const std::vector<CPoint>& points : drawn()) atCursor += near(points.front(), Px(inside), 20) ? 1 : 0;
     EXPECT_GT(atCursor, 0) << "a cross at the cursor";
+    // The reference line's second point is sought the same way.
+    Click(m_tool, kCorner[1]);
+    ASSERT_EQ(m_tool.m_nStep, 4);
+    Move(m_tool, inside);
+    rubber = false;
+    atCursor = 0;
+    for (const std::vector<CPoint>& points : drawn()) {
+        rubber |= points.size() >= 2 && near(points.front(), Px(kCorner[1]), 1) && near(points.back(), Px(inside), 1);
+        atCursor += near(points.front(), Px(inside), 20) ? 1 : 0;
+    }
+    EXPECT_TRUE(rubber) << "the reference line from its start to the cursor";
+    EXPECT_GT(atCursor, 0) << "a cross at the cursor";
 }
 
 }  // namespace

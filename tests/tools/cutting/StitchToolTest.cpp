@@ -4,6 +4,7 @@
 // 0 removing a run; the piece and size the selection keeps; and what Esc, a
 // step back, a cancelled dialog and a tool switch leave alone.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "model/piece/GSeamParam.h"
 #include "settings/ToolSettings.h"
@@ -158,6 +159,20 @@ TEST_F(StitchTool, RunsBetweenPointsCutAndRemove) {
     EXPECT_EQ(Record(1), nullptr);
     EXPECT_EQ(m_bytes.m_entries.size(), 3u);
     EXPECT_TRUE(m_runner.Problems().empty());
+}
+
+// While the second point is sought, the first shows as the piece draws its
+// control point, in the tool's size.
+TEST_F(StitchTool, TheFirstPointShowsByItsOwnMark) {
+    Press(m_tool, kCorner[1]);
+    Release(m_tool, {3000, 2500});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    CRecordingDC drawn, mark;
+    m_tool.Draw(&drawn);
+    At(1)->Draw(&mark, m_tool.m_nSize, m_piece->GetPlacement(), g_MarkColor1,
+                m_piece->GetPlacedView(m_style->GetViewScale()));
+    EXPECT_TRUE(DrawsWithin(drawn, mark));
+    m_tool.Cancel();
 }
 
 // Stitches leave the line's shape alone: its seam-line copy and the notch on

@@ -292,37 +292,49 @@ TEST_F(VHAdjustTest, TheStretchShowsItsControlPointsWhileTheDialogIsOpen) {
 }
 
 // The hovered border segment is what the next click chooses: it is drawn on
-// top, and the whole border is not lit over it.
+// top, and the whole border is not lit over it; before the first click as
+// after it.
 TEST_F(VHAdjustTest, TheHoveredBorderSegmentStandsOut) {
     CGPattern* piece = Piece({{0, 0}, {3000, 100}, {6000, 300}, {6000, 5000}, {0, 5000}});
-    Click(m_tool, PieceAt(piece, {1500, 50}));
-    ASSERT_EQ(m_tool.GetHelper(), &m_pieceVariant);
-    Move(m_tool, PieceAt(piece, {6000, 2500}));
-    const CPickInfo& pick = m_pieceVariant.m_PickState.m_Pick;
-    ASSERT_EQ(pick.m_nKind, PICK_PIECE_ELEMENT);
-    ASSERT_EQ(pick.m_Line1.m_Polyline.GetCount(), 2);
-    CRecordingDC drawn;
-    m_tool.Draw(&drawn);
-    EXPECT_EQ(pick.m_nKind, PICK_PIECE_ELEMENT);
-    const CViewTransform view = piece->GetPlacedView(m_style->GetViewScale());
-    const float width = 1.0f + g_LineThickness;
-    auto calls = [](const CRecordingDC& dc) {
-        std::vector<std::string> out;
-        for (const SDCCall& call : dc.GetCalls()) out.push_back(call.ToString());
-        return out;
+    auto check = [&](const CPickInfo& pick) {
+        ASSERT_EQ(pick.m_nKind, PICK_PIECE_ELEMENT);
+        ASSERT_EQ(pick.m_Line1.m_Polyline.GetCount(), 2);
+        CRecordingDC drawn;
+        m_tool.Draw(&drawn);
+        EXPECT_EQ(pick.m_nKind, PICK_PIECE_ELEMENT);
+        const CViewTransform view = piece->GetPlacedView(m_style->GetViewScale());
+        const float width = 1.0f + g_LineThickness;
+        auto calls = [](const CRecordingDC& dc) {
+            std::vector<std::string> out;
+            for (const SDCCall& call : dc.GetCalls()) out.push_back(call.ToString());
+            return out;
+        };
+        CRecordingDC segmentDC, borderDC;
+        DrawPointListRotated(&segmentDC, pick.m_Line1.m_Polyline, 0, width, g_MarkColor1, piece->GetPlacement(), view);
+        CPointList border;
+        static_cast<CGPCurve*>(piece->GetPrimitiveAt(0))->GetPolyline(1, &border);
+        border.AddTail(border.GetHead());
+        DrawPointListRotated(&borderDC, border, 0, width, g_MarkColor1, piece->GetPlacement(), view);
+        const std::vector<std::string> all = calls(drawn), segment = calls(segmentDC), whole = calls(borderDC);
+        ASSERT_FALSE(segment.empty());
+        const auto last = std::find_end(all.begin(), all.end(), segment.begin(), segment.end());
+        ASSERT_NE(last, all.end());
+        EXPECT_EQ(last + std::ptrdiff_t(segment.size()), all.end());
+        EXPECT_EQ(std::search(all.begin(), all.end(), whole.begin(), whole.end()), all.end());
     };
-    CRecordingDC segmentDC, borderDC;
-    DrawPointListRotated(&segmentDC, pick.m_Line1.m_Polyline, 0, width, g_MarkColor1, piece->GetPlacement(), view);
-    CPointList border;
-    static_cast<CGPCurve*>(piece->GetPrimitiveAt(0))->GetPolyline(1, &border);
-    border.AddTail(border.GetHead());
-    DrawPointListRotated(&borderDC, border, 0, width, g_MarkColor1, piece->GetPlacement(), view);
-    const std::vector<std::string> all = calls(drawn), segment = calls(segmentDC), whole = calls(borderDC);
-    ASSERT_FALSE(segment.empty());
-    const auto last = std::find_end(all.begin(), all.end(), segment.begin(), segment.end());
-    ASSERT_NE(last, all.end());
-    EXPECT_EQ(last + std::ptrdiff_t(segment.size()), all.end());
-    EXPECT_EQ(std::search(all.begin(), all.end(), whole.begin(), whole.end()), all.end());
+    {
+        SCOPED_TRACE("before the first click");
+        Move(m_tool, PieceAt(piece, {6000, 2500}));
+        ASSERT_EQ(m_tool.GetHelper(), nullptr);
+        check(m_tool.m_PickState.m_Pick);
+    }
+    {
+        SCOPED_TRACE("in the piece variant");
+        Click(m_tool, PieceAt(piece, {1500, 50}));
+        ASSERT_EQ(m_tool.GetHelper(), &m_pieceVariant);
+        Move(m_tool, PieceAt(piece, {6000, 2500}));
+        check(m_pieceVariant.m_PickState.m_Pick);
+    }
 }
 
 // The border's seam-line copy and the notch on it stay: the copy's point

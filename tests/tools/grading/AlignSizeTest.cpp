@@ -15,6 +15,7 @@
 #include "tools/grading/PieceItemPoints.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -258,6 +259,14 @@ TEST_F(AlignSize, TheFirstPointKeepsItsControlPointMark) {
     for (const SDCCall& call : own.GetCalls()) mark.push_back(call.ToString());
     ASSERT_FALSE(mark.empty());
     EXPECT_NE(std::search(lines.begin(), lines.end(), mark.begin(), mark.end()), lines.end());
+    // Over nothing the band runs from the first point to the cursor.
+    const CPoint from = Px(At(2)), cursor = Px(PieceAt(m_piece, CPoint(-5000, -5000)));
+    auto near = [](CPoint a, CPoint b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; };
+    bool band = false;
+    for (const SDCCall& call : drawn.GetCalls())
+        band |= call.kind == SDCCall::EKind::Polyline && call.points.size() >= 2 && near(call.points.front(), from) &&
+                near(call.points.back(), cursor);
+    EXPECT_TRUE(band);
 }
 
 // The reference points are renewed when a line of the piece uses one.

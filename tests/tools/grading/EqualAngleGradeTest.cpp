@@ -2,6 +2,7 @@
 // harness (three sizes, base size S1, the design file's bytes as undo entries).
 #include "PointExpect.h"
 #include "GradingFixture.h"
+#include "DrawnCalls.h"
 
 #include "geometry/PointsLines.h"
 #include "model/elements/GSize.h"
@@ -61,6 +62,31 @@ TEST_F(EqualAngleTest, TheCornerKeepsItsAngleInEverySize) {
         EXPECT_NEAR(LineAngleDiff(p->GetPos(0), b->GetPos(0), p->GetPos(0), a->GetPos(0)), M_PI / 2, 1e-3);
         piece = nullptr;
     }
+}
+
+// The hovered grade point shows by its own control point mark, placed as its
+// piece is: in the pick's size for the one-click tool, in the base size for
+// the three-click tools.
+static void ExpectOwnMarkOverGradePoint(CTKSTool& tool, CGStyle* style, CGPattern* piece, bool inBase) {
+    const CPickInfo& pick = tool.m_PickState.m_Pick;
+    ASSERT_NE(pick.m_Elem.m_pCtrlPoint, nullptr);
+    CRecordingDC drawn, own;
+    tool.Draw(&drawn);
+    pick.m_Elem.m_pCtrlPoint->Draw(&own, inBase ? style->GetBaseSizeIndex() : pick.m_nSize, piece->GetPlacement(),
+                                   g_MarkColor1, piece->GetPlacedView(style->GetViewScale()));
+    EXPECT_TRUE(DrawsWithin(drawn, own));
+}
+
+TEST_F(EqualAngleTest, TheHoveredGradePointShowsByItsOwnMark) {
+    CGPattern* piece = Quad(M_PI / 6);
+    Move(m_tool, PieceAt(piece, {8000, 6000}));
+    ExpectOwnMarkOverGradePoint(m_tool, m_style, piece, false);
+}
+
+TEST_F(EqualAngleExtendTest, TheHoveredGradePointShowsByItsOwnMark) {
+    CGPattern* piece = Quad(M_PI / 6);
+    Move(m_tool, PieceAt(piece, {8000, 0}));
+    ExpectOwnMarkOverGradePoint(m_tool, m_style, piece, true);
 }
 
 // What is refused pushes nothing and changes nothing: a corner whose

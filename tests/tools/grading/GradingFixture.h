@@ -24,29 +24,7 @@ protected:
     CGPattern* Rect(CPoint offset, double angle) {
         return Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, offset, angle);
     }
-    // Three drill holes 10 mm apart, at (1000, 1000), (2000, 1000) and
-    // (3000, 1000), along a line of the piece that the piece shows no curve
-    // of: only the row is picked there.
-    static CGDrillHole* AddRowOnHiddenLine(CGPattern* piece) {
-        auto* line = new CGDPLine(piece, 0, 0);
-        CGDCtrlPointList nodes;
-        for (int x : {500, 3500}) {
-            auto* point = new CGDPPoint(piece, 0, 0);
-            point->SetPos(-1, x, 1000);
-            piece->AddCtrlPoint(point);
-            auto* node = new CGDCtrlPoint();
-            node->m_pPoint = point;
-            node->m_nType = NODE_CORNER;
-            nodes.AddTail(node);
-        }
-        line->SetNodes(nodes);
-        piece->AddCtrlPoint(line);
-        auto* row = new CGDrillHole(piece, line, {3, 3, 3}, NodePoints(line)[0], 1, {500, 500, 500},
-                                    {{1000, 1000}, {1000, 1000}, {1000, 1000}}, CGDrillAttr());
-        piece->AddPrimitive(row);
-        piece->AddToSize(-1, row);
-        return row;
-    }
+    static CGDrillHole* AddRowOnHiddenLine(CGPattern* piece) { return AddDrillRowOnHiddenLine(piece); }
     // How many of the drawing calls in the pen colour start within 40 pixels
     // of each of the points.
     static std::vector<int> CallsNear(const CRecordingDC& dc, COLORREF colour, const std::vector<CPoint>& points) {
