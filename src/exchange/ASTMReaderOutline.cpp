@@ -514,9 +514,16 @@ void CASTMReader::BuildBlock(CBlockLists& lists, bool astm) {
     const std::size_t s = static_cast<std::size_t>(m_nSize);
     const bool mirror = m_bBlockMirror && s < m_MirrorStart.size();
     bool seamBlock = false;
+    // The mirror ends as the sew outline gives them; they replace the
+    // block's only when the sew outline becomes the border, as the axis is
+    // looked for on the border.
+    CPoint m1, m2;
+    if (mirror) {
+        m1 = m_MirrorStart[s];
+        m2 = m_MirrorEnd[s];
+    }
     if (m_bSeamAllowance && sew.size() >= 2) {
         if (mirror) {
-            const CPoint m1 = m_MirrorStart[s], m2 = m_MirrorEnd[s];
             const double onTol = m_nUnitsPerMM * 0.05;
             auto onMirror = [&](CPoint p) { return DistanceToSegment(p, m1, m2) <= onTol; };
             if (sew.front() != sew.back()) {
@@ -543,8 +550,8 @@ void CASTMReader::BuildBlock(CBlockLists& lists, bool astm) {
                     }
                     const int n = static_cast<int>(ring.size());
                     if (i1 >= 0 && i2 >= 0 && (std::abs(i1 - i2) == 1 || std::abs(i1 - i2) == n - 1)) {
-                        m_MirrorStart[s] = h[0];
-                        m_MirrorEnd[s] = h[1];
+                        m1 = h[0];
+                        m2 = h[1];
                     }
                 }
             }
@@ -560,6 +567,10 @@ void CASTMReader::BuildBlock(CBlockLists& lists, bool astm) {
             border = BuildBorder(sew, lists);
             if (!cut.empty() && cut.front() != cut.back()) cut.push_back(cut.front());
             target = BuildInnerLine(cut, lists);
+            if (mirror) {
+                m_MirrorStart[s] = m1;
+                m_MirrorEnd[s] = m2;
+            }
         } else {
             border = BuildBorder(cut, lists);
             target = BuildInnerLine(sew, lists);

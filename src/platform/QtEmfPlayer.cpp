@@ -219,7 +219,7 @@ private:
     bool AngleArc(const BYTE* p, std::size_t n);
     bool Text(bool wide, const BYTE* p, std::size_t n);
     bool SmallText(const BYTE* p, std::size_t n);
-    void DrawText(QPointF origin, const QString& text);
+    void DrawText(QPointF origin, const QString& text, const std::vector<QPointF>& advances = {});
     bool PathRecord(std::uint32_t type, const BYTE* p, std::size_t n);
     bool ClipRect(bool exclude, const BYTE* p, std::size_t n);
     bool Regions(std::uint32_t type, const BYTE* p, std::size_t n);
@@ -641,15 +641,33 @@ bool CEmfPlayer::AngleArc(const BYTE* p, std::size_t n) {
     return true;
 }
 
-// The text at the origin by the alignment (the current position when it says so).
-void CEmfPlayer::DrawText(QPointF at, const QString& text) {
+// The text at the origin by the alignment (the current position when it
+// says so). With the advances the picture stores (one a character, from one
+// character's place to the next) every character is set where they put it;
+// without them, by the font's own advances.
+void CEmfPlayer::DrawText(QPointF at, const QString& text, const std::vector<QPointF>& advances) {
     const std::uint32_t align = m_state.textAlign;
     const bool fromCurrent = align & 1u;
     const QPointF origin = fromCurrent ? m_state.current : at;
     if (!m_drawable || text.isEmpty()) return;
     const QFont font = JustifiedFont(m_state, text);
     const QFontMetricsF metrics(font);
-    const double width = metrics.horizontalAdvance(text);
+    // Each character (a surrogate pair as one) with its place from the start.
+    std::vector<std::pair<QString, QPointF>> glyphs;
+    double width = 0;
+    if (advances.size() == static_cast<std::size_t>(text.size())) {
+        QPointF place;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype units = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            glyphs.push_back({text.mid(i, units), place});
+            for (qsizetype k = 0; k < units; ++k) place += advances[static_cast<std::size_t>(i + k)];
+            i += units - 1;
+        }
+        width = place.x();
+    } else {
+        glyphs.push_back({text, QPointF()});
+        width = metrics.horizontalAdvance(text);
+    }
     double x = origin.x(), y = origin.y();
     if ((align & 6u) == 6u) x -= width / 2;      // centred
     else if (align & 2u) x -= width;             // right
@@ -657,18 +675,21 @@ void CEmfPlayer::DrawText(QPointF at, const QString& text) {
     if (vertical == 8u) y -= metrics.descent();
     else if (vertical == 0u) y += metrics.ascent();
     if (fromCurrent) m_state.current.setX(origin.x() + width);
+    const QPointF start(x, y);
     if (m_inPath) {
         QPainterPath outline;
-        outline.addText(QPointF(x, y), font, text);
+        for (const auto& [glyph, place] : glyphs) outline.addText(start + place, font, glyph);
         Shape(outline, true);
         return;
     }
-    const QRectF box(x, y - metrics.ascent(), width, metrics.height());
+    QRectF box;
+    for (const auto& [glyph, place] : glyphs)
+        box |= QRectF(x + place.x(), y + place.y() - metrics.ascent(), metrics.horizontalAdvance(glyph), metrics.height());
     if (!Spend(text.size() + Covered(m_painter.transform().mapRect(box)))) return;
     m_painter.save();
     m_painter.setFont(font);
     m_painter.setPen(m_state.textColour);
-    m_painter.drawText(QPointF(x, y), text);
+    for (const auto& [glyph, place] : glyphs) m_painter.drawText(start + place, glyph);
     m_painter.restore();
 }
 
@@ -696,7 +717,20 @@ bool CEmfPlayer::TextAt(bool wide, const BYTE* p, std::size_t n, std::size_t ite
     } else {
         text = QString::fromLatin1(reinterpret_cast<const char*>(s), static_cast<qsizetype>(chars));
     }
-    DrawText(at, text);
+    // The advances, one a character, or with ETO_PDY a pair each, its
+    // vertical part counted upwards as the picture's logical space does.
+    const std::uint32_t options = U32(p + item + 16), offDx = U32(p + item + 36);
+    std::vector<QPointF> advances;
+    if (offDx != 0) {
+        const std::size_t step = options & 0x2000u ? 8 : 4;
+        if (offDx < 8 || offDx - 8 > n || chars > (n - (offDx - 8)) / step) return false;
+        const BYTE* d = p + (offDx - 8);
+        advances.reserve(chars);
+        for (std::uint32_t i = 0; i < chars; ++i)
+            advances.emplace_back(static_cast<double>(I32(d + step * i)),
+                                  step == 8 ? -static_cast<double>(I32(d + step * i + 4)) : 0.0);
+    }
+    DrawText(at, text, advances);
     return true;
 }
 

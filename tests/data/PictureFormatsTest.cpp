@@ -278,7 +278,7 @@ std::vector<SEmfCase> EmfPlayedRecordCases() {
          {whole, {39, {2, 0, 0xFF0000, 0}}, {37, {2}}, {20, {7}}, square, {20, {6}}, {43, {25, 5, 35, 15}},
           {20, {13}}, {43, {0, 25, 5, 30}}},
          {{15, 15, RGB(255, 0, 255)}, {30, 10, RGB(0, 255, 255)}, {5, 5, kRed}, {2, 27, kBlue}}},
-        // Its ink is checked by EmfPolyTextDrawsEveryStringAndJustifiedTextSpreadsOverItsBreaks.
+        // Its ink is checked by EmfTextsDrawEveryStringSpreadOverBreaksAndAtTheirStoredWidths.
         {"two justified strings of one record in the default font",
          "emf-poly-text.emf",
          {{120, {6, 1}},
@@ -458,7 +458,7 @@ TEST_F(PictureFormatsTest, EmfTransformsSavedStatesFiguresAndText) {
     }
 }
 
-TEST_F(PictureFormatsTest, EmfPolyTextDrawsEveryStringAndJustifiedTextSpreadsOverItsBreaks) {
+TEST_F(PictureFormatsTest, EmfTextsDrawEveryStringSpreadOverBreaksAndAtTheirStoredWidths) {
     EnsureQtApplication();
     // A 20-pixel font of handle 3, top-aligned, transparent.
     const std::vector<pf::SEmfRecord> font = {
@@ -505,6 +505,37 @@ TEST_F(PictureFormatsTest, EmfPolyTextDrawsEveryStringAndJustifiedTextSpreadsOve
     const int plain = lastInk(false), justified = lastInk(true);
     ASSERT_GT(plain, 0);
     EXPECT_NEAR(justified - plain, 30, 2);
+
+    // "H H" with the advances the record stores (at 84, after the string):
+    // the second "H" stands where they put it, the font's own advances
+    // aside; as pairs (ETO_PDY) their horizontal parts count the same.
+    auto inkWith = [&](std::vector<std::uint32_t> advances, std::uint32_t options) {
+        std::vector<pf::SEmfRecord> records = font;
+        std::vector<std::uint32_t> words = {0, 0, 100, 30, 1, 0, 0, 2, 4, 3, 76, options, 0, 0, 0, 0, 84,
+                                            'H' | (' ' << 16), 'H'};
+        words.insert(words.end(), advances.begin(), advances.end());
+        records.push_back({84, words});
+        const Bytes bytes = pf::EmfOf(records, 100, pf::kHeight);
+        const CPictureFile picture = CPictureFile::FromBytes(bytes.data(), bytes.size(), PICTURE_WMF);
+        EXPECT_TRUE(picture.IsValid());
+        return picture.IsValid() ? inkColumns(picture, 100) : std::vector<bool>(100, false);
+    };
+    auto lastOf = [](const std::vector<bool>& ink) {
+        const auto last = std::find(ink.rbegin(), ink.rend(), true);
+        return last == ink.rend() ? -1 : static_cast<int>(ink.rend() - last) - 1;
+    };
+    const std::vector<bool> near = inkWith({10, 10, 10}, 0), far = inkWith({40, 20, 10}, 0);
+    const int nearLast = lastOf(near), farLast = lastOf(far);
+    ASSERT_GT(nearLast, 0);
+    EXPECT_EQ(farLast - nearLast, 40) << "the second H moves by the stored widths";
+    // Between the first H (from x 2) and the second (from x 62) no ink.
+    EXPECT_FALSE(std::any_of(far.begin() + 40, far.begin() + 60, [](bool b) { return b; }));
+    EXPECT_EQ(lastOf(inkWith({40, 0, 20, 0, 10, 0}, 0x2000)), farLast);
+    // Advances past the record's end: the picture is damaged.
+    std::vector<pf::SEmfRecord> cut = font;
+    cut.push_back({84, {0, 0, 100, 30, 1, 0, 0, 2, 4, 3, 76, 0, 0, 0, 0, 0, 84, 'H' | (' ' << 16), 'H', 10}});
+    const Bytes bytes = pf::EmfOf(cut, 100, pf::kHeight);
+    EXPECT_FALSE(CPictureFile::FromBytes(bytes.data(), bytes.size(), PICTURE_WMF).IsValid());
 }
 
 TEST_F(PictureFormatsTest, EmfPathsClipsRegionsAndBitmapsDrawAtTheirPlaces) {

@@ -342,6 +342,46 @@ TEST_F(ASTMImportTest, SeamAllowancesAreRecognised) {
     }
 }
 
+// With seam recognition, a closed sew line that meets the mirror line at two
+// neighbouring vertices gives the axis its ends only when it becomes the
+// border: a cut line that is the border keeps the mirror line's own ends and
+// so its symmetry axis.
+TEST_F(ASTMImportTest, TheMirrorLineEndsFollowTheOutlineThatBecomesTheBorder) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> cut, sew;
+        CPoint axisEnd1, axisEnd2;  // on the border, mm x 100, y downwards
+    } cases[] = {
+        {"a sew line inside the cut line is the border",
+         {{0, -10}, {110, -10}, {110, 70}, {0, 70}},
+         {{0, 0}, {100, 0}, {100, 60}, {0, 60}},
+         {0, 0},
+         {0, -6000}},
+        {"a sew line around the cut line: the cut line is the border",
+         {{0, 0}, {100, 0}, {100, 60}, {0, 60}},
+         {{0, -10}, {110, -10}, {110, 70}, {0, 70}},
+         {0, 0},
+         {0, -6000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDxfBlock block;
+        block.Poly(1, c.cut).Poly(14, c.sew).Line(6, {0, 0}, {0, 60});
+        CImportRun run = ImportText(block.Dxf(), {}, "1.0", 0, 1);
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        CGPattern* piece = OnlyPiece(run);
+        ASSERT_TRUE(piece);
+        ASSERT_TRUE(piece->HasSymmetryAxis());
+        CGDPPoint* a = nullptr;
+        CGDPPoint* b = nullptr;
+        piece->GetSymmetryAxis(&a, &b);
+        ASSERT_TRUE(a && b);
+        const std::vector<CPoint> ends = {a->GetPos(0), b->GetPos(0)};
+        EXPECT_NE(std::find(ends.begin(), ends.end(), c.axisEnd1), ends.end()) << ends[0].x << "," << ends[0].y;
+        EXPECT_NE(std::find(ends.begin(), ends.end(), c.axisEnd2), ends.end()) << ends[1].x << "," << ends[1].y;
+    }
+}
+
 TEST_F(ASTMImportTest, SizeColoursAndTheSampleSizeHeader) {
     EXPECT_EQ(ASTMImportSizeColour(22), RGB(65, 45, 210));
     EXPECT_EQ(ASTMImportSizeColour(15), RGB(49, 65, 206));

@@ -123,9 +123,6 @@ TEST(OldReaderTest, ElementFramingByVersion) {
         {164, 1, 48, OldColouredIntsPointBody(1, 5, {-1, -1, 1, 1}), "", 1},
         {164, 8, 0, OldTextBody(1, 0, 0, 0, "A", {}), "", 8},
         {164, 3, 0, zeros, "File bad!", 0},
-        {164, 1, 49, zeros, "File bad!", 0},
-        {164, 1, 0, zeros, "File bad!", 0},
-        {164, 4, 9, zeros, "File bad!", 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "v" << row.version << " kind " << row.kind << "/" << row.subKind);
@@ -147,6 +144,22 @@ TEST(OldReaderTest, ElementFramingByVersion) {
         if (row.kind == 1) {
             EXPECT_EQ(r.style->GetElementAt(0)->GetSubKind(), row.subKind);
         }
+    }
+    // A point or curve of a sub-kind without a class: its header read and
+    // nothing made, no message; the record after it reads on.
+    const struct {
+        int version, kind, subKind;
+    } unknown[] = {{164, 1, 49}, {164, 1, 0}, {164, 4, 9}, {109, 4, 0}, {150, 1, -1}};
+    for (const auto& u : unknown) {
+        SCOPED_TRACE(testing::Message() << "v" << u.version << " kind " << u.kind << "/" << u.subKind);
+        COldFile f = FileOf(kFull, u.version);
+        f.elements = {{5, 0, u.kind, u.subKind, {}}, {6, 0, 8, 0, OldTextBody(1, 0, 0, 0, "A", {})}};
+        COldRead r = ReadOld(f);
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        EXPECT_EQ(r.read.Message(), "");
+        EXPECT_EQ(r.consumed, static_cast<long long>(f.Write().size()));
+        ASSERT_EQ(r.style->GetElementCount(), 1);
+        EXPECT_EQ(r.style->GetElementAt(0)->GetKind(), 8);
     }
 }
 

@@ -325,7 +325,12 @@ TEST_F(TemplateLegDartTest, InnerDartsByDepthAndByThreePoints) {
         // The apex on the chord between the leg ends: the bisector of the
         // straight angle stands on the chord at the apex.
         {"apex between the leg ends", o, x, Add<CTplPointFree>(*f.style, CPoint(30, 0)), 1, {30, 0}},
-        {"apex on a leg end", o, x, x, 0, {100, 0}},
+        // An apex on a leg end: the bisector runs through it, so the mouth
+        // is that leg end, whichever it is.
+        {"apex on the second leg end", o, x, x, 1, {100, 0}},
+        {"apex on the first leg end", o, y, o, 1, {0, 0}},
+        // No chord to meet: the second leg end.
+        {"leg ends together", o, o, x, 1, {0, 0}},
     };
     for (const Three& c : byPoints) {
         SCOPED_TRACE(c.name);
@@ -432,6 +437,23 @@ TEST_F(TemplateLegDartTest, ApexPointDartOnTheSeamAndCutLinesInEverySize) {
         EXPECT_EQ(ow.LegEnd1, CPoint(5000 - static_cast<int>(std::lround(reach)), top - 1000));
         EXPECT_EQ(ow.FoldPoint, o.FoldPoint);
     }
+}
+
+TEST_F(TemplateLegDartTest, ApexPointDartCarriesEachPointOntoTheCutLineOnItsOwn) {
+    // An apex above the piece and a first leg point above it: the line from
+    // the apex through that leg meets the cut line (y = -500) only behind
+    // the apex, so that leg end stays; the second leg end is still carried
+    // onto the cut line, and the result tells the miss.
+    CLegPiece f(1000);
+    CTplPoint* apex = Add<CTplPointFree>(*f.style, CPoint(5000, -3000));
+    CTplPoint* high = Add<CTplPointFree>(*f.style, CPoint(4500, -4000));
+    CTplPieceVDart16* dart = AddApexDart(f, high, f.leg2, apex);
+    EXPECT_EQ(dart->Recompute(0), 0);
+    CTplDartShape o;
+    ASSERT_TRUE(dart->GetOuterShape(0, o));
+    EXPECT_EQ(o.LegEnd1, CPoint(4500, -4000));
+    // On the line from (5000, -3000) through (5500, 500), at y = -500.
+    EXPECT_EQ(o.LegEnd2, CPoint(5357, -500)) << o.LegEnd2.x << " " << o.LegEnd2.y;
 }
 
 TEST_F(TemplateLegDartTest, ApexPointDartFoldsAndFailures) {

@@ -54,6 +54,29 @@ TEST(GridCellTest, PlainCellHasEmptyTextNoFontAndDefaultLook) {
     cell.SetFont(&lf);
     ASSERT_NE(cell.GetFont(), nullptr);
     EXPECT_EQ(*cell.GetFont(), lf);
+    // The three hooks of a plain cell leave it as it was.
+    cell.SetText("7.5");
+    cell.OnHook(1, 2, 3, 4);
+    cell.OnHook();
+    cell.OnHook(9);
+    EXPECT_EQ(cell.GetText(), "7.5");
+    EXPECT_EQ(*cell.GetFont(), lf);
+    EXPECT_EQ(cell.GetCheckRect(), kNoCellRect);
+}
+
+// A cell kind of its own answers through the hooks.
+TEST(GridCellTest, HooksReachACellKindOfItsOwn) {
+    struct CCountingCell : CGridCell {
+        std::vector<int> seen;
+        void OnHook(int a, int b, int c, int d) override { seen.insert(seen.end(), {a, b, c, d}); }
+        void OnHook() override { seen.push_back(0); }
+        void OnHook(int a) override { seen.push_back(a); }
+    } counting;
+    CGridCell& cell = counting;
+    cell.OnHook(1, 2, 3, 4);
+    cell.OnHook();
+    cell.OnHook(9);
+    EXPECT_EQ(counting.seen, (std::vector<int>{1, 2, 3, 4, 0, 9}));
 }
 
 TEST(GridCellTest, DrawByStyleFontAndSize) {

@@ -282,6 +282,64 @@ TEST(GridClickTest, AutoAppendKeepsOneSpareColumn) {
     EXPECT_EQ(grid.IsLastColumnEmpty(), 1);
 }
 
+// Each option's toggle turns it the other way, and a click then does what the
+// option now says; a column made read-only with its layout opens no edit.
+TEST(GridClickTest, TogglesTurnOptionsOverAndKindsSetWithTheLayoutTakeHold) {
+    struct Option {
+        const char* name;
+        CGridWnd* (CGridWnd::*toggle)();
+        int (CGridWnd::*get)() const;
+    } options[] = {
+        {"append column", &CGridWnd::ToggleAutoAppendColumn, &CGridWnd::GetAutoAppendColumn},
+        {"append row", &CGridWnd::ToggleAutoAppendRow, &CGridWnd::GetAutoAppendRow},
+        {"append line", &CGridWnd::ToggleAutoAppendLine, &CGridWnd::GetAutoAppendLine},
+        {"check toggle", &CGridWnd::ToggleCheckToggle, &CGridWnd::GetCheckToggle},
+        {"colour pick", &CGridWnd::ToggleColorPick, &CGridWnd::GetColorPick},
+    };
+    for (const Option& o : options) {
+        SCOPED_TRACE(o.name);
+        CGridWnd grid;
+        const int start = (grid.*o.get)();
+        EXPECT_EQ((grid.*o.toggle)(), &grid);
+        EXPECT_EQ((grid.*o.get)(), !start);
+        (grid.*o.toggle)();
+        EXPECT_EQ((grid.*o.get)(), start);
+    }
+    int selects = -1;
+    CGridWnd plain;
+    plain.SetTitleSelectsColumn(0)->GetTitleSelectsColumn(selects);
+    EXPECT_EQ(selects, 0);
+
+    CGridWnd grid;
+    BuildTable(&grid);
+    grid.ToggleAutoAppendColumn();
+    PaintOnce(&grid);
+    CPoint last = CentreOf(grid, 1, grid.GetColumnCount() - 1, 0);
+    grid.OnLButtonDown(last.x, last.y);
+    EXPECT_EQ(grid.GetColumnCount(), 5) << "appending on: a spare column";
+    grid.ToggleAutoAppendColumn();
+    last = CentreOf(grid, 1, grid.GetColumnCount() - 1, 0);
+    grid.OnLButtonDown(last.x, last.y);
+    grid.OnLButtonUp(last.x, last.y);
+    EXPECT_EQ(grid.GetColumnCount(), 5) << "appending off again";
+
+    EXPECT_EQ(grid.SetColumnCellKindLayout(-1, CELL_READ_ONLY), 0);
+    EXPECT_EQ(grid.SetTitleCellKindLayout(-1, CELL_EDIT), 0);
+    EXPECT_EQ(grid.SetColumnCellKindLayout(2, CELL_UNUSED), 0);
+    ASSERT_EQ(grid.SetColumnCellKindLayout(2, CELL_READ_ONLY), 1);
+    ASSERT_EQ(grid.SetTitleCellKindLayout(2, CELL_EDIT), 1);
+    EXPECT_EQ(grid.GetTitleCellKind(2), CELL_EDIT);
+    PaintOnce(&grid);
+    const CPoint fixed = CentreOf(grid, 1, 2, 0);
+    grid.OnLButtonDown(fixed.x, fixed.y);
+    grid.OnLButtonUp(fixed.x, fixed.y);
+    EXPECT_EQ(grid.GetInPlace().control, CGridWnd::INPLACE_NONE);
+    const CPoint open = CentreOf(grid, 1, 3, 0);
+    grid.OnLButtonDown(open.x, open.y);
+    grid.OnLButtonUp(open.x, open.y);
+    EXPECT_EQ(grid.GetInPlace().control, CGridWnd::INPLACE_EDIT);
+}
+
 // The trim looks at the lines on show only: values on the hidden lines of a
 // collapsed group must come back with their columns when it expands.
 TEST(GridClickTest, ColumnsTrimmedUnderACollapsedGroupComeBackWithItsValues) {

@@ -212,8 +212,14 @@ void COldStyle::ReadBody(CArchive& ar, unsigned long long fileBytes) {
         if (kind == 5 && v < 119) kind = COldElement::kText;
         if (kind == COldElement::kPoint || (kind == COldElement::kCurve && v >= 109)) ar >> subKind;
         else if (kind == COldElement::kCurve) subKind = 1;
-        // A record carries no length: after an unknown kind nothing can be read.
-        if (!OldElementClassExists(kind, subKind)) Refuse(IDS_OLD_FILE_BAD, {}, IDS_OLD_READ_ERROR_CAPTION);
+        // A record carries no length: after an unknown kind nothing can be
+        // read. A point or curve of a sub-kind the format has no class for
+        // makes no element and reads no body: the records after it are read
+        // on from its header, and references to its index name nothing.
+        if (!OldElementClassExists(kind, subKind)) {
+            if (kind == COldElement::kPoint || kind == COldElement::kCurve) continue;
+            Refuse(IDS_OLD_FILE_BAD, {}, IDS_OLD_READ_ERROR_CAPTION);
+        }
         // Every class of the format is made: none is refused by name any more.
         std::unique_ptr<COldElement> element(NewOldElement(this, kind, subKind));
         if (!element) Refuse(IDS_OLD_FILE_BAD, {}, IDS_OLD_READ_ERROR_CAPTION);

@@ -219,13 +219,10 @@ BOOL CTplPieceInnerVDart32::Recompute(int size) {
         const CPoint p2 = at[1];
         const CPoint p3 = at[2];
         // The bisector of the angle at the apex met with the chord; the
-        // second leg end when they do not meet in one point.
-        CPoint mouth = p2;
-        if (p3 == p1 || p3 == p2 || p1 == p2) {
-            ok = 0;
-        } else {
-            mouth = BisectorMouth(p3, p1, p2);
-        }
+        // second leg end when they do not meet in one point. An apex on a
+        // leg end takes the same construction (a zero-length leg's angle is
+        // 0), so its mouth is that leg end.
+        const CPoint mouth = BisectorMouth(p3, p1, p2);
         KeepShape(m_aShapes, size, CTplDartShape(mouth.x, mouth.y, p3.x, p3.y, p1.x, p1.y, mouth.x, mouth.y, p2.x, p2.y));
     }
     CTplPieceItem::Recompute(size);
@@ -249,10 +246,12 @@ CPoint ChordMiddle(CPoint p1, CPoint p2) {
 
 // The outer shape of a V-dart whose apex stays: the leg ends and the mouth
 // carried from the apex onto the cut line, the fold point built again there.
-// 0 when the piece has no cut line (nothing kept).
+// 0 when the piece has no cut line (nothing kept). With eachOnItsOwn every
+// point is carried whether or not the one before found the cut line (ok
+// still tells that one did not); otherwise the first miss stops the others.
 template <class Dart>
 bool OuterApexDart(Dart& dart, int size, int side, CPoint mouth, CPoint apex, CPoint p1, CPoint p2,
-                   bool apexOnLeg, int& ok, CTplDartShape& out) {
+                   bool apexOnLeg, bool eachOnItsOwn, int& ok, CTplDartShape& out) {
     CTplPiece* piece = dart.GetPiece();
     if (!piece || !piece->HasOuterOutline()) return false;
     CPointList outer;
@@ -263,9 +262,11 @@ bool OuterApexDart(Dart& dart, int size, int side, CPoint mouth, CPoint apex, CP
     if (apexOnLeg) {
         mouth = ChordMiddle(p1, p2);
     } else {
-        MoveOntoOutline(apex, p1, piece->OuterCrossings(size), ok);
-        MoveOntoOutline(apex, mouth, piece->OuterCrossings(size), ok);
-        MoveOntoOutline(apex, p2, piece->OuterCrossings(size), ok);
+        for (CPoint* point : {&p1, &mouth, &p2}) {
+            int found = eachOnItsOwn ? 1 : ok;
+            MoveOntoOutline(apex, *point, piece->OuterCrossings(size), found);
+            if (!found) ok = 0;
+        }
         const int scale = dart.GetStyle() ? dart.GetStyle()->GetScale() : 100;
         cap = BisectorFold(outer, scale, side, apex, p1, p2);
     }
@@ -317,7 +318,7 @@ BOOL CTplPieceVDart16::Recompute(int size) {
     }
     KeepShape(m_aShapes, size, CTplDartShape(mouth.x, mouth.y, apex.x, apex.y, p1.x, p1.y, cap.x, cap.y, p2.x, p2.y));
     CTplDartShape outer;
-    if (OuterApexDart(*this, size, m_nFoldSide, mouth, apex, p1, p2, apexOnLeg, ok, outer))
+    if (OuterApexDart(*this, size, m_nFoldSide, mouth, apex, p1, p2, apexOnLeg, true, ok, outer))
         KeepShape(m_aOuterShapes, size, outer);
     CTplPieceItem::Recompute(size);
     return ok;
@@ -382,7 +383,7 @@ BOOL CTplPieceVDart64::Recompute(int size) {
     KeepShape(m_aShapes, size, CTplDartShape(mouth.x, mouth.y, apex.x, apex.y, p1.x, p1.y, cap.x, cap.y, p2.x, p2.y));
     int ok = 1;
     CTplDartShape outer;
-    if (OuterApexDart(*this, size, m_nFoldSide, mouth, apex, p1, p2, false, ok, outer))
+    if (OuterApexDart(*this, size, m_nFoldSide, mouth, apex, p1, p2, false, false, ok, outer))
         KeepShape(m_aOuterShapes, size, outer);
     CTplPieceItem::Recompute(size);
     return ok;

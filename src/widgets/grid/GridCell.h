@@ -72,6 +72,10 @@ public:
 
     virtual std::string GetText() const { return m_strText; }
     virtual void SetText(const std::string& text) { m_strText = text; }
+    // Hooks a cell kind of its own may fill in; a plain cell does nothing.
+    virtual void OnHook(int, int, int, int) {}
+    virtual void OnHook() {}
+    virtual void OnHook(int) {}
 
     CCellTable* GetOwner() const { return m_pOwner; }
     void SetOwner(CCellTable* owner) { m_pOwner = owner; }

@@ -236,6 +236,18 @@ int CGridWnd::SetColumnCellKind(int col, int kind) {
     return SetColumnKind(col, kind);
 }
 
+int CGridWnd::SetColumnCellKindLayout(int col, int kind) {
+    if (col < 0) return 0;
+    const int set = SetColumnCellKind(col, kind);
+    return RecalcLayout() && set;
+}
+
+int CGridWnd::SetTitleCellKindLayout(int col, int kind) {
+    if (col < 0) return 0;
+    const int set = SetTitleCellKind(col, kind);
+    return RecalcLayout() && set;
+}
+
 int CGridWnd::GetColumnCount() const {
     const CGridRow* title = GetRow(0);
     return title ? title->GetBandCount() : -1;

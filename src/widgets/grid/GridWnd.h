@@ -129,6 +129,9 @@ public:
     int GetTitleCellKind(int col) const;
     int SetAllTitleKinds(int kind);
     int SetColumnCellKind(int col, int kind);
+    // The same, then the layout computed again; 0 for a column below 0.
+    int SetColumnCellKindLayout(int col, int kind);
+    int SetTitleCellKindLayout(int col, int kind);
 
     int GetRowsAcross() const { return m_bRowsAcross; }
     void SetRowsAcross(int flag) { m_bRowsAcross = flag; }
@@ -300,19 +303,26 @@ public:
     int GetCurrentRow() const { return m_nHighlightRow; }
 
     // ---- Options ----
+    // Each toggle turns its option the other way and returns the grid.
     CGridWnd* SetAutoAppendColumn(int flag) { m_bAutoAppendColumn = flag; return this; }
     int GetAutoAppendColumn() const { return m_bAutoAppendColumn; }
+    CGridWnd* ToggleAutoAppendColumn() { return SetAutoAppendColumn(!m_bAutoAppendColumn); }
     CGridWnd* SetAutoAppendRow(int flag) { m_bAutoAppendRow = flag; return this; }
     int GetAutoAppendRow() const { return m_bAutoAppendRow; }
+    CGridWnd* ToggleAutoAppendRow() { return SetAutoAppendRow(!m_bAutoAppendRow); }
     CGridWnd* SetAutoAppendLine(int flag) { m_bAutoAppendLine = flag; return this; }
     int GetAutoAppendLine() const { return m_bAutoAppendLine; }
+    CGridWnd* ToggleAutoAppendLine() { return SetAutoAppendLine(!m_bAutoAppendLine); }
     CGridWnd* SetCheckToggle(int flag) { m_bCheckToggle = flag; return this; }
     int GetCheckToggle() const { return m_bCheckToggle; }
+    CGridWnd* ToggleCheckToggle() { return SetCheckToggle(!m_bCheckToggle); }
     CGridWnd* SetColorPick(int flag) { m_bColorPick = flag; return this; }
     int GetColorPick() const { return m_bColorPick; }
+    CGridWnd* ToggleColorPick() { return SetColorPick(!m_bColorPick); }
     int SetAutoAppendAnyColumn(int flag) { m_bAutoAppendAnyColumn = flag; return flag; }
     CGridWnd* SetTitleSelectsColumn(int flag) { m_bTitleSelectsColumn = flag; return this; }
     int GetTitleSelectsColumn() const { return m_bTitleSelectsColumn; }
+    void GetTitleSelectsColumn(int& out) const { out = m_bTitleSelectsColumn; }
     void SetCheckNumber(int flag) { m_bCheckNumber = flag; }
     int GetCheckNumber() const { return m_bCheckNumber; }
     void SetSingleColumnSelect(int flag) { m_bSingleColumnSelect = flag; }

@@ -770,6 +770,42 @@ TEST(OldConvertTest, AFileOfEveryFirstWordAndContentKind) {
     }
 }
 
+// A point and a curve of sub-kinds the format has no class for make nothing
+// and read no body; the records around them open, and a point naming one of
+// them names nothing.
+TEST(OldConvertTest, RecordsOfUnknownSubKindsAreLeftOutAndTheRestOpens) {
+    SetDefaultSettings();
+    COldFile f;
+    f.elements = {FreePoint(f.version, 1, 0, 0), {0, 0, 1, 49, {}}, FreePoint(f.version, 1, 500, 300),
+                  {0, 0, 4, 9, {}}, FreePoint(f.version, 1, 1000, 0), {0, 0, 1, 0, {}},
+                  {0, 0, 1, 25, OldLinkedPointBody(f.version, 1, 1, 4, 3)}};
+    COldCurveBody spline;
+    spline.indices = {0, 2, 4};
+    spline.first = 0;
+    spline.last = 4;
+    f.elements.push_back({0, 0, 4, 1, spline.Write(f.version, 1)});
+    const std::vector<BYTE> bytes = f.Write();
+    {
+        COldRead r = ReadOld(f);
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        EXPECT_EQ(r.consumed, static_cast<long long>(bytes.size()));
+        EXPECT_EQ(r.style->GetElementCount(), 5);
+    }
+    COpened o = OpenOld(bytes);
+    ASSERT_EQ(o.result.code, 1) << o.result.Message();
+    std::vector<CPoint> points;
+    int lines = 0;
+    for (CGDPPrimitive* e : Drafting(*o.style)) {
+        if (auto* p = dynamic_cast<CGDPPoint*>(e)) points.push_back(p->GetPos(1));
+        if (dynamic_cast<CGDPLine*>(e)) ++lines;
+    }
+    EXPECT_EQ(lines, 1);
+    ASSERT_GE(points.size(), 3u);
+    // At the file's scale of 250 units a millimetre, 100 here.
+    for (CPoint at : {CPoint(0, 0), CPoint(200, 120), CPoint(400, 0)})
+        EXPECT_NE(std::find(points.begin(), points.end(), at), points.end()) << at.x;
+}
+
 // An open spline gets corner ends; a closed one runs smooth through the
 // point where it closes, its first node repeated.
 TEST(OldConvertTest, OpenAndClosedSplinesOfTheDraftingGetTheirNodes) {
