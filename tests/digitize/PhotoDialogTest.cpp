@@ -38,6 +38,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <utility>
 
@@ -129,6 +130,35 @@ protected:
     CTempDir dir;
     CRecordingReporter reporter;
 };
+
+// Open Pictures starts in the last picture's folder on the device's kind of
+// picture (nothing before the first), lists the filter as the language file
+// gives it, and a name typed without its extension is that kind of picture.
+TEST_F(PhotoDialog, OpenPicturesStartsOnTheDevicesKindOfPicture) {
+    for (const int camera : {1, 0}) {
+        SCOPED_TRACE(camera ? "camera" : "scanner");
+        g_PhotoOption1 = camera;
+        g_PhotoOption2 = 1;
+        const std::string ext = camera ? "jpg" : "bmp";
+        std::vector<std::string> starts;
+        std::string filters;
+        CPhotoRecognizeDlg dlg(nullptr, [&](QWidget*, const std::string& initial, const std::string& filter) {
+            starts.push_back(initial);
+            filters = filter;
+            return std::vector<std::string>{dir.Path("front")};
+        });
+        g_PhotoText.clear();
+        dlg.RunCommand(ID_PHOTO_OPEN_PICTURES);
+        g_PhotoText = dir.Path("old/last.png");
+        dlg.RunCommand(ID_PHOTO_OPEN_PICTURES);
+        ASSERT_EQ(starts.size(), 2u);
+        EXPECT_EQ(starts[0], "");
+        EXPECT_EQ(starts[1], (std::filesystem::path(dir.Path("old")) / ("*." + ext)).string());
+        EXPECT_EQ(filters, LoadResString(21089));
+        EXPECT_EQ(g_PhotoText, dir.Path("front") + "." + ext);
+    }
+    g_PhotoText.clear();
+}
 
 TEST_F(PhotoDialog, ButtonsFollowDeviceManualAndType) {
     const struct {

@@ -41,10 +41,34 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 namespace {
+
+// The open-pictures dialog starts in the last picture's folder on the
+// device's own kind of picture: "*.jpg" for the camera, "*.bmp" for the
+// scanner; nothing before a picture was opened.
+std::string PictureExtension() { return PhotoUseCamera() ? "jpg" : "bmp"; }
+
+std::string OpenPicturesStart(const std::string& lastPicture) {
+    if (lastPicture.empty()) return std::string();
+    const std::filesystem::path folder = std::filesystem::path(lastPicture).parent_path();
+    return (folder / ("*." + PictureExtension())).string();
+}
+
+// A name typed without its extension is the device's kind of picture, as
+// long as no file of the plain name is there.
+std::vector<std::string> WithPictureExtension(std::vector<std::string> paths) {
+    for (std::string& path : paths) {
+        const std::filesystem::path typed(path);
+        std::error_code error;
+        if (typed.has_extension() || std::filesystem::exists(typed, error)) continue;
+        path += "." + PictureExtension();
+    }
+    return paths;
+}
 
 constexpr UINT kCaption = 899;
 constexpr UINT kSetupCaption = 900;
@@ -561,7 +585,8 @@ void CPhotoRecognizeDlg::RunCommand(UINT id) {
     case ID_PHOTO_OPEN_PICTURES: {
         m_wnd.FreeMask();
         if (!m_chooseFiles) return;
-        const std::vector<std::string> paths = m_chooseFiles(this, g_PhotoText, LoadResString(kPictureFilter));
+        const std::vector<std::string> paths =
+            WithPictureExtension(m_chooseFiles(this, OpenPicturesStart(g_PhotoText), LoadResString(kPictureFilter)));
         if (!paths.empty()) OpenPictureFiles(paths);
         return;
     }
