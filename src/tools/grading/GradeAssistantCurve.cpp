@@ -167,8 +167,18 @@ void CTGradeAssistantCurve::Draw(CDC* dc) {
     const int b = style->GetBaseSizeIndex();
     const float width = ToolLineWidth();
     if (m_Picked.m_pPoint && m_Picked.m_pElement) {
-        const CPoint p = m_Picked.m_pPoint->GetPos(m_Picked.m_nSize >= 0 ? m_Picked.m_nSize : b);
-        DrawPointMark(m_Picked.m_pElement->GetPattern(), dc, p.x, p.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+        // The picked point by its own mark, the node's or the control point's.
+        const int size = m_Picked.m_nSize >= 0 ? m_Picked.m_nSize : b;
+        CGPattern* piece = m_Picked.m_pElement->GetPattern();
+        const CViewTransform view = piece->GetPlacedView(style->GetViewScale());
+        if (m_Picked.m_pNode) {
+            m_Picked.m_pNode->Draw(dc, size, piece->GetPlacement(), g_MarkColor1, view);
+        } else if (m_Picked.m_pCtrlPoint) {
+            m_Picked.m_pCtrlPoint->Draw(dc, size, piece->GetPlacement(), g_MarkColor1, view);
+        } else {
+            const CPoint p = m_Picked.m_pPoint->GetPos(size);
+            DrawPointMark(piece, dc, p.x, p.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+        }
     }
     const CAssistPointGradeDlg& dlg = m_dialog;
     if (dlg.IsShown() && dlg.m_pA && dlg.m_pB && dlg.m_pBorder && dlg.m_pPoint) {

@@ -375,6 +375,34 @@ TEST_F(GradeAssistantCurve, AClockwiseBorderKeepsTheShareOfTheSameWay) {
 
 // While the window is open the border run between the anchors is drawn at
 // the line width setting plus one pixel, in either mode.
+// The point under the cursor shows by its own mark: a border's control point
+// as the border draws it, a free line end as its line draws its node.
+TEST_F(GradeAssistantCurve, TheHoveredPointShowsByItsOwnMark) {
+    auto expectOwnMark = [&](CPoint inPiece) {
+        m_tool.OnMouseMove(0, Px(PieceAt(m_piece, inPiece)));
+        const CSelItem& picked = m_tool.m_Picked;
+        ASSERT_NE(picked.m_pPoint, nullptr);
+        CRecordingDC drawn, own;
+        m_tool.Draw(&drawn);
+        const CViewTransform view = m_piece->GetPlacedView(m_style->GetViewScale());
+        if (picked.m_pNode) picked.m_pNode->Draw(&own, picked.m_nSize, m_piece->GetPlacement(), g_MarkColor1, view);
+        else if (picked.m_pCtrlPoint)
+            picked.m_pCtrlPoint->Draw(&own, picked.m_nSize, m_piece->GetPlacement(), g_MarkColor1, view);
+        EXPECT_TRUE(DrawsWithin(drawn, own));
+    };
+    {
+        SCOPED_TRACE("a border point the line shares");
+        expectOwnMark({1000, 0});
+        EXPECT_NE(m_tool.m_Picked.m_pCtrlPoint, nullptr);
+    }
+    {
+        SCOPED_TRACE("a free line end");
+        FreeLine({3000, 1000}, {3000, 50});
+        expectOwnMark({3000, 50});
+        EXPECT_NE(m_tool.m_Picked.m_pNode, nullptr);
+    }
+}
+
 TEST_F(GradeAssistantCurve, TheBorderRunIsDrawnAtTheLineWidthSettingPlusOne) {
     g_LineThickness = 2.0f;
     DoubleClick({1000, 0});
