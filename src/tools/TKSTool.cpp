@@ -274,9 +274,11 @@ void PickLinePolyline(const CPickInfo& pick, CPointList* out, bool* closed) {
         return;
     }
     *out = pick.m_Line1.m_Polyline;
-    *closed = pick.m_Line1.m_pCurve != nullptr;
-    if (auto* curve = dynamic_cast<CGPCurve*>(pick.m_Line1.m_pCurve); curve && pick.m_Line1.m_CtrlPoints.empty())
-        curve->GetPolyline(pick.m_nSize, out);
+    // A segment between two control points of a piece curve is open; only
+    // the whole curve runs round.
+    auto* curve = dynamic_cast<CGPCurve*>(pick.m_Line1.m_pCurve);
+    *closed = pick.m_Line1.m_pCurve != nullptr && !(curve && !pick.m_Line1.m_CtrlPoints.empty());
+    if (curve && pick.m_Line1.m_CtrlPoints.empty()) curve->GetPolyline(pick.m_nSize, out);
 }
 }  // namespace
 
