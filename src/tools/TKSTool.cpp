@@ -265,17 +265,18 @@ bool IsOffsetKind(int kind) {
 int OffsetKindOf(int kind) {
     return kind == PICK_POINT ? PICK_POINT_OFFSET : kind == PICK_CROSSING ? PICK_CROSSING_OFFSET : PICK_DIVISION_OFFSET;
 }
-// The line of a pick in the pick's size. Borders and the other piece curves
-// count as closed; a drafting line, and the line of a piece's assistant
-// curve, are closed or open as that line is, so that a distance on an open
-// one goes on beyond its end instead of round over its chord.
+// The line of a pick in the pick's size. A whole border or other piece
+// curve counts as closed, a segment of one between two control points as
+// open; a drafting line, and the line of a piece's assistant curve, are
+// closed or open as that line is, so that a distance on an open one goes on
+// beyond its end instead of round over its chord.
 void PickLinePolyline(const CPickInfo& pick, CPointList* out, bool* closed) {
     out->RemoveAll();
     *closed = false;
     if (auto* curve = dynamic_cast<CGPCurve*>(pick.m_Line1.m_pCurve)) {
         *out = pick.m_Line1.m_Polyline;
-        *closed = true;
-        if (pick.m_Line1.m_CtrlPoints.empty()) curve->GetPolyline(pick.m_nSize, out);
+        *closed = pick.m_Line1.m_CtrlPoints.empty();
+        if (*closed) curve->GetPolyline(pick.m_nSize, out);
         return;
     }
     CGDPLine* line = pick.m_Line1.m_pLine;

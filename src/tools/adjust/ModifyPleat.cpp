@@ -115,6 +115,12 @@ int CTModifyPleat::TakePleat(CGPPrimitive* primitive) {
     return 1;
 }
 
+void CTModifyPleat::TakeSelection(const std::vector<CGDPPrimitive*>&, const std::vector<CGPPrimitive*>& primitives,
+                                  const std::vector<int>&, UINT flags, CPoint pt) {
+    for (CGPPrimitive* primitive : primitives) TakePleat(primitive);
+    OnLButtonUp(flags, pt);
+}
+
 int CTModifyPleat::OnLButtonDown(UINT, CPoint pt) {
     if (m_nStep != 0) return 0;
     const CPickInfo& pick = m_PickState.m_Pick;

@@ -7,6 +7,7 @@
 // one undo entry.
 #pragma once
 
+#include "tools/SelectionTaker.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
@@ -20,7 +21,7 @@ class CPleatAttr;
 class CPleatDlg;
 struct CPleatParams;
 
-class CTModifyPleat : public CTKSTool {
+class CTModifyPleat : public CTKSTool, public CSelectionTaker {
 public:
     static constexpr const char* kClassName = "CTModifyPleat";
 
@@ -53,6 +54,10 @@ public:
     // Takes a pleat: the first becomes the held one, later ones of its piece
     // join the others. 1 when it was taken.
     int TakePleat(CGPPrimitive* primitive);
+    // Pleats another tool's box caught: the first becomes the held pleat, the
+    // rest join the others; the release that ended the box follows.
+    void TakeSelection(const std::vector<CGDPPrimitive*>& elements, const std::vector<CGPPrimitive*>& primitives,
+                       const std::vector<int>& sizes, UINT flags, CPoint pt) override;
     // The held pleat's widths and depths per size into the arrays.
     void LoadValues();
     // One pleat changed by the arrays and the attributes.

@@ -479,22 +479,27 @@ bool CTRotateDart::SetUp(int mode, CGDCtrlPoint* end) {
     }
     const int u = StyleUnitsPerMM();
     if (mode == 3) {
-        // The clicked end lies between the centres going forward, or the centres swap.
+        // The clicked end lies on the outline's part from the first centre
+        // forward to the second, or on the part back round, and then the
+        // centres swap; each piece either side of it holds two points.
         const CPointList outline = ClosedOutline(curve, w);
-        CPointList part;
-        const CPoint c1 = m_pCentre1->m_pPoint->GetPos(w), c2 = m_pCentre2->m_pPoint->GetPos(w);
-        double whole = 0.0, toK = 0.0, fromK = 0.0;
-        const auto length = [&](CPoint a, CPoint b, double* out) {
-            part.RemoveAll();
-            if (!ExtractClosedPartCCW(u, outline, a.x, a.y, b.x, b.y, part)) return false;
-            PolylineLengthEx(part, *out);
-            return true;
+        const auto between = [&](CPoint from, CPoint to) {
+            CPointList part, before, after;
+            if (!ExtractClosedPartCCW(u, outline, from.x, from.y, to.x, to.y, part)) return false;
+            if (!PolylineStartToPoint(u, part, k.x, k.y, before) || !PolylinePointToEnd(u, part, k.x, k.y, after))
+                return false;
+            RemoveDuplicatePointsOpen(before);
+            RemoveDuplicatePointsOpen(after);
+            return before.GetCount() >= 2 && after.GetCount() >= 2;
         };
-        if (!length(c1, c2, &whole) || !length(c1, k, &toK) || !length(k, c2, &fromK)) {
-            Cancel();
-            return false;
+        const CPoint c1 = m_pCentre1->m_pPoint->GetPos(w), c2 = m_pCentre2->m_pPoint->GetPos(w);
+        if (!between(c1, c2)) {
+            if (!between(c2, c1)) {
+                Cancel();
+                return false;
+            }
+            std::swap(m_pCentre1, m_pCentre2);
         }
-        if (std::abs(toK + fromK - whole) > 1.0 * u) std::swap(m_pCentre1, m_pCentre2);
     }
     std::vector<CGDPPoint*> splits;
     if (mode == 1) splits = {first->m_pPoint, last->m_pPoint};

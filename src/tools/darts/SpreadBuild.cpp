@@ -50,10 +50,11 @@ CPointList SbPositions(const std::vector<CGDPPoint*>& points, int size) {
     return out;
 }
 
-// What a line needs to start on the outline: new positions of its points at
-// the size (none: it stays), and whether it is turned round afterwards.
+// What a line needs to start on the outline at one size: new positions of
+// its points there (none: it stays), and whether it is turned round.
 struct CSbLinePlan {
     CGDPLine* line = nullptr;
+    int size = 0;
     std::vector<CGDPPoint*> points;
     bool move = false;
     CPointList positions;
@@ -61,9 +62,9 @@ struct CSbLinePlan {
 };
 
 // The line's points mapped so that `fixed` stays and `moving` lands on `target`.
-void SbMapInto(CSbLinePlan& plan, int size, CPoint fixed, CPoint moving, CPoint target) {
+void SbMapInto(CSbLinePlan& plan, CPoint fixed, CPoint moving, CPoint target) {
     plan.points = SbLinePoints(plan.line);
-    plan.positions = SbPositions(plan.points, size);
+    plan.positions = SbPositions(plan.points, plan.size);
     MapPolylineSimilar(fixed, moving, target, plan.positions, plan.positions);
     plan.move = true;
 }
@@ -80,55 +81,103 @@ bool SbRayHit(const CPoint& p, const CPoint& q, const CPointList& outline, int u
     return true;
 }
 
-// How the line is made to start on the outline; false when it cannot be.
-bool SbPlanLine(CSbLinePlan& plan, int size, const CPointList& outline, int u) {
-    const CPointList poly = spread::LinePolylineAtSize(plan.line, size);
+// The polyline the line will have once turned round: a ring starts again at
+// what was its last node.
+CPointList SbTurnedRound(const CGDPLine* line, const CPointList& poly, CPoint lastNode) {
+    CPointList out;
+    ReversePointList(poly, out);
+    if (!line->IsClosed() || out.GetCount() < 3) return out;
+    out.RemoveTail();
+    POSITION at = out.GetHeadPosition();
+    while (at && out.GetAt(at) != lastNode) out.GetNext(at);
+    if (!at) at = out.GetHeadPosition();
+    CPointList ring;
+    for (POSITION pos = at; pos;) ring.AddTail(out.GetNext(pos));
+    for (POSITION pos = out.GetHeadPosition(); pos != at;) ring.AddTail(out.GetNext(pos));
+    ring.AddTail(ring.GetHead());
+    return ring;
+}
+
+CPoint SbSecond(const CPointList& poly) {
+    POSITION pos = poly.GetHeadPosition();
+    poly.GetNext(pos);
+    return poly.GetAt(pos);
+}
+
+CPoint SbBeforeLast(const CPointList& poly) {
+    POSITION pos = poly.GetTailPosition();
+    poly.GetPrev(pos);
+    return poly.GetAt(pos);
+}
+
+// How the line is made to start on the outline at plan.size; false when it
+// cannot be. In the base size it may be turned round (its last point is on
+// the outline, or only that end points at it, or the part before a crossing
+// is the longer); in another size it is only moved, on the line as the base
+// size leaves it (`turned`: the base size turns it round). The tries go in
+// that order: on the outline, pointing at it, crossing it.
+bool SbPlanLine(CSbLinePlan& plan, const CPointList& outline, int u, bool base, bool turned) {
+    CPointList poly = spread::LinePolylineAtSize(plan.line, plan.size);
     CPoint firstNode, lastNode;
-    if (poly.GetCount() < 2 || !SbEndNodes(plan.line, size, &firstNode, &lastNode)) return false;
+    if (poly.GetCount() < 2 || !SbEndNodes(plan.line, plan.size, &firstNode, &lastNode)) return false;
+    if (turned) {
+        poly = SbTurnedRound(plan.line, poly, lastNode);
+        std::swap(firstNode, lastNode);
+    }
     const double tol = u * 0.05;
     const CPoint head = poly.GetHead(), tail = poly.GetTail();
     if (DistanceToPolyline(head.x, head.y, outline) < tol) return true;
-    if (DistanceToPolyline(tail.x, tail.y, outline) < tol) {
+    if (base && DistanceToPolyline(tail.x, tail.y, outline) < tol) {
+        plan.reverse = true;
+        return true;
+    }
+    CPoint hit;
+    if (SbRayHit(head, SbSecond(poly), outline, u, &hit)) {
+        SbMapInto(plan, lastNode, firstNode, hit);
+        return true;
+    }
+    // Reached forward from its last point: lengthened there and turned round.
+    if (base && SbRayHit(tail, SbBeforeLast(poly), outline, u, &hit)) {
+        SbMapInto(plan, firstNode, lastNode, hit);
         plan.reverse = true;
         return true;
     }
     CPointList hits;
-    if (IntersectPolylines(poly, outline, hits) > 0) {
-        // Cut at the crossing; the longer part stays.
-        const CPoint x = hits.GetHead();
-        CPointList before, after;
-        PolylineStartToPoint(u, poly, x.x, x.y, before);
-        PolylinePointToEnd(u, poly, x.x, x.y, after);
-        if (PolylineLength(after) < PolylineLength(before))
-            SbMapInto(plan, size, firstNode, lastNode, x);
-        else
-            SbMapInto(plan, size, lastNode, firstNode, x);
-        // Its points after the move: the end nearer the outline becomes its start.
-        const CPoint a = plan.positions.GetHead();
-        CPoint b = a;
-        CGDCtrlPointList nodes;
-        plan.line->GetNodes(&nodes);
-        const auto last = std::find(plan.points.begin(), plan.points.end(), nodes.GetTail()->m_pPoint);
-        if (last != plan.points.end()) b = plan.positions.GetAt(plan.positions.FindIndex(static_cast<int>(last - plan.points.begin())));
-        plan.reverse = DistanceToPolyline(a.x, a.y, outline) > DistanceToPolyline(b.x, b.y, outline);
-        return true;
-    }
-    POSITION second = poly.GetHeadPosition();
-    poly.GetNext(second);
-    CPoint hit;
-    if (SbRayHit(head, poly.GetAt(second), outline, u, &hit)) {
-        SbMapInto(plan, size, lastNode, firstNode, hit);
-        return true;
-    }
-    // Reached forward from its last point: lengthened there and turned round.
-    POSITION beforeLast = poly.GetTailPosition();
-    poly.GetPrev(beforeLast);
-    if (SbRayHit(tail, poly.GetAt(beforeLast), outline, u, &hit)) {
-        SbMapInto(plan, size, firstNode, lastNode, hit);
+    if (IntersectPolylines(poly, outline, hits) <= 0) return false;
+    // Cut at the first crossing: the base size keeps the longer part.
+    const CPoint x = hits.GetHead();
+    CPointList before, after;
+    PolylineStartToPoint(u, poly, x.x, x.y, before);
+    PolylinePointToEnd(u, poly, x.x, x.y, after);
+    if (!base || PolylineLength(before) < PolylineLength(after)) {
+        SbMapInto(plan, lastNode, firstNode, x);
+    } else {
+        SbMapInto(plan, firstNode, lastNode, x);
         plan.reverse = true;
-        return true;
     }
-    return false;
+    return true;
+}
+
+// The planned moves made, the undo entry pushed before the first; a line is
+// turned round once at most.
+void SbApplyPlans(std::vector<CSbLinePlan>& plans, const std::function<void()>& pushUndo, int* pushed) {
+    for (CSbLinePlan& plan : plans) {
+        if (!plan.move && !plan.reverse) continue;
+        if (pushed && !*pushed) {
+            if (pushUndo) pushUndo();
+            *pushed = 1;
+        }
+        if (plan.move) {
+            POSITION pos = plan.positions.GetHeadPosition();
+            for (CGDPPoint* p : plan.points) {
+                const CPoint q = plan.positions.GetNext(pos);
+                p->SetPos(plan.size, q.x, q.y);
+                p->MarkChanged(-1);
+            }
+            plan.line->MarkChanged(-1);
+        }
+        if (plan.reverse) ReverseDesignLine(plan.line);
+    }
 }
 
 CPointList SbPartTo(int u, const CPointList& poly, const CPoint& p) {
@@ -141,6 +190,22 @@ CPointList SbPartFrom(int u, const CPointList& poly, const CPoint& p) {
     CPointList part;
     PolylinePointToEnd(u, poly, p.x, p.y, part);
     return part;
+}
+
+// The lines in the order of their first nodes along the outline from its
+// first point, the earlier line first on a tie.
+void SbOrderAlong(std::vector<CGDPLine*>& lines, int size, const CPointList& line, int u) {
+    std::vector<double> along(lines.size(), 0.0);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        CPoint first, last;
+        if (SbEndNodes(lines[i], size, &first, &last)) along[i] = PolylineLength(SbPartTo(u, line, first));
+    }
+    std::vector<std::size_t> order(lines.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return along[a] < along[b]; });
+    std::vector<CGDPLine*> sorted;
+    for (std::size_t i : order) sorted.push_back(lines[i]);
+    lines = sorted;
 }
 
 }  // namespace
@@ -213,38 +278,12 @@ int BuildLineElements(int size, const CPointList& outline, std::vector<CGDPLine*
     for (CGDPLine* l : lines) {
         CSbLinePlan plan;
         plan.line = l;
-        if (!l || !SbPlanLine(plan, size, line, u)) return 0;
+        plan.size = size;
+        if (!l || !SbPlanLine(plan, line, u, size == baseSize, false)) return 0;
         plans.push_back(std::move(plan));
     }
-    for (CSbLinePlan& plan : plans) {
-        if (!plan.move && !plan.reverse) continue;
-        if (pushed && !*pushed) {
-            if (pushUndo) pushUndo();
-            *pushed = 1;
-        }
-        if (plan.move) {
-            POSITION pos = plan.positions.GetHeadPosition();
-            for (CGDPPoint* p : plan.points) {
-                const CPoint q = plan.positions.GetNext(pos);
-                p->SetPos(size, q.x, q.y);
-                p->MarkChanged(-1);
-            }
-            plan.line->MarkChanged(-1);
-        }
-        if (plan.reverse) ReverseDesignLine(plan.line);
-    }
-    // Along the outline from its first point, the earlier line first on a tie.
-    std::vector<double> along(lines.size(), 0.0);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        CPoint first, last;
-        if (SbEndNodes(lines[i], size, &first, &last)) along[i] = PolylineLength(SbPartTo(u, line, first));
-    }
-    std::vector<std::size_t> order(lines.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return along[a] < along[b]; });
-    std::vector<CGDPLine*> sorted;
-    for (std::size_t i : order) sorted.push_back(lines[i]);
-    lines = sorted;
+    SbApplyPlans(plans, pushUndo, pushed);
+    SbOrderAlong(lines, size, line, u);
     CPointList rest = line;
     for (CGDPLine* l : lines) {
         CSpreadElement e;
@@ -263,6 +302,39 @@ int BuildLineElements(int size, const CPointList& outline, std::vector<CGDPLine*
         if (previous) previous->m_AfterPiece = SbPartTo(u, previous->m_AfterPiece, e.m_ptSlashStart);
         previous = &e;
     }
+    return 1;
+}
+
+int FitLinesToOutlines(const std::vector<CPointList>& outlines, int baseSize, std::vector<CGDPLine*>& lines,
+                       const std::function<void()>& pushUndo, int* pushed, int u) {
+    if (baseSize < 0 || static_cast<std::size_t>(baseSize) >= outlines.size()) return 0;
+    std::vector<CPointList> clean = outlines;
+    for (CPointList& outline : clean) RemoveDuplicatePointsOpen(outline);
+    // The base size first: whether a line is turned round is decided there,
+    // and the other sizes take it as turned.
+    std::vector<CSbLinePlan> plans;
+    for (CGDPLine* l : lines) {
+        CSbLinePlan base;
+        base.line = l;
+        base.size = baseSize;
+        if (!l || clean[static_cast<std::size_t>(baseSize)].GetCount() < 2 ||
+            !SbPlanLine(base, clean[static_cast<std::size_t>(baseSize)], u, true, false))
+            return 0;
+        const bool turned = base.reverse;
+        plans.push_back(std::move(base));
+        for (int s = 0; s < static_cast<int>(clean.size()); ++s) {
+            if (s == baseSize) continue;
+            CSbLinePlan other;
+            other.line = l;
+            other.size = s;
+            if (clean[static_cast<std::size_t>(s)].GetCount() < 2 ||
+                !SbPlanLine(other, clean[static_cast<std::size_t>(s)], u, false, turned))
+                return 0;
+            plans.push_back(std::move(other));
+        }
+    }
+    SbApplyPlans(plans, pushUndo, pushed);
+    SbOrderAlong(lines, baseSize, clean[static_cast<std::size_t>(baseSize)], u);
     return 1;
 }
 

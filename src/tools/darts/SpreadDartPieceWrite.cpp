@@ -436,17 +436,8 @@ int CTPTNSpreadDart::FitSpreadLinesToCap(CGPCtrlPoint* start, CGPCtrlPoint* end,
     CGPCurve* curve = start ? start->GetCurve() : nullptr;
     if (!curve || !end || start == end || end->GetCurve() != curve) return 0;
     const std::vector<CPointList> caps = spread_cap::CapsInSizes(curve, start, end, StyleUnitsPerMM());
-    const int base = StyleBaseSize();
-    // Every other size first, the base last: the lines end up in the base size's order.
-    std::vector<int> order;
-    for (int s = 0; s < static_cast<int>(caps.size()); ++s)
-        if (s != base) order.push_back(s);
-    if (base < static_cast<int>(caps.size())) order.push_back(base);
-    for (int s : order) {
-        CSpreadElementList scratch;
-        if (!BuildLineElements(s, caps[static_cast<std::size_t>(s)], lines, undoPushed, scratch)) return 0;
-    }
-    return 1;
+    return spread::FitLinesToOutlines(caps, StyleBaseSize(), lines, [this] { SaveUndo(); }, undoPushed,
+                                      StyleUnitsPerMM());
 }
 
 void CTPTNSpreadDart::DeleteLineUsers(CGDPLine* line) {

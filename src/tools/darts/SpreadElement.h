@@ -115,6 +115,12 @@ int BuildEvenElements(const CPointList& outline, int count, int headDistance, in
 int BuildLineElements(int size, const CPointList& outline, std::vector<CGDPLine*>& lines,
                       const std::function<void()>& pushUndo, int* pushed, CSpreadElementList& out, int u,
                       int baseSize);
+// Every line made to start on the outline of every size (outlines[s]): the
+// base size may turn a line round, the other sizes only move it. Every line
+// is judged in every size before any is changed; pushUndo as above. The
+// lines end ordered along the base size's outline.
+int FitLinesToOutlines(const std::vector<CPointList>& outlines, int baseSize, std::vector<CGDPLine*>& lines,
+                       const std::function<void()>& pushUndo, int* pushed, int u);
 // The line's nodes moved so that it runs from the new head to the new tail;
 // a piece's line changes in that size only, a drafting line in every size.
 void FitDesignLine(int size, CGDPLine* line, CPoint head, CPoint tail);

@@ -174,6 +174,10 @@ void CTTransferDart::SetStartSide(CGDPLine* line) {
 
 void CTTransferDart::TakeTypedCount() {
     if (m_nEqualCount != 0 || m_strTyped.empty()) return;
+    SetCountFromTyped();
+}
+
+void CTTransferDart::SetCountFromTyped() {
     const long long typed = std::llabs(std::strtoll(m_strTyped.c_str(), nullptr, 10));
     m_strTyped.clear();
     m_nEqualCount = typed == 1 || typed > kMaxEqualCount ? 0 : static_cast<int>(typed);
@@ -181,8 +185,8 @@ void CTTransferDart::TakeTypedCount() {
 
 int CTTransferDart::OnConfirm() {
     if (m_nStep == 4) {
-        TakeTypedCount();
-        m_strTyped.clear();
+        // Enter sets the count again from what was typed since.
+        SetCountFromTyped();
         RerunMove(0);
     }
     return CTKSTool::OnConfirm();

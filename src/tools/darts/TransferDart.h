@@ -77,7 +77,11 @@ private:
     void ToggleLine(std::vector<CGDPLine*>& lines, std::vector<CPointList>& polys, CGDPLine* line);
     void AddBoxed(std::vector<CGDPLine*>& lines, std::vector<CPointList>& polys);
     void SetStartSide(CGDPLine* line);
+    // The typed count taken at the end side's click while none is set.
     void TakeTypedCount();
+    // The count read from the typed text (its size; 1 and above 100 give no
+    // split), the text emptied.
+    void SetCountFromTyped();
     // The other side of the dart, picked at the last step: the transfer runs.
     // A right click keeps the moved leg's shape (keepTip).
     bool PickEndSide(UINT flags, bool keepTip);

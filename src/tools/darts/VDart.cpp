@@ -41,6 +41,15 @@ int CTVDart::OnShiftDown() { return Delegate() ? Delegate()->OnShiftDown() : 1; 
 int CTVDart::OnShiftUp() { return Delegate() ? Delegate()->OnShiftUp() : 1; }
 int CTVDart::OnDeleteDown() { return Delegate() ? Delegate()->OnDeleteDown() : 1; }
 int CTVDart::OnDeleteUp() { return Delegate() ? Delegate()->OnDeleteUp() : 1; }
+int CTVDart::OnEnterDown() { return Delegate() ? Delegate()->OnEnterDown() : CTKSTool::OnEnterDown(); }
+int CTVDart::OnEnterUp() { return Delegate() ? Delegate()->OnEnterUp() : CTKSTool::OnEnterUp(); }
+int CTVDart::OnDigitDown(char digit) {
+    return Delegate() ? Delegate()->OnDigitDown(digit) : CTKSTool::OnDigitDown(digit);
+}
+int CTVDart::OnCharDown(char c) { return Delegate() ? Delegate()->OnCharDown(c) : CTKSTool::OnCharDown(c); }
+int CTVDart::OnPlusDown() { return Delegate() ? Delegate()->OnPlusDown() : CTKSTool::OnPlusDown(); }
+int CTVDart::OnMinusDown() { return Delegate() ? Delegate()->OnMinusDown() : CTKSTool::OnMinusDown(); }
+int CTVDart::OnBackspaceDown() { return Delegate() ? Delegate()->OnBackspaceDown() : CTKSTool::OnBackspaceDown(); }
 
 int CTVDart::PickPass(UINT flags, CPoint pt, int kinds, int detail, int elementKinds, int pieceKinds, int size,
                       CGPattern* piece) {
@@ -102,6 +111,16 @@ int CTVDart::OnLButtonDown(UINT flags, CPoint pt) {
         variant->Deactivate();
         variant->Activate();
         if (variant->OnMouseMove(flags, pt)) {
+            // What was typed (and a held Enter) goes with the click.
+            variant->m_strTyped = m_strTyped;
+            variant->m_strTypedX = m_strTypedX;
+            variant->m_strTypedY = m_strTypedY;
+            variant->m_bNextIsX = m_bNextIsX;
+            variant->m_bEnterHeld = m_bEnterHeld;
+            m_strTyped.clear();
+            m_strTypedX.clear();
+            m_strTypedY.clear();
+            m_bNextIsX = 1;
             variant->SetOwner(this);
             SetDelegate(variant);
             variant->OnLButtonDown(flags, pt);

@@ -29,6 +29,14 @@ public:
     int OnShiftUp() override;
     int OnDeleteDown() override;
     int OnDeleteUp() override;
+    // Typed values and Enter go to the engaged tool, whose clicks read them.
+    int OnEnterDown() override;
+    int OnEnterUp() override;
+    int OnDigitDown(char digit) override;
+    int OnCharDown(char c) override;
+    int OnPlusDown() override;
+    int OnMinusDown() override;
+    int OnBackspaceDown() override;
     int OnLButtonDown(UINT flags, CPoint pt) override;
     int OnLButtonUp(UINT flags, CPoint pt) override;
     int OnRButtonDown(UINT flags, CPoint pt) override;

@@ -244,8 +244,19 @@ int CTVDart_P::OnLButtonDown(UINT flags, CPoint pt) {
             m_ptDart = PickPosInSize(m_nSize, pick);
             m_nStep = 1;
             result = 1;
-        } else if ((IsOnLinePick(pick.m_nKind) || pick.m_nKind == 32) && pick.m_pHost &&
-                   (pick.m_pHost->GetKind() == PK_BORDER || pick.m_nKind == 32)) {
+        } else if (IsOnLinePick(pick.m_nKind) && pick.m_pHost && pick.m_pHost->GetKind() == PK_BORDER) {
+            // Where on the border: a typed distance, or the position asked.
+            if (CTKSTool::OnLButtonDown(flags, pt)) {
+                pick = m_PickState.m_Pick;
+                TakeBorder(dynamic_cast<CGPCurve*>(pick.m_pHost), pick.m_pPiece, pick.m_nSize);
+                m_First = pick;
+                m_ptDart = pick.m_pt;
+                m_nStep = 1;
+                result = 1;
+            } else {
+                Reset();
+            }
+        } else if (pick.m_nKind == 32 && pick.m_pHost) {
             TakeBorder(dynamic_cast<CGPCurve*>(pick.m_pHost), pick.m_pPiece, pick.m_nSize);
             m_First = pick;
             m_ptDart = pick.m_pt;
@@ -253,6 +264,10 @@ int CTVDart_P::OnLButtonDown(UINT flags, CPoint pt) {
             result = 1;
         }
     } else if (m_nStep == 1) {
+        // The apex as the base click gives it: a typed distance along a line,
+        // the position asked, or a point moved by an offset with Enter held.
+        if (pick.m_nKind != 0 && CTKSTool::OnLButtonDown(flags, pt)) pick = m_PickState.m_Pick;
+        else pick.Clear();
         if (pick.m_nKind != 0 && PointDistance(pick.m_pt, m_ptDart) > u) {
             m_Second = pick;
             if (m_First.m_nKind == PICK_CTRL_POINT && pick.m_nKind == PICK_CTRL_POINT) {
@@ -262,6 +277,8 @@ int CTVDart_P::OnLButtonDown(UINT flags, CPoint pt) {
                 ConfirmDart();
             }
             result = 1;
+        } else {
+            m_Second.Clear();
         }
     } else if (m_nStep == 2) {
         auto apart = [&](const CPickInfo& other) {

@@ -729,6 +729,7 @@ int CTSewUpPttn::OnMouseMove(UINT flags, CPoint pt) {
         m_pOverCurve = nullptr;
         if (m_nStep == 4) PickEditedLine(pt);
         else DragEditedNode(flags, pt);
+        ShowWalkedDistance(pt);
         Redraw();
         return 1;
     }
@@ -755,8 +756,24 @@ int CTSewUpPttn::OnMouseMove(UINT flags, CPoint pt) {
     m_pOverCurve = !m_bHoverFound && m_nStep == 2 && HasWalk() ? PickAssistantCurve(pt) : nullptr;
     if (m_pOverCurve) SetCursorId(kCursorSewUpOverLine);
     m_bOverSeam = !m_bHoverFound && !m_pOverCurve && m_nStep == 2 && HasWalk() && PickSeamLine(pt, m_SeamPick);
+    ShowWalkedDistance(pt);
     Redraw();
     return m_bHoverFound;
+}
+
+void CTSewUpPttn::ShowWalkedDistance(CPoint pt) {
+    ClearCursorTexts();
+    if (m_nStep != 2) {
+        m_strTyped.clear();
+        return;
+    }
+    // Beside the cursor: the digits being typed, or the distance walked.
+    const CGStyle* style = GetStyle();
+    const CPoint at = style ? style->ScreenToModel(pt) : pt;
+    CCursorText text(at, m_strTyped);
+    if (!m_strTyped.empty()) text.m_bHighlight = 1;
+    else text.SetLengthText("", m_nWalkDistance, style ? style->GetUnitsPerMM() : 1);
+    AddCursorText(at.x, at.y, text);
 }
 
 int CTSewUpPttn::OnLButtonDown(UINT flags, CPoint pt) {

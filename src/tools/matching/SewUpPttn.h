@@ -273,6 +273,9 @@ private:
     void DecideDirections(const std::vector<CWalkSeam>& records, int& walkingForward, int& fixedForward) const;
     void SavePlacements();
     void ApplyTypedDistance();
+    // The cursor text of the walk: the typed digits or the walked distance;
+    // outside the walk the typed text goes.
+    void ShowWalkedDistance(CPoint pt);
     void ToggleOverlap();
     // A step-2 click on a border control point, notch or seam line: the walk
     // goes there, turning about when the other way round is the shorter; a

@@ -1,5 +1,6 @@
 // The move-piece tool: pick-up with one undo entry, the snapping follow and
-// the put-down; Esc puts the piece back.
+// the put-down; Esc lets go of the piece where it is (the pick-up's entry
+// on the document's undo list puts it back).
 #include "tools/pieceops/MovePattern.h"
 
 #include "geometry/PointsLines.h"
@@ -27,10 +28,6 @@ void CTMovePattern::Reset() {
     CTKSTool::Reset();
 }
 
-void CTMovePattern::Deactivate() {
-    if (m_movingPiece) Cancel();
-    CTKSTool::Deactivate();
-}
 
 int CTMovePattern::OnMouseMove(UINT flags, CPoint pt) {
     CPickState& state = m_PickState;
@@ -145,9 +142,8 @@ int CTMovePattern::OnLButtonDown(UINT flags, CPoint pt) {
 }
 
 void CTMovePattern::Cancel() {
-    // The entry of the pick-up puts the piece back where it was, with no
-    // redo entry left behind.
-    if (m_movingPiece) RollBack();
+    // The held piece stays where it is; the document's undo of the pick-up's
+    // entry puts it back.
     Reset();
     CTKSTool::Cancel();
     Redraw();

@@ -16,7 +16,6 @@ class CTMovePattern : public CTKSTool {
 public:
     CTMovePattern() { CTKSTool::Reset(); }
     void Reset() override;
-    void Deactivate() override;
     int OnLButtonDown(UINT flags, CPoint pt) override;
     int OnLButtonUp(UINT, CPoint) override { return 1; }
     int OnMouseMove(UINT flags, CPoint pt) override;

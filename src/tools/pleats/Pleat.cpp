@@ -13,6 +13,7 @@
 #include "settings/PleatSettings.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/PleatAttr.h"
+#include "tools/SelectionTaker.h"
 #include "tools/pleats/DesignPleat.h"
 
 #include <algorithm>
@@ -38,6 +39,7 @@ CTPleat::~CTPleat() { delete m_pPleatAttr; }
 void CTPleat::Reset() {
     CTKSTool::Reset();
     m_PleatLines.clear();
+    m_BoxPleats.clear();
     m_nPickMode = kModeLines;
     m_nSegmentMode = kSegmentUnknown;
     m_FixedPick.Clear();
@@ -105,18 +107,19 @@ int CTPleat::HasAnyAmount() const {
 void CTPleat::SetPickFilter() {
     CPickState& ps = m_PickState;
     ps.m_nKindMask = PICK_AREA_DRAFTING | PICK_AREA_PIECES;
-    if (m_nStep == 0) {
+    if (m_nStep == 0 && m_Points.empty()) {
         ps.m_nDetailMask = 0x3C05;
         ps.m_nPieceKinds = kStepKinds;
         ps.SetPieceFilter(nullptr);
         ps.m_nKindMask = 3;
         ps.m_pPieceFilter = nullptr;
         ps.m_nSizeFilter = -1;
-    } else if (m_nPickMode == kModePoints) {
-        // Border control points, and for the lower pair also assistant-curve nodes.
-        ps.m_nKindMask = PICK_AREA_PIECES;
-        ps.m_nDetailMask = PD_FREE | PD_BORDER_GRADING | PD_BORDER_OTHER | PD_ASSIST_GRADING | PD_ASSIST_OTHER;
-        ps.m_nPieceKinds = PK_BORDER | PK_ASSISTANT_CURVE;
+    } else if (m_nStep == 0 || m_nPickMode == kModePoints) {
+        // The other border point of the upper pair, on the first one's piece
+        // in its size; the lower pair is picked in two passes (PickLowerPoint).
+        ps.m_nKindMask = m_nStep == 0 ? PICK_AREA_PIECES : PICK_AREA_DRAFTING | PICK_AREA_PIECES;
+        ps.m_nDetailMask = PD_FREE | PD_BORDER_GRADING | PD_BORDER_OTHER;
+        ps.m_nPieceKinds = PK_MASK_BORDERS;
         ps.SetPieceFilter(m_pPattern);
         ps.m_nSizeFilter = m_nSize;
     } else {
@@ -144,11 +147,24 @@ int CTPleat::OnMouseMove(UINT flags, CPoint pt) {
     SetCursorId(kCursorPleat);
     if (m_bDialogOpen) return 0;
     SetPickFilter();
-    const int result = CTKSTool::OnMouseMove(flags, pt);
+    const int result = m_nStep == 1 && m_nPickMode == kModePoints ? PickLowerPoint(flags, pt)
+                                                                  : CTKSTool::OnMouseMove(flags, pt);
     if (m_bBoxPick) m_ptBoxEnd = pt;
     ShowStepPrompt();
     RedrawToolGraphics();
     return result;
+}
+
+int CTPleat::PickLowerPoint(UINT flags, CPoint pt) {
+    CPickState& ps = m_PickState;
+    // A lower pair begun on an assistant line's node stays on assistant lines.
+    if (!(m_Points.size() == 3 && m_Points[2].m_pNode)) {
+        const int result = CTKSTool::OnMouseMove(flags, pt);
+        if (ps.m_Pick.m_nKind == PICK_CTRL_POINT) return result;
+    }
+    ps.m_nDetailMask = PD_FREE | PD_ASSIST_GRADING | PD_ASSIST_OTHER;
+    ps.m_nPieceKinds = PK_ASSISTANT_CURVE;
+    return CTKSTool::OnMouseMove(flags, pt);
 }
 
 int CTPleat::OnLButtonDown(UINT flags, CPoint pt) {
@@ -247,7 +263,7 @@ int CTPleat::OnLButtonDown(UINT flags, CPoint pt) {
             m_LineRefs.push_back(pick.m_Line1);
     } else if (m_nStep == 1 && m_nPickMode == kModePoints) {
         // The lower pair: border points (a through pleat) or assistant-curve nodes.
-        if (pick.m_nKind == PICK_CTRL_POINT && pick.m_pPiece == m_pPattern && m_Points.size() < 4 &&
+        if (pick.m_nKind == PICK_CTRL_POINT && pick.m_pPiece == m_pPattern && m_Points.size() < 3 &&
             (pick.m_Elem.m_pCtrlPoint || pick.m_Elem.m_pNode))
             m_Points.push_back(pick.m_Elem);
     } else if (m_nStep == 2 && m_nPickMode == kModeSegments) {
@@ -297,7 +313,8 @@ int CTPleat::OnLButtonUp(UINT flags, CPoint pt) {
             } else {
                 m_nPickMode = kModePoints;
             }
-        } else if (m_nStep == 1 && m_nPickMode == kModePoints && m_Points.size() == 3 && another) {
+        } else if (m_nStep == 1 && m_nPickMode == kModePoints && m_Points.size() == 3 && onPoint) {
+            // A release on the pressed point gives a lower segment of zero width.
             m_Points.push_back(pick.m_Elem);
             m_nStep = 2;
             FinishPoints();
@@ -319,18 +336,23 @@ int CTPleat::OnLButtonUp(UINT flags, CPoint pt) {
     }
     ClearBoxPick();
     const int found = ClassifyBoxSelection(caught);
-    if (found == kBoxLines && (m_nSegmentMode == kOneSided || m_nSegmentMode == kThrough)) {
+    if (m_nStep == 0 && found == kBoxLines) {
         m_nPickMode = kModeLines;
-        m_nStep = 1;
-    } else if (found == kBoxPleats && m_nStep == 0) {
-        // The caught pleats go to the pleat adjust tool.
-        if (CTKSTool* adjust = FindSubTool(kModifyPleatClassName)) {
-            adjust->SetOwner(this);
-            if (g_ToolHost) g_ToolHost->HandOverTo(adjust, kCursorPleat);
-            adjust->OnLButtonUp(flags, pt);
-        }
+        if (m_nSegmentMode == kOneSided || m_nSegmentMode == kThrough) m_nStep = 1;
+    } else if (m_nStep == 0 && found == kBoxPleats) {
+        // The caught pleats go to the pleat adjust tool: the first as its
+        // pleat, the others held with it.
+        const std::vector<CGPPrimitive*> pleats = m_BoxPleats;
+        CTKSTool* adjust = FindSubTool(kModifyPleatClassName);
         Reset();
-    } else if (found != kBoxLines) {
+        if (auto* taker = dynamic_cast<CSelectionTaker*>(adjust)) {
+            if (g_ToolHost) g_ToolHost->HandOverTo(adjust, kCursorPleat);
+            adjust->SetOwner(this);
+            taker->TakeSelection({}, pleats, std::vector<int>(pleats.size(), StyleBaseSize()), flags, pt);
+        }
+    } else if (m_nStep != 1 || m_nPickMode != kModeLines || found != kBoxLines) {
+        // Later a box only adds to what the step collects: pleat lines to
+        // pleat lines (segments are taken above); anything else ends the tool.
         Reset();
     }
     Redraw();
@@ -354,6 +376,8 @@ int CTPleat::ClassifyBoxSelection(const std::vector<CGPPrimitive*>& caught) {
         } else if (primitive->GetKind() == PK_PLEAT) {
             if (result == kBoxLines) return kBoxNothing;
             result = kBoxPleats;
+            if (std::find(m_BoxPleats.begin(), m_BoxPleats.end(), primitive) == m_BoxPleats.end())
+                m_BoxPleats.push_back(primitive);
         }
     }
     return result;

@@ -63,6 +63,8 @@ public:
     // piece, without an end on the border, or lines with pleats: kBoxNothing.
     enum { kBoxNothing = 0, kBoxLines = 1, kBoxPleats = 3 };
     int ClassifyBoxSelection(const std::vector<CGPPrimitive*>& caught);
+    // The lower pair's pick: border points first, else assistant-line nodes.
+    int PickLowerPoint(UINT flags, CPoint pt);
     int IsOnBorder(int x, int y) const;
     // The segment of the border forward from one control point to another.
     CLineRef BorderRun(CGPCtrlPoint* from, CGPCtrlPoint* to) const;
@@ -119,6 +121,8 @@ public:
     std::vector<int> m_TopAmounts, m_BottomAmounts, m_PleatLengths;
     CPleatAttr* m_pPleatAttr = nullptr;
     std::vector<CGAssistantCurve*> m_PleatLines;
+    // The pleats a box caught, for the pleat adjust tool.
+    std::vector<CGPPrimitive*> m_BoxPleats;
     int m_nPickMode = kModeLines;
     int m_nSegmentMode = kSegmentUnknown;
     int m_nSize = 0;

@@ -373,6 +373,32 @@ TEST_F(RotateDartTool, TwoCentresWithBothEndsOnTheBorderAskForTheMouthEnd) {
     EXPECT_TRUE(m_bytes.m_entries.empty());
 }
 
+// Two centres picked in either order: the mouth end lies on the outline
+// from one forward to the other, so the centres are taken in that order and
+// the same side turns; the mouth end between them opens the dart.
+TEST_F(RotateDartTool, TwoCentresInEitherOrderOpenTheSameDart) {
+    std::vector<CPoint> firstCentres, rotating;
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "far corner first" : "near corner first");
+        ClickOn({14000, 3000});
+        ClickOn(reversed ? CPoint(20000, 10000) : CPoint(0, 0));
+        ClickOn(reversed ? CPoint(0, 0) : CPoint(20000, 10000));
+        ASSERT_EQ(m_tool.m_nStep, 3);
+        ClickOn({8000, 0});
+        ASSERT_EQ(m_tool.m_nStep, 4);
+        ASSERT_NE(m_tool.m_pCentre1, nullptr);
+        firstCentres.push_back(m_tool.m_pCentre1->m_pPoint->GetPos(1));
+        MoveOn({9000, -3000});
+        CPointList turned;
+        m_tool.m_Turn.TurningSide().front().m_pLine->BuildSizePolyline(1, &turned);
+        rotating.push_back(turned.GetHead());
+        m_tool.Cancel();
+        EXPECT_TRUE(m_bytes.m_entries.empty());
+    }
+    EXPECT_EQ(firstCentres[0], firstCentres[1]);
+    EXPECT_EQ(rotating[0], rotating[1]);
+}
+
 // A line drawn on the spot from the border: the line tool runs inside the
 // tool and hands its assistant line over; Esc then takes the line back too.
 TEST_F(RotateDartTool, CancelAfterDrawingTheLineRemovesItToo) {

@@ -566,6 +566,43 @@ TEST_F(PieceSpreadDart, SpreadLinesAreFittedOntoTheCap) {
     EXPECT_EQ(m_piece.FitSpreadLinesToCap(m_P[0], m_P[0], missing, &none), 0);
 }
 
+// A line that points at the cap from its first point and also crosses it
+// is lengthened from its first point to the cap in every size, not cut at
+// the crossing: the right click on the chosen line fits it before dialog
+// 735 opens, and Cancel there takes the fit back.
+TEST_F(PieceSpreadDart, ALinePointingAtTheCapIsLengthenedBeforeItIsCut) {
+    auto same = [](CPoint p, int, int) { return p; };
+    CGDPLine* line = PieceLine(m_pPiece, {{10000, 5000}, {25000, 5000}}, same)->GetLine();
+    const std::vector<BYTE> before = Bytes();
+    ChooseCap();
+    ClickAt(CPoint(17000, 5000));
+    ASSERT_EQ(m_piece.m_SpreadLines, (std::vector<CGDPLine*>{line}));
+    std::vector<std::vector<CPoint>> fitted;
+    m_runner.ExpectDialog<CInsertDartLineDlg>(IDD_INSERT_DART_LINES, [&](CInsertDartLineDlg& d) {
+        for (int s = 0; s < 3; ++s) fitted.push_back(Positions(line, s));
+        d.OnCancel();
+    });
+    // Taken before the right click: the roll-back replaces the style.
+    const std::vector<CPointList> caps = spread_cap::CapsInSizes(m_pBorder, m_P[0], m_P[5], 100);
+    RightClickAt(CPoint(15000, -15000));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    ASSERT_EQ(fitted.size(), 3u);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE("size " + std::to_string(s));
+        const std::vector<CPoint>& at = fitted[static_cast<std::size_t>(s)];
+        ASSERT_EQ(at.size(), 2u);
+        // On the cap's rising spline left of the first point, the far end kept.
+        EXPECT_LT(DistanceToPolyline(at[0].x, at[0].y, caps[static_cast<std::size_t>(s)]), 5.0);
+        EXPECT_GT(at[0].x, 4000);
+        EXPECT_LT(at[0].x, 10000);
+        EXPECT_NEAR(at[0].y, 5000, 2);
+        EXPECT_EQ(at[1], CPoint(25000, 5000));
+    }
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
 // Old cap points within 0.1 mm of a new one in the base size stay as the
 // same objects and take the new positions; the kinds follow the rules; the
 // first and last new points only with their flags.

@@ -228,6 +228,32 @@ TEST_F(TransferDartTool, TypedCountsSplitTheDart) {
     }
 }
 
+// A count typed and confirmed with Enter, then another one: the later Enter
+// sets the count again (1 for no split), and the click makes that many darts.
+TEST_F(TransferDartTool, EnterSetsTheCountAgain) {
+    for (const auto& [second, elements] : {std::pair<const char*, int>{"4", 4}, {"1", 1}, {"-2", 2}}) {
+        SCOPED_TRACE(second);
+        TearDown();
+        SetUp();
+        AddSides();
+        PickLines({AddDartLine(m_A, m_P3)});
+        Click(m_tool, Mid(m_start));
+        ASSERT_EQ(m_tool.m_nStep, 4);
+        Rest(m_tool, Mid(m_end));
+        Enter(m_tool, "3");
+        EXPECT_EQ(m_tool.m_nEqualCount, 3);
+        Enter(m_tool, second);
+        int seen = -1;
+        m_runner.ExpectDialog<CTransferDartDlg>(IDD_TRANSFER_DART, [&](CTransferDartDlg& d) {
+            seen = static_cast<int>(m_tool.m_Elements.size());
+            d.OnCancel();
+        });
+        Click(m_tool, Mid(m_end), MK_CONTROL);
+        EXPECT_TRUE(m_runner.Problems().empty());
+        EXPECT_EQ(seen, elements);
+    }
+}
+
 TEST_F(TransferDartTool, EqualDartsFinishAsLines) {
     AddSides();
     AddDartLine(m_A, m_P3);

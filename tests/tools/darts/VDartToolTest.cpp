@@ -13,6 +13,7 @@
 #include "model/kinds/GPointMark.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GBorder.h"
+#include "tooldialogs/LengthDlg.h"
 #include "tooldialogs/VDartDlg.h"
 #include "tools/darts/SmoothDartPleat.h"
 #include "tools/adjust/ModifyDart.h"
@@ -452,6 +453,56 @@ TEST_F(VDartOnPiece, AtABorderPointWithAClickedApex) {
     EXPECT_EQ(params.legStart->GetPos(1).x, 0);
     EXPECT_NEAR(PointDistance(params.legStart->GetPos(1), params.legEnd->GetPos(1)), 2000, 2);
     EXPECT_EQ(m_draft.m_pCurrent, &m_smooth);
+}
+
+// Where on the border the dart sits and where its apex is, as typed: a
+// click on the border line (away from its division points) asks for the position (Cancel there gives up); a
+// distance typed and Enter put the dart point that far along the border;
+// the apex is a point moved by an offset typed with Enter (X Enter, Y Enter).
+TEST_F(VDartOnPiece, TheDartPointAndTheApexTakeTypedDistancesAndOffsets) {
+    const std::vector<BYTE> before = Bytes();
+    m_runner.ExpectDialog<CPointPositionDlg>(IDD_POINT_POSITION, [](CPointPositionDlg& d) { d.OnCancel(); });
+    m_tool.OnMouseMove(0, At({0, 12700}));
+    m_tool.OnLButtonDown(MK_LBUTTON, At({0, 12700}));
+    m_tool.OnLButtonUp(0, At({0, 12700}));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(m_piecePart.m_nStep, 0);
+    // Typed keys replay the move at the cursor.
+    m_draft.m_ptCursor = At({0, 12700});
+    m_tool.OnMouseMove(0, At({0, 12700}));
+    Type(m_tool, "40");
+    m_tool.OnEnterDown();
+    m_tool.OnEnterUp();
+    EXPECT_TRUE(m_runner.Problems().empty());
+    ASSERT_EQ(m_tool.Delegate(), &m_piecePart);
+    ASSERT_EQ(m_piecePart.m_nStep, 1);
+    const CPoint dart = m_piecePart.m_ptDart;
+    EXPECT_EQ(dart.x, 0);
+    EXPECT_TRUE(std::abs(dart.y - 4000) <= 1 || std::abs(dart.y - 16000) <= 1) << dart.y;
+    // The assistant line's end point moved 10 mm to the right.
+    const CPoint node(10000, 12000);
+    // Typed across the screen: in the turned piece's own frame (taken now:
+    // the roll-back at Cancel replaces the piece).
+    const CPoint across = m_piece->UnrotatePoint(1000, 0);
+    m_draft.m_ptCursor = At(node);
+    m_tool.OnMouseMove(0, At(node));
+    ASSERT_EQ(m_piecePart.m_PickState.m_Pick.m_nKind, PICK_POINT);
+    CPoint apex;
+    m_runner.ExpectDialog<CVDartDlg>(IDD_VDART, [&](CVDartDlg& d, CScriptDialogSite&) {
+        apex = m_piecePart.m_ptApex;
+        EXPECT_NEAR((*d.m_pDepths)[1], PointDistance(dart, apex), 2);
+        d.OnCancel();
+    });
+    Type(m_tool, "10");
+    m_tool.OnEnterDown();
+    m_tool.OnEnterUp();
+    Type(m_tool, "0");
+    m_tool.OnEnterDown();
+    m_tool.OnEnterUp();
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(apex, CPoint(node.x + across.x, node.y + across.y));
+    EXPECT_TRUE(Bytes() == before);
 }
 
 // Two border control points, then a free apex: the dialog measures W

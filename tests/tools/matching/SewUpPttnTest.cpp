@@ -268,6 +268,37 @@ TEST_F(SewUpPttnTest, TypedDistancesWalkBothSeamsAndEscClearsTheDigitsFirst) {
     EXPECT_EQ(m_bytes.m_nPushes, 1);
 }
 
+// While walking, the cursor carries the digits being typed (highlighted)
+// and, once they are entered, the distance walked; outside the walk no text.
+TEST_F(SewUpPttnTest, TheCursorShowsTheDigitsBeingTypedAndThenTheWalkedDistance) {
+    auto texts = [&] { return m_tool.m_PickState.m_CursorTexts; };
+    BeginWalk();
+    Rest(m_tool, {200000, 200000});
+    const CPoint cursor = m_style->ScreenToModel(Px({200000, 200000}));
+    ASSERT_EQ(texts().size(), 1u);
+    CCursorText zero;
+    zero.SetLengthText("", 0, 100);
+    EXPECT_EQ(texts()[0].m_strText, zero.m_strText);
+    EXPECT_EQ(texts()[0].m_bHighlight, 0);
+    Type(m_tool, "35");
+    ASSERT_EQ(texts().size(), 1u);
+    EXPECT_EQ(texts()[0].m_strText, "35");
+    EXPECT_EQ(texts()[0].m_bHighlight, 1);
+    EXPECT_EQ(texts()[0].m_ptPos.y, cursor.y);
+    EXPECT_GE(texts()[0].m_ptPos.x, cursor.x);
+    m_tool.OnConfirm();
+    ASSERT_EQ(texts().size(), 1u);
+    CCursorText walked;
+    walked.SetLengthText("", 3500, 100);
+    EXPECT_EQ(texts()[0].m_strText, walked.m_strText);
+    EXPECT_NE(walked.m_strText, zero.m_strText);
+    EXPECT_EQ(texts()[0].m_bHighlight, 0);
+    m_tool.Cancel();
+    ASSERT_EQ(m_tool.m_nStep, 0);
+    Rest(m_tool, {200000, 200000});
+    EXPECT_TRUE(texts().empty());
+}
+
 TEST_F(SewUpPttnTest, TheRightClickPutsPiecesAndViewBackOnlyWithReturnToStart) {
     const CPlacement frontAt = front->GetPlacement(), backAt = back->GetPlacement();
     const double scale = m_style->GetViewScale();

@@ -105,7 +105,10 @@ TEST_F(MovePatternTool, BaseSizeSnapsBeforeOtherSizes) {
     EXPECT_LE(Apart(Shown(m_a, {0, 0}), Shown(m_b, {5800, 0})), 1);
 }
 
-TEST_F(MovePatternTool, WaysOutLeaveTheBytesWithNoEntry) {
+// Esc, the tool's undo step and a change of tool let go of the held piece
+// where it is; the pick-up's entry stays, and the document's undo puts the
+// piece back where it was picked up.
+TEST_F(MovePatternTool, WaysOutLeaveThePieceWhereItIs) {
     const std::vector<BYTE> before = Bytes();
     const CPoint grab = Shown(m_a, {10000, 5000});
     const CPoint far(grab.x + 57, grab.y + 41);
@@ -113,13 +116,20 @@ TEST_F(MovePatternTool, WaysOutLeaveTheBytesWithNoEntry) {
         SCOPED_TRACE(way);
         LeftAt(grab);
         m_tool.OnMouseMove(0, far);
-        ASSERT_NE(Bytes(), before);
+        const std::vector<BYTE> moved = Bytes();
+        ASSERT_NE(moved, before);
         if (way == 0) m_tool.Cancel();
         else if (way == 1) EXPECT_EQ(m_tool.UndoStep(), 1);
         else m_tool.Deactivate();
         EXPECT_EQ(m_tool.m_movingPiece, nullptr);
+        EXPECT_EQ(Bytes(), moved);
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        EXPECT_EQ(m_bytes.m_entries.back(), before);
+        // The pointer moving on moves nothing.
+        m_tool.OnMouseMove(0, CPoint(far.x + 30, far.y));
+        EXPECT_EQ(Bytes(), moved);
+        EXPECT_EQ(m_bytes.RollBack(), 1);
         EXPECT_EQ(Bytes(), before);
-        EXPECT_TRUE(m_bytes.m_entries.empty());
         m_a = m_style->GetPatternAt(0);
         m_b = m_style->GetPatternAt(1);
     }

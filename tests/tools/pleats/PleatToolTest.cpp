@@ -63,6 +63,17 @@ protected:
     }
     CPoint PxOf(CPoint at) const { return m_piece->PatternToScreen(at.x, at.y); }
     void MoveOn(CPoint at) { m_tool.OnMouseMove(0, PxOf(at)); }
+    // A press at one place and the release at another.
+    void Drag(CPoint from, CPoint to) {
+        MoveOn(from);
+        m_tool.OnLButtonDown(MK_LBUTTON, PxOf(from));
+        MoveOn(to);
+        m_tool.OnLButtonUp(0, PxOf(to));
+    }
+    // A straight border point after the border's point `after`.
+    CGPCtrlPoint* DraftedBorderPoint(CPoint at, int after) {
+        return AddBorderPoint(at, CPT_STRAIGHT, BorderPoints()[static_cast<std::size_t>(after)]);
+    }
     void ClickOn(CPoint at) {
         MoveOn(at);
         m_tool.OnLButtonDown(MK_LBUTTON, PxOf(at));
@@ -1147,26 +1158,17 @@ TEST_F(PleatTool, PleatFromFourDraftedPoints) {
         SCOPED_TRACE(through ? "through" : "one-sided");
         TearDown();
         SetUp();
-        auto borderPoint = [&](CPoint at, int after) {
-            return AddBorderPoint(at, CPT_STRAIGHT, BorderPoints()[static_cast<std::size_t>(after)]);
-        };
         // The waist runs from the third corner to the fourth; the bottom from the first to the second.
-        CGPCtrlPoint* u0 = borderPoint({33000, 60000}, 2);
-        CGPCtrlPoint* middle = borderPoint({32000, 60000}, 3);
-        CGPCtrlPoint* u1 = borderPoint({31000, 60000}, 4);
-        borderPoint({31000, 0}, 0);
-        borderPoint({33000, 0}, 1);
+        CGPCtrlPoint* u0 = DraftedBorderPoint({33000, 60000}, 2);
+        CGPCtrlPoint* middle = DraftedBorderPoint({32000, 60000}, 3);
+        CGPCtrlPoint* u1 = DraftedBorderPoint({31000, 60000}, 4);
+        DraftedBorderPoint({31000, 0}, 0);
+        DraftedBorderPoint({33000, 0}, 1);
         m_border->SetModified(-1);
         AddPieceLine(m_piece, {{{31000, 50000}}, {{33000, 50000}}});
         const int lowerY = through ? 0 : 50000;
         const CPoint beyond = At(m_beyond->GetPoint(), 1);
-        auto drag = [&](CPoint from, CPoint to) {
-            MoveOn(from);
-            m_tool.OnLButtonDown(MK_LBUTTON, PxOf(from));
-            MoveOn(to);
-            m_tool.OnLButtonUp(0, PxOf(to));
-        };
-        drag({33000, 60000}, {31000, 60000});
+        Drag({33000, 60000}, {31000, 60000});
         ASSERT_EQ(m_tool.m_nPickMode, CTPleat::kModePoints);
         ASSERT_EQ(m_tool.m_nStep, 1);
         m_runner.ExpectDialog<CPleatDlg>(IDD_PLEAT, [&](CPleatDlg& dlg) {
@@ -1175,7 +1177,7 @@ TEST_F(PleatTool, PleatFromFourDraftedPoints) {
             EXPECT_EQ(dlg.m_lower, (std::vector<int>{2000, 2000, 2000}));
             dlg.OnOK();
         });
-        drag({31000, lowerY}, {33000, lowerY});
+        Drag({31000, lowerY}, {33000, lowerY});
         EXPECT_TRUE(m_runner.Problems().empty());
         ASSERT_EQ(Pleats().size(), 1u);
         CGPleat* pleat = Pleats()[0];
@@ -1195,17 +1197,81 @@ TEST_F(PleatTool, PleatFromFourDraftedPoints) {
     }
 }
 
+// A lower pair pressed and released on one point is a lower segment of zero
+// width: the dialog opens with the four points and the pleat is built
+// closed at the bottom.
+TEST_F(PleatTool, ALowerPairOnOnePointIsASegmentOfZeroWidth) {
+    DraftedBorderPoint({33000, 60000}, 2);
+    DraftedBorderPoint({31000, 60000}, 3);
+    DraftedBorderPoint({32000, 0}, 0);
+    m_border->SetModified(-1);
+    Drag({33000, 60000}, {31000, 60000});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    std::vector<int> lower;
+    m_runner.ExpectDialog<CPleatDlg>(IDD_PLEAT, [&](CPleatDlg& dlg) {
+        lower = dlg.m_lower;
+        dlg.OnOK();
+    });
+    Drag({32000, 0}, {32000, 0});
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(lower, (std::vector<int>{0, 0, 0}));
+    ASSERT_EQ(Pleats().size(), 1u);
+    CPleatParams params;
+    Pleats()[0]->GetParams(&params);
+    EXPECT_EQ(params.lineEnd1, params.lineEnd2);
+    CheckModelInEverySize();
+}
+
+// While the first border point of a pair is held, only border points of its
+// piece are picked: another piece's corner under the cursor is a free place.
+TEST_F(PleatTool, AHeldFirstPointPicksOnlyItsOwnPiecesBorder) {
+    CGPattern* other = Piece({{0, 0}, {8000, 0}, {8000, 6000}}, CPoint(0, 0), 0, 0);
+    const CPoint otherCorner = other->PatternToScreen(8000, 0);
+    MoveOn({0, 0});
+    m_tool.OnLButtonDown(MK_LBUTTON, PxOf({0, 0}));
+    ASSERT_EQ(m_tool.m_Points.size(), 1u);
+    m_tool.OnMouseMove(MK_LBUTTON, otherCorner);
+    EXPECT_EQ(m_tool.m_PickState.m_Pick.m_nKind, PICK_FREE);
+    m_tool.OnLButtonUp(0, otherCorner);
+    EXPECT_EQ(m_tool.m_nPickMode, CTPleat::kModePoints);
+    EXPECT_EQ(m_tool.m_Points.size(), 1u);
+    m_tool.Cancel();
+}
+
+// A lower pair begun on an assistant line's node stays on assistant lines:
+// a release on a border point is not its second point, a release on the
+// line's other node is, and the pleat is one-sided.
+TEST_F(PleatTool, ALowerPairBegunOnANodeEndsOnANode) {
+    DraftedBorderPoint({33000, 60000}, 2);
+    DraftedBorderPoint({31000, 60000}, 3);
+    DraftedBorderPoint({33000, 0}, 0);
+    m_border->SetModified(-1);
+    AddPieceLine(m_piece, {{{31000, 50000}}, {{33000, 50000}}});
+    Drag({33000, 60000}, {31000, 60000});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    Drag({31000, 50000}, {33000, 0});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_tool.m_Points.size(), 3u);
+    EXPECT_TRUE(Pleats().empty());
+    m_runner.ExpectDialog<CPleatDlg>(IDD_PLEAT, [&](CPleatDlg& dlg) { dlg.OnOK(); });
+    MoveOn({33000, 50000});
+    m_tool.OnLButtonUp(0, PxOf({33000, 50000}));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_TRUE(m_runner.Problems().empty());
+    ASSERT_EQ(Pleats().size(), 1u);
+    EXPECT_EQ(Pleats()[0]->GetParam(), 1);
+    CheckModelInEverySize();
+}
+
 // A pleat drafted with its line: the line becomes the pleat's, and the
 // construction lines drawn inside the pleat go with its curve; a temporary
 // line inside and the lines outside stay.
 TEST_F(PleatTool, APleatDrawnWithItsLineTakesTheLinesInsideIt) {
-    auto borderPoint = [&](CPoint at, int after) {
-        return AddBorderPoint(at, CPT_STRAIGHT, BorderPoints()[static_cast<std::size_t>(after)]);
-    };
-    borderPoint({33000, 60000}, 2);
-    borderPoint({31000, 60000}, 3);
-    borderPoint({31000, 0}, 0);
-    borderPoint({33000, 0}, 1);
+    DraftedBorderPoint({33000, 60000}, 2);
+    DraftedBorderPoint({31000, 60000}, 3);
+    DraftedBorderPoint({31000, 0}, 0);
+    DraftedBorderPoint({33000, 0}, 1);
     m_border->SetModified(-1);
     CGAssistantCurve* side = AddPieceLine(m_piece, {{{33000, 60000}}, {{33000, 0}}});
     CGAssistantCurve* inside = AddPieceLine(m_piece, {{{32000, 20000}}, {{32000, 30000}}});
@@ -1213,16 +1279,10 @@ TEST_F(PleatTool, APleatDrawnWithItsLineTakesTheLinesInsideIt) {
     CGAssistantCurve* temporary = AddPieceLine(m_piece, {{{32500, 20000}}, {{32500, 30000}}});
     temporary->SetTemporary(1);
     CGDPLine* sideLine = side->GetLine();
-    auto drag = [&](CPoint from, CPoint to) {
-        MoveOn(from);
-        m_tool.OnLButtonDown(MK_LBUTTON, PxOf(from));
-        MoveOn(to);
-        m_tool.OnLButtonUp(0, PxOf(to));
-    };
-    drag({33000, 60000}, {31000, 60000});
+    Drag({33000, 60000}, {31000, 60000});
     ASSERT_EQ(m_tool.m_nPickMode, CTPleat::kModePoints);
     m_runner.ExpectDialog<CPleatDlg>(IDD_PLEAT, [&](CPleatDlg& dlg) { dlg.OnOK(); });
-    drag({31000, 0}, {33000, 0});
+    Drag({31000, 0}, {33000, 0});
     EXPECT_TRUE(m_runner.Problems().empty());
     ASSERT_EQ(Pleats().size(), 1u);
     CPleatParams params;
@@ -1508,6 +1568,30 @@ TEST_F(ModifyPleat, HeldPleatsTakeTheSameWidths) {
             EXPECT_EQ(Width1(pleat, s), 2500);
             EXPECT_EQ(pleat->GetPleatLength(s), 30000);
         }
+    CheckModelInEverySize();
+}
+
+// A box over pleats in the pleat tool hands them to the pleat adjust tool:
+// one held, the other with it, and the right press's dialog changes both.
+TEST_F(ModifyPleat, ABoxOverPleatsHandsThemToThePleatAdjustTool) {
+    BuildThrough({{15000, 30000}, {25000, 30000}});
+    const std::vector<CGPleat*> pleats = Pleats();
+    m_tool.Reset();
+    MoveOn({12000, 20000});
+    m_tool.OnLButtonDown(MK_LBUTTON, PxOf({12000, 20000}));
+    MoveOn({28000, 40000});
+    m_tool.OnLButtonUp(0, PxOf({28000, 40000}));
+    ASSERT_NE(m_modify.m_pPleat, nullptr);
+    ASSERT_EQ(m_modify.m_OtherPleats.size(), 1u);
+    EXPECT_NE(m_modify.m_OtherPleats[0], m_modify.m_pPleat);
+    for (CGPleat* pleat : pleats)
+        EXPECT_TRUE(pleat == m_modify.m_pPleat || pleat == m_modify.m_OtherPleats[0]);
+    EXPECT_EQ(m_modify.GetOwner(), &m_tool);
+    Answer({"25", "25", "25"}, {"25", "25", "25"});
+    m_modify.OnRButtonDown(MK_RBUTTON, PxOf({0, 0}));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    for (CGPleat* pleat : Pleats())
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(Width1(pleat, s), 2500);
     CheckModelInEverySize();
 }
 
