@@ -5,7 +5,12 @@
 // into a style: ReadOldDesignFile), beside the reopen of the design file its
 // converted style saves. 6,000 and 60,000 pieces: target 60,000 < 3 s, at
 // most 12x the time of 6,000, and a peak (`peak_MB`, what the open adds to
-// the process at its worst) under 2x the reopen's.
+// the process at its worst) under 2x the reopen's. BM_EarlyPiecesPeakOfAFreshOpen
+// takes the same two peaks as gtz-roundtrip takes them, which is where the
+// goal was first measured: the peak resident size of a fresh process that
+// opens the file from disk as File › Open does (gtz-roundtrip beside this
+// program, its "peak N KB" line), the early file and then the design file
+// its converted style saved.
 #include "../../tests/legacy/OldRecordWriter.h"
 #include "../common/PeakMemory.h"
 
@@ -20,7 +25,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,5 +121,54 @@ void BM_ReopenTheSavedStyleOfEarlyPieces(benchmark::State& state) {
     state.counters["peak_MB"] = peak;
 }
 BENCHMARK(BM_ReopenTheSavedStyleOfEarlyPieces)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond);
+
+// gtz-roundtrip IN OUT run beside this program: the peak it prints after the
+// read, in MB; 0 when it did not run or read nothing.
+namespace fs = std::filesystem;
+
+double RoundTripPeakMB(const fs::path& program, const fs::path& in, const fs::path& out) {
+    std::string command;
+    for (const fs::path* part : {&program, &in, &out}) command.append("'").append(part->string()).append("' ");
+    command.append("2>/dev/null");
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return 0;
+    long kb = 0;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe))
+        if (std::sscanf(line, "peak %ld KB", &kb) == 1) break;
+    while (std::fgets(line, sizeof line, pipe)) {
+    }
+    return pclose(pipe) == 0 ? kb / 1024.0 : 0;
+}
+
+void BM_EarlyPiecesPeakOfAFreshOpen(benchmark::State& state) {
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error).parent_path() / "gtz-roundtrip";
+    if (!fs::exists(program)) {
+        state.SkipWithError("gtz-roundtrip is not built beside this program");
+        return;
+    }
+    const fs::path dir = fs::temp_directory_path() / ("vl-early-peak-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    {
+        const std::vector<BYTE> bytes = ManyPiecesEarlyFile(static_cast<int>(state.range(0)));
+        std::ofstream(dir / "early.gtz", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    double early = 0, reopen = 0;
+    for (auto _ : state) {
+        early = RoundTripPeakMB(program, dir / "early.gtz", dir / "converted.gtz");
+        reopen = RoundTripPeakMB(program, dir / "converted.gtz", dir / "again.gtz");
+        if (early <= 0 || reopen <= 0) {
+            state.SkipWithError("gtz-roundtrip did not read the files");
+            break;
+        }
+    }
+    fs::remove_all(dir, error);
+    state.counters["early_peak_MB"] = early;
+    state.counters["reopen_peak_MB"] = reopen;
+    state.counters["ratio"] = reopen > 0 ? early / reopen : 0;
+}
+BENCHMARK(BM_EarlyPiecesPeakOfAFreshOpen)->Arg(60000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1237,6 +1237,17 @@ void CASTMExporter::WriteEntities(std::time_t now) {
     m_Writer.EndSection();
 }
 
+namespace {
+
+// A delta as the rule table writes it, two places; one that shows as zero is
+// written "0.00": the negated zero of an unmoved y and a move of less than
+// half a hundredth would otherwise read "-0.00".
+std::string RuleDeltaText(double delta, int width) {
+    return FormatFixed2(std::round(delta * 100.0) == 0.0 ? 0.0 : delta, width);
+}
+
+}  // namespace
+
 void CASTMExporter::WriteRuleFile(std::time_t now) {
     CASTMWriter rul(&m_Rul, false);
     const int sizes = m_pStyle->GetSizeCount();
@@ -1289,7 +1300,7 @@ void CASTMExporter::WriteRuleFile(std::time_t now) {
                 rule(out, "RULE: DELTA " + std::to_string(m_Rules.at(point)), [&](int s) {
                     if (s == m_nBaseSize) return std::string("      0.00,     0.00");
                     const CPoint p = point->GetPos(s);
-                    return FormatFixed2(m_Units.X(p.x - b.x), 10) + "," + FormatFixed2(m_Units.Y(p.y - b.y), 9);
+                    return RuleDeltaText(m_Units.X(p.x - b.x), 10) + "," + RuleDeltaText(m_Units.Y(p.y - b.y), 9);
                 });
             }
         });

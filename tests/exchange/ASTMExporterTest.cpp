@@ -77,7 +77,7 @@ TEST(ASTMRuleFileTest, RuleTables) {
     CSquareStyle three({"S", "M", "L"}, 1);
     // Without control points at the notches: the table holds the corners only.
     const CASTMOutput out = ExportCopy(three.style.get(), ASTM_MODE_RULE_FILE, false, "/tmp/out/square.dxf", 0, 1, 0);
-    const std::string zero = "      0.00,    -0.00      0.00,     0.00      0.00,    -0.00";
+    const std::string zero = "      0.00,     0.00      0.00,     0.00      0.00,     0.00";
     // The graded cut line's corners (rules 1 to 4) move with the sew line's.
     const std::string table = "NUMBER OF SIZES: 3\r\n"
                               "SIZE LIST:  S M L\r\n"
@@ -88,7 +88,7 @@ TEST(ASTMRuleFileTest, RuleTables) {
                               zero +
                               "\r\n"
                               "RULE: DELTA 2\r\n"
-                              "     -1.00,    -0.00      0.00,     0.00      1.00,    -0.00\r\n"
+                              "     -1.00,     0.00      0.00,     0.00      1.00,     0.00\r\n"
                               "RULE: DELTA 3\r\n"
                               "     -1.00,     1.00      0.00,     0.00      1.00,    -1.00\r\n"
                               "RULE: DELTA 4\r\n"
@@ -97,7 +97,7 @@ TEST(ASTMRuleFileTest, RuleTables) {
                               zero +
                               "\r\n"
                               "RULE: DELTA 6\r\n"
-                              "     -1.00,    -0.00      0.00,     0.00      1.00,    -0.00\r\n"
+                              "     -1.00,     0.00      0.00,     0.00      1.00,     0.00\r\n"
                               "RULE: DELTA 7\r\n"
                               "     -1.00,     1.00      0.00,     0.00      1.00,    -1.00\r\n"
                               "RULE: DELTA 8\r\n"
@@ -106,6 +106,10 @@ TEST(ASTMRuleFileTest, RuleTables) {
                               zero + "\r\nRULE: DELTA 10\r\n" + zero + "\r\nRULE: DELTA 11\r\n" + zero + "\r\nEND\r\n";
     ASSERT_NE(out.rul.find("NUMBER OF SIZES"), std::string::npos);
     EXPECT_EQ(out.rul.substr(out.rul.find("NUMBER OF SIZES")), table);
+    // In inches a delta that shows as zero carries no sign either.
+    const std::string inch = ExportCopy(three.style.get(), ASTM_MODE_RULE_FILE, true, "/tmp/out/square.dxf", 0, 1, 0).rul;
+    EXPECT_NE(inch.find("     -0.04,     0.00      0.00,     0.00      0.04,     0.00\r\n"), std::string::npos) << inch;
+    EXPECT_EQ(inch.find("-0.00"), std::string::npos) << inch;
 
     std::vector<std::string> nine;
     for (int i = 0; i < 9; ++i) nine.push_back("Z" + std::to_string(i));
@@ -308,7 +312,7 @@ TEST(ASTMHoleRowTest, SplitBySizes) {
         ExportCopy(square.style.get(), ASTM_MODE_RULE_FILE, false, "/tmp/out/square.dxf", 0, 1, 0);
     EXPECT_EQ(HolesPerBlock(graded.dxf), (std::vector<int>{4}));
     // Rules 8 to 10 are the row's holes: 2 mm apart in both sizes, no delta.
-    EXPECT_NE(graded.rul.find("RULE: DELTA 10\r\n      0.00,     0.00      0.00,    -0.00\r\n"), std::string::npos);
+    EXPECT_NE(graded.rul.find("RULE: DELTA 10\r\n      0.00,     0.00      0.00,     0.00\r\n"), std::string::npos);
 }
 
 // A row whose base size has more holes than another size: in the grade-rule
@@ -326,7 +330,7 @@ TEST(ASTMHoleRowTest, ExtraHolesFollowTheirLineInTheGradeRules) {
     const CASTMOutput graded =
         ExportCopy(square.style.get(), ASTM_MODE_RULE_FILE, false, "/tmp/out/square.dxf", 0, 1, 0);
     EXPECT_EQ(HolesPerBlock(graded.dxf), (std::vector<int>{5}));
-    EXPECT_NE(graded.rul.find("\r\n    -17.50,    -0.00      0.00,     0.00\r\n"), std::string::npos) << graded.rul;
+    EXPECT_NE(graded.rul.find("\r\n    -17.50,     0.00      0.00,     0.00\r\n"), std::string::npos) << graded.rul;
 }
 
 // Every written outline begins at a corner: a border whose first two points
