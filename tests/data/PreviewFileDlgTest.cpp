@@ -3,20 +3,17 @@
 // that asks more painting than a picture may.
 #include "data/ui/FileChooser.h"
 #include "data/ui/PreviewFileDlg.h"
-#include "data/ui/StyleInfoDlg.h"
 
 #include "PictureFiles.h"
 #include "ShownPicture.h"
 #include "PictureFormatWriters.h"
 #include "common/QtModal.h"
 #include "common/QtTestApp.h"
-#include "platform/Picture.h"
 #include "platform/PictureDecoder.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QDeadlineTimer>
 #include <QHeaderView>
@@ -26,8 +23,6 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <set>
 
 #include <unistd.h>
 
@@ -146,77 +141,6 @@ TEST_F(PreviewFileDlgTest, ImageDialogShowsTheSelectedPicture) {
     dlg.OnSelectionChanged(Path("picture.gtz"));  // not a picture: the ground only
     WaitForPictures();
     EXPECT_EQ(dlg.m_wndPreview.GetPicture()->GetWidth(), 0);
-}
-
-// The style data dialog's picture chooser, with the filter the frame gives
-// it: one type for each picture format the program reads, "All pictures"
-// first and all files last; the type chosen is the one the next dialog
-// starts with, unless the file it starts on is not of that type.
-TEST_F(PreviewFileDlgTest, ThePictureDialogOffersEveryFormatAndKeepsTheTypeChosen) {
-    EnsureQtApplication();
-    WriteBytes(Path("front.wmf"), {'x'});
-    const std::string filter = LoadResString(IDS_PICTURE_FILTER);
-    struct SRun {
-        std::string initial;
-        std::string pick;  // the type chosen, empty: Cancel
-        std::string startedWith;
-        QStringList types;
-    };
-    auto run = [&](SRun& r) {
-        QTimer::singleShot(0, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
-                    r.types = dialog->nameFilters();
-                    r.startedWith = dialog->selectedNameFilter().toStdString();
-                    if (r.pick.empty()) {
-                        dialog->reject();
-                        return;
-                    }
-                    for (const QString& type : r.types)
-                        if (type.startsWith(QString::fromStdString(r.pick))) dialog->selectNameFilter(type);
-                    dialog->selectFile(QString::fromStdString(Path("front.wmf")));
-                    static_cast<QDialog*>(dialog)->accept();
-                }
-        });
-        return GetFileChooser().ChoosePictureFile(nullptr, r.initial, filter);
-    };
-    SRun first{m_dir.string() + "/", "Windows Metafiles", {}, {}};
-    EXPECT_EQ(run(first), Path("front.wmf"));
-    ASSERT_EQ(first.types.size(), 17);
-    EXPECT_TRUE(first.types.front().startsWith(QStringLiteral("All pictures"))) << first.types.front().toStdString();
-    EXPECT_EQ(first.startedWith, first.types.front().toStdString());
-    EXPECT_TRUE(first.types.back().startsWith(QStringLiteral("All Files")));
-    // Each type between them names one format (PictureTypeFromName's codes 1
-    // to 15), and "All pictures" shows every file they show.
-    const QStringList all = first.types.front().section(QLatin1Char('('), -1).chopped(1).split(QLatin1Char(' '));
-    std::set<int> codes;
-    for (qsizetype i = 1; i + 1 < first.types.size(); ++i) {
-        SCOPED_TRACE(first.types[i].toStdString());
-        std::set<int> of;
-        for (const QString& pattern : first.types[i].section(QLatin1Char('('), -1).chopped(1).split(QLatin1Char(' '))) {
-            const std::string name = "a" + pattern.mid(1).toStdString();
-            of.insert(PictureTypeFromName(name));
-            EXPECT_TRUE(QDir::match(all, QString::fromStdString(name))) << name;
-        }
-        ASSERT_EQ(of.size(), 1u);
-        codes.insert(*of.begin());
-    }
-    EXPECT_EQ(codes.size(), 15u);
-    EXPECT_EQ(*codes.begin(), PICTURE_BMP);
-    EXPECT_EQ(*codes.rbegin(), PICTURE_RAS);
-
-    // The next dialog starts with the metafiles, also on the picture chosen
-    // then; Cancel keeps the type.
-    SRun again{Path("front.wmf"), {}, {}, {}};
-    EXPECT_EQ(run(again), "");
-    EXPECT_EQ(again.startedWith.rfind("Windows Metafiles", 0), 0u) << again.startedWith;
-    SRun folder{m_dir.string() + "/", {}, {}, {}};
-    run(folder);
-    EXPECT_EQ(folder.startedWith.rfind("Windows Metafiles", 0), 0u) << folder.startedWith;
-    // A style whose picture is a png: the dialog shows it, under the first type.
-    SRun png{Path("front.png"), {}, {}, {}};
-    run(png);
-    EXPECT_EQ(png.startedWith, png.types.front().toStdString());
 }
 
 TEST_F(PreviewFileDlgTest, ADrawingPastThePaintingBoundLeavesTheOpenDialogAnswering) {

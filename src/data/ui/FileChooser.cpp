@@ -14,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTimer>
@@ -59,29 +58,6 @@ std::string OpenStartOf(const std::string& initial) {
     return start;
 }
 
-// A Qt name filter's type text: "Bitmap Files (*.bmp) (*.bmp)" gives
-// "Bitmap Files (*.bmp)", the filter's own text.
-std::string FileTypeOf(const QString& nameFilter) {
-    const qsizetype open = nameFilter.lastIndexOf(QStringLiteral(" ("));
-    return (open < 0 ? nameFilter : nameFilter.left(open)).toStdString();
-}
-
-// The dialog's name filter of a type (FileTypeOf's text), when the file the
-// dialog starts on, if any, is one it shows; empty: the first stays.
-QString NameFilterOfType(const QFileDialog& dialog, const std::string& type, const std::string& start) {
-    if (type.empty()) return {};
-    const QString file = start.empty() || start.back() == '/' || start.find('*') != std::string::npos
-                             ? QString()
-                             : QFileInfo(QString::fromStdString(start)).fileName();
-    for (const QString& filter : dialog.nameFilters()) {
-        if (FileTypeOf(filter) != type) continue;
-        const QString patterns = filter.section(QLatin1Char('('), -1).chopped(1);
-        if (!file.isEmpty() && !QDir::match(patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts), file)) return {};
-        return filter;
-    }
-    return {};
-}
-
 class CQtFileChooser : public CFileChooser {
 public:
     std::string ChooseOpenFile(QWidget* parent, const std::string& initial, const std::string& filter) override {
@@ -122,15 +98,8 @@ public:
     }
     std::string ChoosePictureFile(QWidget* parent, const std::string& initial, const std::string& filter) override {
         CPreviewImageFileDlg panel;
-        panel.m_strFileType = m_strPictureType;
-        std::string path = RunQtPreviewFileDlg(parent, panel, std::string(), initial, filter);
-        if (!path.empty()) m_strPictureType = panel.m_strFileType;
-        return path;
+        return RunQtPreviewFileDlg(parent, panel, std::string(), initial, filter);
     }
-
-private:
-    // The picture type chosen last: the next picture dialog starts with it.
-    std::string m_strPictureType;
 };
 
 CQtFileChooser g_qtChooser;
@@ -246,8 +215,6 @@ std::string RunQtPreviewFileDlg(QWidget* parent, CPreviewFileDlg& panel, const s
     if (!start.empty() && start.back() != '/' && start.find('*') == std::string::npos)
         dialog.selectFile(QString::fromStdString(start));
     dialog.setNameFilter(QtFilterOf(filter));
-    if (const QString type = NameFilterOfType(dialog, panel.m_strFileType, start); !type.isEmpty())
-        dialog.selectNameFilter(type);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     ShowFileDialogColumnsWhole(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -321,7 +288,6 @@ std::string RunQtPreviewFileDlg(QWidget* parent, CPreviewFileDlg& panel, const s
     panel.m_fnDescriptionChanged = nullptr;
     panel.m_fnEndOK = nullptr;
     if (result != QDialog::Accepted) return {};
-    panel.m_strFileType = FileTypeOf(dialog.selectedNameFilter());
     if (panel.m_bFound) return panel.GetChosenPath();
     if (dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().front().toStdString();

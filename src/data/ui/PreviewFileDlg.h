@@ -51,9 +51,6 @@ public:
     int m_bPreview = 1;
     // The file the dialog has selected now.
     std::string m_strSelected;
-    // The file type the dialog starts with and, after OK, the one chosen
-    // (the type's text in the filter; empty: the filter's first type).
-    std::string m_strFileType;
 
     // The view's hooks: the description changed; the dialog ends with OK; the
     // finder runs (its chosen path, empty when nothing was chosen).
