@@ -761,9 +761,10 @@ bool CMainFrame::SaveBeforeImport() {
     const std::string text =
         imported.empty() ? LoadResString(IDS_SAVE_BEFORE_IMPORT) : FormatResString(IDS_SAVE_IMPORTED_STYLE, {imported});
     if (VLMessageBox(text, MB_YESNO | MB_ICONQUESTION, m_strTitle) != IDYES) return true;
-    // A Save As cancelled or failed keeps the work open: going on would
-    // lose it.
-    return OnFileSaveAs();
+    // The plain save: a named design goes to its own file, an unnamed or
+    // imported one asks for a name. A save cancelled or failed keeps the work
+    // open: going on would lose it.
+    return OnFileSave();
 }
 
 // ---------------------------------------------------------------- the document's host

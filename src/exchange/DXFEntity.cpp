@@ -144,22 +144,38 @@ bool CDXFEntityReader::ReadPair(int* code, std::string* value) {
         if (ParseCode(line, code)) break;
     }
     if (!ReadLine(value)) value->clear();
-    if (value->empty()) SkipBlankBeforeValue(value);
+    if (value->empty()) SkipBlankBeforeValue(*code, value);
     return true;
 }
 
-void CDXFEntityReader::SkipBlankBeforeValue(std::string* value) {
-    // Some writers put a blank line between a code and its value. The blank
-    // is the value itself (an empty text) where the line after it is a code,
-    // unless the file is known to put blanks so and the line after that is a
-    // code too; else the value is the line after the blank, and the file is
-    // known to put blanks so. After a blank a second one is an empty value
-    // (the code loop passes over blank lines before a code).
+namespace {
+// The codes whose value may be an empty text: the texts themselves, the
+// comments and the extended data strings. A name, a handle, a number or a
+// flag is never empty.
+bool MayBeEmptyText(int code) { return code == 1 || code == 3 || code == 4 || code == 999 || code == 1000; }
+}  // namespace
+
+void CDXFEntityReader::SkipBlankBeforeValue(int code, std::string* value) {
+    // Some writers put a blank line between a code and its value. Where the
+    // value cannot be empty the blank is passed over, and so is every blank
+    // after it.
+    if (!MayBeEmptyText(code)) {
+        m_bBlankAfterCodes = true;
+        while (value->empty())
+            if (!ReadLine(value)) return;
+        return;
+    }
+    // A text: the blank is the value itself (an empty text) where the line
+    // after it is a code, unless the file is known to put blanks so and the
+    // line after that is a code too; else the value is the line after the
+    // blank, and the file is known to put blanks so. After a blank a second
+    // one is an empty value (the code loop passes over blank lines before a
+    // code).
     std::string_view next, after;
     if (!m_src.PeekRawLineView(0, &next) || next.empty()) return;
-    int code = 0;
-    const bool nextIsCode = ParseCode(next, &code);
-    const bool afterIsCode = !m_src.PeekRawLineView(1, &after) || ParseCode(after, &code);
+    int peeked = 0;
+    const bool nextIsCode = ParseCode(next, &peeked);
+    const bool afterIsCode = !m_src.PeekRawLineView(1, &after) || ParseCode(after, &peeked);
     if (nextIsCode && !(m_bBlankAfterCodes && afterIsCode)) return;
     m_bBlankAfterCodes = true;
     if (!ReadLine(value)) value->clear();

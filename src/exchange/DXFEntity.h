@@ -101,7 +101,7 @@ private:
     bool Read(CDXFEntity* entity);
     bool ReadLine(std::string* line);
     bool ReadPair(int* code, std::string* value);
-    void SkipBlankBeforeValue(std::string* value);
+    void SkipBlankBeforeValue(int code, std::string* value);
     bool TakeHeader(const CDXFEntity& header);
     bool Decode(CDXFEntity* entity) const;
     bool NextReplayed(CDXFEntity* entity);

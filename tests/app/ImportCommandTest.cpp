@@ -208,9 +208,9 @@ TEST_F(ImportCommandTest, AnImportReplacesTheStyleAsOpenDoes) {
 }
 
 // The question before each import is "Save the document?" with Yes and No
-// (the file dialog after it cancels); Yes saves through Save As, also for a
-// document that has its name: the imported style takes the name next.
-TEST_F(ImportCommandTest, AYesToTheSaveQuestionOfAnImportSavesAs) {
+// (the file dialog after it cancels); Yes is the plain save: a named design
+// is written to its own file, an unnamed one asks for a name first.
+TEST_F(ImportCommandTest, AYesToTheSaveQuestionOfAnImportSavesTheDesign) {
     m_dir.WriteFile("shirt.dxf", ImportFixtureText("aama-shirt.dxf"));
     m_dir.WriteFile("shirt-rules.rul", ImportFixtureText("shirt-rules.rul"));
     m_dir.WriteFile("jacket.dxf", ImportFixtureText("tiip-two-pieces.dxf"));
@@ -227,6 +227,19 @@ TEST_F(ImportCommandTest, AYesToTheSaveQuestionOfAnImportSavesAs) {
         {ID_IMPORT_TIIP, "jacket.dxf", "kept-2.gtz"},
         {ID_IMPORT_AUTOCAD_DXF, "plan.dxf", "kept-3.gtz"},
     };
+    // An unnamed document with a change asks for a name first.
+    CGStyle* fresh = doc->GetStyle();
+    doc->PushUndo();
+    AddCornerLine(fresh, {AddGradedPoint(fresh, 0, 0, 0), AddGradedPoint(fresh, 30000, 0, 20000)});
+    ASSERT_TRUE(doc->IsModified());
+    m_saveAs.m_asked.clear();
+    m_saveAs.m_answer = m_dir.Path("named-now.gtz");
+    m_reporter.Answer(IDYES);
+    m_dialog.m_strPath = m_dir.Path("shirt.dxf");
+    app.MainFrame()->OnCommand(ID_IMPORT_ASTM);
+    QApplication::processEvents();
+    EXPECT_EQ(m_saveAs.m_asked.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(m_dir.Path("named-now.gtz")));
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
         // A named, saved design with a change since.
@@ -251,9 +264,9 @@ TEST_F(ImportCommandTest, AYesToTheSaveQuestionOfAnImportSavesAs) {
         EXPECT_EQ(question.text, "存储档案吗?");
         EXPECT_EQ(question.flags & 0xF, static_cast<UINT>(MB_YESNO));
         EXPECT_EQ(question.flags & MB_ICONMASK, static_cast<UINT>(MB_ICONQUESTION));
-        EXPECT_EQ(m_saveAs.m_asked.size(), 1u);
-        EXPECT_TRUE(std::filesystem::exists(m_dir.Path(row.kept)));
-        EXPECT_EQ(m_dir.ReadFile("work.gtz"), saved);
+        EXPECT_TRUE(m_saveAs.m_asked.empty());
+        EXPECT_FALSE(std::filesystem::exists(m_dir.Path(row.kept)));
+        EXPECT_NE(m_dir.ReadFile("work.gtz"), saved);  // the change is in the design's own file
         EXPECT_NE(doc->GetStyle(), style);
     }
     CAutoCADDXFFileDlg::SetView({});

@@ -8,11 +8,13 @@
 #include "exchange/DXFLineSource.h"
 #include "exchange/TIIPReader.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -336,9 +338,14 @@ TEST_F(ASTMImportTest, HostileBytesNeverCrash) {
 
 namespace {
 
+// Where the blank lines go: after every code, only after the code of the
+// first polyline, or only after the first layer code whose value is a number
+// (a value that itself reads as a code).
+enum class EBlanks { EveryCode, BeforeAPolyline, BeforeANumberedLayer };
+
 // A DXF text (pairs of lines) with a blank line between a group code and its
-// value: after every code, or only after the code of the first polyline.
-std::string WithBlankAfterCodes(const std::string& text, bool everyCode) {
+// value, where `where` says.
+std::string WithBlankAfterCodes(const std::string& text, EBlanks where) {
     std::string out;
     bool code = true, placed = false;
     std::size_t start = 0;
@@ -348,10 +355,16 @@ std::string WithBlankAfterCodes(const std::string& text, bool everyCode) {
         const std::string line = text.substr(start, end - start);
         const std::size_t next = end + 1;
         const bool polylineNext = text.compare(next, 8, "POLYLINE") == 0 || text.compare(next, 10, "LWPOLYLINE") == 0;
+        const std::size_t nextEnd = std::min(text.find('\n', next), text.size());
+        const std::string value = next < text.size() ? astm::Trim(text.substr(next, nextEnd - next)) : std::string();
+        const bool numberNext = !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+        bool blank = where == EBlanks::EveryCode;
+        if (where == EBlanks::BeforeAPolyline) blank = astm::Trim(line) == "0" && polylineNext;
+        if (where == EBlanks::BeforeANumberedLayer) blank = astm::Trim(line) == "8" && numberNext;
         out += line + "\n";
-        if (code && (everyCode || (!placed && astm::Trim(line) == "0" && polylineNext))) {
+        if (code && !placed && blank) {
+            if (where != EBlanks::EveryCode) placed = true;
             out += "\n";
-            placed = true;
         }
         code = !code;
         start = next;
@@ -363,7 +376,8 @@ std::string WithBlankAfterCodes(const std::string& text, bool everyCode) {
 
 // Blank lines between group codes and their values (a blank after every
 // code, as some writers put them, or one before a polyline's value) read as
-// the file without them in each import, down to the last byte of the style:
+// the file without them in each import, down to the last byte of the style
+// (also where the value after the blank is a number, as a layer "1" is):
 // no entity loses its type, no outline its points; an empty value ("1" and
 // an empty text, "3" and an empty name in the AutoCAD drawings) stays one.
 TEST_F(ASTMImportTest, BlankLinesBetweenCodesAndValuesAreSkipped) {
@@ -405,9 +419,13 @@ TEST_F(ASTMImportTest, BlankLinesBetweenCodesAndValuesAreSkipped) {
         std::string why;
         const std::vector<BYTE> plain = import(file.text, &why);
         ASSERT_FALSE(plain.empty()) << file.name << ": " << why;
-        for (const bool everyCode : {true, false}) {
-            SCOPED_TRACE(std::string(file.name) + (everyCode ? ", a blank after every code" : ", a blank before a polyline"));
-            const std::string blanks = WithBlankAfterCodes(file.text, everyCode);
+        const std::pair<EBlanks, const char*> ways[] = {{EBlanks::EveryCode, ", a blank after every code"},
+                                                         {EBlanks::BeforeAPolyline, ", a blank before a polyline"},
+                                                         {EBlanks::BeforeANumberedLayer, ", a blank before a layer \"1\""}};
+        for (const auto& [where, what] : ways) {
+            SCOPED_TRACE(std::string(file.name) + what);
+            const std::string blanks = WithBlankAfterCodes(file.text, where);
+            if (where == EBlanks::BeforeANumberedLayer && blanks == file.text) continue;  // no layer of a number
             ASSERT_NE(blanks, file.text);
             const std::vector<BYTE> read = import(blanks, &why);
             EXPECT_FALSE(read.empty()) << why;

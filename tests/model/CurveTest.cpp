@@ -583,6 +583,31 @@ TEST_F(CurveTest, ClosedStitchPatternBetweenTwoLinesKeepsTheSignOfB) {
     }
 }
 
+// A line type past the table's last code (a damaged file's) patterns along
+// the first ring, not the second.
+TEST_F(CurveTest, ClosedStitchPatternOfAnUnknownLineTypeFollowsTheFirstRing) {
+    const int side = 200 * U();
+    CGBorder* border = Square(side);
+    CGStitchGroup& g = RingStitch(border);
+    g.m_nLineType = 16384;
+    g.m_nPatternType = 2;
+    g.m_nDistanceA = 5 * U();
+    g.m_nDistanceB = 6 * U();
+    g.m_nPatternLength = 10 * U();
+    g.m_nPatternHeight = 2 * U();
+    CGPolyPartList lines;
+    border->GetStitchLines(0, &lines);
+    ASSERT_FALSE(lines.IsEmpty());
+    const CGPolyPart zigzag = lines.GetTail();
+    int within = 0;
+    for (const CPoint& p : zigzag.m_points) {
+        const int inset = InsetOf(p, side);
+        if (inset >= 4 * U() - 2 && inset <= 6 * U() + 2) ++within;
+    }
+    EXPECT_GE(within * 10, zigzag.m_points.GetCount() * 9);
+    EXPECT_GT(zigzag.m_points.GetCount(), 4 * 20);
+}
+
 TEST(StitchPatternTest, ZigzagUnitAndShortTail) {
     CPointList unit;
     CGPCurve::StitchPatternUnit(10, 2, 1, CPoint(0, 0), CPoint(100, 0), 20.0, 100.0, &unit);

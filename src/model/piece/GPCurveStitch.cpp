@@ -249,9 +249,11 @@ void CGPCurve::BuildClosedStitchLines(int size, CGPCtrlPoint* a, CGPolyPartList*
         // The pattern's ring keeps B's sign: a negative B moves it back
         // towards the edge, and past it.
         base = ring(std::abs(A) + RoundClamp(B / 2.0));
-    else if (type >= 64)
+    else if (type >= 64 && type <= 8192)
         base = line2;
     else
+        // Any other code, a damaged file's among them, patterns along the
+        // first ring.
         base = line1;
     int mode = 1;
     if (g.m_nPatternType == 8) {
