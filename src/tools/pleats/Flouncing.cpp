@@ -1220,7 +1220,14 @@ void CTFlouncing::StripOperationElements(const std::vector<CPleatOperationPart>&
         CGDPLine* line = CTDesignPleat::MakeLineFromPolyline(part.m_Polyline);
         if (!line) continue;
         if (const auto* source = dynamic_cast<const CGDPLine*>(part.m_pElement)) {
-            make.TakeAttributes(line, source);
+            // The source's line type, decoration and width; the colour stays
+            // that of new design elements, as the flounce's other lines.
+            line->SetColor(g_LineColor);
+            line->SetLineType(source->GetLineType());
+            int style = 1, variant = 0, height = 0, step = 0;
+            source->GetDecoration(&style, &variant, &height, &step);
+            line->SetDecoration(style, variant, height, step);
+            line->SetLineWidth(source->GetLineWidth());
             line->SetClosed(0);
             line->Invalidate();
         }
