@@ -10,6 +10,7 @@
 #include "geometry/PointInPolygon.h"
 #include "geometry/PolylineParts.h"
 #include "geometry/RectMapping.h"
+#include "model/edit/LineFromPolyline.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
@@ -1223,11 +1224,7 @@ void CTFlouncing::StripOperationElements(const std::vector<CPleatOperationPart>&
             // The source's line type, decoration and width; the colour stays
             // that of new design elements, as the flounce's other lines.
             line->SetColor(g_LineColor);
-            line->SetLineType(source->GetLineType());
-            int style = 1, variant = 0, height = 0, step = 0;
-            source->GetDecoration(&style, &variant, &height, &step);
-            line->SetDecoration(style, variant, height, step);
-            line->SetLineWidth(source->GetLineWidth());
+            TakeLineLook(line, *source);
             line->SetClosed(0);
             line->Invalidate();
         }
