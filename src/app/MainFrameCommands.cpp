@@ -300,7 +300,8 @@ void CMainFrame::RunPrintCommand(UINT id) {
     } else if (!PiecesPrintable(nullptr)) {
         return;
     }
-    m_nPrintKind = kind;
+    // The kind becomes the last print only once its dialog is answered
+    // (PrintThroughView): a cancelled dialog leaves the repeat as it was.
     OnUpdateFrameTitle();
     const int answer = sheets->AskChoices(kind, *style, fabrics);
     if (answer != 1 && answer != 2) return;

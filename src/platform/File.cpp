@@ -48,6 +48,11 @@ std::string FileCauseUiText(int cause) {
     return cause >= 1 && cause <= 14 ? LoadResString(kFileCauseFirstId + UINT(cause) - 1) : std::string();
 }
 
+std::string FileFailureUiText(const CFileException& e) {
+    const std::string cause = FileCauseUiText(e.m_cause);
+    return e.m_strFileName + (cause.empty() ? "" : "\r\n" + cause);
+}
+
 std::string FileCauseLogName(int cause) {
     return cause >= 1 && cause <= 14 ? LoadResString(kFileCauseNameFirstId + UINT(cause) - 1) : std::string();
 }

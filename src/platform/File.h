@@ -54,6 +54,9 @@ public:
 // causes 1 to 14, the system's own sentences); empty for any other.
 constexpr UINT kFileCauseFirstId = 58217;
 std::string FileCauseUiText(int cause);
+// What a message box says of a file exception: the file's path, then on a
+// second line the cause's interface text (when it has one).
+std::string FileFailureUiText(const CFileException& e);
 // The internal name of a cause ("CFileException::diskFull", string ids
 // 31009-31022), for the log only: no message a user reads shows it.
 constexpr UINT kFileCauseNameFirstId = 31009;

@@ -643,10 +643,14 @@ TEST_F(FrameCommandsTest, PrintKindsFabricNamesAndTheRepeatOfTheLastPrint) {
     // The preview's print button prints that sheet.
     m_frame->OnCommand(ID_FILE_PRINT);
     EXPECT_EQ(sheets.m_printed.back(), std::make_pair(int(PRINT_GLOBAL_DATA), false));
-    // Cancel prints nothing.
+    // Cancel prints nothing, and the repeat still prints the last sheet printed.
     sheets.m_nAnswer = 0;
     m_frame->OnCommand(ID_PRINT_PIECE_INFO);
     EXPECT_EQ(sheets.m_printed.size(), 2u);
+    EXPECT_EQ(m_frame->GetPrintKind(), PRINT_GLOBAL_DATA);
+    m_frame->OnCommand(ID_FILE_PRINT_DIRECT);
+    ASSERT_EQ(sheets.m_printed.size(), 3u);
+    EXPECT_EQ(sheets.m_printed.back(), std::make_pair(int(PRINT_GLOBAL_DATA), false));
     // Every kind is repeated, the pieces included.
     sheets.m_nAnswer = 1;
     struct CCase {

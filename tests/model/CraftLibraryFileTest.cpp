@@ -8,6 +8,8 @@
 
 #include "common/FuzzMutate.h"
 #include "geometry/Palette.h"
+#include "platform/File.h"
+#include "platform/ResourceStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +153,32 @@ TEST(CraftLibraryFile, AWrittenLibraryReadsBackAndItsPreviewIsCentred) {
     EXPECT_EQ(std::filesystem::file_size(path), bytes.size());
     std::filesystem::remove(path);
     EXPECT_FALSE(SaveCraftLibrary("/nonexistent-folder/x.tlb", lib, &error));
+}
+
+// A library that cannot be written says why in the interface language: a
+// folder that does not exist gives the path and the cause, a position beyond
+// what the file can hold the out-of-range text; the file there is untouched.
+TEST(CraftLibraryFile, AFailedSaveSaysWhy) {
+    CStringTable texts{{kFileCauseFirstId + CFileException::fileNotFound - 1, "not found"}, {47500, "out of range"}};
+    CStringSourceScope scope(&texts);
+    const std::string kept = (std::filesystem::temp_directory_path() / "vl-craft-lib-kept.tlb").string();
+    std::filesystem::remove(kept);
+    CCraftLibrary far = Read(Current(400, 100));
+    far.elements[0].position = CPoint(1 << 29, 0);
+    const struct {
+        const char* name;
+        std::string path;
+        CCraftLibrary library;
+        std::string message;
+    } cases[] = {{"no folder", "/nonexistent-folder/x.tlb", Read(Current(400, 100)), "/nonexistent-folder/x.tlb\r\nnot found"},
+                 {"out of range", kept, far, "out of range"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(SaveCraftLibrary(c.path, c.library, &error));
+        EXPECT_EQ(error, c.message);
+        EXPECT_FALSE(std::filesystem::exists(c.path));
+    }
 }
 
 // At 100 units a millimetre: a version 400 file of 100 units lands 1:1; one of

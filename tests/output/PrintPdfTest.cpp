@@ -294,6 +294,9 @@ TEST_F(PrintPdf, ThePreviewsPrintButtonPrintsThePreviewedDocument) {
     m_printer.m_choosePdf = [&] { return printed; };  // no printer here: the print goes to a PDF file
     QWidget* preview = OpenPiecesPreview();
     ASSERT_NE(preview, nullptr);
+    // The main window waits while the preview is open: nothing there can
+    // change the document or the print's choices.
+    EXPECT_EQ(QApplication::activeModalWidget(), preview);
     m_selected = {m_style.back};
     Print(SHEET_SIZE_TABLE, "table.pdf");
     auto* print = preview->findChild<QPushButton*>(QStringLiteral("previewPrint"));
@@ -302,6 +305,7 @@ TEST_F(PrintPdf, ThePreviewsPrintButtonPrintsThePreviewedDocument) {
     QApplication::processEvents();
     ASSERT_TRUE(std::filesystem::exists(printed));
     EXPECT_TRUE(samePixels(Render(printed, 1), Render(frontOnly, 1)));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 // A preview whose style went meanwhile (an Undo, another file opened) prints

@@ -1,5 +1,6 @@
 // A message reporter for tool tests that answers every box with one button
-// and counts the boxes, installed while it lives.
+// and counts the boxes, keeping the last one's text and caption, installed
+// while it lives.
 #pragma once
 
 #include "platform/MessageReporter.h"
@@ -12,11 +13,14 @@ public:
     ~CAnswerReporter() override { SetMessageReporter(m_pOld); }
     CAnswerReporter(const CAnswerReporter&) = delete;
     CAnswerReporter& operator=(const CAnswerReporter&) = delete;
-    int MessageBox(const std::string&, const std::string&, UINT) override {
+    int MessageBox(const std::string& text, const std::string& caption, UINT) override {
         ++m_nAsked;
+        m_strText = text;
+        m_strCaption = caption;
         return m_nAnswer;
     }
     int m_nAnswer;
     int m_nAsked = 0;
+    std::string m_strText, m_strCaption;
     CMessageReporter* m_pOld = nullptr;
 };

@@ -116,6 +116,14 @@ void BuildPieceNodes(int s, CGPattern* piece, CPointList& samples, int type, con
     if (const CGDCtrlPoint* ref = NodeAt(segNodes, positions, keys.GetTail())) out->GetTail()->m_nGrading = ref->m_nGrading;
 }
 
+void TakeLineLook(CGDPLine* line, const CGDPLine& from) {
+    line->SetLineType(from.GetLineType());
+    int style = 1, variant = 0, height = 0, step = 0;
+    from.GetDecoration(&style, &variant, &height, &step);
+    line->SetDecoration(style, variant, height, step);
+    line->SetLineWidth(from.GetLineWidth());
+}
+
 CGDPLine* CreateLineFromPolyline(int s, CGDPLine* reference, CPointList& polyline, int keepNoHistory) {
     RemoveDuplicatePointsOpen(polyline);
     if (!reference || polyline.GetCount() < 2) return nullptr;
@@ -190,11 +198,7 @@ CGDPLine* CreateLineFromPolyline(int s, CGDPLine* reference, CPointList& polylin
     if (piece) piece->AddCtrlPoint(line);
     else style->AddCtrlPoint(line);
     line->SetNodes(nodes);
-    line->SetLineType(reference->GetLineType());
-    int decoStyle = 1, variant = 0, height = 0, step = 0;
-    reference->GetDecoration(&decoStyle, &variant, &height, &step);
-    line->SetDecoration(decoStyle, variant, height, step);
-    line->SetLineWidth(reference->GetLineWidth());
+    TakeLineLook(line, *reference);
     line->SetClosed(0);
     line->Invalidate();
     if (piece) {

@@ -13,6 +13,8 @@ class CGPattern;
 // than two distinct points. The polyline, in size s, loses repeated points.
 // keepNoHistory goes to the key-point fitting unchanged.
 CGDPLine* CreateLineFromPolyline(int s, CGDPLine* reference, CPointList& polyline, int keepNoHistory);
+// The look of a line taken from another: its line type, decoration and width.
+void TakeLineLook(CGDPLine* line, const CGDPLine& from);
 // The nodes of one piece of the stretch lying on one reference segment of the
 // given type; new points go to the piece, or without one to the style of the
 // segment's points.

@@ -7,6 +7,7 @@
 #include "model/file/StoredForm.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "platform/ResourceStrings.h"
 #include "platform/Rounding.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <new>
 
 namespace {
+constexpr UINT kOutOfRangeText = 47500;  // a position or length beyond what the file can hold
 
 // Node types of a line segment (the design line's segment walk).
 constexpr int kNodeCurve = 2, kNodeClosedCurve = 4, kNodeArc = 8, kNodePolygon = 0x10, kNodeOpenArc = 0x20,
@@ -320,9 +322,11 @@ bool SaveCraftLibrary(const std::string& path, const CCraftLibrary& library, std
         file.Commit();
         return true;
     } catch (const CFileException& e) {
-        if (error) *error = e.what();
-    } catch (const CArchiveException&) {
-        if (error) error->clear();
+        LogFileFailure(e);
+        if (error) *error = FileFailureUiText(e);
+    } catch (const CArchiveException& e) {
+        LogFileFailure(e);
+        if (error) *error = LoadResString(kOutOfRangeText);
     }
     return false;
 }

@@ -287,5 +287,10 @@ void CSheetPrinter::Preview(int kind) {
     });
     dialog->resize(900, 1000);
     widget->setZoomMode(QPrintPreviewWidget::FitInView);
+    // The main window waits while the preview is open: no edit, no other
+    // print's choices and no second preview can change what its print button
+    // prints, which the snapshot alone cannot hold (the style's contents, the
+    // choices the sheets' views keep).
+    dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();
 }

@@ -3,7 +3,7 @@
 // (or, with no printer installed, into a PDF file the user chooses) and the
 // print preview whose print button prints exactly the previewed document:
 // its kind, style, chosen sizes, settings and selected pieces as they were
-// when the preview opened, whatever is printed or selected meanwhile.
+// when the preview opened; the main window waits while it is open.
 #pragma once
 
 #include "output/PrintSheets.h"

@@ -893,8 +893,11 @@ CPoint CTMoveRotateModify::SlideAlongSeam(CPoint m) const {
     return foot;
 }
 
-CPoint CTMoveRotateModify::SnapDragTarget(UINT flags, CPoint m) {
-    if (flags & MK_CONTROL) return m;
+CPickInfo CTMoveRotateModify::SnapDragTarget(UINT flags, CPoint m) {
+    CPickInfo pick;
+    pick.m_nKind = PICK_FREE;
+    pick.m_pt = m;
+    if (flags & MK_CONTROL) return pick;
     const int base = Base();
     const double r = Radius();
     std::vector<CGDPLine*> lines;
@@ -912,51 +915,83 @@ CPoint CTMoveRotateModify::SnapDragTarget(UINT flags, CPoint m) {
         }
     }
     for (CGDPPoint* p : points)
-        if (ExactDistance(p->GetPos(base), m) < r) return p->GetPos(base);
+        if (ExactDistance(p->GetPos(base), m) < r) {
+            pick.m_nKind = PICK_POINT;
+            pick.m_pt = p->GetPos(base);
+            pick.m_pPoint = p;
+            return pick;
+        }
     for (CGDPLine* line : lines) {
         CGDCtrlPoint* node = nullptr;
         double d = 0.0;
-        if (line->FindNearestNode(m.x, m.y, r, base, &node, &d) && node->m_pPoint) return node->m_pPoint->GetPos(base);
+        if (line->FindNearestNode(m.x, m.y, r, base, &node, &d) && node->m_pPoint) {
+            pick.m_nKind = PICK_CTRL_POINT;
+            pick.m_pt = node->m_pPoint->GetPos(base);
+            pick.m_Line1.m_pLine = line;
+            pick.m_Elem.m_pNode = node;
+            pick.m_pElement = node->m_pPoint;
+            return pick;
+        }
     }
     // A crossing of two lines near the cursor.
-    std::vector<CPointList> near;
+    std::vector<std::pair<CGDPLine*, CPointList>> near;
     for (CGDPLine* line : lines) {
         CRect box = line->GetBounds(base);
         box.InflateRect(static_cast<int>(r), static_cast<int>(r));
-        if (box.PtInRect(m)) near.push_back(Polyline(line, base));
+        if (box.PtInRect(m)) near.emplace_back(line, Polyline(line, base));
     }
     for (std::size_t i = 0; i < near.size(); ++i)
         for (std::size_t j = i + 1; j < near.size(); ++j) {
             CPointList crossings;
-            if (!IntersectPolylines(near[i], near[j], crossings)) continue;
+            if (!IntersectPolylines(near[i].second, near[j].second, crossings)) continue;
             for (CPoint c : crossings)
-                if (ExactDistance(c, m) < r) return c;
+                if (ExactDistance(c, m) < r) {
+                    pick.m_nKind = PICK_CROSSING;
+                    pick.m_pt = c;
+                    pick.m_Line1.m_pLine = near[i].first;
+                    pick.m_Line1.m_Polyline = near[i].second;
+                    pick.m_Line2.m_pLine = near[j].first;
+                    pick.m_Line2.m_Polyline = near[j].second;
+                    return pick;
+                }
         }
     for (CGDPLine* line : lines) {
         CPoint hit;
         double d = 0.0;
-        if (line->HitTest(m.x, m.y, r, base, &hit, &d)) return hit;
+        if (line->HitTest(m.x, m.y, r, base, &hit, &d)) {
+            pick.m_nKind = PICK_ON_LINE;
+            pick.m_pt = hit;
+            pick.m_Line1.m_pLine = line;
+            pick.m_pElement = line;
+            return pick;
+        }
     }
-    return m;
+    return pick;
 }
 
 void CTMoveRotateModify::DragTo(UINT flags, CPoint m) {
     if (m_DragPoints.empty()) return;
-    const CPoint target = m_SlidePath.GetCount() < 2 ? SnapDragTarget(flags, m) : SlideAlongSeam(m);
+    // The target as picked, so that its own highlight shows (a node with its
+    // line, a line with an X mark); a slide along a seam is a free position.
+    CPickInfo target;
+    if (m_SlidePath.GetCount() < 2) {
+        target = SnapDragTarget(flags, m);
+    } else {
+        target.m_nKind = PICK_FREE;
+        target.m_pt = SlideAlongSeam(m);
+    }
     const int base = Base();
     // Every size moves with the base size: the grades stay.
     for (CGDPPoint* p : m_DragPoints) {
         const CPoint at = p->GetPos(base);
-        const int dx = target.x - at.x, dy = target.y - at.y;
+        const int dx = target.m_pt.x - at.x, dy = target.m_pt.y - at.y;
         for (int s = 0; s < p->GetPosCount(); ++s) {
             const CPoint q = p->GetPos(s);
             p->SetPos(s, q.x + dx, q.y + dy);
         }
     }
     for (CGDPLine* line : m_DependentLines) line->MarkChanged(-1);
-    m_PickState.m_Pick.Clear();
-    m_PickState.m_Pick.m_nKind = PICK_FREE;
-    m_PickState.m_Pick.m_pt = target;
+    m_PickState.m_Pick = target;
 }
 
 int CTMoveRotateModify::DeleteCopyNode(CGDPLine* line, CGDCtrlPoint* node) {
@@ -1125,7 +1160,9 @@ void CTMoveRotateModify::DrawPick(CDC* dc) const {
         HighlightDraftElement(dc, line, g_MarkColor1);
     if (pick.m_nKind == PICK_CTRL_POINT && pick.m_Line1.m_pLine)
         pick.m_Line1.m_pLine->DrawPlacedWithNodes(Base(), dc, CPlacement(), g_MarkColor1, style->GetViewport());
-    if (IsOnLinePick(pick.m_nKind)) {
+    // A free position while a side is picked or a node dragged is an X mark.
+    const bool freeX = pick.m_nKind == PICK_FREE && (m_nStep == 1 || m_nStep == 3 || m_nStep == 5);
+    if (IsOnLinePick(pick.m_nKind) || freeX) {
         if (pick.m_Line1.m_Polyline.GetCount() >= 2) DrawPointList(nullptr, dc, pick.m_Line1.m_Polyline, 0, width, g_MarkColor1);
         DrawXMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 5);
     } else if (pick.m_nKind != PICK_NONE) {

@@ -157,7 +157,7 @@ private:
     void CollectNodeDragPoints(CGDPLine* line, CGDCtrlPoint* node);
     int DeleteCopyNode(CGDPLine* line, CGDCtrlPoint* node);
     void DragTo(UINT flags, CPoint m);
-    CPoint SnapDragTarget(UINT flags, CPoint m);
+    CPickInfo SnapDragTarget(UINT flags, CPoint m);
     CPoint SlideAlongSeam(CPoint m) const;
     void EndBox(UINT flags);
     void ShowPromptAndCursor(UINT flags);

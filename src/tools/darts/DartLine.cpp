@@ -235,11 +235,13 @@ void CTDartLine::Finish() {
 }
 
 void CTDartLine::Draw(CDC* dc) {
-    for (const CPickInfo* pick : {&m_EdgePickA, &m_LegPickA, &m_LegPickB, &m_EdgePickB})
-        if (CGDPLine* line = pick->m_nKind != PICK_NONE ? LineOf(*pick) : nullptr) {
-            CPointList polyline;
-            line->BuildSizePolyline(pick->m_nSize, &polyline);
-            DrawPointList(pick->m_pPiece, dc, polyline, 0, ToolLineWidth(), g_MarkColor1);
-        }
+    // Each line picked so far by its own drawing (its line type and
+    // decoration): a drafting line in the base size, an assistant curve at its
+    // piece's place.
+    for (const CPickInfo* pick : {&m_EdgePickA, &m_LegPickA, &m_LegPickB, &m_EdgePickB}) {
+        if (pick->m_nKind == PICK_NONE || !LineOf(*pick)) continue;
+        if (pick->m_nKind == PICK_ELEMENT) HighlightDraftElement(dc, pick->m_pElement, g_MarkColor1);
+        else HighlightPrimitive(dc, pick->m_pHost, pick->m_nSize, false, g_MarkColor1);
+    }
     CTKSTool::Draw(dc);
 }

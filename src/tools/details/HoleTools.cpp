@@ -1,7 +1,9 @@
 // The drill hole and buttonhole tools' steps.
 #include "tools/details/HoleTools.h"
 
+#include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
+#include "geometry/ViewTransform.h"
 #include "model/CurrentUnits.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -13,6 +15,7 @@
 #include "settings/ViewSettings.h"
 
 #include <algorithm>
+#include <cfloat>
 
 namespace {
 
@@ -25,14 +28,19 @@ constexpr int kButtonHoleGroupSpacing = 100000;
 
 // A new placement opens with the kind's spacing inside a group.
 template <class Dlg>
-int RunDialog(Dlg& dlg, auto* values, int groupSpacing) {
+// While the dialog is open the hole it makes is the tool's `making`, drawn
+// in the tool colour so that the dialog's changes show at once.
+int RunDialog(Dlg& dlg, auto* values, int groupSpacing, CGHoleRow*& making) {
     const CGStyle* style = CTKSTool::GetStyle();
     dlg.m_nBaseSize = style ? style->GetBaseSizeIndex() : 0;
     std::vector<int>& spacings = values->groupSpacings;
     if (std::all_of(spacings.begin(), spacings.end(), [](int v) { return v == 0; }))
         std::fill(spacings.begin(), spacings.end(), groupSpacing);
     dlg.m_Values = *values;
+    making = dlg.m_pHole;
+    CTKSTool::Redraw();
     const int rc = dlg.DoModal();
+    making = nullptr;
     *values = dlg.m_Values;
     return rc;
 }
@@ -180,15 +188,64 @@ void CTHoleToolBase::Draw(CDC* dc) {
         m_pHelper->Draw(dc);
         return;
     }
+    CGStyle* style = GetStyle();
+    if (m_pMaking && style) HighlightPrimitive(dc, m_pMaking, style->GetBaseSizeIndex(), false);
+    const CPickInfo& pick = m_PickState.m_Pick;
+    auto* row = pick.m_nKind == PICK_PIECE_ELEMENT ? dynamic_cast<CGHoleRow*>(pick.m_pHost) : nullptr;
+    if (row && row != m_pMaking && style) {
+        if (auto* anchor = dynamic_cast<CGDPPoint*>(row->GetAnchor())) {
+            // A hole on a point: the point it stands on, then the hole itself.
+            const CPoint at = anchor->GetPos(pick.m_nSize);
+            DrawPointMark(pick.m_pPiece, dc, at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+            CTKSTool::Draw(dc);
+        } else {
+            // A row along a line: only the hole nearest the cursor.
+            DrawNearestHole(dc, row, pick);
+        }
+        return;
+    }
     CTKSTool::Draw(dc);
     // Over a line the row's direction depends on its end: the end it would
     // start from is marked (the base drawing marks the nearer end of the
     // stretch under the cursor, which is not always that one).
-    const CPickInfo& pick = m_PickState.m_Pick;
     CPoint start;
     if (!RowStartOfPick(pick, &start)) return;
     if ((pick.m_nKind == PICK_ON_LINE || pick.m_nKind == PICK_ON_LINE_RATIO) && pick.m_ptRef == start) return;
     DrawPointMark(pick.m_pPiece, dc, start.x, start.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+}
+
+void CTHoleToolBase::DrawNearestHole(CDC* dc, CGHoleRow* row, const CPickInfo& pick) const {
+    CGStyle* style = GetStyle();
+    CGPattern* piece = row->GetPattern();
+    if (!style || !piece) return;
+    const CPlacement placement = piece->GetPlacement();
+    const CViewTransform view = piece->GetPlacedView(style->GetViewScale());
+    const int size = pick.m_nSize;
+    double nearest = DBL_MAX;
+    if (auto* drill = dynamic_cast<CGDrillHole*>(row)) {
+        CPoint best, at;
+        CGDrillAttr attributes, bestAttributes;
+        bool found = false;
+        for (int i = 0; drill->GetHole(size, i, &at, &attributes); ++i)
+            if (const double d = ExactDistance(at, pick.m_pt); d < nearest) {
+                nearest = d;
+                best = at;
+                bestAttributes = attributes;
+                found = true;
+            }
+        if (found)
+            CGDrillHole::DrawSymbolAt(dc, placement, g_MarkColor1, best, bestAttributes, view, style->GetUnitsPerMM());
+    } else if (auto* buttonHole = dynamic_cast<CGButtonHole*>(row)) {
+        CGButtonHoleAttrList holes;
+        buttonHole->GetHoles(size, &holes);
+        const CGButtonHoleAttr* best = nullptr;
+        for (const CGButtonHoleAttr& hole : holes)
+            if (const double d = ExactDistance(hole.GetPosition(), pick.m_pt); d < nearest) {
+                nearest = d;
+                best = &hole;
+            }
+        if (best) best->DrawSymbol(dc, g_MarkColor1, placement, view, 0, 0.0, 0.0, 0.0);
+    }
 }
 
 CGDPLine* CTHoleToolBase::RowLineOfPick(const CPickInfo& pick) {
@@ -267,7 +324,7 @@ int CTDrill::RunPointDialog(CGHoleRow* hole, CPoint anchor, CHolePointValues* va
     CHolePointDlg dlg(IDD_DRILL_POINT);
     dlg.m_pHole = hole;
     dlg.m_ptAnchor = anchor;
-    return RunDialog(dlg, values, 2 * SettingToUnits(g_DrillRadius));
+    return RunDialog(dlg, values, 2 * SettingToUnits(g_DrillRadius), m_pMaking);
 }
 
 int CTDrill::RunLineDialog(CGHoleRow* hole, int direction, const std::vector<int>& lengths, CHoleLineValues* values) {
@@ -275,7 +332,7 @@ int CTDrill::RunLineDialog(CGHoleRow* hole, int direction, const std::vector<int
     dlg.m_pHole = hole;
     dlg.m_nDirection = direction;
     dlg.m_Lengths = lengths;
-    return RunDialog(dlg, values, 2 * SettingToUnits(g_DrillRadius));
+    return RunDialog(dlg, values, 2 * SettingToUnits(g_DrillRadius), m_pMaking);
 }
 
 // ---- the buttonhole tool.
@@ -392,7 +449,7 @@ int CTButtonHole::RunPointDialog(CGHoleRow* hole, CPoint anchor, CHolePointValue
     CHolePointDlg dlg(IDD_BUTTONHOLE_POINT);
     dlg.m_pHole = hole;
     dlg.m_ptAnchor = anchor;
-    return RunDialog(dlg, values, SettingToUnits(kButtonHoleGroupSpacing));
+    return RunDialog(dlg, values, SettingToUnits(kButtonHoleGroupSpacing), m_pMaking);
 }
 
 int CTButtonHole::RunLineDialog(CGHoleRow* hole, int direction, const std::vector<int>& lengths,
@@ -404,7 +461,7 @@ int CTButtonHole::RunLineDialog(CGHoleRow* hole, int direction, const std::vecto
     dlg.m_Lengths = lengths;
     dlg.m_bFixedAngleEnabled = 1;
     values->fixedAngle = m_bFixedAngle;
-    return RunDialog(dlg, values, SettingToUnits(kButtonHoleGroupSpacing));
+    return RunDialog(dlg, values, SettingToUnits(kButtonHoleGroupSpacing), m_pMaking);
 }
 
 void CTButtonHole::OnLineAccepted(CGHoleRow* hole, const CHoleLineValues& values) {

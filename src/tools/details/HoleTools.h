@@ -54,12 +54,17 @@ protected:
     void EndAction() override;
     // A right click on a hole of the kind hands over to the adjust tool.
     int RightClickHandOver(UINT flags, CPoint pt, int holeKind, const char* adjustClass);
+    // The hole of a row along a line nearest the pick, by its own symbol in
+    // the tool colour.
+    void DrawNearestHole(CDC* dc, CGHoleRow* row, const CPickInfo& pick) const;
 
     CPickInfo m_SavedPick;
     CPickInfo m_HostPick;
     CPoint m_ptPick{0, 0};
     CGPattern* m_pPiece = nullptr;
     CGPPrimitive* m_pTemporary = nullptr;
+    // The hole whose dialog is open, null otherwise.
+    CGHoleRow* m_pMaking = nullptr;
     CHolePlacement m_Placement;
 };
 

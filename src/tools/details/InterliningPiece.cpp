@@ -14,6 +14,7 @@
 #include "geometry/RectMapping.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
+#include "model/edit/PatternGeometry.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GPatternText.h"
@@ -198,15 +199,117 @@ void ApplySeamOptionStrip(int keep, int reduction, CGPCurve* border) {
     if (changed) border->SetModified(-1);
 }
 
+// The piece's grain line in a size, null without one.
+CGGrainLine* GrainLineIn(CGPattern* piece, int size) {
+    CGPPrimitive* found = nullptr;
+    return piece->FindInSize(size, PK_GRAIN_LINE, &found) ? dynamic_cast<CGGrainLine*>(found) : nullptr;
+}
+
 // The grain line's angle in a size, 0 without one.
 double GrainAngle(CGPattern* piece, int size) {
-    CGPPrimitive* found = nullptr;
-    if (!piece->FindInSize(size, PK_GRAIN_LINE, &found)) return 0.0;
-    auto* grain = dynamic_cast<CGGrainLine*>(found);
+    CGGrainLine* grain = GrainLineIn(piece, size);
     CGDPPoint *a = nullptr, *b = nullptr;
     if (grain) grain->GetEnds(&a, &b);
     if (!a || !b || a->GetPos(size) == b->GetPos(size)) return 0.0;
     return GetLineAngle(a->GetPos(size), b->GetPos(size));
+}
+
+// The strip's grain line sits in the middle of the strip's corners: its
+// midpoint on the centre of their box, then along its own direction across
+// the outline, 0.618 of the chord between the two places it crosses it
+// (when it crosses it twice). Every other size keeps its ends' offsets from
+// the base size, so a graded grain line stays graded.
+void FitGrainLine(CGPattern* piece, CGPCurve* border, int base) {
+    CGGrainLine* grain = GrainLineIn(piece, base);
+    CGDPPoint *p = nullptr, *q = nullptr;
+    if (grain) grain->GetEnds(&p, &q);
+    if (!border || !p || !q) return;
+    CPointList corners;
+    for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) {
+        const CGPCtrlPoint* cp = border->GetNextCtrlPoint(pos);
+        if (cp->m_pPoint) corners.AddTail(cp->m_pPoint->GetPos(base));
+    }
+    if (corners.IsEmpty()) return;
+    const CRect box = PointListExtent(corners);
+    const CPoint centre(RoundClamp((box.left + static_cast<double>(box.right)) / 2.0),
+                        RoundClamp((box.top + static_cast<double>(box.bottom)) / 2.0));
+    const int sizes = std::min(p->GetPosCount(), q->GetPosCount());
+    std::vector<CSize> byP, byQ;
+    for (int s = 0; s < sizes; ++s) {
+        byP.push_back(p->GetPos(s) - p->GetPos(base));
+        byQ.push_back(q->GetPos(s) - q->GetPos(base));
+    }
+    CPoint a = p->GetPos(base), b = q->GetPos(base);
+    const CSize move = centre - CPoint(RoundClamp((a.x + static_cast<double>(b.x)) / 2.0),
+                                       RoundClamp((a.y + static_cast<double>(b.y)) / 2.0));
+    a += move;
+    b += move;
+    CPointList outline, hits;
+    border->GetPolyline(base, &outline);
+    if (!outline.IsEmpty() && outline.GetHead() != outline.GetTail()) outline.AddTail(outline.GetHead());
+    if (a != b && IntersectLine2PPolyline(a.x, a.y, b.x, b.y, outline, hits) >= 0 && hits.GetCount() == 2) {
+        CPoint near = hits.GetHead(), far = hits.GetTail();
+        if (ExactDistance(a, far) < ExactDistance(a, near)) std::swap(near, far);
+        const double mx = (near.x + static_cast<double>(far.x)) / 2.0, my = (near.y + static_cast<double>(far.y)) / 2.0;
+        // 0.618 of the half chord from its middle towards each crossing.
+        const auto towards = [&](CPoint to) {
+            return CPoint(RoundClamp(mx + (to.x - mx) * kGrainFraction), RoundClamp(my + (to.y - my) * kGrainFraction));
+        };
+        a = towards(near);
+        b = towards(far);
+    }
+    for (int s = 0; s < sizes; ++s) {
+        const auto k = static_cast<std::size_t>(s);
+        p->SetPos(s, a.x + byP[k].cx, a.y + byP[k].cy);
+        q->SetPos(s, b.x + byQ[k].cx, b.y + byQ[k].cy);
+    }
+    grain->SetModified(-1);
+}
+
+// Each size's grain line turned about its own midpoint.
+void RotateGrainLine(CGPattern* piece, int base, double sine, double cosine) {
+    CGGrainLine* grain = GrainLineIn(piece, base);
+    CGDPPoint *p = nullptr, *q = nullptr;
+    if (grain) grain->GetEnds(&p, &q);
+    if (!p || !q) return;
+    for (int s = 0; s < std::min(p->GetPosCount(), q->GetPosCount()); ++s) {
+        const CPoint a = p->GetPos(s), b = q->GetPos(s);
+        const double mx = (a.x + static_cast<double>(b.x)) / 2.0, my = (a.y + static_cast<double>(b.y)) / 2.0;
+        double x = 0.0, y = 0.0;
+        RotatePointD(a.x, a.y, mx, my, sine, cosine, x, y);
+        p->SetPos(s, RoundClamp(x), RoundClamp(y));
+        q->SetPos(s, RoundClamp(2.0 * mx - x), RoundClamp(2.0 * my - y));
+    }
+    grain->SetModified(-1);
+}
+
+// The strip's grain line: the source's own ends copied with the grading they
+// carry (the default grain line when the source has none) and its text
+// across as the source's, fitted into the strip, and for grain direction 1
+// turned a quarter and fitted again.
+void MakeStripGrainLine(CGPattern* piece, CGPattern* source, CGPCurve* border, int direction, int base) {
+    CGGrainLine* from = GrainLineIn(source, base);
+    CGDPPoint *a = nullptr, *b = nullptr;
+    if (from) from->GetEnds(&a, &b);
+    if (a && b) {
+        CGDPPoint *p = CloneDesignPoint(piece, a), *q = CloneDesignPoint(piece, b);
+        if (CGGrainLine* own = GrainLineIn(piece, base)) {
+            own->SetEnds(p, q);
+        } else {
+            auto* grain = new CGGrainLine(piece, p, q);
+            piece->AddPrimitive(grain);
+            piece->AddToSize(-1, grain);
+        }
+        GrainLineIn(piece, base)->SetTextAcross(from->GetTextAcross());
+    } else {
+        piece->CreateGrainline(0.0, kGrainFraction);
+    }
+    FitGrainLine(piece, border, base);
+    if (direction == 1) {
+        RotateGrainLine(piece, base, 1.0, 0.0);
+        FitGrainLine(piece, border, base);
+    }
+    piece->MarkChanged(-1);
 }
 
 // A new grain line along the angle (turned a quarter for direction 1), the
@@ -214,13 +317,9 @@ double GrainAngle(CGPattern* piece, int size) {
 // line when the source's is.
 void MakeGrainLine(CGPattern* piece, CGPattern* source, double angle, int direction, int base) {
     piece->CreateGrainline(angle + (direction == 1 ? kPi / 2.0 : 0.0), kGrainFraction);
-    CGPPrimitive* found = nullptr;
-    if (!piece->FindInSize(base, PK_GRAIN_LINE, &found)) return;
-    auto* grain = dynamic_cast<CGGrainLine*>(found);
-    CGPPrimitive* sourceFound = nullptr;
-    if (grain && source->FindInSize(base, PK_GRAIN_LINE, &sourceFound))
-        if (auto* sourceGrain = dynamic_cast<CGGrainLine*>(sourceFound))
-            grain->SetTextAcross(sourceGrain->GetTextAcross());
+    CGGrainLine* grain = GrainLineIn(piece, base);
+    if (!grain) return;
+    if (CGGrainLine* sourceGrain = GrainLineIn(source, base)) grain->SetTextAcross(sourceGrain->GetTextAcross());
     CGDPPoint *a = nullptr, *b = nullptr;
     if (grain) grain->GetEnds(&a, &b);
     for (CGDPPoint* p : {a, b}) {
@@ -1153,8 +1252,7 @@ void CTInterlining::MakeStrip(const std::vector<CLineRef>& chain) {
     for (int s : sizes) border->Rebuild(s);
     ApplySeamOptionStrip(m_bKeepSeam, m_nSeamReduction, border);
     for (int s : sizes) border->Rebuild(s);
-    MakeGrainLine(piece, source, GrainAngle(source, b), m_nGrainDirection, b);
-    piece->MarkChanged(-1);
+    MakeStripGrainLine(piece, source, border, m_nGrainDirection, b);
 
     // On the source: the fold line along the offset, its label, the hatching.
     if (FoldLineOnSource(source, parts, partTypes, -1)) LabelOnSource(source, PointAtHalf(baseLine), -1);

@@ -1,7 +1,10 @@
 #include "tools/details/PicLib.h"
 
 #include "geometry/Distances.h"
+#include "geometry/KeyPoints.h"
 #include "geometry/MarkerText.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/RectMapping.h"
 #include "geometry/ViewTransform.h"
 #include "model/elements/DecoratedLine.h"
 #include "model/elements/GDPLine.h"
@@ -15,7 +18,9 @@
 #include "model/file/CraftLibraryFile.h"
 #include "model/piece/GPattern.h"
 #include "model/file/ReadMessages.h"
+#include "platform/Archive.h"
 #include "platform/Dc.h"
+#include "platform/File.h"
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
 #include "settings/FileSettings.h"
@@ -554,25 +559,82 @@ void CTPicLib::AddLineParts(int index, CGDPLine* line, CGCraftPicture* picture, 
             new CGPicturePart(picture, PICTURE_POLYLINE, line->GetLineType(), line->GetLineWidth(), drawn, 0, 0));
         return;
     }
-    // A plain line: one part per segment, through the segment's nodes as the
-    // frame maps them, of the outline kind its segment type draws.
-    for (const CGDPLine::CSegment& segment : line->GetSegments()) {
-        CPointList keys;
-        for (const CGDCtrlPoint* node : segment.nodes)
-            if (node->m_pPoint) keys.AddTail(MapPoint(node->m_pPoint->GetPos(m_sizeIndex)));
-        if (keys.GetCount() < 2) continue;
-        int kind = PICTURE_POLYLINE;
-        switch (segment.type) {
-        case 1:
-        case 2:
-        case 0x20: kind = PICTURE_OPEN_SPLINE; break;
-        case 4:
-        case 0x40: kind = PICTURE_CLOSED_SPLINE; break;
-        case 8: kind = PICTURE_POLYLINE; break;
-        case 0x10: kind = PICTURE_CLOSED_POLYLINE; break;
+    // A plain line: one part per segment, of the outline kind its segment
+    // type draws. The moved polyline is cut at the segment joints and each
+    // piece goes to the segment it now lies along; a frame that stretched the
+    // line unevenly bends a spline away from the one through its moved nodes,
+    // so its key points are fitted afresh along the piece.
+    const std::vector<CGDPLine::CSegment> segments = line->GetSegments();
+    CPointListArray before, after;
+    std::vector<CPointList> nodes(segments.size());
+    CPointList joints;
+    for (std::size_t k = 0; k < segments.size(); ++k) {
+        CPointList polyline;
+        line->BuildSegment(segments[k].type, m_sizeIndex, segments[k].nodes, &polyline);
+        before.Add(polyline);
+        CtrlPointsToPoints(m_sizeIndex, segments[k].nodes, &nodes[k]);
+        if (k + 1 < segments.size() && !nodes[k].IsEmpty()) joints.AddTail(MapPoint(nodes[k].GetTail()));
+    }
+    // Matched where the frame put the segments: a moved group lies nowhere
+    // near the segments where they were.
+    TransformPolylines(before, &after);
+    CPointList moved = m_curPolylines[index];
+    RemoveDuplicatePointsOpen(moved);
+    CPointListArray pieces;
+    SplitPolylineAtPoints(moved, joints, pieces);
+    const int u = StyleUnitsPerMM();
+    for (int i = 0; i < pieces.GetSize(); ++i) {
+        const CPointList& piece = pieces[i];
+        if (piece.GetCount() < 2) continue;
+        const int k = FindNearestPolyline(piece, after);
+        if (k < 0) {
+            parts->AddTail(
+                new CGPicturePart(picture, PICTURE_POLYLINE, line->GetLineType(), line->GetLineWidth(), piece, 0, 0));
+            continue;
+        }
+        const auto at = static_cast<std::size_t>(k);
+        int kind = PICTURE_POLYLINE, keyType = SEG_STRAIGHT;
+        switch (segments[at].type) {
+        case SEG_SPLINE:
+        case SEG_SPLINE_NATURAL:
+        case SEG_ARC: kind = PICTURE_OPEN_SPLINE, keyType = SEG_SPLINE; break;
+        case SEG_CLOSED_SPLINE:
+        case SEG_CIRCLE: kind = PICTURE_CLOSED_SPLINE, keyType = SEG_CLOSED_SPLINE; break;
+        case SEG_POLYGON: kind = PICTURE_CLOSED_POLYLINE, keyType = SEG_POLYGON; break;
         default: break;
         }
+        CPointList keys;
+        FitSegmentPoints(u, nodes[at], before[k], keyType, piece, &keys);
+        if (keys.IsEmpty()) continue;
         parts->AddTail(new CGPicturePart(picture, kind, line->GetLineType(), line->GetLineWidth(), keys, 0, 0));
+    }
+}
+
+void CTPicLib::FitSegmentPoints(int u, const CPointList& nodes, const CPointList& before, int type,
+                                const CPointList& piece, CPointList* out) const {
+    out->RemoveAll();
+    if (nodes.IsEmpty() || piece.IsEmpty()) return;
+    // Where the frame left the segment as it ran, its own nodes stay.
+    if (MaxDeviationBetween(piece, before) < u * 0.1) {
+        *out = nodes;
+        return;
+    }
+    switch (type) {
+    case SEG_SPLINE:
+    case SEG_CLOSED_SPLINE: {
+        // Seeded with the piece's ends and the moved nodes it passes through.
+        CPointList mapped, samples = piece;
+        for (const CPoint& p : nodes) mapped.AddTail(MapPoint(p));
+        FilterPolylinePoints(samples, mapped, out);
+        // A part draws an open spline with natural ends: fitted for that curve.
+        const int natural = type == SEG_SPLINE ? 1 : 0;
+        if (!FitSplineKeyPointsEx(u, samples, *out, u * 0.05, u * 0.05, 0, CPoint(), 0, CPoint(), natural, 0))
+            *out = samples;
+        break;
+    }
+    case SEG_STRAIGHT:
+    case SEG_POLYGON: *out = piece; break;
+    default: break;
     }
 }
 
@@ -681,7 +743,8 @@ void CTPicLib::SaveLibrary(const std::string& path) {
     }
     library.previews = MakeCraftPreviews(polylines, library.bounds);
     std::string error;
-    if (!SaveCraftLibrary(path, library, &error)) VLMessageBox(error, MB_OK | MB_ICONERROR);
+    if (!SaveCraftLibrary(path, library, &error))
+        VLMessageBox(error, MB_OK | MB_ICONERROR, LoadResString(IDS_FILE_ERROR_CAPTION));
 }
 
 bool CTPicLib::CopyLayout(CSize* size, CViewTransform* view) const {
@@ -781,13 +844,18 @@ int CTPicLib::ImportLibrary(CPoint dropPixels) {
 int CTPicLib::ImportLibraryFile(const std::string& path, CPoint dropPixels) {
     CGStyle* style = GetStyle();
     if (!style) return 0;
+    // A file that cannot be opened or read names itself and says why
+    // (missing, a folder, no permission, a disk error); the style is not touched.
     std::vector<BYTE> bytes;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    CFileException error(CFileException::none, path);
+    try {
+        CFile file;
+        if (!file.Open(path, CFile::modeRead | CFile::typeBinary, &error)) throw error;
         BYTE buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
-        std::fclose(f);
-    } else {
-        VLMessageBox(LoadResString(IDS_READ_ENDS_EARLY), MB_OK | MB_ICONERROR, LoadResString(IDS_FILE_ERROR_CAPTION));
+        for (UINT n; (n = file.Read(buffer, sizeof buffer)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
+    } catch (const CFileException& e) {
+        LogFileFailure(e);
+        VLMessageBox(FileFailureUiText(e), MB_OK | MB_ICONERROR, LoadResString(IDS_FILE_ERROR_CAPTION));
         return 0;
     }
     CCraftLibrary library;

@@ -174,5 +174,10 @@ private:
     void FinishPiece();
     void MakeCraftPicture();
     void AddLineParts(int index, CGDPLine* line, CGCraftPicture* picture, CGPicturePartList* parts) const;
+    // The key points of a moved piece of one segment (its nodes in the
+    // operation size, its polyline there before the move, the node type the
+    // key points are taken for).
+    void FitSegmentPoints(int u, const CPointList& nodes, const CPointList& before, int type, const CPointList& piece,
+                          CPointList* out) const;
     void TakeSnapshots();
 };

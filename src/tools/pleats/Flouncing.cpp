@@ -10,6 +10,7 @@
 #include "geometry/PointInPolygon.h"
 #include "geometry/PolylineParts.h"
 #include "geometry/RectMapping.h"
+#include "model/edit/LineFromPolyline.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
@@ -1220,7 +1221,10 @@ void CTFlouncing::StripOperationElements(const std::vector<CPleatOperationPart>&
         CGDPLine* line = CTDesignPleat::MakeLineFromPolyline(part.m_Polyline);
         if (!line) continue;
         if (const auto* source = dynamic_cast<const CGDPLine*>(part.m_pElement)) {
-            make.TakeAttributes(line, source);
+            // The source's line type, decoration and width; the colour stays
+            // that of new design elements, as the flounce's other lines.
+            line->SetColor(g_LineColor);
+            TakeLineLook(line, *source);
             line->SetClosed(0);
             line->Invalidate();
         }

@@ -364,6 +364,15 @@ void CTMovePaste::BuildPreview() {
         item.m_nLineType = lineType;
         m_preview.push_back(item);
     };
+    // A line previews as it draws: decorated unless its decoration is plain.
+    auto line = [&](CGDPLine* l, int size) {
+        CPointList poly;
+        int deco = 1, variant = 0, height = 0, step = 0;
+        l->GetDecoration(&deco, &variant, &height, &step);
+        if (deco == 1) l->BuildSizePolyline(size, &poly);
+        else l->GetSizePolyline(size, &poly);
+        add(poly, l->GetLineType());
+    };
     auto dot = [&](CPoint p) { AddPreviewAt(CPreviewItem::kDot, p, source); };
     auto text = [&](CPoint p, const std::string& words, const LOGFONT& font) {
         AddPreviewAt(CPreviewItem::kText, p, source).m_Text = {words, font};
@@ -371,9 +380,7 @@ void CTMovePaste::BuildPreview() {
     for (CGDPPrimitive* e : m_selElements) {
         if (auto* p = dynamic_cast<CGDPPoint*>(e)) dot(p->GetPos(base));
         else if (auto* l = dynamic_cast<CGDPLine*>(e)) {
-            CPointList poly;
-            l->BuildSizePolyline(base, &poly);
-            add(poly, l->GetLineType());
+            line(l, base);
         } else if (auto* t = dynamic_cast<CGDPText*>(e)) {
             CPoint position;
             std::string words;
@@ -386,9 +393,7 @@ void CTMovePaste::BuildPreview() {
         CGPPrimitive* p = m_selPrimitives[i];
         const int size = m_selPrimitiveSizes[i];
         if (auto* curve = dynamic_cast<CGAssistantCurve*>(p)) {
-            CPointList poly;
-            curve->GetPolyline(size, &poly);
-            add(poly, curve->GetLine() ? curve->GetLine()->GetLineType() : 0);
+            if (curve->GetLine()) line(curve->GetLine(), size);
         } else if (auto* mark = dynamic_cast<CGPointMark*>(p)) {
             if (mark->GetPoint()) dot(mark->GetPoint()->GetPos(size));
         } else if (auto* pieceText = dynamic_cast<CGPatternText*>(p)) {
@@ -398,7 +403,9 @@ void CTMovePaste::BuildPreview() {
             pieceText->GetTextAttributes(&anchor, &texts, &font);
             if (!anchor || size < 0 || size >= static_cast<int>(texts.size())) continue;
             // Drawn as the piece draws its texts: the escapement turned with the piece.
-            font.lfEscapement = EscapementOnPlacedPiece(font.lfEscapement, source ? source->GetRotation() : 0.0);
+            const double rotation = source ? source->GetRotation() : 0.0;
+            font.lfEscapement = EscapementOnPlacedPiece(font.lfEscapement, rotation);
+            font.lfOrientation = EscapementOnPlacedPiece(font.lfOrientation, rotation);
             text(anchor->GetPos(size), texts[static_cast<std::size_t>(size)], font);
         } else {
             AddHolePreview(p, size, source);
@@ -441,7 +448,8 @@ void CTMovePaste::DrawPreviewItem(CDC* dc, const CPreviewItem& item, CGPattern* 
     CPointList moved;
     OffsetPointList(item.m_Points, move.cx, move.cy, moved);
     if (item.m_eKind == CPreviewItem::kOutline) {
-        DrawPointList(source, dc, moved, item.m_nLineType == 1 ? 1 : 0, g_LineThickness + 2.0f, g_MarkColor1);
+        // In its own line type, as the line draws itself.
+        DrawPointList(source, dc, moved, item.m_nLineType, g_LineThickness + 2.0f, g_MarkColor1);
         return;
     }
     if (moved.IsEmpty()) return;

@@ -497,4 +497,66 @@ TEST_F(MoveRotateModifyTest, AJoinedPairShowsBothItsSides) {
     }
 }
 
+// While a side is picked, a free position at the cursor is an X mark at the
+// end of the segment from the side's first point.
+TEST_F(MoveRotateModifyTest, AFreePositionWhileASideIsPickedIsAnXMark) {
+    Click(m_tool, {50000, 0});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    Move(m_tool, {30000, 30000});
+    ASSERT_EQ(m_tool.m_PickState.m_Pick.m_nKind, PICK_FREE);
+    CRecordingDC drawn, mark, pointMark;
+    m_tool.Draw(&drawn);
+    CMarkProbe<CTMoveRotateModify> probe;
+    probe.DrawXMark(nullptr, &mark, 30000, 30000, g_MarkColor1, 5);
+    probe.DrawPointMark(nullptr, &pointMark, 30000, 30000, g_MarkColor1, 2, g_PointMarkSize2);
+    EXPECT_TRUE(DrawsWithin(drawn, mark));
+    EXPECT_FALSE(DrawsWithin(drawn, pointMark));  // a point mark holds an X too
+}
+
+// A dragged node shows what it would land on: a node of another copy line
+// with that line and its nodes, a point on a copy line with the line
+// highlighted and an X mark, a free position (Ctrl) with an X mark.
+TEST_F(MoveRotateModifyTest, TheDragTargetShowsWhatTheNodeLandsOn) {
+    JoinShoulders();
+    Press(m_tool, {15000, 4000});
+    ASSERT_EQ(m_tool.m_nStep, 5);
+    CGDPLine* frontArmhole = nullptr;
+    for (CGDPLine* line : m_tool.m_Groups[0].lineCopies)
+        if (Positions(line, 1).back() == CPoint(14000, -3000)) frontArmhole = line;
+    ASSERT_NE(frontArmhole, nullptr);
+    CMarkProbe<CTMoveRotateModify> probe;
+    {
+        SCOPED_TRACE("a node");
+        Move(m_tool, {14030, -2980});
+        ASSERT_EQ(m_tool.m_PickState.m_Pick.m_nKind, PICK_CTRL_POINT);
+        CRecordingDC drawn, line;
+        m_tool.Draw(&drawn);
+        frontArmhole->DrawPlacedWithNodes(1, &line, CPlacement(), g_MarkColor1, m_style->GetViewport());
+        EXPECT_TRUE(DrawsWithin(drawn, line));
+    }
+    {
+        SCOPED_TRACE("a line");
+        Move(m_tool, {11500, 4500});
+        const CPickInfo& pick = m_tool.m_PickState.m_Pick;
+        ASSERT_EQ(pick.m_nKind, PICK_ON_LINE);
+        CRecordingDC drawn, line, mark;
+        m_tool.Draw(&drawn);
+        probe.HighlightDraftElement(&line, frontArmhole, g_MarkColor1);
+        probe.DrawXMark(nullptr, &mark, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 5);
+        EXPECT_TRUE(DrawsWithin(drawn, line));
+        EXPECT_TRUE(DrawsWithin(drawn, mark));
+    }
+    {
+        SCOPED_TRACE("free");
+        Move(m_tool, {14030, -2980}, MK_CONTROL);
+        ASSERT_EQ(m_tool.m_PickState.m_Pick.m_nKind, PICK_FREE);
+        CRecordingDC drawn, mark, pointMark;
+        m_tool.Draw(&drawn);
+        probe.DrawXMark(nullptr, &mark, 14030, -2980, g_MarkColor1, 5);
+        probe.DrawPointMark(nullptr, &pointMark, 14030, -2980, g_MarkColor1, 2, g_PointMarkSize2);
+        EXPECT_TRUE(DrawsWithin(drawn, mark));
+        EXPECT_FALSE(DrawsWithin(drawn, pointMark));
+    }
+}
+
 }  // namespace

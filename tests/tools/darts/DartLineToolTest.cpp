@@ -4,6 +4,7 @@
 // nothing and no entry; Backspace drops every pick; on a piece the lines
 // are its assistant curves.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "geometry/Distances.h"
 #include "model/elements/GDPPoint.h"
@@ -158,6 +159,35 @@ TEST_F(DartLineTool, OnAPieceTheCapIsTwoAssistantCurves) {
         for (int size = 0; size < 3; ++size)
             EXPECT_EQ(p->GetPos(size).x - p->GetPos(1).x, graded.cx * (size - 1)) << "size " << size;
     CheckModelInEverySize();
+}
+
+// The lines picked so far are lit by their own drawing: a dashed drafting
+// line dashed, in the base size; an assistant curve at its piece's place.
+TEST_F(DartLineTool, PickedLinesAreLitByTheirOwnDrawing) {
+    m_a->SetLineType(2);
+    ClickAt({5000, 0});
+    ClickAt({19000, 14500});
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    CMarkProbe<CTDartLine> probe;
+    CRecordingDC drawn;
+    m_tool.Draw(&drawn);
+    for (CGDPLine* line : {m_a, m_b}) {
+        CRecordingDC own;
+        probe.HighlightDraftElement(&own, line, g_MarkColor1);
+        EXPECT_TRUE(DrawsWithin(drawn, own));
+    }
+    m_tool.Reset();
+    const int dy = 100000;
+    CGPattern* piece = Piece({{-5000, dy - 10000}, {45000, dy - 10000}, {45000, dy + 40000}, {-5000, dy + 40000}});
+    CGAssistantCurve* curve = AddPieceLine(piece, {{{0, dy}}, {{19000, dy}}});
+    curve->GetLine()->SetLineType(2);
+    for (int s = 0; s < 3; ++s) curve->Rebuild(s);
+    ClickAt({5000, dy});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    CRecordingDC onPiece, own;
+    m_tool.Draw(&onPiece);
+    probe.HighlightPrimitive(&own, curve, m_tool.m_EdgePickA.m_nSize, false, g_MarkColor1);
+    EXPECT_TRUE(DrawsWithin(onPiece, own));
 }
 
 // Where an outline meets a leg (u = 100): a crossing with S 2 mm into the

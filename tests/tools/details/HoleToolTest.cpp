@@ -18,6 +18,7 @@
 #include "widgets/grid/SizeValueGrid.h"
 #include "model/CurrentUnits.h"
 #include "model/elements/GDPPoint.h"
+#include "geometry/ViewTransform.h"
 #include "model/kinds/GPointMark.h"
 #include "tools/details/HoleTools.h"
 #include "tools/details/Notch.h"
@@ -596,6 +597,72 @@ TEST_F(DrillToolTest, RightClickHandsOverOnlyOnDrillHoles) {
     RightClick(m_tool, At({15000, 18000}));
     EXPECT_EQ(m_draft.m_panelPoints.size(), 1u);
     g_CustomCommandLists[0] = kept;
+}
+
+// What the drill tool shows: over a hole on a point, the point's mark; over
+// a row along a line, only the hole nearest the cursor by its own symbol (not
+// the whole row); and while a dialog is open, the hole it is making in the
+// tool colour in the base size.
+TEST_F(DrillToolTest, TheHoverAndTheOpenDialogShowTheHole) {
+    CMarkProbe<CTDrill> probe;
+    const int base = m_style->GetBaseSizeIndex();
+    bool drawnWhileOpen = false;
+    m_runner.ExpectDialog<CHolePointDlg>(IDD_DRILL_POINT, [&](CHolePointDlg& dlg) {
+        CRecordingDC drawn, hole;
+        m_tool.Draw(&drawn);
+        probe.HighlightPrimitive(&hole, dlg.m_pHole, base, false);
+        drawnWhileOpen = DrawsWithin(drawn, hole);
+        dlg.OnOK();
+    });
+    Click(m_tool, At(kFree));
+    EXPECT_TRUE(drawnWhileOpen);
+    ASSERT_EQ(Items<CGDrillHole>().size(), 1u);
+    CGDrillHole* single = Items<CGDrillHole>()[0];
+    auto* anchor = dynamic_cast<CGDPPoint*>(single->GetAnchor());
+    ASSERT_NE(anchor, nullptr);
+    {
+        SCOPED_TRACE("a hole on a point");
+        Move(m_tool, At(anchor->GetPos(base)));
+        const CPickInfo& pick = m_tool.m_PickState.m_Pick;
+        ASSERT_EQ(pick.m_nKind, PICK_PIECE_ELEMENT);
+        ASSERT_EQ(pick.m_pHost, single);
+        CRecordingDC drawn, mark;
+        m_tool.Draw(&drawn);
+        const CPoint at = anchor->GetPos(pick.m_nSize);
+        probe.DrawPointMark(m_pPiece, &mark, at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+        EXPECT_TRUE(DrawsWithin(drawn, mark));
+    }
+    m_runner.ExpectDialog<CHoleLineDlg>(IDD_DRILL_LINE, [](CHoleLineDlg& dlg) {
+        dlg.m_Values.counts = PerSize(3, 3, 3);
+        dlg.OnOK();
+    });
+    Click(m_tool, At({12000, 10000}));
+    ASSERT_EQ(m_runner.PendingScripts(), 0u);
+    ASSERT_EQ(Items<CGDrillHole>().size(), 2u);
+    CGDrillHole* row = Items<CGDrillHole>()[1];
+    // Holes of 10 mm: a row's hole is picked on its rim, away from its line.
+    CGDrillAttr wide = row->GetAttributes();
+    wide.m_nRadius = 1000;
+    row->SetAttributes(wide);
+    const std::vector<CPoint> holes = CHoleTraits<CTDrill>::Positions(row, base);
+    ASSERT_EQ(holes.size(), 3u);
+    {
+        SCOPED_TRACE("a row along a line");
+        // Off the line, over the rim of the middle hole.
+        const CPickInfo& pick = m_tool.m_PickState.m_Pick;
+        for (int off = 500; off <= 1500 && pick.m_pHost != row; off += 50) Move(m_tool, At({holes[1].x, holes[1].y + off}));
+        ASSERT_EQ(pick.m_nKind, PICK_PIECE_ELEMENT);
+        ASSERT_EQ(pick.m_pHost, row);
+        ASSERT_EQ(pick.m_nSize, base);
+        CRecordingDC drawn, nearest, whole;
+        m_tool.Draw(&drawn);
+        const CViewTransform view = m_pPiece->GetPlacedView(m_style->GetViewScale());
+        CGDrillHole::DrawSymbolAt(&nearest, m_pPiece->GetPlacement(), g_MarkColor1, holes[1], row->GetAttributes(), view,
+                                  m_style->GetUnitsPerMM());
+        probe.HighlightPrimitive(&whole, row, pick.m_nSize, true);
+        EXPECT_TRUE(DrawsWithin(drawn, nearest));
+        EXPECT_FALSE(DrawsWithin(drawn, whole));
+    }
 }
 
 TEST_F(ButtonHoleToolTest, DragAngles) {

@@ -6,6 +6,7 @@
 #include "DetailFixture.h"
 #include "DrawnCalls.h"
 
+#include "geometry/Distances.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PointInPolygon.h"
 #include "model/CurrentUnits.h"
@@ -293,6 +294,79 @@ TEST_F(InterliningTest, AStraightEdgeGivesAFourCorneredStrip) {
         for (int s = 0; s < 3; ++s) EXPECT_TRUE(m_pPiece->IsInSize(s, lines.back()));
         ASSERT_EQ(Items<CGPatternText>().size(), 1u);
         EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+        ASSERT_TRUE(m_tool.RollBack());
+        PieceNow();
+    }
+}
+
+// The strip's grain line is the source's, graded as the source's: in the base
+// size its midpoint on the centre of the strip's corners and 0.618 of the
+// chord across the strip long; every other size keeps its ends' offsets from
+// the base size. Turned (grain direction 1), each size turns about its own
+// midpoint and the base size is fitted across the strip again.
+TEST_F(InterliningTest, TheStripsGrainLineIsTheSourcesFittedIntoTheStrip) {
+    const struct {
+        int grain;
+        std::vector<CSize> byA, byB;  // per size, from the base size's ends
+    } cases[] = {{0, {{-300, 0}, {0, 0}, {300, 0}}, {{-300, 0}, {0, 0}, {500, 0}}},
+                 {1, {{-300, 0}, {0, 0}, {400, -100}}, {{-300, 0}, {0, 0}, {400, 100}}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grain);
+        PieceNow()->CreateGrainline(0.0, 0.5);
+        std::vector<CGGrainLine*> own = Primitives<CGGrainLine>(m_pPiece);
+        ASSERT_EQ(own.size(), 1u);
+        CGDPPoint *sa = nullptr, *sb = nullptr;
+        own[0]->GetEnds(&sa, &sb);
+        ASSERT_TRUE(sa && sb);
+        const CSize gradeA[] = {{-300, 0}, {0, 0}, {300, 0}}, gradeB[] = {{-300, 0}, {0, 0}, {500, 0}};
+        for (int s = 0; s < 3; ++s) {
+            sa->SetPos(s, 10000 + gradeA[s].cx, 10000 + gradeA[s].cy);
+            sb->SetPos(s, 20000 + gradeB[s].cx, 10000 + gradeB[s].cy);
+        }
+        m_pPiece->MarkChanged(-1);
+        Answer(2000, 1, 0, "", c.grain);
+        ClickRightEdge();
+        std::vector<CGPattern*> pieces = Pieces();
+        ASSERT_EQ(pieces.size(), 2u);
+        std::vector<CGGrainLine*> grains = Primitives<CGGrainLine>(pieces.back());
+        ASSERT_EQ(grains.size(), 1u);
+        CGDPPoint *a = nullptr, *b = nullptr;
+        grains[0]->GetEnds(&a, &b);
+        ASSERT_TRUE(a && b);
+        EXPECT_NE(a, sa);
+        const CPoint baseA = a->GetPos(1), baseB = b->GetPos(1);
+        CPointList corners;
+        for (CGPCtrlPoint* cp : Points(BorderOf(pieces.back()))) corners.AddTail(cp->m_pPoint->GetPos(1));
+        const CRect box = PointListExtent(corners);
+        const CPoint centre((box.left + box.right + 1) / 2, (box.top + box.bottom + 1) / 2);
+        ASSERT_NEAR(centre.x, 29000, 2);
+        ASSERT_NEAR(centre.y, 10000, 2);
+        if (c.grain == 0) {
+            // Across the strip from x 28000 to 30000 at the corners' middle height.
+            EXPECT_NEAR(baseA.x, 28382, 2);
+            EXPECT_NEAR(baseB.x, 29618, 2);
+            EXPECT_EQ(baseA.y, centre.y);
+            EXPECT_EQ(baseB.y, centre.y);
+        } else {
+            // Up the middle of the strip, from its bottom curve to its top.
+            EXPECT_EQ(baseA.x, centre.x);
+            EXPECT_EQ(baseB.x, centre.x);
+            CPointList hits;
+            IntersectLine2PPolyline(centre.x, 0, centre.x, 20000, Outline(BorderOf(pieces.back()), 1), hits);
+            ASSERT_EQ(hits.GetCount(), 2);
+            const int low = std::min(hits.GetHead().y, hits.GetTail().y), high = std::max(hits.GetHead().y, hits.GetTail().y);
+            EXPECT_EQ(high, 20000);
+            EXPECT_NEAR(baseA.y, (low + high) / 2.0 - 0.618 * (high - low) / 2.0, 1.0);
+            EXPECT_NEAR(baseB.y, (low + high) / 2.0 + 0.618 * (high - low) / 2.0, 1.0);
+        }
+        for (int s = 0; s < 3; ++s) {
+            const auto k = static_cast<std::size_t>(s);
+            const CPoint wantA = baseA + c.byA[k], wantB = baseB + c.byB[k];
+            EXPECT_NEAR(a->GetPos(s).x, wantA.x, 1) << s;
+            EXPECT_NEAR(a->GetPos(s).y, wantA.y, 1) << s;
+            EXPECT_NEAR(b->GetPos(s).x, wantB.x, 1) << s;
+            EXPECT_NEAR(b->GetPos(s).y, wantB.y, 1) << s;
+        }
         ASSERT_TRUE(m_tool.RollBack());
         PieceNow();
     }

@@ -9,12 +9,17 @@
 #include "geometry/MarkerText.h"
 #include "RecordingCursorHolder.h"
 
+#include "geometry/PointListOps.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/RectMapping.h"
 #include "model/elements/DecoratedLine.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPText.h"
 #include "model/file/CraftLibraryFile.h"
+#include "model/file/ReadMessages.h"
 #include "model/kinds/GCraftPicture.h"
 #include "model/kinds/GPatternText.h"
+#include "platform/File.h"
 #include "platform/RecordingDC.h"
 #include "platform/ResourceStrings.h"
 #include "platform/ScriptDialogRunner.h"
@@ -544,6 +549,48 @@ TEST_F(PicLibDraft, AnImportThatFailsLeavesNothing) {
     }
 }
 
+// A library that cannot be opened says so in one box that names the file and
+// the cause (not that the file ends early): a listed file removed before the
+// choice is taken, and one replaced by a folder. The style, the undo list and
+// the tool's step stay as they were.
+TEST_F(PicLibDraft, ALibraryThatCannotBeOpenedSaysWhy) {
+    CStringTable texts{{IDS_CRAFT_LIBRARY_FILTERS, "Craft picture libraries (*.tlb)|*.tlb|All Files (*.*)|*.*|"},
+                       {IDS_READ_ENDS_EARLY, "ends early"}, {IDS_FILE_ERROR_CAPTION, "File Error"},
+                       {kFileCauseFirstId + CFileException::fileNotFound - 1, "not found"},
+                       {kFileCauseFirstId + CFileException::badPath - 1, "bad path"}};
+    CStringSourceScope scope(&texts);
+    CScopedDataRoot root;
+    const struct {
+        const char* name;
+        bool folder;
+        int cause;
+    } cases[] = {{"removed.tlb", false, CFileException::fileNotFound}, {"folder.tlb", true, CFileException::badPath}};
+    const std::vector<BYTE> before = Bytes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = root.m_root + c.name;
+        std::ofstream(path, std::ios::binary) << "listed";
+        m_runner.ExpectDialog<CCraftPictureLibDlg>(IDD_CRAFT_PICTURE_LIB, [&](CCraftPictureLibDlg& d) {
+            const auto at = std::find(d.m_Paths.begin(), d.m_Paths.end(), path);
+            ASSERT_NE(at, d.m_Paths.end());
+            d.m_list.SetCurSel(static_cast<int>(at - d.m_Paths.begin()));
+            std::filesystem::remove(path);
+            if (c.folder) std::filesystem::create_directory(path);
+            d.OnOK();
+        });
+        g_PictureLibraryPath = root.m_root;
+        CAnswerReporter boxes(IDOK);
+        Click(m_tool, {50000, 50000});
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        ASSERT_EQ(boxes.m_nAsked, 1);
+        EXPECT_EQ(boxes.m_strText, path + "\r\n" + FileCauseUiText(c.cause));
+        EXPECT_EQ(boxes.m_strCaption, LoadResString(IDS_FILE_ERROR_CAPTION));
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        EXPECT_EQ(m_tool.m_started, 0);
+        ExpectUntouched(before, 0);
+    }
+}
+
 // ---- a piece: an assistant line, a point mark and a text.
 
 class PicLibPiece : public DetailToolTest<CTPicLib> {
@@ -584,6 +631,17 @@ protected:
         const CSize moved(m_tool.m_centre.x - m_tool.m_origCentre.x, m_tool.m_centre.y - m_tool.m_origCentre.y);
         EXPECT_TRUE(Near(CPoint(moved.cx, moved.cy), CPoint(2000, 3000), 30));
         return moved;
+    }
+    // The right edge dragged out by the frame's width: the group doubles across.
+    void StretchAcrossTwice() {
+        const CPoint c0 = m_tool.m_corners[0], c1 = m_tool.m_corners[1], c2 = m_tool.m_corners[2];
+        ASSERT_EQ(c0.y, c1.y);
+        const CPoint edge(c1.x, (c1.y + c2.y) / 2), out(c1.x + (c1.x - c0.x), edge.y);
+        Move(m_tool, At(edge));
+        ASSERT_EQ(m_tool.m_hoverHandle, PICLIB_EDGE_12);
+        Press(m_tool, At(edge));
+        Move(m_tool, At(out));
+        Click(m_tool, At(out));
     }
     CPoint Mid() const {
         return CPoint((m_tool.m_corners[0].x + m_tool.m_corners[2].x) / 2,
@@ -684,15 +742,7 @@ TEST_F(PicLibPiece, ADecoratedCurveKeepsItsMotifWhenStretched) {
     m_tool.OnShiftDown();
     m_tool.OnShiftUp();
     ASSERT_EQ(m_tool.m_makeComponent, 1);
-    // The right edge out by the frame's width: the group doubles across.
-    const CPoint c0 = m_tool.m_corners[0], c1 = m_tool.m_corners[1], c2 = m_tool.m_corners[2];
-    ASSERT_EQ(c0.y, c1.y);
-    const CPoint edge(c1.x, (c1.y + c2.y) / 2), out(c1.x + (c1.x - c0.x), edge.y);
-    Move(m_tool, At(edge));
-    ASSERT_EQ(m_tool.m_hoverHandle, PICLIB_EDGE_12);
-    Press(m_tool, At(edge));
-    Move(m_tool, At(out));
-    Click(m_tool, At(out));
+    StretchAcrossTwice();
     ASSERT_NEAR(m_tool.ScaleX(), 2.0, 0.01);
     const CPoint from = m_tool.MapPoint(CPoint(5000, 10000)), to = m_tool.MapPoint(CPoint(20000, 10000));
     Click(m_tool, At({90000, 90000}));
@@ -713,6 +763,65 @@ TEST_F(PicLibPiece, ADecoratedCurveKeepsItsMotifWhenStretched) {
     int highest = 0;
     for (const CPoint& p : drawn) highest = std::max(highest, std::abs(p.y - from.y));
     EXPECT_NEAR(highest, 200, 5);
+}
+
+// A plain curve of a corner run and a spline made into a component gives one
+// part per segment: the corner run as the frame moved it, the spline through
+// key points fitted along the moved curve. Left where it was, the spline keeps
+// its own nodes; stretched to twice its width, the spline the part draws keeps
+// within 0.05 mm of the stretched curve.
+TEST_F(PicLibPiece, APlainCurveBecomesOnePartPerSegmentAlongItsMovedCourse) {
+    const std::vector<CPoint> at = {{3000, 13000}, {8000, 13000}, {12000, 17000}, {16000, 13500}, {21000, 17000}};
+    const int u = m_style->GetUnitsPerMM();
+    for (const bool stretched : {false, true}) {
+        SCOPED_TRACE(stretched ? "stretched" : "left in place");
+        CGAssistantCurve* curve = AddPieceLine(m_pPiece, {{at[0]}, {at[1]}, {at[2], {}, NODE_CURVE},
+                                                          {at[3], {}, NODE_CURVE}, {at[4]}});
+        ASSERT_EQ(curve->GetLine()->GetSegments().size(), 2u);
+        Click(m_tool, At({5500, 13000}));
+        ASSERT_EQ(m_tool.m_pieceElements.size(), 1u);
+        RightClick(m_tool, At({60000, 60000}));
+        ASSERT_EQ(m_tool.m_nStep, 1);
+        m_tool.OnShiftDown();
+        m_tool.OnShiftUp();
+        ASSERT_EQ(m_tool.m_makeComponent, 1);
+        if (stretched) {
+            StretchAcrossTwice();
+            ASSERT_NEAR(m_tool.ScaleX(), 2.0, 0.01);
+        }
+        std::vector<CPoint> mapped;
+        for (const CPoint& p : at) mapped.push_back(m_tool.MapPoint(p));
+        CPointList course = m_tool.m_curPolylines[0];
+        RemoveDuplicatePointsOpen(course);
+        const std::size_t before = Items<CGCraftPicture>().size();
+        Click(m_tool, At({90000, 90000}));
+        const std::vector<CGCraftPicture*> pictures = Items<CGCraftPicture>();
+        ASSERT_EQ(pictures.size(), before + 1);
+        CGPicturePartValues parts;
+        pictures.back()->GetPartValues(&parts);
+        ASSERT_EQ(parts.size(), 2u);
+        EXPECT_EQ(parts[0].GetKind(), PICTURE_POLYLINE);
+        EXPECT_EQ(PointListToVector(parts[0].GetPoints()), (std::vector<CPoint>{mapped[0], mapped[1]}));
+        EXPECT_EQ(parts[1].GetKind(), PICTURE_OPEN_SPLINE);
+        const std::vector<CPoint> keys = PointListToVector(parts[1].GetPoints());
+        ASSERT_GE(keys.size(), 2u);
+        EXPECT_EQ(keys.front(), mapped[1]);
+        EXPECT_EQ(keys.back(), mapped[4]);
+        if (!stretched) {
+            EXPECT_EQ(keys, std::vector<CPoint>(at.begin() + 1, at.end()));
+            continue;
+        }
+        // The spline the part draws against the stretch of the curve it came from.
+        CPointList spline, piece;
+        bool on = false;
+        for (const CPoint& p : course) {
+            on = on || p == mapped[1];
+            if (on) piece.AddTail(p);
+        }
+        parts[1].GetOutline(&spline);
+        EXPECT_LT(MaxDeviationBetween(spline, piece), u * 0.05 + 2);
+        EXPECT_LT(MaxDeviationBetween(piece, spline), u * 0.05 + 2);
+    }
 }
 
 // From a piece the library holds the text first, then the line and the mark's

@@ -14,6 +14,7 @@
 
 #include "geometry/Distances.h"
 #include "geometry/PolylineParts.h"
+#include "model/elements/DecoratedLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/pick/PatternSelection.h"
 #include "model/kinds/GAssistantCurve.h"
@@ -245,6 +246,34 @@ TEST_F(FoldFlounceTool, OkWritesTheFlounceUnderOneEntry) {
             m_pocket = Lines()[2];
         }
     }
+}
+
+// The pieces of a carried line are new lines in the colour of new design
+// elements, with the carried line's line type, decoration and width.
+TEST_F(FoldFlounceTool, CarriedLinesTakeTheNewElementColourAndTheSourcesLook) {
+    const COLORREF kept = g_LineColor;
+    g_LineColor = RGB(0, 0, 255);
+    m_pocket->SetColor(RGB(200, 100, 0));
+    m_pocket->SetLineType(3);
+    m_pocket->SetLineWidth(2);
+    m_pocket->SetDecoration(DECO_ZIGZAG, 0, 200, 500);
+    Answer("200", "0", 50, 0, 0);
+    PickAll();
+    ASSERT_EQ(m_runner.PendingScripts(), 0u);
+    const auto lines = Lines();
+    ASSERT_GE(lines.size(), 2u + 5u);
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i]->GetColor(), RGB(0, 0, 255));
+        EXPECT_EQ(lines[i]->GetLineType(), 3);
+        EXPECT_EQ(lines[i]->GetLineWidth(), 2);
+        int style = 0, variant = 0, height = 0, step = 0;
+        lines[i]->GetDecoration(&style, &variant, &height, &step);
+        EXPECT_EQ(style, DECO_ZIGZAG);
+        EXPECT_EQ(height, 200);
+        EXPECT_EQ(step, 500);
+    }
+    g_LineColor = kept;
 }
 
 // OK with both amounts 0 spreads nothing: the entry goes again and the

@@ -4,7 +4,9 @@
 #include "DraftFixture.h"
 #include "DrawnCalls.h"
 
+#include "geometry/PointsLines.h"
 #include "model/edit/PatternGeometry.h"
+#include "model/elements/DecoratedLine.h"
 #include "model/elements/GDPText.h"
 #include "model/elements/GLengthRecord.h"
 #include "model/kinds/GButtonHole.h"
@@ -251,6 +253,26 @@ TEST_F(MovePasteTest, ThePenHandsItsSelectionOver) {
     EXPECT_EQ(m_tool.m_shiftHeld, 1) << "the Shift of the hand-over toggles nothing";
     m_tool.OnShiftDown();
     EXPECT_EQ(m_tool.m_copyMode, 1);
+}
+
+// Once the start is chosen, a line previews as it draws itself: its
+// decoration, in its own line type, carried by the cursor's move.
+TEST_F(MovePasteTest, ThePreviewShowsALinesDecorationAndLineType) {
+    m_ab->SetDecoration(DECO_ZIGZAG, 0, 200, 500);
+    m_ab->SetLineType(2);
+    m_ab->Invalidate();
+    SelectAndStart();
+    Move(m_tool, {21000, 11000});
+    const CSize move = m_tool.m_currentPoint - m_tool.m_startPoint;
+    ASSERT_NE(move, CSize(0, 0));
+    CPointList decorated, moved;
+    m_ab->GetSizePolyline(m_style->GetBaseSizeIndex(), &decorated);
+    ASSERT_GT(decorated.GetCount(), 10);
+    OffsetPointList(decorated, move.cx, move.cy, moved);
+    CRecordingDC drawn, line;
+    m_tool.Draw(&drawn);
+    CMarkProbe<CTMovePaste>().DrawPointList(nullptr, &line, moved, 2, g_LineThickness + 2.0f, g_MarkColor1);
+    EXPECT_TRUE(DrawsWithin(drawn, line));
 }
 
 // ---- the transfers between the drafting area and pieces, called directly.
