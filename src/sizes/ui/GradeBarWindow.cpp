@@ -114,6 +114,8 @@ CGradeBarWindow::CGradeBarWindow(CGradeBar* bar, std::function<void(UINT)> comma
     m_pGrid->GetEdit()->installEventFilter(this);
     m_pGrid->installEventFilter(this);
     m_pAngle->installEventFilter(this);
+    // The mode box would take the letters for its own item search.
+    m_pMode->installEventFilter(this);
     bar->m_fnChanged = [this] {
         m_pGrid->SyncWithModel();
         ShowAngleControls(m_pBar->m_bAngleGrading != 0);
@@ -168,7 +170,7 @@ void CGradeBarWindow::keyPressEvent(QKeyEvent* event) {
 
 bool CGradeBarWindow::eventFilter(QObject* watched, QEvent* event) {
     QLineEdit* edit = m_pGrid->GetEdit();
-    const bool inBar = watched == edit || watched == m_pGrid || watched == m_pAngle;
+    const bool inBar = watched == edit || watched == m_pGrid || watched == m_pAngle || watched == m_pMode;
     if (!inBar || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
         return CSizableBar::eventFilter(watched, event);
     const auto* press = static_cast<QKeyEvent*>(event);

@@ -28,8 +28,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
     // The bar's keys (BarKeyCommand) wherever the focus is in the bar.
     void keyPressEvent(QKeyEvent* event) override;
-    // The bar's keys first, also in the grid, a value cell's edit and the
-    // angle box. Enter in a value cell's edit applies what was typed
+    // The bar's keys first, also in the grid, a value cell's edit, the
+    // angle box and the mode box. Enter in a value cell's edit applies what was typed
     // (CGradeBar::OnGridEnter), Escape drops it (OnGridEscape), before the
     // grid's own handling sees the key.
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -12,6 +12,7 @@
 #include "sizes/ui/GradeBarWindow.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -108,8 +109,8 @@ TEST_F(GradeBarWindowTest, EnterWritesTheTypedValueAndMovesDownWithoutWrapping) 
 }
 
 // The bar's keys run its commands wherever the focus is in the bar: in a
-// value cell's open edit (which types none of them), in the grid and in the
-// angle box. X with nothing copied pastes nothing, and Enter then writes
+// value cell's open edit (which types none of them), in the grid, the angle
+// box and the mode box. X with nothing copied pastes nothing, and Enter then writes
 // nothing either: the cell still holds the point's value.
 TEST_F(GradeBarWindowTest, TheBarsKeysRunItsCommandsAlsoFromAnOpenValueCell) {
     struct Case {
@@ -137,12 +138,14 @@ TEST_F(GradeBarWindowTest, TheBarsKeysRunItsCommandsAlsoFromAnOpenValueCell) {
     };
     QLineEdit* angle = m_window->findChild<QLineEdit*>(QStringLiteral("c2221"));
     ASSERT_NE(angle, nullptr);
+    QComboBox* mode = m_window->findChild<QComboBox*>(QStringLiteral("c2943"));
+    ASSERT_NE(mode, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.key << " " << c.held);
-        for (int place = 0; place < 3; ++place) {
-            SCOPED_TRACE(place == 0 ? "open edit" : place == 1 ? "grid" : "angle box");
+        for (int place = 0; place < 4; ++place) {
+            SCOPED_TRACE(place == 0 ? "open edit" : place == 1 ? "grid" : place == 2 ? "angle box" : "mode box");
             m_commands.clear();
-            QWidget* to = angle;
+            QWidget* to = place == 3 ? static_cast<QWidget*>(mode) : angle;
             if (place == 0) {
                 QLineEdit* edit = OpenCell(Widget(), 1, 2, 0);
                 ASSERT_NE(edit, nullptr);
