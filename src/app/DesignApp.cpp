@@ -121,7 +121,7 @@ void CDesignApp::OnAppAbout() {
 void CDesignApp::OnFileMru(unsigned id) {
     std::size_t index = id - ID_FILE_MRU_FIRST;
     if (id < ID_FILE_MRU_FIRST || index >= m_recentFiles.size() || !m_pFrame) return;
-    if (!m_pFrame->SaveChangesFirst()) return;
+    if (!Document()->ConfirmSaveModified()) return;
     std::string path = m_recentFiles[index];
     if (!m_pFrame->OpenDocumentFile(path)) {
         // A file that can no longer be opened leaves the list.

@@ -737,15 +737,11 @@ bool CMainFrame::AskSaveModified() {
 
 bool CMainFrame::SaveChangesFirst() {
     if (!m_pDoc->IsModified()) return true;
-    // The question names the document it is about (an untitled one by the
-    // new file's name); an imported style by the file it came from, never by
+    // An imported style is asked about by the file it came from, never by
     // the name its first save suggests, which may be a design's on the disk.
-    std::string folder, name, ext;
-    SplitPath(m_pDoc->GetPathName(), &folder, &name, &ext);
-    const std::string shown = IsUnnamed(m_pDoc->GetPathName()) ? LoadResString(IDS_UNNAMED_FILE) : name + ext;
     const std::string imported = m_pDoc->ImportedFrom();
-    const std::string text = imported.empty() ? FormatResString(IDS_SAVE_NAMED_DOCUMENT, {shown})
-                                              : FormatResString(IDS_SAVE_IMPORTED_STYLE, {imported});
+    const std::string text =
+        imported.empty() ? LoadResString(IDS_SAVE_DOCUMENT) : FormatResString(IDS_SAVE_IMPORTED_STYLE, {imported});
     int answer = VLMessageBox(text, MB_YESNOCANCEL | MB_ICONQUESTION, m_strTitle);
     if (answer == IDCANCEL) return false;
     // A failed save keeps the work open: going on would lose it.
@@ -759,7 +755,7 @@ bool CMainFrame::SaveBeforeImport() {
     // imported style is asked about as such.
     const std::string imported = m_pDoc->ImportedFrom();
     const std::string text =
-        imported.empty() ? LoadResString(IDS_SAVE_BEFORE_IMPORT) : FormatResString(IDS_SAVE_IMPORTED_STYLE, {imported});
+        imported.empty() ? LoadResString(IDS_SAVE_DOCUMENT) : FormatResString(IDS_SAVE_IMPORTED_STYLE, {imported});
     if (VLMessageBox(text, MB_YESNO | MB_ICONQUESTION, m_strTitle) != IDYES) return true;
     // The plain save: a named design goes to its own file, an unnamed or
     // imported one asks for a name. A save cancelled or failed keeps the work
@@ -899,6 +895,8 @@ void CMainFrame::RefreshComparisonIfChanged() {
 CRect CMainFrame::GetShownPiecesBounds() {
     return ShownPiecesBounds(m_pDoc->GetStyle());
 }
+
+int CMainFrame::RunSaveCommand(bool saveAs) { return (saveAs ? OnFileSaveAs() : OnFileSave()) ? 1 : 0; }
 
 std::string CMainFrame::AskSaveFileName(const std::string& current) {
     const std::string chosen = GetFileChooser().ChooseSaveFile(this, LoadResString(IDS_SAVE_AS_TITLE), current,
@@ -1190,7 +1188,8 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls()) {
         if (!url.isLocalFile()) continue;
         event->acceptProposedAction();
-        if (SaveChangesFirst()) OpenDocumentFile(url.toLocalFile().toStdString());
+        // The document's own question, naming the file the changes go to.
+        if (m_pDoc->ConfirmSaveModified()) OpenDocumentFile(url.toLocalFile().toStdString());
         return;
     }
 }

@@ -79,10 +79,8 @@ constexpr UINT ID_INDICATOR_NUM = 0xE702;
 constexpr UINT ID_INDICATOR_UNIT = 21106;
 constexpr UINT ID_PANE_MATCH_ONE_SIZE = 21001;
 // The file commands' strings.
-// "Save the document?" naming it: %1 the document's file name.
-constexpr UINT IDS_SAVE_NAMED_DOCUMENT = 62400;
-// "Save the document?" before an import.
-constexpr UINT IDS_SAVE_BEFORE_IMPORT = 20017;
+// "Save the document?": before New, Open, closing and an import.
+constexpr UINT IDS_SAVE_DOCUMENT = 20017;
 // An imported style, not saved yet: %1 the file it came from. The title's
 // name and the save question's.
 constexpr UINT IDS_IMPORTED_TITLE = 62652;
@@ -167,9 +165,7 @@ public:
     bool AskSaveModified();
     // The same question before another file is opened: the modified flag
     // stays until that file has replaced the style, so a failed or cancelled
-    // open still asks before the changes are dropped. Before an import a Yes
-    // saves through Save As (saveAs): the imported style takes the
-    // document's name next, so the user chooses where the work goes.
+    // open still asks before the changes are dropped.
     bool SaveChangesFirst();
     // The question before an import: Yes saves through Save As; false when
     // that save did not happen (the work stays open, the import stops).
@@ -202,6 +198,8 @@ public:
     void RefreshComparisonIfChanged();
     CRect GetShownPiecesBounds() override;
     std::string AskSaveFileName(const std::string& current) override;
+    // The document's save question runs the Save or Save As command.
+    int RunSaveCommand(bool saveAs) override;
     // File New colours its base size as the size colour memory remembers it.
     COLORREF GetSizeColorByName(const std::string& name) override;
     // The style picture bar shows the picture file (empty: the cross).

@@ -59,6 +59,7 @@ std::string GradeClipText(const CGradeClip& clip) {
 }
 
 bool ParseGradeClipText(const std::string& whole, CGradeClip* clip) {
+    if (whole.size() > kGradeClipMaxBytes) return false;
     std::string_view text(whole);
     CGradeClip fresh;
     int sizes = 0, points = 0;

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCursor>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -22,8 +23,20 @@ namespace {
 
 constexpr COLORREF kGridBackground = RGB(192, 192, 192);
 
-// The character a key gives with no modifier held, 0 for none.
+// The window system's key codes of the digit row (1 to 9, then 0): the
+// keys' places on the keyboard, the same on every layout.
+constexpr quint32 kDigitRowFirstKeyCode = 10;
+constexpr quint32 kDigitRowLastKeyCode = 19;
+
+// The character a key gives with no modifier held, 0 for none. The digit
+// row types its digits whatever Shift or the layout makes of the keys (an
+// AZERTY keyboard's unshifted "&", "é" ...); other keys give the character
+// the window system reports, as their key codes alone cannot be read back
+// into the layout's unshifted character.
 char UnmodifiedKeyChar(const QKeyEvent* event) {
+    const quint32 code = event->nativeScanCode();
+    if (code >= kDigitRowFirstKeyCode && code <= kDigitRowLastKeyCode)
+        return code == kDigitRowLastKeyCode ? '0' : static_cast<char>('1' + (code - kDigitRowFirstKeyCode));
     const int key = event->key();
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<char>('0' + (key - Qt::Key_0));
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<char>('a' + (key - Qt::Key_A));
@@ -58,6 +71,9 @@ CGridWidget::CGridWidget(std::shared_ptr<CGridWnd> grid, QWidget* parent)
 
     m_grid->SetWindow(this);
     m_grid->SetRepaintHook([this] { update(); });
+    m_grid->SetTakeFocusHook([this] {
+        if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+    });
     m_grid->SetPostedHook([this] {
         if (m_bDeliveryQueued) return;
         m_bDeliveryQueued = true;
@@ -74,6 +90,7 @@ CGridWidget::CGridWidget(std::shared_ptr<CGridWnd> grid, QWidget* parent)
 
 CGridWidget::~CGridWidget() {
     m_grid->SetRepaintHook(nullptr);
+    m_grid->SetTakeFocusHook(nullptr);
     m_grid->SetPostedHook(nullptr);
     m_grid->SetWindow(nullptr);
 }
@@ -161,6 +178,13 @@ void CGridWidget::mousePressEvent(QMouseEvent* event) {
 
 void CGridWidget::mouseMoveEvent(QMouseEvent* event) {
     const CPoint pt = ClientPoint(event->position());
+    // A drag selection keeps the pointer over the grid: Qt confines no
+    // pointer, so it is put back where the grid takes the point (a display
+    // server that lets no program move the pointer leaves it; the point is
+    // still taken inside).
+    if (m_grid->IsSelecting() && !m_grid->IsResizing() && (event->buttons() & Qt::LeftButton) &&
+        QPoint(pt.x, pt.y) != event->position().toPoint())
+        QCursor::setPos(mapToGlobal(QPoint(pt.x, pt.y)));
     m_grid->OnMouseMove(pt.x, pt.y);
     SyncWithModel();
 }

@@ -102,6 +102,8 @@ public:
     void SetWritePreview(int on) override { m_bWritePreview = on; }
     int IsModified() const override { return m_bModified; }
     void SetModifiedFlag(int modified = 1) override { m_bModified = modified; }
+    // The document's question is the document's: the frame's tests go on.
+    int ConfirmSaveModified() override { return 1; }
     const std::string& GetPathName() const override { return m_strPath; }
     void SetPathName(const std::string& path, bool = true) override { m_strPath = path; }
     int GetSaveBusy() const override { return m_nSaveBusy; }

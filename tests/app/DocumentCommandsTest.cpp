@@ -23,6 +23,9 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QUrl>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -617,6 +620,57 @@ TEST_F(DocumentCommandsTest, ARecentFileThatIsGoneLeavesTheListAndKeepsTheChange
     EXPECT_EQ(app.RecentFiles(), (std::vector<std::string>{kept}));
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->GetPathName(), kept);
+}
+
+// A file dropped on the window and a recent file ask the document's own
+// question, which names the file the changes go to; Cancel keeps everything,
+// Yes saves through the Save command, then the other file opens.
+TEST_F(DocumentCommandsTest, ADroppedOrRecentFileAsksTheDocumentsQuestionAndSavesFirst) {
+    const std::string first = m_dir.Path("first.gtz"), second = m_dir.Path("second.gtz");
+    WriteDesignFile(first, "first");
+    WriteDesignFile(second, "second");
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({second}));
+    CMainFrame& frame = *app.MainFrame();
+    ASSERT_TRUE(frame.OpenDocumentFile(first));
+    CDesignDoc* doc = app.Document();
+    std::string name;
+    const int elements = ElementsInFile(first, &name);
+    const auto change = [doc] {
+        doc->PushUndo();
+        AddGradedPoint(doc->GetStyle(), 1, 0, 1);
+    };
+    const auto drop = [&frame](const std::string& path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+        // The drag enters first: the drop goes where the entering drag was taken.
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frame, &enter);
+        QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frame, &event);
+    };
+    change();
+    m_reporter.Answer(IDCANCEL);
+    drop(second);
+    EXPECT_EQ(m_reporter.Last().text, "将改动保存到 " + first + "？");
+    EXPECT_EQ(doc->GetPathName(), first);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(ElementsInFile(first, &name), elements) << "nothing saved";
+
+    m_reporter.Answer(IDYES);
+    drop(second);
+    EXPECT_EQ(ElementsInFile(first, &name), elements + 1) << "saved before the other file opened";
+    EXPECT_EQ(doc->GetPathName(), second);
+    EXPECT_FALSE(doc->IsModified());
+
+    // The recent file: the same question about the open one.
+    ASSERT_EQ(app.RecentFiles().front(), second);
+    change();
+    m_reporter.Answer(IDYES);
+    app.MainFrame()->OnCommand(ID_FILE_MRU_FIRST + 1);
+    EXPECT_EQ(m_reporter.Last().text, "将改动保存到 " + second + "？");
+    EXPECT_EQ(ElementsInFile(second, &name), elements + 1);
+    EXPECT_EQ(doc->GetPathName(), first);
 }
 
 TEST_F(DocumentCommandsTest, AFailedSaveKeepsTheDocumentOpenAndModified) {

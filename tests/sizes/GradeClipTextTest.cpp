@@ -57,6 +57,9 @@ TEST(GradeClipTextTest, MalformedAndHugeTextsAreRefused) {
         {"a size count the text cannot hold", "0,100,0,2000000000,1,5,5,0.0,"},
         {"a point count the text cannot hold", "0,100,0,1,2147483647,5,5,0.0,"},
         {"one value short", "0,100,0,2,1,5,5,6,0.0,"},
+        // A well-formed copy padded past the reader's bound with trailing
+        // blanks, which a shorter text may carry.
+        {"longer than the bound", "0,100,0,1,1,5,5,0.0," + std::string(kGradeClipMaxBytes, ' ')},
     };
     for (const auto& [what, text] : cases) {
         SCOPED_TRACE(what);

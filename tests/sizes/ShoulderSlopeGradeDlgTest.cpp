@@ -224,16 +224,21 @@ TEST_F(ShoulderSlopeGradeDlgTest, TheViewGrowsWithItsGridButNeverBelowItsFirstSi
     CDialogRunner* previous = SetDialogRunner(&runner);
     m_dlg.m_values = {100, 200, 300, 1000, 1100, 1200};
     QSize first, shrunk;
-    int gridGrew = 0, okMoved = 0;
+    int gridGrew = 0, gridTaller = 0, okMoved = 0, okDown = 0, cancelDown = 0;
     WhenModal([&](QWidget* view) {
         auto* grid = view->findChild<QWidget*>(QStringLiteral("c%1").arg(IDC_SLOPE_GRID_PLACE));
         auto* ok = view->findChild<QPushButton*>(QStringLiteral("c1"));
+        auto* cancel = view->findChild<QPushButton*>(QStringLiteral("c2"));
         first = view->size();
-        const int gridWidth = grid->width(), okX = ok->x();
+        const int gridWidth = grid->width(), gridHeight = grid->height(), okX = ok->x(), okY = ok->y();
+        const int cancelY = cancel->y();
         view->resize(first.width() + 200, first.height() + 100);
         QApplication::processEvents();
         gridGrew = grid->width() - gridWidth;
+        gridTaller = grid->height() - gridHeight;
         okMoved = ok->x() - okX;
+        okDown = ok->y() - okY;
+        cancelDown = cancel->y() - cancelY;
         view->resize(100, 100);
         QApplication::processEvents();
         shrunk = view->size();
@@ -242,7 +247,10 @@ TEST_F(ShoulderSlopeGradeDlgTest, TheViewGrowsWithItsGridButNeverBelowItsFirstSi
     EXPECT_EQ(m_dlg.DoModal(), IDCANCEL);
     SetDialogRunner(previous);
     EXPECT_EQ(gridGrew, 200);
+    EXPECT_EQ(gridTaller, 100);
     EXPECT_EQ(okMoved, 200) << "the right-hand controls move with the edge";
+    EXPECT_EQ(okDown, 0) << "no control moves down with a taller dialog";
+    EXPECT_EQ(cancelDown, 0);
     EXPECT_EQ(shrunk, first);
 }
 

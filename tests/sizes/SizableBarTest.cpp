@@ -7,6 +7,9 @@
 #include "common/QtTestApp.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QRegion>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -91,10 +94,30 @@ TEST(SizableBarWidget, AFloatingBarKeepsTheDraggedSizeAndADockedOneNever) {
     Mouse(&bar, QEvent::MouseButtonPress, QPoint(298, 198), Qt::LeftButton);
     EXPECT_EQ(bar.GetSizeMode(), SIZABLE_CORNER);
     Mouse(&bar, QEvent::MouseMove, QPoint(358, 248), Qt::LeftButton);
+    // The tracking frame: the bar's window frame grown by the drag, four
+    // pixels thick, in the focus rectangle's black and white pixels.
+    QWidget* track = bar.GetTrackFrame();
+    ASSERT_NE(track, nullptr);
+    EXPECT_TRUE(track->isVisible());
+    const QRect frame = bar.frameGeometry();
+    EXPECT_EQ(track->geometry(), QRect(frame.topLeft(), frame.size() + QSize(60, 50)));
+    const QRegion ring = track->mask();
+    for (const QPoint& in : {QPoint(0, 0), QPoint(3, 3), QPoint(track->width() - 4, 10), QPoint(10, track->height() - 1)})
+        EXPECT_TRUE(ring.contains(in)) << in.x() << "," << in.y();
+    for (const QPoint& out : {QPoint(4, 4), QPoint(track->width() - 5, 10), QPoint(track->width() / 2, track->height() / 2)})
+        EXPECT_FALSE(ring.contains(out)) << out.x() << "," << out.y();
+    const QImage picture = track->grab().toImage();
+    EXPECT_NE(picture.pixelColor(0, 0), picture.pixelColor(1, 0));
+    EXPECT_EQ(picture.pixelColor(0, 0), picture.pixelColor(1, 1));
+    for (const QPoint& p : {QPoint(0, 0), QPoint(1, 0)}) {
+        const QColor c = picture.pixelColor(p);
+        EXPECT_TRUE(c == QColor(Qt::black) || c == QColor(Qt::white)) << c.name().toStdString();
+    }
     // Narrower than the limit: the width holds, the height follows.
     Mouse(&bar, QEvent::MouseMove, QPoint(100, 268), Qt::LeftButton);
     Mouse(&bar, QEvent::MouseButtonRelease, QPoint(100, 268), Qt::NoButton);
     EXPECT_EQ(bar.GetSizeMode(), SIZABLE_NONE);
+    EXPECT_FALSE(track->isVisible());
     EXPECT_EQ(bar.cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(bar.GetKeptSize(), CSize(360, 270));
     EXPECT_EQ(bar.size(), QSize(360, 270));

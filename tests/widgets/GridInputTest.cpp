@@ -155,6 +155,38 @@ TEST(GridCommandTest, EachCommandChecksTheCurrentCellAndMovesItAlong) {
     }
 }
 
+// A row's name reopened by a command sits 30 pixels in from the cell's left
+// with the check boxes shown, none without; a click opens it 25 in (40 beside
+// a collapsible row's glyph).
+TEST(GridCommandTest, ARowNameReopenedByACommandLeavesThirtyPixelsForTheCheckBox) {
+    CStringTable strings{{23000, "m23000"}};
+    CStringSourceScope scope(&strings);
+    struct Case {
+        int checks, collapse;
+        int inset;
+    };
+    for (const Case& c : {Case{1, 0, 30}, Case{1, 1, 30}, Case{0, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.checks << c.collapse);
+        CGridWnd grid;
+        BuildTable(&grid);
+        ASSERT_EQ(grid.GetRow(1)->GetCell(1, 1)->GetKind(), CELL_HEAD_COMBO);
+        grid.SetShowChecks(c.checks);
+        grid.SetRowCollapse(c.collapse);
+        grid.SetCurrentCellFields({1, 0, 0});
+        ASSERT_EQ(grid.CmdAppendGroup(), 1);
+        const CRect cell = grid.GetRow(1)->GetCell(1, 1)->GetRect();
+        ASSERT_EQ(grid.GetInPlace().control, CGridWnd::INPLACE_COMBO);
+        EXPECT_EQ(grid.GetInPlace().rect.left, cell.left + c.inset);
+        EXPECT_EQ(grid.GetInPlace().rect.top, cell.top);
+        EXPECT_EQ(grid.GetInPlace().rect.right, cell.right);
+    }
+    // The click's rule stays: 25 pixels with the check boxes.
+    CGridWnd grid;
+    BuildTable(&grid);
+    ASSERT_EQ(grid.SetCurrentCell(1, 0, 0), 1);
+    EXPECT_EQ(grid.GetInPlace().rect.left, grid.GetRow(1)->GetCell(1, 1)->GetRect().left + 25);
+}
+
 void PaintOnce(CGridWnd* grid) {
     CRecordingDC dc;
     grid->Paint(&dc);

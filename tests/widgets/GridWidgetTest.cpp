@@ -217,6 +217,82 @@ TEST_F(GridWidgetFixture, TypedRangeInputNotifiesAfterTheKey) {
     EXPECT_EQ(grid->GetCellText(1, 2, 1), "15");
 }
 
+// The mouse over a row takes the keys from a text field beside the grid, so
+// that typing reaches the grid without a click; with a cell's edit open the
+// edit keeps them, and over no row nothing changes.
+TEST(GridWidgetHover, TheGridTakesTheFocusUnderTheMouseUnlessACellIsOpen) {
+    EnsureQtApplication();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new QLineEdit(&window);
+    layout->addWidget(field);
+    auto* widget = new CGridWidget(std::make_unique<CGridWnd>(), &window);
+    layout->addWidget(widget, 1);
+    BuildTable(widget->GetGrid());
+    window.resize(600, 500);
+    window.show();
+    window.activateWindow();
+    widget->SyncWithModel();
+    QApplication::processEvents();
+    CGridWnd* grid = widget->GetGrid();
+    const CRect last = grid->GetRow(grid->GetRowCount() - 1)->GetRect();
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    Mouse(widget, QEvent::MouseMove, CPoint(last.left + 5, last.bottom + 20), Qt::NoButton);
+    EXPECT_TRUE(field->hasFocus()) << "below the last row";
+    Mouse(widget, QEvent::MouseMove, CentreOf(*grid, 1, 2, 0), Qt::NoButton);
+    EXPECT_TRUE(widget->hasFocus());
+    Click(widget, CentreOf(*grid, 2, 3, 1));
+    ASSERT_TRUE(widget->GetEdit()->isVisible());
+    ASSERT_TRUE(widget->GetEdit()->hasFocus());
+    Mouse(widget, QEvent::MouseMove, CentreOf(*grid, 1, 2, 0), Qt::NoButton);
+    EXPECT_TRUE(widget->GetEdit()->hasFocus()) << "the open edit keeps the keys";
+}
+
+// Typed range input takes a key's character with no modifier held: the digit
+// row types digits with Shift held and on an AZERTY layout (the keys by their
+// key codes), and Ctrl+5 types 5 while Ctrl+C copies and types nothing.
+TEST_F(GridWidgetFixture, TypedKeysIgnoreShiftAndCtrlAndTheDigitRowTypesDigits) {
+    grid->EnableRangeSelect(1);
+    grid->SetRowCurrentLinesEditable(1);
+    grid->SelectRange(2, 2, 0, 2, 3, 1);
+    widget->setFocus();
+    struct Press {
+        int key;
+        Qt::KeyboardModifiers held;
+        quint32 code;  // the window system's key code, 0 for none
+        QString text;
+    };
+    const Press presses[] = {
+        {Qt::Key_Asterisk, Qt::ShiftModifier, 17, QStringLiteral("*")},  // Shift+8 on a US layout
+        {Qt::Key_Ampersand, Qt::NoModifier, 10, QStringLiteral("&")},   // AZERTY's 1 key
+        {Qt::Key_Eacute, Qt::NoModifier, 11, QStringLiteral("é")},      // AZERTY's 2 key
+        {Qt::Key_5, Qt::ControlModifier, 14, QString()},
+        {Qt::Key_Period, Qt::NoModifier, 0, QStringLiteral(".")},
+        {Qt::Key_C, Qt::ControlModifier, 54, QString(QChar(3))},
+        {Qt::Key_0, Qt::KeypadModifier, 90, QStringLiteral("0")},
+    };
+    for (const Press& p : presses) {
+        QKeyEvent event(QEvent::KeyPress, p.key, p.held, p.code, 0, 0, p.text);
+        QApplication::sendEvent(widget.get(), &event);
+    }
+    EXPECT_EQ(grid->GetCellText(2, 3, 1), "8125.0");
+}
+
+// A drag selection dragged past the grid's edge puts the pointer back over
+// the grid, at the point the grid takes.
+TEST_F(GridWidgetFixture, ADragSelectionKeepsThePointerOverTheGrid) {
+    const CSize client = grid->GetClientSize();
+    Mouse(widget.get(), QEvent::MouseButtonPress, CentreOf(*grid, 1, 2, 0));
+    Mouse(widget.get(), QEvent::MouseMove, CPoint(client.cx + 300, client.cy + 200));
+    EXPECT_EQ(QCursor::pos(), widget->mapToGlobal(QPoint(client.cx - 1, client.cy - 1)));
+    Mouse(widget.get(), QEvent::MouseButtonRelease, CPoint(client.cx - 1, client.cy - 1));
+    // Without a drag the pointer goes where it is moved.
+    QCursor::setPos(widget->mapToGlobal(QPoint(5, 5)));
+    Mouse(widget.get(), QEvent::MouseMove, CPoint(client.cx + 300, client.cy + 200), Qt::NoButton);
+    EXPECT_EQ(QCursor::pos(), widget->mapToGlobal(QPoint(5, 5)));
+}
+
 TEST_F(GridWidgetFixture, PaintsTheGridOverLightGrey) {
     widget->resize(700, 300);
     QApplication::processEvents();

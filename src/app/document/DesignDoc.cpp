@@ -556,13 +556,15 @@ int CDesignDoc::ConfirmSaveModified() {
     if (!m_bModified) return 1;
     const int answer = VLMessageBox(FormatResString(IDS_ASK_SAVE_CHANGES, {m_strPathName}), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
     if (answer == IDCANCEL) return 0;
-    if (answer == IDNO) {
-        m_bModified = 0;
-        return 1;
-    }
+    // No: the changes are dropped only when another file has replaced the
+    // style; one that cannot be opened leaves them marked, asked about again.
+    if (answer == IDNO) return 1;
     const bool named = !m_strPathName.empty() && m_strPathName.find('*') == std::string::npos;
     if (named && !CheckFixedFolder(m_strPathName)) return 0;
-    // A save that did not happen keeps the changes and stops the caller.
+    // The shell's Save command (Save As for a document without a name); a
+    // save that did not happen keeps the changes and stops the caller.
+    const int byShell = m_pHost->RunSaveCommand(!named);
+    if (byShell >= 0) return byShell;
     return SaveDocument(named ? 0 : 1) ? 1 : 0;
 }
 

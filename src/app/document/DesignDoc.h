@@ -116,8 +116,9 @@ public:
     // clears the modified flag on success.
     int SaveDocument(int saveAs);
     // 1 when the caller may go on (saved, not modified, or the user said
-    // No); 0 when the user cancelled or the save did not happen.
-    int ConfirmSaveModified();
+    // No, which leaves the modified flag to the file that replaces the
+    // style); 0 when the user cancelled or the save did not happen.
+    int ConfirmSaveModified() override;
     void CheckPieceCopyCounts() override;
     // The small vector picture a saved file carries: the visible design lines
     // and the cut lines of the pieces shown in the work area, base size,

@@ -41,4 +41,7 @@ public:
     virtual COLORREF GetSizeColorByName(const std::string& /*name*/) { return 0; }
     // The file name for Save As, starting at `current`; empty when cancelled.
     virtual std::string AskSaveFileName(const std::string& /*current*/) { return {}; }
+    // The shell's Save (or Save As) command: 1 saved, 0 not; -1 without a
+    // shell, where the document saves itself.
+    virtual int RunSaveCommand(bool /*saveAs*/) { return -1; }
 };

@@ -68,6 +68,9 @@ public:
     virtual void SetWritePreview(int on) = 0;
     virtual int IsModified() const = 0;
     virtual void SetModifiedFlag(int modified = 1) = 0;
+    // The document's own save question before another file replaces it (a
+    // file dropped on the window, a recent file): 1 to go on, 0 to stop.
+    virtual int ConfirmSaveModified() = 0;
     virtual const std::string& GetPathName() const = 0;
     virtual void SetPathName(const std::string& path, bool addToRecent = true) = 0;
     // Non-zero while a save runs (timers and boxes can re-enter the loop).

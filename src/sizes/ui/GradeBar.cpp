@@ -537,12 +537,18 @@ bool CGradeBar::ReferenceCell(int* group, int* line) const {
         *line = GroupLineOf(row, cell);
         return true;
     }
-    for (int g = 0; g < style->GetGroupCount(); ++g)
-        for (int p = 0; p < style->GetSizeCountInGroup(g); ++p)
-            if (IsEditableGradeLine(*style, mode, g, p)) {
-                *group = g, *line = p;
-                return true;
-            }
+    // Otherwise the first value line of the grid that takes input: a
+    // collapsed row offers only its group base, never a size it hides.
+    const auto* grid = dynamic_cast<const CGradeBarGrid*>(m_pGrid);
+    if (!grid) return false;
+    std::vector<CGradeCellRef> cells;
+    grid->GetValueCells(&cells);
+    for (const CGradeCellRef& at : cells)
+        if (at.editable) {
+            *group = at.row - 1;
+            *line = GroupLineOf(at.row, at.line);
+            return *line >= 0;
+        }
     return false;
 }
 
@@ -641,14 +647,14 @@ void CGradeBar::CopyGradeValues() {
     clip.m_nBaseSize = style->GetBaseSizeIndex();
     clip.m_points = m_arrCopyPoints;
     clip.m_angles = m_arrCopyAngles;
-    m_pHost->SetClipboardText(kGradeClipMimeType, GradeClipText(clip));
+    m_pHost->SetClipboardText(kGradeClipFormatName, GradeClipText(clip));
     m_pHost->RedrawView();
 }
 
 bool CGradeBar::ReadGradeClipboard() {
     const CGStyle* style = m_pHost->GetStyle();
     CGradeClip clip;
-    if (!style || !ParseGradeClipText(m_pHost->GetClipboardText(kGradeClipMimeType), &clip)) return false;
+    if (!style || !ParseGradeClipText(m_pHost->GetClipboardText(kGradeClipFormatName), &clip)) return false;
     AdaptGradeClip(&clip, style->GetSizeCount(), style->GetBaseSizeIndex(), style->GetUnitsPerMM());
     m_arrCopyPoints = std::move(clip.m_points);
     m_arrCopyAngles = std::move(clip.m_angles);
@@ -656,7 +662,7 @@ bool CGradeBar::ReadGradeClipboard() {
 }
 
 bool CGradeBar::CanPaste() const {
-    return m_pHost->HasClipboardText(kGradeClipMimeType) ||
+    return m_pHost->HasClipboardText(kGradeClipFormatName) ||
            (!m_arrCopyPoints.empty() && m_arrCopyPoints.size() == m_arrCopyAngles.size());
 }
 

@@ -112,6 +112,10 @@ CGradeBarWindow::CGradeBarWindow(CGradeBar* bar, std::function<void(UINT)> comma
     layout->addWidget(m_pGrid, 1);
     // Filters run newest first: this one sees Enter before the grid's own.
     m_pGrid->GetEdit()->installEventFilter(this);
+    m_pGrid->installEventFilter(this);
+    m_pAngle->installEventFilter(this);
+    // The mode box would take the letters for its own item search.
+    m_pMode->installEventFilter(this);
     bar->m_fnChanged = [this] {
         m_pGrid->SyncWithModel();
         ShowAngleControls(m_pBar->m_bAngleGrading != 0);
@@ -131,10 +135,33 @@ void CGradeBarWindow::ShowAngleControls(bool shown) {
     }
 }
 
+UINT BarKeyCommand(int key, Qt::KeyboardModifiers modifiers) {
+    const Qt::KeyboardModifiers held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    static const struct {
+        Qt::KeyboardModifiers held;
+        int key;
+        UINT command;
+    } kKeys[] = {
+        {Qt::NoModifier, Qt::Key_X, ID_GRADE_PASTE_X},         {Qt::NoModifier, Qt::Key_Y, ID_GRADE_PASTE_Y},
+        {Qt::ControlModifier, Qt::Key_C, ID_GRADE_COPY},       {Qt::ControlModifier, Qt::Key_V, ID_GRADE_PASTE_XY},
+        {Qt::ShiftModifier, Qt::Key_X, ID_GRADE_EQUAL_X},      {Qt::ShiftModifier, Qt::Key_Y, ID_GRADE_EQUAL_Y},
+        {Qt::ShiftModifier, Qt::Key_Q, ID_GRADE_EQUAL_XY},     {Qt::ShiftModifier, Qt::Key_B, ID_GRADE_TYPED_XY},
+    };
+    for (const auto& k : kKeys)
+        if (k.key == key && k.held == held) return k.command;
+    return 0;
+}
+
+bool CGradeBarWindow::RunBarKey(const QKeyEvent* event) {
+    const UINT command = BarKeyCommand(event->key(), event->modifiers());
+    if (!command) return false;
+    m_fnCommand(command);
+    m_pGrid->SyncWithModel();
+    return true;
+}
+
 void CGradeBarWindow::keyPressEvent(QKeyEvent* event) {
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (plain && (event->key() == Qt::Key_X || event->key() == Qt::Key_Y)) {
-        m_fnCommand(event->key() == Qt::Key_X ? ID_GRADE_PASTE_X : ID_GRADE_PASTE_Y);
+    if (RunBarKey(event)) {
         event->accept();
         return;
     }
@@ -143,8 +170,18 @@ void CGradeBarWindow::keyPressEvent(QKeyEvent* event) {
 
 bool CGradeBarWindow::eventFilter(QObject* watched, QEvent* event) {
     QLineEdit* edit = m_pGrid->GetEdit();
-    if (watched != edit || event->type() != QEvent::KeyPress) return CSizableBar::eventFilter(watched, event);
+    const bool inBar = watched == edit || watched == m_pGrid || watched == m_pAngle || watched == m_pMode;
+    if (!inBar || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
+        return CSizableBar::eventFilter(watched, event);
     const auto* press = static_cast<QKeyEvent*>(event);
+    // The bar's keys go to the bar before a control types them or takes them
+    // as its own copy and paste.
+    if (BarKeyCommand(press->key(), press->modifiers())) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress) RunBarKey(press);
+        return true;
+    }
+    if (watched != edit || event->type() != QEvent::KeyPress) return false;
     // The first key in a cell just opened: a character replaces the cell's
     // text, as in the other grids, even where the window's activation took
     // the selection away from the freshly opened edit.

@@ -26,10 +26,12 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    // X and Y paste the copied X or Y values.
+    // The bar's keys (BarKeyCommand) wherever the focus is in the bar.
     void keyPressEvent(QKeyEvent* event) override;
-    // Enter in a value cell's edit applies what was typed (CGradeBar::OnGridEnter),
-    // Escape drops it (OnGridEscape), before the grid's own handling sees the key.
+    // The bar's keys first, also in the grid, a value cell's edit, the
+    // angle box and the mode box. Enter in a value cell's edit applies what was typed
+    // (CGradeBar::OnGridEnter), Escape drops it (OnGridEscape), before the
+    // grid's own handling sees the key.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -45,4 +47,12 @@ private:
     // The grid's edit serial at the last key: a new one marks a fresh cell.
     int m_nKeySerial = -1;
     void ShowAngleControls(bool shown);
+    // Runs the bar's command of a key; false for a key that is not the bar's.
+    bool RunBarKey(const QKeyEvent* event);
 };
+
+// The bar's command of a key, 0 for none: X and Y paste the copied X or Y
+// values; Ctrl+C copies and Ctrl+V pastes X and Y; Shift+X, Shift+Y and
+// Shift+Q make equal X, Y and XY steps, Shift+B applies the typed XY values
+// (the keys the commands' texts name).
+UINT BarKeyCommand(int key, Qt::KeyboardModifiers modifiers);

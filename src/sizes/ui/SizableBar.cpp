@@ -1,10 +1,12 @@
 #include "sizes/ui/SizableBar.h"
 
+#include <algorithm>
 #include <climits>
 
 #include <QCursor>
 #include <QMouseEvent>
-#include <QRubberBand>
+#include <QPainter>
+#include <QRegion>
 
 namespace {
 
@@ -23,6 +25,35 @@ CPoint ClientPointOf(const QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     return CPoint(p.x(), p.y());
 }
+
+// The tracking frame: four focus rectangles, each a pixel inside the one
+// before, a frame four pixels thick. A program cannot invert what other
+// windows show, so the frame is the focus rectangle's pattern of pixels in
+// black and white, which shows on any background; the window is shaped to
+// the frame and lets every mouse event through.
+class CTrackFrame : public QWidget {
+public:
+    CTrackFrame()
+        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                               Qt::WindowTransparentForInput) {
+        setObjectName(QStringLiteral("sizable-bar-track"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+    void Place(const CRect& r) {
+        const QRect outer(0, 0, r.right - r.left, r.bottom - r.top);
+        setGeometry(r.left, r.top, outer.width(), outer.height());
+        const int t = std::min(kSizableTrackThickness, std::min(outer.width(), outer.height()) / 2);
+        setMask(QRegion(outer).subtracted(QRegion(outer.adjusted(t, t, -t, -t))));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.fillRect(rect(), QBrush(Qt::black, Qt::Dense4Pattern));
+    }
+};
 
 }  // namespace
 
@@ -71,10 +102,9 @@ QSize CSizableBar::sizeHint() const {
 }
 
 void CSizableBar::ShowTrack() {
-    // A rubber band of its own (no parent) so that it can stand beyond the bar.
-    if (!m_pTrack) m_pTrack = new QRubberBand(QRubberBand::Rectangle);
-    m_pTrack->setGeometry(m_rcTrack.left, m_rcTrack.top, m_rcTrack.right - m_rcTrack.left,
-                          m_rcTrack.bottom - m_rcTrack.top);
+    // A window of its own (no parent) so that it can stand beyond the bar.
+    if (!m_pTrack) m_pTrack = new CTrackFrame;
+    static_cast<CTrackFrame*>(m_pTrack)->Place(m_rcTrack);
     m_pTrack->show();
 }
 

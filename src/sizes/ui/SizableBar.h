@@ -13,13 +13,14 @@
 
 #include <QWidget>
 
-class QRubberBand;
 
 // What a press in the bar's client area starts: no drag, the right edge, the
 // bottom edge or the corner.
 enum ESizableBand { SIZABLE_NONE = 0, SIZABLE_RIGHT = 2, SIZABLE_BOTTOM = 3, SIZABLE_CORNER = 5 };
 // A dragged frame is never narrower or lower than this.
 constexpr int kSizableBarMinExtent = 150;
+// The tracking frame's thickness in pixels.
+constexpr int kSizableTrackThickness = 4;
 
 // The band under a client point of a client rectangle (the corner wins over
 // both edges).
@@ -48,6 +49,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
+public:
+    // The tracking frame's window while a drag shows it; null before the first.
+    QWidget* GetTrackFrame() const { return m_pTrack; }
+
 private:
     void ShowTrack();
 
@@ -55,5 +60,5 @@ private:
     CRect m_rcTrack;           // the frame being tracked, screen coordinates
     CPoint m_ptLast{0, 0};     // last accepted mouse point, client coordinates
     CSize m_sizeKept{0, 0};    // (0, 0) until first needed
-    QRubberBand* m_pTrack = nullptr;
+    QWidget* m_pTrack = nullptr;  // the tracking frame, a window of its own
 };

@@ -215,7 +215,7 @@ void BuildDictNameView(QDialog& view, CDialog&) {
 }
 
 // The grid on the left; the parallel radios, the two boxes, equal grading, OK
-// and Cancel on the right (the layout moves them as the dialog grows).
+// and Cancel on the right (the layout moves them right as the dialog widens).
 void BuildShoulderSlopeView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CShoulderSlopeGradeDlg&>(dialog);
     view.setWindowTitle(LoadResQString(IDS_SLOPE_CAPTION));
@@ -254,9 +254,11 @@ void BuildShoulderSlopeView(QDialog& view, CDialog& dialog) {
     }
     auto* equal = AddSizeButton(right, view, IDC_SLOPE_EQUAL, LoadResQString(IDS_SLOPE_EQUAL));
     QObject::connect(equal, &QPushButton::clicked, &view, [&dlg] { dlg.OnEqualGrading(); });
-    right->addStretch();
     AddSizeButton(right, view, 1, LoadResQString(IDS_SIZE_BTN_OK))->setAutoDefault(true);
     AddSizeButton(right, view, 2, LoadResQString(IDS_SIZE_BTN_CANCEL));
+    // The right-hand column moves sideways only: a taller dialog leaves OK and
+    // Cancel where they were, the spare height below them.
+    right->addStretch();
     // The dialog grows but never shrinks below its first size.
     const QSize first = top->minimumSize().expandedTo(QSize(420, 300));
     view.setMinimumSize(first);

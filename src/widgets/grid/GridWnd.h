@@ -45,6 +45,8 @@ constexpr int kMinColumnWidth = 35;
 // and of the expand glyph; a very tall head gets a band of this height.
 constexpr int kHeadComboInset = 25;
 constexpr int kHeadComboInsetWithGlyph = 40;
+// A row's name reopened by a structure command.
+constexpr int kCommandHeadComboInset = 30;
 constexpr int kMaxHeadComboHeight = 206;
 constexpr int kDropListHeight = 200;
 // A point this near a cell's left or right edge is on the column border.
@@ -256,6 +258,9 @@ public:
     bool HasPosted() const { return !m_posted.empty(); }
     void SetPostedHook(std::function<void()> hook) { m_fnPostedWaiting = std::move(hook); }
     void SetRepaintHook(std::function<void()> hook) { m_fnRepaint = std::move(hook); }
+    // How the window takes the keyboard focus (the mouse over a row with no
+    // in-place control shown).
+    void SetTakeFocusHook(std::function<void()> hook) { m_fnTakeFocus = std::move(hook); }
 
     // ---- Structure editing ----
     int InsertColumn(int col);
@@ -540,6 +545,7 @@ private:
     std::vector<std::function<void()>> m_posted;
     std::function<void()> m_fnPostedWaiting;
     std::function<void()> m_fnRepaint;
+    std::function<void()> m_fnTakeFocus;
 };
 
 // Kinds a setter accepts: 0 to 5 but 3 (no in-place control is made for it).

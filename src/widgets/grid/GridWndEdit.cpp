@@ -183,7 +183,12 @@ void CGridWnd::ReopenCurrentCell(bool combos) {
     if (!cell) return;
     const int kind = cell->GetKind();
     if (!combos && (kind == CELL_HEAD_COMBO || kind == CELL_TITLE_COMBO)) return;
-    SetCurrentCell(row, col, line);
+    if (!SetCurrentCell(row, col, line) || kind != CELL_HEAD_COMBO || m_inPlace.control != INPLACE_COMBO) return;
+    // A command reopens a row's name on the cell less the check box's room
+    // alone: no glyph room, no centred band (those are the click's).
+    CRect place = GetRow(row)->GetCell(col + 1, line + 1)->GetRect();
+    if (m_bShowChecks) place.left += kCommandHeadComboInset;
+    m_inPlace.rect = CRect(place.left, place.top, place.right, place.top + kDropListHeight);
 }
 
 int CGridWnd::CmdAppendGroup() {

@@ -360,15 +360,19 @@ int CGridWnd::OnMouseMove(int x, int y) {
         return 1;
     }
     m_nCursor = GRID_CURSOR_ARROW;
-    for (int i = 0; i < m_nRows; ++i) {
+    bool overRow = false;
+    for (int i = 0; i < m_nRows && !overRow; ++i) {
         const CGridRow* r = GetRow(i);
         if (!r || !PointIn(r->GetRect(), x, y)) continue;
+        overRow = true;
         CCellAddress edge;
         if (std::abs(x) > kBorderSlack && r->FindRightEdgeAt(x, y, kBorderSlack, &edge))
             m_nCursor = GRID_CURSOR_SIZE_WE;
-        break;
     }
     DragSelectMove(x, y);
+    // Keys go where the mouse is: typing over the grid reaches it without a
+    // click first, unless a cell's control is open and has them.
+    if (overRow && !IsEditing() && m_fnTakeFocus) m_fnTakeFocus();
     return 1;
 }
 
@@ -795,7 +799,8 @@ int CGridWnd::OnKeyDown(int key, char ch, bool ctrl) {
         return 1;
     }
     if (ch == 0) return 0;
-    if (!ctrl && IsTypedChar(ch)) {
+    // Ctrl is no part of the character: Ctrl+5 types 5.
+    if (IsTypedChar(ch)) {
         m_strTyped.push_back(ch);
         OnCellInput(m_strTyped);
     }

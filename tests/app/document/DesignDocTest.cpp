@@ -835,9 +835,10 @@ TEST_F(DesignDocTest, ConfirmSaveModified) {
     EXPECT_EQ(m_reporter.Last().text, "将改动保存到 " + m_dir.Path("vest.gtz") + "？");
     EXPECT_EQ(m_doc.IsModified(), 1);
 
+    // No goes on; the flag waits for the file that replaces the style.
     m_reporter.Answer(IDNO);
     EXPECT_EQ(m_doc.ConfirmSaveModified(), 1);
-    EXPECT_EQ(m_doc.IsModified(), 0);
+    EXPECT_EQ(m_doc.IsModified(), 1);
 
     m_doc.GetStyle()->SetStyleName("Vest 2");
     m_doc.SetModifiedFlag(1);

@@ -191,7 +191,7 @@ TEST_F(GradeBarGridTest, TheSizeColumnOffersCopyAndPasteOfGradeValues) {
     ShowP3();
     m_grid->OnCellClick(size.x, size.y, CPoint(0, 0));
     EXPECT_EQ(popups.m_menus.size(), 1u);
-    EXPECT_EQ(m_host.m_strMime, kGradeClipMimeType) << "the chosen copy ran";
+    EXPECT_EQ(m_host.m_strMime, kGradeClipFormatName) << "the chosen copy ran";
     // Pasting Y onto P5 through the grid's command.
     m_tool.ClearSelection();
     m_tool.AddItem(ItemOf(m_piece, 5));
@@ -361,6 +361,27 @@ TEST_F(GradeBarGridTest, CollapsedRowsShowGroupBasesAndEditingStillReachesEveryS
     EXPECT_EQ(m_grid->GetCellText(1, 1, 1), "S1");
     EXPECT_EQ(m_grid->GetCellText(2, 2, 1), "5");
     EXPECT_EQ(m_grid->GetCellText(1, 3, 0), "-2");
+}
+
+// With no current cell that takes input, equal steps start from the first
+// value line of the grid that does: with the rows collapsed that is group B's
+// group base, not S0 hidden in group A's row.
+TEST_F(GradeBarGridTest, EqualStepsWithoutACurrentCellStartFromTheFirstShownLineThatTakesInput) {
+    ShowP3();
+    m_bar.SetMode(GRADE_ABSOLUTE_MODE);
+    g_AutoGradeSign = 0;
+    m_bar.OnCommand(ID_GRADE_BASES_ONLY);
+    ASSERT_EQ(m_grid->GetRowLineCount(1), 1);
+    ASSERT_EQ(EditableFlags(), (std::vector<int>{0, 1}));
+    m_grid->SetCellText(2, 2, 0, "5");
+    m_grid->SetCurrentCellFields({1, 2, 0});  // the base size: no input
+    const CPoint s3 = Offset(3), s4 = Offset(4);
+    m_bar.OnCommand(ID_GRADE_EQUAL_X);
+    EXPECT_EQ(m_doc.m_nPushes, 1);
+    EXPECT_EQ(Offset(4), CPoint(500, s4.y)) << "group B's base one step of 5 mm from the base";
+    EXPECT_EQ(Offset(3).x - Offset(4).x, s3.x - s4.x) << "S3 keeps its place in its group";
+    EXPECT_EQ(Offset(0), CPoint(-100, -200)) << "group A untouched";
+    EXPECT_EQ(Offset(2), CPoint(100, 200));
 }
 
 TEST_F(GradeBarGridTest, NegatingActsOnTheCurrentRowsGroupOrEveryGroupAndZeroKeepsTheOtherAxis) {

@@ -117,7 +117,7 @@ TEST_F(GradeBarTest, CopyAndPasteCarryValuesBetweenPoints) {
     m_tool.AddItem(ItemOf(m_piece, 3));
     m_bar.RefreshFromSelection(1);
     m_bar.CopyGradeValues();
-    EXPECT_EQ(m_host.m_strMime, kGradeClipMimeType);
+    EXPECT_EQ(m_host.m_strMime, kGradeClipFormatName);
     CGradeClip clip;
     ASSERT_TRUE(ParseGradeClipText(m_host.m_strClip, &clip));
     EXPECT_EQ(clip.m_points.size(), 1u);
@@ -159,7 +159,7 @@ TEST_F(GradeBarTest, PasteTakesTheBarsCopyFirstFilledOnceFromTheClipboardText) {
     EXPECT_EQ(m_doc.m_nPushes, 0);
     // A grade-value text cut short is offered, so paste is enabled, but it
     // pastes nothing: no point moves and no undo entry is left.
-    m_host.m_strMime = kGradeClipMimeType;
+    m_host.m_strMime = kGradeClipFormatName;
     m_host.m_strClip = "0,100,1,3,1,-100,0,0,0,";
     EXPECT_TRUE(m_bar.CanPaste());
     m_bar.OnCommand(ID_GRADE_PASTE_XY);

@@ -7,9 +7,12 @@
 
 #include "common/GridKeyDrive.h"
 #include "common/QtTestApp.h"
+#include "sizes/GradeClipText.h"
+#include "sizes/ui/GradeBar.h"
 #include "sizes/ui/GradeBarWindow.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -28,7 +31,13 @@ protected:
         EnsureQtApplication();
         // The typed signs as they stand.
         g_AutoGradeSign = 0;
-        m_window = std::make_unique<CGradeBarWindow>(&m_bar, [this](UINT id) { m_bar.OnCommand(id); }, nullptr);
+        m_window = std::make_unique<CGradeBarWindow>(
+            &m_bar,
+            [this](UINT id) {
+                m_commands.push_back(id);
+                m_bar.OnCommand(id);
+            },
+            nullptr);
         m_window->show();
         m_tool.AddItem(ItemOf(m_piece, 3));
         m_bar.RefreshFromSelection(1);
@@ -54,6 +63,7 @@ protected:
     }
 
     std::unique_ptr<CGradeBarWindow> m_window;
+    std::vector<UINT> m_commands;  // what the window ran, in order
 };
 
 // S0 (line 0) and S2 (line 2) take input; the base size S1 (line 1) does not.
@@ -96,6 +106,81 @@ TEST_F(GradeBarWindowTest, EnterWritesTheTypedValueAndMovesDownWithoutWrapping) 
         EXPECT_EQ(Current(), c.then);
         EXPECT_EQ(m_bar.GetGrid()->IsEditing() != 0, c.editing);
     }
+}
+
+// The bar's keys run its commands wherever the focus is in the bar: in a
+// value cell's open edit (which types none of them), in the grid, the angle
+// box and the mode box. X with nothing copied pastes nothing, and Enter then writes
+// nothing either: the cell still holds the point's value.
+TEST_F(GradeBarWindowTest, TheBarsKeysRunItsCommandsAlsoFromAnOpenValueCell) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+        QString text;
+        UINT command;  // 0: not the bar's key
+    };
+    const std::vector<Case> cases = {
+        {Qt::Key_X, Qt::NoModifier, QStringLiteral("x"), ID_GRADE_PASTE_X},
+        {Qt::Key_Y, Qt::KeypadModifier, QStringLiteral("y"), ID_GRADE_PASTE_Y},
+        {Qt::Key_C, Qt::ControlModifier, QString(QChar(3)), ID_GRADE_COPY},
+        {Qt::Key_V, Qt::ControlModifier, QString(QChar(22)), ID_GRADE_PASTE_XY},
+        {Qt::Key_X, Qt::ShiftModifier, QStringLiteral("X"), ID_GRADE_EQUAL_X},
+        {Qt::Key_Y, Qt::ShiftModifier, QStringLiteral("Y"), ID_GRADE_EQUAL_Y},
+        {Qt::Key_Q, Qt::ShiftModifier, QStringLiteral("Q"), ID_GRADE_EQUAL_XY},
+        {Qt::Key_B, Qt::ShiftModifier, QStringLiteral("B"), ID_GRADE_TYPED_XY},
+        {Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier, QString(), 0},
+        {Qt::Key_B, Qt::NoModifier, QStringLiteral("b"), 0},
+    };
+    const auto send = [](QWidget* to, const Case& c) {
+        QKeyEvent press(QEvent::KeyPress, c.key, c.held, c.text);
+        QApplication::sendEvent(to, &press);
+        QApplication::processEvents();
+    };
+    QLineEdit* angle = m_window->findChild<QLineEdit*>(QStringLiteral("c2221"));
+    ASSERT_NE(angle, nullptr);
+    QComboBox* mode = m_window->findChild<QComboBox*>(QStringLiteral("c2943"));
+    ASSERT_NE(mode, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " " << c.held);
+        for (int place = 0; place < 4; ++place) {
+            SCOPED_TRACE(place == 0 ? "open edit" : place == 1 ? "grid" : place == 2 ? "angle box" : "mode box");
+            m_commands.clear();
+            QWidget* to = place == 3 ? static_cast<QWidget*>(mode) : angle;
+            if (place == 0) {
+                QLineEdit* edit = OpenCell(Widget(), 1, 2, 0);
+                ASSERT_NE(edit, nullptr);
+                to = edit;
+            } else if (place == 1) {
+                m_bar.GetGrid()->HideInPlace();
+                to = Widget();
+            }
+            send(to, c);
+            EXPECT_EQ(m_commands, c.command ? std::vector<UINT>{c.command} : std::vector<UINT>{});
+            // Before the commands that change the point, the cell shows its value still.
+            const bool changes = c.command == ID_GRADE_EQUAL_X || c.command == ID_GRADE_EQUAL_Y ||
+                                 c.command == ID_GRADE_EQUAL_XY || c.command == ID_GRADE_TYPED_XY;
+            if (place == 0 && c.command && !changes) {
+                EXPECT_EQ(m_bar.GetCellText(1, 2, 0), "-1") << "nothing typed into the cell";
+            }
+        }
+    }
+    EXPECT_EQ(m_host.m_strMime, kGradeClipFormatName) << "Ctrl+C copied the point's values";
+
+    // X in an open cell with nothing to paste: nothing typed, Enter writes nothing.
+    m_host.m_strMime.clear();
+    m_host.m_strClip.clear();
+    m_bar.ClearCopyBuffer();
+    m_bar.RefreshFromSelection(0);  // the "b" typed above goes
+    const int pushes = m_doc.m_nPushes;
+    CGDPPoint* p3 = P(m_piece, 3)->m_pPoint;
+    const CPoint s0 = Offset(p3, 0);
+    QLineEdit* edit = OpenCell(Widget(), 1, 2, 0);
+    ASSERT_NE(edit, nullptr);
+    Keys(edit, {{Qt::Key_X, QStringLiteral("x")}});
+    EXPECT_NE(edit->text(), QStringLiteral("x"));
+    if (m_bar.GetGrid()->IsEditing()) Keys(edit, {{Qt::Key_Return, QStringLiteral("\r")}});
+    EXPECT_EQ(Offset(p3, 0), s0);
+    EXPECT_EQ(m_doc.m_nPushes, pushes);
 }
 
 // Enter with nothing typed moves on and writes nothing.
