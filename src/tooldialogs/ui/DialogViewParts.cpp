@@ -222,8 +222,14 @@ private:
 
 }  // namespace
 
+void KeepOpeningSizeAsMinimum(QDialog& view) {
+    QTimer::singleShot(0, &view, [&view] { view.setMinimumSize(view.size()); });
+}
+
 void PlaceDialog(QDialog& view, CDialogPlacement placement) {
     QTimer::singleShot(0, &view, [&view, placement] {
+        // The size it opened at, before it grew to show its grid.
+        if (placement.sizing == CDialogPlacement::AtLeastOpening) view.setMinimumSize(view.size());
         const CRect b = DialogBounds();
         const QRect bounds(b.left, b.top, b.Width(), b.Height());
         const QSize frameExtra = view.frameGeometry().size() - view.size();
@@ -240,6 +246,10 @@ void PlaceDialog(QDialog& view, CDialogPlacement placement) {
                 size.rheight() += std::max(0, wnd->GetContentBottom() - grid->height()) + placement.margin;
             if (bounds.isValid()) size = size.boundedTo(bounds.size() - frameExtra);
             view.resize(size.expandedTo(view.minimumSize()));
+        }
+        if (placement.sizing == CDialogPlacement::FixedAtOpening) {
+            view.setSizeGripEnabled(false);
+            view.setFixedSize(view.size());
         }
         const QPoint cursor = QCursor::pos();
         view.move(DialogPlace(placement.at, view.size() + frameExtra, cursor, bounds));

@@ -32,6 +32,8 @@ int RunDialog(Dlg& dlg, auto* values, int groupSpacing) {
     if (std::all_of(spacings.begin(), spacings.end(), [](int v) { return v == 0; }))
         std::fill(spacings.begin(), spacings.end(), groupSpacing);
     dlg.m_Values = *values;
+    // The hole being placed follows the dialog on screen.
+    dlg.m_fnRedraw = [] { CTKSTool::Redraw(); };
     const int rc = dlg.DoModal();
     *values = dlg.m_Values;
     return rc;

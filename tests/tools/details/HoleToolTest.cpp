@@ -854,10 +854,12 @@ TEST_F(DrillToolTest, PerSizeValuesOfThePointDialog) {
             grid->SetCellText(1, col, line, text);
             d.OnGridTextChanged(grid);
         };
+        const int painted = m_draft.m_nInvalidated;
         type(3, 1, "5");
         const CPoint moved = anchor->GetPos(1);
         EXPECT_NEAR(std::hypot(moved.x - before1.x, moved.y - before1.y), 500.0, 2.0);
         EXPECT_EQ(anchor->GetPos(0), before0);
+        EXPECT_GT(m_draft.m_nInvalidated, painted) << "the moved hole shows at once";
         type(3, 2, "7");
         type(2, 2, "3");
         EXPECT_EQ(anchor->GetPos(1), moved) << "other sizes leave the hole alone";
