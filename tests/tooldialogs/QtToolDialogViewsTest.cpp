@@ -857,8 +857,10 @@ TEST_F(QtToolDialogViews, SeamAllowanceDialogs) {
     ASSERT_EQ(startPictures.size(), std::size_t(seamcorner::kCount));
     ASSERT_EQ(endPictures.size(), std::size_t(seamcorner::kCount));
     for (int row = 0; row < seamcorner::kCount; ++row) {
-        EXPECT_EQ(startPictures[std::size_t(row)], &CornerPicture(IDB_CORNER_FIRST + UINT(seamcorner::StartCode(row) - 1)));
-        EXPECT_EQ(endPictures[std::size_t(row)], &CornerPicture(IDB_CORNER_FIRST + 13 + UINT(seamcorner::EndCode(row) - 1)));
+        EXPECT_EQ(startPictures[std::size_t(row)],
+                  &NumberedCornerPicture(IDB_CORNER_FIRST + UINT(seamcorner::StartCode(row) - 1), row + 1));
+        EXPECT_EQ(endPictures[std::size_t(row)],
+                  &NumberedCornerPicture(IDB_CORNER_FIRST + 13 + UINT(seamcorner::EndCode(row) - 1), row + 1));
     }
     CGPattern piece(nullptr);
     CGInnerBorder inner(&piece);
