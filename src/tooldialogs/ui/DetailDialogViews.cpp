@@ -426,7 +426,8 @@ void BuildRatioNotchView(QDialog& view, CDialog& dialog) {
     AddButton<D>(view, right, IDC_RATIO_NOTCH_ATTRIBUTES, ResText(IDS_NPOS_ATTRIBUTES), dlg, &D::OnNotchAttributes);
     right->addStretch();
     AddDialogButtons(outer, view, dlg);
-    dialogviews::KeepOpeningSizeAsMinimum(view);
+    // It never shrinks below its first size.
+    view.installEventFilter(new dialogviews::CFirstSizeKeeper(&view));
 }
 
 // 134: the per-size grid on the left, the placement and multiple-notch

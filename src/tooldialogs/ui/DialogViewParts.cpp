@@ -222,14 +222,8 @@ private:
 
 }  // namespace
 
-void KeepOpeningSizeAsMinimum(QDialog& view) {
-    QTimer::singleShot(0, &view, [&view] { view.setMinimumSize(view.size()); });
-}
-
 void PlaceDialog(QDialog& view, CDialogPlacement placement) {
     QTimer::singleShot(0, &view, [&view, placement] {
-        // The size it opened at, before it grew to show its grid.
-        if (placement.sizing == CDialogPlacement::AtLeastOpening) view.setMinimumSize(view.size());
         const CRect b = DialogBounds();
         const QRect bounds(b.left, b.top, b.Width(), b.Height());
         const QSize frameExtra = view.frameGeometry().size() - view.size();

@@ -136,14 +136,10 @@ struct CDialogPlacement {
     // How the user may size the window once it is open.
     enum ESizing {
         Resizable,       // as its layout allows
-        AtLeastOpening,  // larger, never smaller than it opened (before it grew to its grid)
         FixedAtOpening,  // not at all once placed: no sizing frame
     } sizing = Resizable;
 };
 void PlaceDialog(QDialog& view, CDialogPlacement placement);
-// Once shown, the window may grow but never shrink below the size it opened
-// at (for views placed otherwise than by PlaceDialog).
-void KeepOpeningSizeAsMinimum(QDialog& view);
 // The frame's top-left corner for a frame of that size (the calculation of
 // PlaceDialog, for its callers' tests).
 QPoint DialogPlace(CDialogPlacement::EAt at, QSize frame, QPoint cursor, const QRect& bounds);

@@ -640,7 +640,8 @@ void BuildTaperedDartView(QDialog& view, CDialog& dialog) {
     AddButtons(layout, view, dlg);
     // Grown to show the whole grid with a margin, centred on the cursor; it
     // never shrinks below the size it had before it grew.
-    PlaceDialog(view, {CDialogPlacement::CentredOnCursor, true, true, 25, CDialogPlacement::AtLeastOpening});
+    view.installEventFilter(new CFirstSizeKeeper(&view));
+    PlaceDialog(view, {CDialogPlacement::CentredOnCursor, true, true, 25});
 }
 
 // The slash lines dialog: the check above the count and the two lengths;

@@ -106,7 +106,7 @@ void BuildShrinkageView(QDialog& view, CDialog& dialog) {
     row->addLayout(values);
     layout->addLayout(row);
     AddButtons(layout, view, dlg);
-    KeepOpeningSizeAsMinimum(view);
+    view.installEventFilter(new CFirstSizeKeeper(&view));
 }
 
 // The local shrinkage dialog: the four value edits, one end or both, and
