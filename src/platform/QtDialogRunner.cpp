@@ -420,10 +420,14 @@ public:
     static constexpr const char* kName = "TitleWidthKeeper";
 
     void Apply() {
+        // A least width the view set since (the size it opened at, say) is
+        // its own too.
+        if (m_nApplied >= 0 && m_window.minimumWidth() != m_nApplied) m_nOwnMinimum = m_window.minimumWidth();
         const QString title = m_window.windowTitle();
         const int layout = m_window.layout() ? m_window.layout()->totalMinimumSize().width() : 0;
         const int wanted = std::max({m_nOwnMinimum, layout, title.isEmpty() ? 0 : WindowTitleWidth(m_window, title)});
         if (m_window.minimumWidth() != wanted) m_window.setMinimumWidth(wanted);
+        m_nApplied = m_window.minimumWidth();
     }
 
 protected:
@@ -437,6 +441,7 @@ protected:
 private:
     QWidget& m_window;
     int m_nOwnMinimum;  // what the view asked for itself
+    int m_nApplied = -1;  // the least width the keeper left
 };
 
 }  // namespace

@@ -159,6 +159,8 @@ void CButtonHoleShape::Apply() {
     m_pButtonHole->SetAttributes(a);
     m_pButtonHole->SetExtraValue(m_bFixedAngle);
     m_pButtonHole->SetModified(-1);
+    // The change shows at once, not at the next repaint of its own.
+    RedrawView();
 }
 
 void CButtonHoleShape::OnTypeChanged() {

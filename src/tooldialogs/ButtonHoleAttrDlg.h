@@ -9,6 +9,7 @@
 #include "platform/Dialog.h"
 
 #include <array>
+#include <functional>
 #include <string>
 
 class CGButtonHole;
@@ -69,6 +70,12 @@ public:
     bool IsValueShown(int index) const { return index < ButtonHoleValueCount(m_nType); }
 
     CGButtonHole* m_pButtonHole = nullptr;
+    // Set by the opener: repaints the design view after the buttonhole (or
+    // the hole the dialog places) changed live.
+    std::function<void()> m_fnRedraw;
+    void RedrawView() const {
+        if (m_fnRedraw) m_fnRedraw();
+    }
     int m_nType = 0;  // -1: the remembered type
     double m_dAngle = 0.0;
     int m_bFixedAngle = 0;

@@ -54,8 +54,8 @@ BOOL CDrillHoleAttrDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     UpdateData(FALSE);
     // The stripes open as the matching switch says; a number sets them.
+    // Without matching the number stays as the opener gave it, shown greyed.
     m_bMatchX = m_bMatchY = m_bMatchingEnabled ? 1 : 0;
-    if (!m_bMatchingEnabled) m_nMatchNumber = 0;
     for (int id : {IDC_DATTR_MATCH_NUMBER, IDC_DATTR_MATCH_X, IDC_DATTR_MATCH_Y}) EnableDlgItem(id, m_bMatchingEnabled != 0);
     UpdateData(FALSE);
     NumberRule();

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -74,19 +75,23 @@ constexpr UINT IDS_COLUMN_STEP_Y = 20318;
 // The per-size grid over the columns; after OK each column replaces its
 // array, made absolute unless it holds X or Y offsets from a point, whose
 // sign is their direction. 1 on OK.
-int RunPerSizeValues(CGHoleRow* hole, CPoint reference, const std::vector<std::pair<UINT, std::vector<int>*>>& columns) {
+int RunPerSizeValues(CGHoleRow* hole, CPoint reference, const std::vector<std::pair<UINT, std::vector<int>*>>& columns,
+                     const std::function<void()>& redraw) {
     CPerSizeValuesDlg dlg;
     dlg.m_pPrimitive = hole;
     dlg.m_ptReference = reference;
+    dlg.m_fnRedraw = redraw;
     for (const auto& [title, values] : columns) {
         dlg.m_Titles.push_back(LoadResString(title));
         dlg.m_Inputs.push_back(*values);
-        const bool offset = title == IDS_COLUMN_START_X || title == IDS_COLUMN_START_Y || title == IDS_COLUMN_STEP_X ||
-                            title == IDS_COLUMN_STEP_Y;
-        dlg.m_KeepSigns.push_back(offset ? 1 : 0);
     }
     if (dlg.DoModal() != IDOK) return 0;
-    for (std::size_t i = 0; i < columns.size() && i < dlg.m_Results.size(); ++i) *columns[i].second = dlg.m_Results[i];
+    for (std::size_t i = 0; i < columns.size() && i < dlg.m_Results.size(); ++i) {
+        const UINT title = columns[i].first;
+        const bool offset = title == IDS_COLUMN_START_X || title == IDS_COLUMN_START_Y || title == IDS_COLUMN_STEP_X ||
+                            title == IDS_COLUMN_STEP_Y;
+        *columns[i].second = offset ? dlg.m_Results[i] : Magnitudes(dlg.m_Results[i]);
+    }
     return 1;
 }
 
@@ -208,7 +213,7 @@ void CHoleLineValues::Fresh(int sizes) {
     fixedAngle = 0;
 }
 
-int RunDrillAttributes(CGHoleRow* hole, int matching) {
+int RunDrillAttributes(CGHoleRow* hole, int matching, const std::function<void()>& redraw) {
     auto* drill = dynamic_cast<CGDrillHole*>(hole);
     CDrillHoleAttrDlg dlg;
     if (drill) {
@@ -221,6 +226,7 @@ int RunDrillAttributes(CGHoleRow* hole, int matching) {
         drill->SetAttributes(dlg.GetAttributes());
         drill->SetModified(-1);
     }
+    if (redraw) redraw();
     return dlg.m_bStyleChanged;
 }
 
@@ -229,11 +235,11 @@ void CHolePointDlg::OnDrillAttributes() {
     const auto b = static_cast<std::size_t>(m_nBaseSize);
     const long long count = b < m_Values.counts.size() ? std::llabs(m_Values.counts[b]) : 1;
     const long long total = count * (m_Values.grouped ? std::llabs(static_cast<long long>(m_Values.perGroup)) : 1);
-    if (RunDrillAttributes(m_pHole, total <= 1 ? 1 : 0)) m_Values.styleChanged = 1;
+    if (RunDrillAttributes(m_pHole, total <= 1 ? 1 : 0, m_fnRedraw)) m_Values.styleChanged = 1;
 }
 
 void CHoleLineDlg::OnDrillAttributes() {
-    if (RunDrillAttributes(m_pHole, 0)) m_Values.styleChanged = 1;
+    if (RunDrillAttributes(m_pHole, 0, m_fnRedraw)) m_Values.styleChanged = 1;
 }
 
 void CHolePointDlg::OnPerSizeValues() {
@@ -246,7 +252,9 @@ void CHolePointDlg::OnPerSizeValues() {
                                                             {IDS_COLUMN_STEP_X, &v.offsetX},
                                                             {IDS_COLUMN_STEP_Y, &v.offsetY}};
     if (v.grouped) columns.push_back({IDS_COLUMN_IN_GROUP, &v.groupSpacings});
-    if (RunPerSizeValues(m_pHole, m_ptAnchor, columns)) {
+    if (RunPerSizeValues(m_pHole, m_ptAnchor, columns, m_fnRedraw)) {
+        // Counts set per size offer the link afresh: ticked, whatever it was.
+        m_bLinkedOffered = 0;
         OfferLinked();
         UpdateData(FALSE);
         EnableEdits();
@@ -262,11 +270,12 @@ void CHoleLineDlg::OnPerSizeValues() {
     if (v.evenly) columns.push_back({IDS_COLUMN_LAST, &v.lastDistances});
     else columns.push_back({v.grouped ? IDS_COLUMN_GROUP_SPACING : IDS_COLUMN_SPACING, &v.spacings});
     if (v.grouped) columns.push_back({IDS_COLUMN_IN_GROUP, &v.groupSpacings});
-    if (RunPerSizeValues(m_pHole, CPoint(0, 0), columns)) {
+    if (RunPerSizeValues(m_pHole, CPoint(0, 0), columns, m_fnRedraw)) {
         UpdateData(FALSE);
         EnableEdits();
         ShowEqualSpacing();
         WriteHoleRow(m_pHole, m_Values);
+        RedrawView();
     }
 }
 
@@ -335,6 +344,7 @@ void CHolePointDlg::OnStartChanged() {
     anchor->SetPos(m_nBaseSize, m_ptAnchor.x + d.x, m_ptAnchor.y + d.y);
     piece->UpdateCtrlPoint(anchor);
     m_pHole->SetModified(-1);
+    RedrawView();
 }
 
 void CHolePointDlg::OnCancel() {
@@ -420,6 +430,7 @@ void CHoleLineDlg::OnValuesChanged() {
     ShowEqualSpacing();
     // The row shows what is typed while the dialog is open.
     WriteHoleRow(m_pHole, m_Values);
+    RedrawView();
 }
 
 void CHoleLineDlg::EnableEdits() {

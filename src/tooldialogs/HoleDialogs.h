@@ -8,13 +8,15 @@
 #include "platform/Dialog.h"
 #include "tooldialogs/ButtonHoleAttrDlg.h"
 
+#include <functional>
 #include <vector>
 
 class CGHoleRow;
 
 // The drill attribute dialog for the drill hole being made, its record
-// given to the hole after OK; 1 when OK changed every drill hole of the style.
-int RunDrillAttributes(CGHoleRow* hole, int matching);
+// given to the hole after OK (then redraw, when given, repaints the view);
+// 1 when OK changed every drill hole of the style.
+int RunDrillAttributes(CGHoleRow* hole, int matching, const std::function<void()>& redraw);
 
 constexpr UINT IDD_DRILL_POINT = 116;
 constexpr UINT IDD_DRILL_LINE = 122;

@@ -74,6 +74,9 @@ void CPointPositionDlg::SetMode(int mode) {
     m_bLengthActive = mode == 0;
     EnableDlgItem(IDC_POSITION_RATIO, mode == 1);
     EnableDlgItem(IDC_LENGTH_VALUE, mode == 0);
+    // The radios show the mode the dialog opened in, not only the one clicked.
+    CheckDlgButton(IDC_POSITION_BY_LENGTH, mode == 0 ? 1 : 0);
+    CheckDlgButton(IDC_POSITION_BY_RATIO, mode == 1 ? 1 : 0);
 }
 
 BOOL CPointPositionDlg::OnInitDialog() {

@@ -149,9 +149,8 @@ CNotchAttributes CNotchAttrDlg::Edited(const CNotchAttributes& was) const {
     next.angle = m_dAngle;
     next.output = m_nCutMode;
     next.matchNumber = m_nMatchNumber;
-    if (m_nMatchNumber != 0) {
-        next.matchX = m_bAlignX;
-        next.matchY = m_bAlignY;
-    }
+    // A notch outside every matching group lines up with no stripes.
+    next.matchX = m_nMatchNumber != 0 ? m_bAlignX : 0;
+    next.matchY = m_nMatchNumber != 0 ? m_bAlignY : 0;
     return next;
 }

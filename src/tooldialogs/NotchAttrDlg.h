@@ -49,7 +49,7 @@ public:
     void OnAllNotches();
     // A notch's attributes after OK: type, depth, width, angle, output and
     // match number from the dialog; the stripes too when the number is not
-    // 0, else the notch keeps its own.
+    // 0, else none.
     CNotchAttributes Edited(const CNotchAttributes& was) const;
 
     // In before the dialog runs, out after OK. Type 1..5 (-1 unset: T),

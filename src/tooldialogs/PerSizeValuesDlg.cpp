@@ -95,6 +95,8 @@ void CPerSizeValuesDlg::BuildGrid() {
     m_pGrid->EnableRangeSelect(1);
     m_pGrid->SetRowCurrentLinesEditable(1);
     m_pGrid->SetCurrentRowLineEditable(1);
+    // A click on a size's colour opens no colour chooser here.
+    m_pGrid->SetColorPick(0);
     m_pGrid->SetCellText(0, 1, 0, LoadResString(IDS_PSV_SIZE_COLUMN));
     for (std::size_t i = 0; i < m_Titles.size() && static_cast<int>(i) + kCountColumn < columns; ++i)
         m_pGrid->SetCellText(0, static_cast<int>(i) + kCountColumn, 0, m_Titles[i]);
@@ -250,6 +252,7 @@ void CPerSizeValuesDlg::LiveUpdate(int row, int column, int line) {
         m_pPrimitive->SetParams(p);
     }
     m_pPrimitive->SetModified(-1);
+    if (m_fnRedraw) m_fnRedraw();
 }
 
 void CPerSizeValuesDlg::OnOK() {
@@ -261,8 +264,6 @@ void CPerSizeValuesDlg::OnOK() {
             work[b] = m_Results[i][b];
             work = Values(work);
         }
-        if (i >= m_KeepSigns.size() || !m_KeepSigns[i])
-            for (int& v : work) v = NotchAbsLength(v);
         if (i < m_Results.size()) m_Results[i] = work;
     }
     m_pGrid = nullptr;

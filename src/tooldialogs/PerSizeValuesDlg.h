@@ -2,13 +2,14 @@
 // or buttonhole placement, one value per size, edited in a per-size grid as
 // absolute values or grade steps, with "sizes equal" and "even grade". The
 // first column is a count, the others lengths. While the base size is edited
-// the hole on screen follows; OK hands back absolute values, except in the
-// columns that hold offsets, whose sign gives their direction.
+// the hole on screen follows; OK hands back the values of every size (not
+// grade steps), as typed: the opener decides which must be positive.
 #pragma once
 
 #include "tooldialogs/SizeGridDialog.h"
 #include "widgets/grid/GridOwner.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,16 +46,15 @@ public:
     int m_bAllGroups = 0;
     // In: one list per column (grid column i + 2), one entry per size.
     std::vector<std::vector<int>> m_Inputs;
-    // Out after OK: the same, absolute where m_KeepSigns does not say otherwise.
+    // Out after OK: the same, each size's value.
     std::vector<std::vector<int>> m_Results;
-    // One flag per input list (missing: 0): 1 keeps the list's signs, for
-    // X and Y offsets, where the sign is the direction.
-    std::vector<int> m_KeepSigns;
     std::vector<std::string> m_Titles;
     // The hole that follows base-size edits (null: none), and the point its
     // offset columns count from (piece coordinates).
     CGHoleRow* m_pPrimitive = nullptr;
     CPoint m_ptReference{0, 0};
+    // Repaints the design view once the hole followed an edit (may be empty).
+    std::function<void()> m_fnRedraw;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -7,6 +7,9 @@
 
 #include <array>
 #include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,12 +41,16 @@ void Chain(CPixelImage& image, const std::vector<CPoint>& points, COLORREF colou
     for (std::size_t i = 1; i < points.size(); ++i) Line(image, points[i - 1], points[i], colour);
 }
 
-// Digits 1 and 2 in a 3 x 5 cell.
+// A digit 0 to 9 in a 3 x 5 cell.
 void Digit(CPixelImage& image, int digit, CPoint at) {
-    static constexpr const char* kGlyphs[2][5] = {{".#.", "##.", ".#.", ".#.", "###"}, {"##.", "..#", ".#.", "#..", "###"}};
+    static constexpr const char* kGlyphs[10][5] = {
+        {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"}, {"##.", "..#", ".#.", "#..", "###"},
+        {"##.", "..#", ".#.", "..#", "##."}, {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "##.", "..#", "##."},
+        {".##", "#..", "###", "#.#", "###"}, {"###", "..#", ".#.", ".#.", ".#."}, {"###", "#.#", "###", "#.#", "###"},
+        {"###", "#.#", "###", "..#", "##."}};
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 3; ++x)
-            if (kGlyphs[digit - 1][y][x] == '#') image.SetPixel(at.x + x, at.y + y, kMark);
+            if (kGlyphs[digit][y][x] == '#') image.SetPixel(at.x + x, at.y + y, kMark);
 }
 
 // The join of the allowance lines for each corner type: points from the end
@@ -89,6 +96,23 @@ CPixelImage DrawCorner(int type, bool atEnd) {
 }
 
 }  // namespace
+
+const CPixelImage& NumberedCornerPicture(UINT id, int number) {
+    static std::map<std::pair<UINT, int>, CPixelImage> numbered;
+    const auto key = std::make_pair(id, number);
+    if (auto it = numbered.find(key); it != numbered.end()) return it->second;
+    CPixelImage picture = CornerPicture(id);
+    if (picture.GetWidth() == kCornerPictureSize && number >= 0 && number <= 99) {
+        const std::string digits = std::to_string(number);
+        const int width = 4 * static_cast<int>(digits.size()) - 1;
+        // In the top corner the allowance leaves free: the left one at the
+        // start of a seam, the right one at its end.
+        const int left = id - IDB_CORNER_FIRST < static_cast<UINT>(kCornerTypeCount) ? 1 : kCornerPictureSize - 1 - width;
+        for (std::size_t i = 0; i < digits.size(); ++i)
+            Digit(picture, digits[i] - '0', {left + 4 * static_cast<int>(i), 1});
+    }
+    return numbered.emplace(key, std::move(picture)).first->second;
+}
 
 const CPixelImage& CornerPicture(UINT id) {
     static const std::vector<CPixelImage> pictures = [] {

@@ -481,10 +481,11 @@ void CInPlaceControls::Reset(QComboBox* combo) {
 
 // ---- Scroll bars ----
 
-CGridScrollBars::CGridScrollBars(QWidget* parent, std::function<void(bool, int)> moved)
-    : v(new QScrollBar(Qt::Vertical, parent)), h(new QScrollBar(Qt::Horizontal, parent)) {
+CGridScrollBars::CGridScrollBars(QWidget* parent, std::function<void(bool, int)> moved, bool keepShown)
+    : v(new QScrollBar(Qt::Vertical, parent)), h(new QScrollBar(Qt::Horizontal, parent)), keepShown(keepShown) {
     for (QScrollBar* bar : {v, h}) {
-        bar->hide();
+        bar->setVisible(keepShown);
+        bar->setEnabled(!keepShown);
         bar->setPageStep(1);
         const bool vertical = bar == v;
         QObject::connect(bar, &QScrollBar::valueChanged, parent, [moved, vertical](int pos) { moved(vertical, pos); });
@@ -494,6 +495,12 @@ CGridScrollBars::CGridScrollBars(QWidget* parent, std::function<void(bool, int)>
 void CGridScrollBars::Place(QWidget* parent, bool vShown, int vMax, int vPos, bool hShown, int hMax, int hPos) {
     const QSignalBlocker vb(v), hb(h);
     const int vw = v->sizeHint().width(), hh = h->sizeHint().height();
+    if (keepShown) {
+        // A bar with nothing to scroll stays, greyed.
+        v->setEnabled(vShown);
+        h->setEnabled(hShown);
+        vShown = hShown = true;
+    }
     v->setVisible(vShown);
     h->setVisible(hShown);
     v->setRange(0, vMax);
@@ -505,8 +512,8 @@ void CGridScrollBars::Place(QWidget* parent, bool vShown, int vMax, int vPos, bo
 }
 
 CSize CGridScrollBars::ClientBeside(const QWidget* parent) const {
-    const int w = parent->width() - (v->isVisible() ? v->sizeHint().width() : 0);
-    const int hgt = parent->height() - (h->isVisible() ? h->sizeHint().height() : 0);
+    const int w = parent->width() - (keepShown || v->isVisible() ? v->sizeHint().width() : 0);
+    const int hgt = parent->height() - (keepShown || h->isVisible() ? h->sizeHint().height() : 0);
     return CSize(std::max(0, w), std::max(0, hgt));
 }
 

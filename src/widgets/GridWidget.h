@@ -46,16 +46,18 @@ private:
     bool m_bFilling = false;
 };
 
-// The two scroll bars of a grid window, hidden until needed; 'moved' hears
-// the user's moves (vertical or not, the new position).
+// The two scroll bars of a grid window, hidden until needed (or, with
+// keepShown, always shown and disabled while not needed); 'moved' hears the
+// user's moves (vertical or not, the new position).
 struct CGridScrollBars {
-    CGridScrollBars(QWidget* parent, std::function<void(bool, int)> moved);
+    CGridScrollBars(QWidget* parent, std::function<void(bool, int)> moved, bool keepShown = false);
     // Shows the bars asked for along the right and bottom edges.
     void Place(QWidget* parent, bool vShown, int vMax, int vPos, bool hShown, int hMax, int hPos);
     // The client size left beside the bars shown now.
     CSize ClientBeside(const QWidget* parent) const;
     QScrollBar* v = nullptr;
     QScrollBar* h = nullptr;
+    bool keepShown = false;
 };
 
 class CGridWidget : public QWidget {

@@ -21,8 +21,8 @@ constexpr COLORREF kHeaderGroundColor = RGB(192, 192, 192);
 constexpr int kHeaderBorderLeft = 3;
 constexpr int kHeaderBorderRight = 1;
 
-void AddHeaderChoice(std::vector<std::string>* list, const std::string& text, bool inOrder) {
-    list->insert(inOrder ? list->end() : std::upper_bound(list->begin(), list->end(), text), text);
+void AddHeaderChoice(std::vector<std::string>* list, const std::string& text) {
+    list->insert(std::upper_bound(list->begin(), list->end(), text), text);
 }
 
 void HeaderLine(CDC* dc, COLORREF colour, int x1, int y1, int x2, int y2) {
@@ -480,8 +480,8 @@ void CHeaderGridWnd::ClearRowHeaderChoices() {
     Repaint();
 }
 
-void CHeaderGridWnd::AddRowHeaderChoice(const std::string& text, bool inOrder) {
-    AddHeaderChoice(&m_rowHeaderChoices, text, inOrder);
+void CHeaderGridWnd::AddRowHeaderChoice(const std::string& text) {
+    AddHeaderChoice(&m_rowHeaderChoices, text);
     ++m_nChoiceSerial;
     Repaint();
 }
@@ -492,8 +492,8 @@ void CHeaderGridWnd::ClearColumnHeaderChoices() {
     Repaint();
 }
 
-void CHeaderGridWnd::AddColumnHeaderChoice(const std::string& text, bool inOrder) {
-    AddHeaderChoice(&m_columnHeaderChoices, text, inOrder);
+void CHeaderGridWnd::AddColumnHeaderChoice(const std::string& text) {
+    AddHeaderChoice(&m_columnHeaderChoices, text);
     ++m_nChoiceSerial;
     Repaint();
 }

@@ -133,13 +133,12 @@ public:
     static int FitWidth(const std::vector<std::string>& texts, int least);
 
     // The choices of the header column's drop-down (the rows' headers) and of
-    // the header row's (the columns' headers). A sorted drop-down keeps them
-    // sorted: a text goes before the first greater one (UTF-8 bytes); with
-    // inOrder it goes to the end (lists kept in the order they are filled).
+    // the header row's (the columns' headers). Both drop-downs keep them
+    // sorted: a text goes before the first greater one (UTF-8 bytes).
     void ClearRowHeaderChoices();
-    void AddRowHeaderChoice(const std::string& text, bool inOrder = false);
+    void AddRowHeaderChoice(const std::string& text);
     void ClearColumnHeaderChoices();
-    void AddColumnHeaderChoice(const std::string& text, bool inOrder = false);
+    void AddColumnHeaderChoice(const std::string& text);
     const std::vector<std::string>& GetRowHeaderChoices() const { return m_rowHeaderChoices; }
     const std::vector<std::string>& GetColumnHeaderChoices() const { return m_columnHeaderChoices; }
     // Grows with every change of either list.

@@ -76,10 +76,14 @@ void CHeaderGridWidget::Attach() {
 CHeaderGridWidget::CHeaderGridWidget(CHeaderGridWnd* shown, QWidget* parent) : QWidget(parent), m_grid(shown) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    m_bars = std::make_unique<CGridScrollBars>(this, [this](bool vertical, int v) {
-        m_grid->OnScroll(vertical, SB_THUMBPOSITION, v);
-        SyncWithModel();
-    });
+    // Both bars always stand, an unneeded one greyed.
+    m_bars = std::make_unique<CGridScrollBars>(
+        this,
+        [this](bool vertical, int v) {
+            m_grid->OnScroll(vertical, SB_THUMBPOSITION, v);
+            SyncWithModel();
+        },
+        true);
     m_controls = std::make_unique<CInPlaceControls>(this, this, [this](const QString& text) {
         m_grid->OnInPlaceText(text.toStdString());
     });
@@ -105,12 +109,12 @@ void CHeaderGridWidget::ResetHeaderColumnList() {
 }
 
 void CHeaderGridWidget::AddHeaderRowListString(const std::string& text) {
-    m_grid->AddColumnHeaderChoice(text, true);
+    m_grid->AddColumnHeaderChoice(text);
     SyncChoices();
 }
 
 void CHeaderGridWidget::AddHeaderColumnListString(const std::string& text) {
-    m_grid->AddRowHeaderChoice(text, true);
+    m_grid->AddRowHeaderChoice(text);
     SyncChoices();
 }
 

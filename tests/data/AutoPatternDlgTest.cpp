@@ -148,8 +148,8 @@ TEST_F(AutoPatternDlgTest, AFirstLoadTakesTheStyleSizesAndTheTemplateValuesByNam
 }
 
 // In the window, the size table's header drop-downs offer the template's own
-// names in its order: a size column given a template size's name from the
-// list takes that size's values as the cell is left.
+// names, sorted: a size column given a template size's name from the list
+// takes that size's values as the cell is left.
 TEST_F(AutoPatternDlgTest, TheHeaderListsOfferTheTemplatesNamesInTheWindow) {
     EnsureQtApplication();
     RegisterAutoPatternView();
@@ -189,8 +189,8 @@ TEST_F(AutoPatternDlgTest, TheHeaderListsOfferTheTemplatesNamesInTheWindow) {
     });
     dlg.DoModal();
     SetDialogRunner(scripted);
-    EXPECT_EQ(sizes, (std::vector<std::string>{"S", "M", "L"}));
-    EXPECT_EQ(measures, (std::vector<std::string>{"Chest", "Back", "Sleeve", "Neck"}));
+    EXPECT_EQ(sizes, (std::vector<std::string>{"L", "M", "S"}));
+    EXPECT_EQ(measures, (std::vector<std::string>{"Back", "Chest", "Neck", "Sleeve"}));
     EXPECT_EQ(Cell(dlg, 0, 1), "L");
     EXPECT_EQ(column, (std::vector<std::string>{"1100", "440", "620", "400"}));
 }

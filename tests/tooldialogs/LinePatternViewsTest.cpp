@@ -17,9 +17,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QImage>
+#include <QPainter>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QAbstractItemView>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -68,6 +75,40 @@ TEST_F(LinePatternViews, PatternCodesAndPictures) {
     for (UINT id : {792u, 793u, 794u, 795u, 796u, 797u, 804u, 805u, 839u, 840u, 841u})
         EXPECT_FALSE(LinePatternPicture(id).isNull()) << id;
     EXPECT_TRUE(LinePatternPicture(1).isNull());
+}
+
+// A row of a picture list painted with the keyboard focus carries a dotted
+// frame on its edge, black on white; its picture stays as it is.
+TEST_F(LinePatternViews, FocusedPictureRowShowsItsFocusFrame) {
+    CStraightTypeCombo combo(20, nullptr);
+    for (int i = 0; i < 3; ++i) combo.addItem(QString());
+    QStyleOptionViewItem option;
+    option.initFrom(combo.view());
+    option.widget = combo.view();
+    option.rect = QRect(0, 0, 90, 20);
+    option.state = QStyle::State_Enabled;
+    const auto paint = [&](QStyle::State extra) {
+        QImage image(90, 20, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        QPainter painter(&image);
+        QStyleOptionViewItem row = option;
+        row.state |= extra;
+        combo.itemDelegate()->paint(&painter, row, combo.model()->index(2, 0));
+        return image;
+    };
+    const QImage plain = paint(QStyle::State_None), focused = paint(QStyle::State_HasFocus);
+    int framed = 0;
+    std::set<QRgb> frame;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 90; ++x) {
+            const bool edge = x == 0 || x == 89 || y == 0 || y == 19;
+            if (edge) frame.insert(focused.pixel(x, y));
+            if (plain.pixel(x, y) == focused.pixel(x, y)) continue;
+            ++framed;
+            EXPECT_TRUE(edge) << x << "," << y;
+        }
+    EXPECT_GT(framed, 50) << "dots all round";
+    EXPECT_EQ(frame, (std::set<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)}));
 }
 
 // The preview: both at place 0 is white; a straight pattern alone shows its

@@ -112,6 +112,7 @@
 #include <QDialog>
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QGroupBox>
 #include <QComboBox>
 #include <QTableWidget>
@@ -167,6 +168,18 @@ void Type(QLineEdit* edit, const QString& text) { TypeInto(edit, text); }
 // keys replace it.
 bool WholeTextFocused(QLineEdit* edit) {
     return edit->window()->focusWidget() == edit && !edit->text().isEmpty() && edit->selectedText() == edit->text();
+}
+
+// The size a shown window opened at, and the size a drag down to 1 x 1
+// pixel leaves it.
+std::pair<QSize, QSize> OpenedAndShrunk(QWidget* view) {
+    QApplication::processEvents();
+    const QSize opened = view->size();
+    view->resize(1, 1);
+    QApplication::processEvents();
+    const QSize shrunk = view->size();
+    view->resize(opened);
+    return {opened, shrunk};
 }
 
 class QtToolDialogViews : public ::testing::Test {
@@ -320,36 +333,43 @@ TEST_F(QtToolDialogViews, PointPositionRatioPlacesThePoint) {
     EXPECT_EQ(m_owner.m_placed.back(), CPoint(2500, 0));
 }
 
-// The point position opens with the edit of the last mode focused and all
-// its text selected, so the first keys typed replace the shown value.
+// The point position, and "线上加点" built on it, open in the last mode:
+// its radio checked and its edit focused with all its text selected, so the
+// first keys typed replace the shown value.
 TEST_F(QtToolDialogViews, PointPositionOpensReadyForTyping) {
     const int was = g_PointPositionMode;
-    for (int mode : {0, 1}) {
-        SCOPED_TRACE(mode);
-        g_PointPositionMode = mode;
-        CPointPositionDlg dlg(&m_owner);
-        dlg.m_Line.AddTail(CPoint(0, 0));
-        dlg.m_Line.AddTail(CPoint(10000, 0));
-        dlg.m_ptPoint = CPoint(2500, 0);
-        dlg.m_ptRefEnd = CPoint(0, 0);
-        bool ready = false;
-        QString typed;
-        WhenModal([&](QWidget* view) {
-            QLineEdit* active = Edit(view, mode == 0 ? IDC_LENGTH_VALUE : IDC_POSITION_RATIO);
-            ready = WholeTextFocused(active);
-            for (QChar c : mode == 0 ? QStringLiteral("50") : QStringLiteral("0.5")) {
-                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-                QApplication::sendEvent(view->focusWidget(), &press);
-            }
-            typed = active->text();
-            view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
-        });
-        EXPECT_EQ(dlg.DoModal(), IDOK);
-        EXPECT_TRUE(ready);
-        EXPECT_EQ(typed, mode == 0 ? QStringLiteral("50") : QStringLiteral("0.5"));
-        ASSERT_FALSE(m_owner.m_placed.empty());
-        EXPECT_EQ(m_owner.m_placed.back(), CPoint(5000, 0));
-    }
+    for (const bool asksKind : {false, true})
+        for (int mode : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "kind " << asksKind << " mode " << mode);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            g_PointPositionMode = mode;
+            std::unique_ptr<CPointPositionDlg> dlg = asksKind ? std::make_unique<CAddPointOnLineDlg>(&m_owner)
+                                                               : std::make_unique<CPointPositionDlg>(&m_owner);
+            dlg->m_Line.AddTail(CPoint(0, 0));
+            dlg->m_Line.AddTail(CPoint(10000, 0));
+            dlg->m_ptPoint = CPoint(2500, 0);
+            dlg->m_ptRefEnd = CPoint(0, 0);
+            bool ready = false, radioShown = false;
+            QString typed;
+            WhenModal([&](QWidget* view) {
+                QLineEdit* active = Edit(view, mode == 0 ? IDC_LENGTH_VALUE : IDC_POSITION_RATIO);
+                ready = WholeTextFocused(active);
+                radioShown = DialogControl<QRadioButton>(view, IDC_POSITION_BY_LENGTH)->isChecked() == (mode == 0) &&
+                             DialogControl<QRadioButton>(view, IDC_POSITION_BY_RATIO)->isChecked() == (mode == 1);
+                for (QChar c : mode == 0 ? QStringLiteral("50") : QStringLiteral("0.5")) {
+                    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                    QApplication::sendEvent(view->focusWidget(), &press);
+                }
+                typed = active->text();
+                view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+            });
+            EXPECT_EQ(dlg->DoModal(), IDOK);
+            EXPECT_TRUE(ready);
+            EXPECT_TRUE(radioShown);
+            EXPECT_EQ(typed, mode == 0 ? QStringLiteral("50") : QStringLiteral("0.5"));
+            ASSERT_FALSE(m_owner.m_placed.empty());
+            EXPECT_EQ(m_owner.m_placed.back(), CPoint(5000, 0));
+        }
     g_PointPositionMode = was;
 }
 
@@ -837,8 +857,10 @@ TEST_F(QtToolDialogViews, SeamAllowanceDialogs) {
     ASSERT_EQ(startPictures.size(), std::size_t(seamcorner::kCount));
     ASSERT_EQ(endPictures.size(), std::size_t(seamcorner::kCount));
     for (int row = 0; row < seamcorner::kCount; ++row) {
-        EXPECT_EQ(startPictures[std::size_t(row)], &CornerPicture(IDB_CORNER_FIRST + UINT(seamcorner::StartCode(row) - 1)));
-        EXPECT_EQ(endPictures[std::size_t(row)], &CornerPicture(IDB_CORNER_FIRST + 13 + UINT(seamcorner::EndCode(row) - 1)));
+        EXPECT_EQ(startPictures[std::size_t(row)],
+                  &NumberedCornerPicture(IDB_CORNER_FIRST + UINT(seamcorner::StartCode(row) - 1), row + 1));
+        EXPECT_EQ(endPictures[std::size_t(row)],
+                  &NumberedCornerPicture(IDB_CORNER_FIRST + 13 + UINT(seamcorner::EndCode(row) - 1), row + 1));
     }
     CGPattern piece(nullptr);
     CGInnerBorder inner(&piece);
@@ -996,7 +1018,9 @@ TEST_F(QtToolDialogViews, ShrinkageDialogTypingShowsScaleAndSizes) {
     bool pickedEnabled = true, allChecked = false;
     int fabrics = 0;
     QString scale, after, caption;
+    std::pair<QSize, QSize> sizes;
     WhenModal([&](QWidget* view) {
+        sizes = OpenedAndShrunk(view);
         caption = view->windowTitle();
         pickedEnabled = DialogControl<QRadioButton>(view, IDC_SHRINKAGE_SCOPE_PICKED)->isEnabled();
         allChecked = DialogControl<QRadioButton>(view, IDC_SHRINKAGE_SCOPE_ALL)->isChecked();
@@ -1008,6 +1032,7 @@ TEST_F(QtToolDialogViews, ShrinkageDialogTypingShowsScaleAndSizes) {
         DialogControl<QPushButton>(view, 1)->click();
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(sizes.second, sizes.first) << "never smaller than it opened";
     EXPECT_EQ(caption.toStdString(), dlg.GetCaption());
     EXPECT_FALSE(pickedEnabled);
     EXPECT_TRUE(allChecked);
@@ -1387,7 +1412,9 @@ TEST_F(QtToolDialogViews, RefLineShowsTheLineAndHandsBackItsValues) {
 // order, the group's name on its first line, the size's name with its
 // colour and its values with two decimals; two columns of values for one
 // line, one for two lines; the values of each group's base size on light
-// green in the base size's group, light yellow in the others; OK closes it.
+// green in the base size's group, light yellow in the others; the names 68
+// pixels wide with one group, 52 with several, the values 12 wider, all in
+// view; OK closes it.
 TEST_F(QtToolDialogViews, AngleMeasureListsTheSizesByGroup) {
     const QColor white(255, 255, 255), green(202, 251, 200), yellow(249, 244, 185);
     struct Case {
@@ -1397,9 +1424,11 @@ TEST_F(QtToolDialogViews, AngleMeasureListsTheSizesByGroup) {
         int twoLines;
         std::vector<std::string> labels;
         std::vector<QColor> backgrounds;  // per line
+        std::vector<int> widths;          // the group names', then each column's
     } cases[] = {
-        {"one group, one line", {"", "", ""}, 1, 0, {"", "", ""}, {white, green, white}},
-        {"three groups, two lines", {"A", "B", "B", "C"}, 2, 1, {"A", "B", "", "C"}, {yellow, white, green, yellow}},
+        {"one group, one line", {"", "", ""}, 1, 0, {"", "", ""}, {white, green, white}, {68, 68, 80, 80}},
+        {"three groups, two lines", {"A", "B", "B", "C"}, 2, 1, {"A", "B", "", "C"}, {yellow, white, green, yellow},
+         {52, 52, 64}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1419,10 +1448,16 @@ TEST_F(QtToolDialogViews, AngleMeasureListsTheSizesByGroup) {
         std::vector<QColor> swatches, backgrounds;
         bool sameBackgroundAcross = true;
         int columns = 0;
+        std::vector<int> widths;
+        bool wholeInView = false;
         WhenModal([&](QWidget* view) {
             auto* table = view->findChild<QTableWidget*>(QStringLiteral("c%1").arg(IDC_ANGLE_MEASURE_GRID));
             if (table) {
+                QApplication::processEvents();
                 columns = table->columnCount();
+                widths.push_back(table->verticalHeader()->width());
+                for (int k = 0; k < columns; ++k) widths.push_back(table->columnWidth(k));
+                wholeInView = table->horizontalHeader()->length() <= table->viewport()->width();
                 for (int r = 0; r < table->rowCount(); ++r) {
                     std::vector<std::string> row;
                     for (int k = 0; k < table->columnCount(); ++k) row.push_back(table->item(r, k)->text().toStdString());
@@ -1438,6 +1473,8 @@ TEST_F(QtToolDialogViews, AngleMeasureListsTheSizesByGroup) {
         });
         EXPECT_EQ(dlg.DoModal(), IDOK);
         EXPECT_EQ(columns, c.twoLines ? 2 : 3);
+        EXPECT_EQ(widths, c.widths);
+        EXPECT_TRUE(wholeInView);
         ASSERT_EQ(rows.size(), c.groups.size());
         EXPECT_EQ(rows[1][0], "S1");
         EXPECT_EQ(rows[1][1], "31.00");
@@ -1549,8 +1586,11 @@ TEST(DialogPlacement, FramesGoWhereTheirDialogsOpen) {
 
 // The dialogs open where they are placed, through their own runs: the pleat
 // dialog with its corner at the cursor, the hole rows centred over the view
-// no lower than 100 pixels below its top, the per-size values centred on the
-// cursor and wide enough for all their columns.
+// no lower than 100 pixels below its top; the per-size values, the distance
+// and the tapered dart dialogs centred on the cursor and large enough for
+// all their columns. The per-size values keep that size (no sizing frame,
+// no colour chooser behind a size's colour); the tapered dart may grow but
+// never shrinks below the size it had before it grew to its grid.
 TEST_F(QtToolDialogViews, DialogsOpenWhereTheyArePlacedAndShowTheirWholeGrids) {
     const CRect bounds(100, 50, 1500, 1150);
     const QRect view(100, 50, 1400, 1100);
@@ -1565,7 +1605,9 @@ TEST_F(QtToolDialogViews, DialogsOpenWhereTheyArePlacedAndShowTheirWholeGrids) {
     using P = dialogviews::CDialogPlacement;
     struct CShown {
         QRect frame;
-        int gridWidth = 0, gridContent = 0;
+        int gridWidth = 0, gridContent = 0, gridHeight = 0, gridContentBottom = 0;
+        QSize least, most, hint, shrunk;
+        int colourPick = -1;
     };
     const auto run = [](CDialog& dlg) {
         CShown shown;
@@ -1576,10 +1618,20 @@ TEST_F(QtToolDialogViews, DialogsOpenWhereTheyArePlacedAndShowTheirWholeGrids) {
                 if (auto* grid = dynamic_cast<CGridWidget*>(child); grid && grid->GetGrid()) {
                     shown.gridWidth = grid->width();
                     shown.gridContent = grid->GetGrid()->GetContentRight();
+                    shown.gridHeight = grid->height();
+                    shown.gridContentBottom = grid->GetGrid()->GetContentBottom();
+                    shown.colourPick = grid->GetGrid()->GetColorPick();
                 }
+            shown.least = view->minimumSize();
+            shown.most = view->maximumSize();
+            shown.hint = view->sizeHint();
+            view->resize(1, 1);
+            QApplication::processEvents();
+            shown.shrunk = view->size();
             view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
         });
         dlg.DoModal();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return shown;
     };
     CPleatDlg pleat;
@@ -1594,24 +1646,53 @@ TEST_F(QtToolDialogViews, DialogsOpenWhereTheyArePlacedAndShowTheirWholeGrids) {
         EXPECT_EQ(shown.frame.topLeft(), DialogPlace(P::CentredOverView, shown.frame.size(), cursor, view));
         EXPECT_LE(shown.frame.top(), view.top() + 100);
     }
-    CPerSizeValuesDlg values;
-    values.m_Titles = {"start X", "start Y", "step X", "step Y", "count", "spacing", "group spacing"};
-    values.m_Inputs.assign(values.m_Titles.size(), std::vector<int>{1000, 1200});
-    const CShown shown = run(values);
-    EXPECT_EQ(shown.frame.topLeft(), DialogPlace(P::CentredOnCursor, shown.frame.size(), cursor, view));
-    EXPECT_GT(shown.gridContent, 260);
-    EXPECT_GE(shown.gridWidth, shown.gridContent);
+    {
+        SCOPED_TRACE("per-size values");
+        CPerSizeValuesDlg values;
+        values.m_Titles = {"start X", "start Y", "step X", "step Y", "count", "spacing", "group spacing"};
+        values.m_Inputs.assign(values.m_Titles.size(), std::vector<int>{1000, 1200});
+        const CShown shown = run(values);
+        EXPECT_EQ(shown.frame.topLeft(), DialogPlace(P::CentredOnCursor, shown.frame.size(), cursor, view));
+        EXPECT_GT(shown.gridContent, 260);
+        EXPECT_GE(shown.gridWidth, shown.gridContent);
+        EXPECT_EQ(shown.least, shown.most) << "no sizing frame";
+        EXPECT_EQ(shown.shrunk, shown.least);
+        EXPECT_EQ(shown.colourPick, 0);
+    }
+    {
+        SCOPED_TRACE("distance");
+        CDistanceDlg distance;
+        distance.m_Values = {1000, 1500};
+        const CShown shown = run(distance);
+        EXPECT_EQ(shown.frame.topLeft(), DialogPlace(P::CentredOnCursor, shown.frame.size(), cursor, view));
+        EXPECT_GE(shown.gridWidth, shown.gridContent);
+        EXPECT_GE(shown.gridHeight, shown.gridContentBottom);
+    }
+    {
+        SCOPED_TRACE("tapered dart");
+        std::vector<int> w1{1000, 1000}, w2{500, 600}, d1{4000, 4000}, d2{9000, 9000};
+        CTaperedDartDlg dart;
+        dart.SetDimensionArrays(&w1, &w2, &d1, &d2);
+        const CShown shown = run(dart);
+        EXPECT_EQ(shown.frame.topLeft(), DialogPlace(P::CentredOnCursor, shown.frame.size(), cursor, view));
+        EXPECT_GE(shown.gridWidth, shown.gridContent + 25);
+        EXPECT_GE(shown.gridHeight, shown.gridContentBottom + 25);
+        EXPECT_EQ(shown.shrunk, shown.least);
+        EXPECT_GE(shown.least.width(), shown.hint.width()) << "not below the size it opened at";
+        EXPECT_GE(shown.least.height(), shown.hint.height());
+    }
     SetModelDocument(nullptr);
     SetCursorDialogBounds(nullptr);
 }
 
 // The sleeve notch dialog's window: its caption, the grid in its place with
-// nine columns, "all groups" hidden for one group, the other-end box handed
+// nine columns and each size's colour beside its name, "all groups" hidden for one group, the other-end box handed
 // to the tool with a repaint; dragged larger the grid grows with it, dragged
 // smaller than at first it keeps its first size.
 TEST_F(QtToolDialogViews, SleeveNotchDialogHostsItsGridAndGrowsIt) {
     CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
-    for (int i = 0; i < 3; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+    const COLORREF colours[] = {RGB(200, 0, 0), RGB(0, 150, 0), RGB(0, 0, 220)};
+    for (int i = 0; i < 3; ++i) style.InsertSize(i, "S" + std::to_string(i), colours[i], 1, "", 0);
     CStyleDocument doc;
     doc.m_pStyle = &style;
     SetModelDocument(&doc);
@@ -1624,11 +1705,20 @@ TEST_F(QtToolDialogViews, SleeveNotchDialogHostsItsGridAndGrowsIt) {
     QSize first, shrunk, gridFirst, gridGrown;
     bool allGroupsHidden = false;
     int columns = 0, afterOtherEnd = 0;
+    std::vector<QColor> swatches;
     WhenModal([&](QWidget* view) {
         title = view->windowTitle();
         auto* grid = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_EQN_GRID));
         ASSERT_NE(grid, nullptr);
         columns = dlg.GetGrid()->GetColumnCount();
+        // Each size's line shows the size's colour beside its name.
+        QApplication::processEvents();
+        const QImage image = grid->grab().toImage();
+        for (int line = 0; line < 3; ++line) {
+            const CRect swatch = dlg.GetGrid()->GetRow(1)->GetCell(2, line + 1)->GetSwatchRect();
+            swatches.push_back(swatch.IsRectEmpty() ? QColor()
+                                                    : image.pixelColor(swatch.CenterPoint().x, swatch.CenterPoint().y));
+        }
         allGroupsHidden = view->findChild<QCheckBox*>(QStringLiteral("c%1").arg(IDC_SLN_ALL_GROUPS))->isHidden();
         QApplication::processEvents();
         first = view->size();
@@ -1646,6 +1736,11 @@ TEST_F(QtToolDialogViews, SleeveNotchDialogHostsItsGridAndGrowsIt) {
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(title.toStdString(), LoadResString(IDS_SLN_CAPTION));
     EXPECT_EQ(columns, 9);
+    ASSERT_EQ(swatches.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(swatches[static_cast<std::size_t>(i)],
+                  QColor(GetRValue(colours[i]), GetGValue(colours[i]), GetBValue(colours[i])))
+            << "size " << i;
     EXPECT_TRUE(allGroupsHidden);
     EXPECT_GT(gridGrown.width(), gridFirst.width());
     EXPECT_GT(gridGrown.height(), gridFirst.height());
@@ -2216,6 +2311,57 @@ TEST_F(QtToolDialogViews, DetailAttributeDialogsTakeTheirChoices) {
     EXPECT_EQ(drill.m_nRadius, 200);
 }
 
+// The matching number with its stripes: a notch whose number is emptied to
+// 0 loses its align ticks (boxes cleared and locked, none kept from the
+// notch); a drill hole opened with matching switched off keeps the number it
+// was given, shown greyed, and hands it back.
+TEST_F(QtToolDialogViews, MatchingNumbersAndTheirStripes) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CNotchAttributes was;
+    was.matchNumber = 5;
+    was.matchX = 1;
+    was.matchY = 1;
+    CNotchAttrDlg notch;
+    notch.m_nMatchNumber = was.matchNumber;
+    notch.m_bAlignX = was.matchX;
+    notch.m_bAlignY = was.matchY;
+    bool stripesAtFirst = false, clearedAndLocked = false;
+    WhenModal([&](QWidget* view) {
+        auto* x = DialogControl<QCheckBox>(view, IDC_NATTR_ALIGN_X);
+        auto* y = DialogControl<QCheckBox>(view, IDC_NATTR_ALIGN_Y);
+        stripesAtFirst = x->isEnabled() && y->isEnabled();
+        Type(Edit(view, IDC_NATTR_MATCH_NUMBER), QStringLiteral("0"));
+        clearedAndLocked = !x->isChecked() && !y->isChecked() && !x->isEnabled() && !y->isEnabled();
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    ASSERT_EQ(notch.DoModal(), IDOK);
+    EXPECT_TRUE(stripesAtFirst);
+    EXPECT_TRUE(clearedAndLocked);
+    const CNotchAttributes next = notch.Edited(was);
+    EXPECT_EQ(next.matchNumber, 0);
+    EXPECT_EQ(next.matchX, 0);
+    EXPECT_EQ(next.matchY, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    CDrillHoleAttrDlg drill;
+    drill.m_nMatchNumber = 4;
+    drill.m_bMatchingEnabled = 0;
+    QString shown;
+    bool locked = false;
+    WhenModal([&](QWidget* view) {
+        shown = Edit(view, IDC_DATTR_MATCH_NUMBER)->text();
+        locked = !Edit(view, IDC_DATTR_MATCH_NUMBER)->isEnabled() &&
+                 !DialogControl<QCheckBox>(view, IDC_DATTR_MATCH_X)->isEnabled() &&
+                 !DialogControl<QCheckBox>(view, IDC_DATTR_MATCH_Y)->isEnabled();
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    ASSERT_EQ(drill.DoModal(), IDOK);
+    EXPECT_EQ(shown, QStringLiteral("4"));
+    EXPECT_TRUE(locked);
+    EXPECT_EQ(drill.GetAttributes().m_nMatchNumber, 4);
+    EXPECT_EQ(drill.GetAttributes().m_bMatchX, 0);
+}
+
 // The notch-type views: 982 opens at the default type with the cut-mode
 // radios and the angle edit locked until their checks are ticked, and gives
 // back what was chosen (a typed sign on a length dropped); 983 without a
@@ -2406,7 +2552,9 @@ TEST_F(QtToolDialogViews, HoleRowGroupSectionOpensUnderItsButton) {
 // The forms at a point: a fresh placement shows groups of 2, "..." shows and
 // hides the group section, the drill form's offsets take 30 characters at
 // most, and offsets edited per size keep their signs (a start 10 mm to the
-// left stays on the left).
+// left stays on the left). "关联" is offered and ticked once a count of 3
+// makes several holes; unticked by the user, it is ticked again when the
+// counts come back from "各码不同".
 TEST_F(QtToolDialogViews, HolePointFormsGroupInTwosAndKeepOffsetSignsPerSize) {
     for (const UINT id : {IDD_DRILL_POINT, IDD_BUTTONHOLE_POINT}) {
         SCOPED_TRACE(id);
@@ -2423,8 +2571,9 @@ TEST_F(QtToolDialogViews, HolePointFormsGroupInTwosAndKeepOffsetSignsPerSize) {
         QString groupSize;
         bool sectionAtFirst = true, sectionShown = false, sectionAgain = true;
         int longestStart = 0;
-        bool perSizeRan = false;
+        bool perSizeRan = false, linkOffered = false, untickedByHand = false, tickedAfterGrid = false;
         WhenModal([&](QWidget* view) {
+            auto* linked = DialogControl<QCheckBox>(view, IDC_HOLE_LINKED);
             const auto sectionVisible = [&] { return DialogControl<QCheckBox>(view, dlg.m_idGrouped)->isVisible(); };
             groupSize = Edit(view, dlg.m_idPerGroup)->text();
             QApplication::processEvents();
@@ -2441,6 +2590,9 @@ TEST_F(QtToolDialogViews, HolePointFormsGroupInTwosAndKeepOffsetSignsPerSize) {
             Type(Edit(view, IDC_HOLE_START_X), QStringLiteral("-10"));
             Type(Edit(view, IDC_HOLE_START_Y), QStringLiteral("5"));
             Type(Edit(view, dlg.m_idCount), QStringLiteral("3"));
+            linkOffered = linked->isEnabled() && linked->isChecked();
+            linked->click();
+            untickedByHand = !linked->isChecked();
             Type(Edit(view, IDC_HOLE_OFFSET_X), QStringLiteral("-4"));
             Type(Edit(view, IDC_HOLE_OFFSET_Y), QStringLiteral("-6"));
             WhenModal([&](QWidget* grid) {
@@ -2448,6 +2600,7 @@ TEST_F(QtToolDialogViews, HolePointFormsGroupInTwosAndKeepOffsetSignsPerSize) {
                 grid->findChild<QPushButton*>(QStringLiteral("c1"))->click();
             });
             view->findChild<QPushButton*>(DialogControlName(IDC_HOLE_PER_SIZE_POINT))->click();
+            tickedAfterGrid = linked->isEnabled() && linked->isChecked();
             view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
         });
         EXPECT_EQ(dlg.DoModal(), IDOK);
@@ -2458,6 +2611,10 @@ TEST_F(QtToolDialogViews, HolePointFormsGroupInTwosAndKeepOffsetSignsPerSize) {
         EXPECT_FALSE(sectionAgain);
         EXPECT_EQ(longestStart, drill ? 30 : 31);
         EXPECT_TRUE(perSizeRan);
+        EXPECT_TRUE(linkOffered);
+        EXPECT_TRUE(untickedByHand);
+        EXPECT_TRUE(tickedAfterGrid);
+        EXPECT_EQ(dlg.m_Values.linked, 1);
         EXPECT_EQ(dlg.m_Values.startX, std::vector<int>(2, DialogTextLength("-10")));
         EXPECT_EQ(dlg.m_Values.startY, std::vector<int>(2, DialogTextLength("5")));
         EXPECT_EQ(dlg.m_Values.offsetX, std::vector<int>(2, DialogTextLength("-4")));
@@ -3047,8 +3204,8 @@ TEST_F(QtToolDialogViews, RatioNotchFocusesTheNumberToTypeNext) {
     SetModelDocument(nullptr);
 }
 
-// The ratio notch view: the ratio grid in its place, greyed while dividing
-// evenly; the ratio radio makes one notch whose ratio a cell typed into sets;
+// The ratio notch view: never smaller than it opened; the ratio grid in its
+// place, greyed while dividing evenly; the ratio radio makes one notch whose ratio a cell typed into sets;
 // "multiple" unlocks the count, and a typed count reaches the live notch.
 TEST_F(QtToolDialogViews, RatioNotchViewHostsItsGridAndTakesTheMultipleControls) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -3065,7 +3222,9 @@ TEST_F(QtToolDialogViews, RatioNotchViewHostsItsGridAndTakesTheMultipleControls)
     dlg.m_fnPushUndo = [&pushes] { ++pushes; };
     bool hosted = false, gridEnabledAtFirst = true, countLocked = false, countUnlocked = false;
     std::size_t equalNotches = 0;
+    std::pair<QSize, QSize> sizes;
     WhenModal([&](QWidget* view) {
+        sizes = OpenedAndShrunk(view);
         auto* grid = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_RATIO_NOTCH_GRID));
         hosted = grid != nullptr;
         gridEnabledAtFirst = grid && grid->isEnabled();
@@ -3084,6 +3243,7 @@ TEST_F(QtToolDialogViews, RatioNotchViewHostsItsGridAndTakesTheMultipleControls)
     });
     const int option = g_NotchOption;
     ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(sizes.second, sizes.first) << "never smaller than it opened";
     EXPECT_TRUE(hosted);
     EXPECT_FALSE(gridEnabledAtFirst);
     EXPECT_EQ(equalNotches, 1u);

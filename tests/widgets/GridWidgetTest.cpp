@@ -379,6 +379,33 @@ TEST(HeaderGridWidgetTest, ABorderDraggedPastTheSmallestSizeTakesThePointerBack)
     }
 }
 
+// Both scroll bars of the table stand at its right and bottom edges, an
+// unneeded one greyed: an empty table, a table that fits, and one of more
+// rows than the window shows (only its vertical bar works).
+TEST(HeaderGridWidgetTest, ScrollBarsStandGreyedWhileNotNeeded) {
+    EnsureQtApplication();
+    CHeaderGridWidget widget;
+    CHeaderGridWnd* grid = widget.GetGrid();
+    widget.resize(320, 120);
+    widget.show();
+    const auto bars = [&] {
+        QApplication::processEvents();
+        std::vector<std::pair<bool, bool>> out(2);  // shown, enabled; vertical first
+        for (QScrollBar* bar : widget.findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+            out[bar->orientation() == Qt::Vertical ? 0 : 1] = {bar->isVisible(), bar->isEnabled()};
+        return out;
+    };
+    using B = std::vector<std::pair<bool, bool>>;
+    EXPECT_EQ(bars(), (B{{true, false}, {true, false}})) << "empty";
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) grid->SetCell(row, col, "x", 0);
+    widget.SyncWithModel();
+    EXPECT_EQ(bars(), (B{{true, false}, {true, false}})) << "fits";
+    for (int row = 3; row < 20; ++row) grid->SetCell(row, 0, "x", 0);
+    widget.SyncWithModel();
+    EXPECT_EQ(bars(), (B{{true, true}, {true, false}})) << "more rows than shown";
+}
+
 TEST(HeaderGridWidgetTest, BodyEditTakesEveryCharacterAndHeadersListTheirTexts) {
     EnsureQtApplication();
     CHeaderGridWidget widget;
@@ -397,7 +424,7 @@ TEST(HeaderGridWidgetTest, BodyEditTakesEveryCharacterAndHeadersListTheirTexts) 
     grid->SetColumnFormat(0, 70, 1);
     widget.AddHeaderColumnListString("面料");
     widget.AddHeaderColumnListString("衬");
-    EXPECT_EQ(widget.GetHeaderColumnList()->itemText(1).toStdString(), "衬");  // in the order added
+    EXPECT_EQ(widget.GetHeaderColumnList()->itemText(1).toStdString(), "面料");  // sorted
     widget.resize(320, 120);
     widget.show();
     QApplication::processEvents();

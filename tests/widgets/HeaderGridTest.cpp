@@ -195,8 +195,8 @@ TEST(HeaderGridTest, DeletingRowsAndColumnsMovesTheCurrentCell) {
 
 namespace {
 
-// Each drop-down keeps its own list: sorted by UTF-8 bytes, a repeated text
-// after its equal, or in the order given; clearing one leaves the other.
+// Each drop-down keeps its own list, sorted by UTF-8 bytes, a repeated text
+// after its equal; clearing one leaves the other.
 TEST(HeaderGridTest, HeaderChoicesKeepTheirOrderPerDropDown) {
     CHeaderGridWnd grid;
     int repaints = 0;
@@ -212,8 +212,8 @@ TEST(HeaderGridTest, HeaderChoicesKeepTheirOrderPerDropDown) {
     EXPECT_EQ(grid.GetRowHeaderChoices().size(), 3u);
     EXPECT_GT(grid.GetChoiceSerial(), serial);
     grid.ClearRowHeaderChoices();
-    for (const char* fabric : {"面料", "衬", "里料"}) grid.AddRowHeaderChoice(fabric, true);
-    EXPECT_EQ(grid.GetRowHeaderChoices(), (std::vector<std::string>{"面料", "衬", "里料"}));
+    for (const char* fabric : {"面料", "衬", "里料"}) grid.AddRowHeaderChoice(fabric);
+    EXPECT_EQ(grid.GetRowHeaderChoices(), (std::vector<std::string>{"衬", "里料", "面料"}));
 }
 
 // Every cell's text, of the plain grid and of the size table, is drawn in

@@ -282,4 +282,35 @@ TEST(CornerPicturesTest, TwentySixDistinctPicturesStartAndEndMirrored) {
     EXPECT_EQ(CornerPicture(301).GetWidth(), 0);
 }
 
+// A list's picture carries its place in the list: dark red digits in the
+// top corner the allowance leaves free (the left one at the start of a
+// seam, the right one at its end), drawn only over white, the rest of the
+// picture as it was.
+TEST(CornerPicturesTest, NumberedPicturesShowTheirPlaceInAFreeCorner) {
+    const COLORREF white = RGB(255, 255, 255), mark = RGB(192, 0, 0);
+    for (UINT id = IDB_CORNER_FIRST; id <= IDB_CORNER_LAST; ++id) {
+        SCOPED_TRACE(id);
+        const bool atEnd = id >= IDB_CORNER_FIRST + kCornerTypeCount;
+        const CPixelImage& plain = CornerPicture(id);
+        const CPixelImage& numbered = NumberedCornerPicture(id, 13);
+        EXPECT_EQ(&NumberedCornerPicture(id, 13), &numbered) << "made once";
+        // "13" is 7 pixels wide and 5 high.
+        const CRect digits = atEnd ? CRect(24, 1, 31, 6) : CRect(1, 1, 8, 6);
+        int changed = 0;
+        for (int y = 0; y < kCornerPictureSize; ++y)
+            for (int x = 0; x < kCornerPictureSize; ++x) {
+                if (numbered.GetPixel(x, y) == plain.GetPixel(x, y)) continue;
+                ++changed;
+                EXPECT_TRUE(digits.PtInRect(CPoint(x, y))) << x << "," << y;
+                EXPECT_EQ(plain.GetPixel(x, y), white) << x << "," << y;
+                EXPECT_EQ(numbered.GetPixel(x, y), mark);
+            }
+        // "1" takes 8 pixels, "3" 7.
+        EXPECT_EQ(changed, 15);
+    }
+    // The first picture of a list reads 1: the digit's stem, not its left.
+    EXPECT_EQ(NumberedCornerPicture(IDB_CORNER_FIRST, 1).GetPixel(2, 1), mark);
+    EXPECT_EQ(NumberedCornerPicture(IDB_CORNER_FIRST, 1).GetPixel(1, 1), white);
+}
+
 }  // namespace

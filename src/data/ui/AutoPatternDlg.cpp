@@ -282,10 +282,10 @@ bool CAutoPatternDlg::LoadTemplate(const std::string& path) {
 
 void CAutoPatternDlg::OfferTemplateNames() {
     m_grid.ClearColumnHeaderChoices();
-    for (const CTemplateSize& size : m_TemplateSizes) m_grid.AddColumnHeaderChoice(size.name, true);
+    for (const CTemplateSize& size : m_TemplateSizes) m_grid.AddColumnHeaderChoice(size.name);
     m_grid.ClearRowHeaderChoices();
     for (int j = 0; m_pTemplate && j < m_pTemplate->GetMeasureCount(); ++j)
-        m_grid.AddRowHeaderChoice(m_pTemplate->GetMeasureAt(j)->GetName(), true);
+        m_grid.AddRowHeaderChoice(m_pTemplate->GetMeasureAt(j)->GetName());
 }
 
 bool CAutoPatternDlg::ApplyRuleLibrary(const std::string& path) {

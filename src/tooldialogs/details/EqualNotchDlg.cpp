@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kOneGroupStyle = 107;
 constexpr int kGroupsStyle = 105;
+// Check marks without the sizes' colours.
 constexpr int kTitleOption = 109;
 constexpr COLORREF kLineValue = 0xFF00;
 constexpr int kFirstColumn = 2;
@@ -131,7 +132,7 @@ void CEqualNotchDlg::BuildGrid() {
     if (!style || style->GetSizeCount() <= 0) return;
     const int groups = std::max(1, style->GetGroupCount());
     const int columns = 2 * m_nPlaces + kPlaceColumn;
-    m_pGrid->Setup(groups + 1, columns, 1, CELL_EDIT, groups == 1 ? kOneGroupStyle : kGroupsStyle, kTitleOption,
+    m_pGrid->Setup(groups + 1, columns, 1, CELL_EDIT, groups == 1 ? kOneGroupStyle : kGroupsStyle, TitleOption(),
                    std::max(1, style->GetBaseSizeGroup() + 1), 0, kLineValue, nullptr);
     ConfigureSizeGroupRows(m_pGrid, *style, kLineValue);
     for (int col = kFirstColumn; col < columns; ++col) m_pGrid->SetTitleCellKind(col, CELL_READ_ONLY);
@@ -150,6 +151,8 @@ void CEqualNotchDlg::BuildGrid() {
     FillGrid();
     m_pGrid->RecalcLayout();
 }
+
+int CEqualNotchDlg::TitleOption() const { return kTitleOption; }
 
 void CEqualNotchDlg::StepsFromValues() {
     const auto b = static_cast<std::size_t>(BaseSize());

@@ -104,6 +104,9 @@ protected:
     virtual std::string ColumnTitle(int column) const;
     virtual int ColumnWidth(int column) const;
     virtual int Difference(std::size_t size) const;
+    // The grid's title option: which of the check marks and the sizes'
+    // colours the size column shows.
+    virtual int TitleOption() const;
 
 private:
     void ReadGrid();

@@ -519,14 +519,7 @@ void CNotchPositionDlg::OnAttributes() {
             CNotchPlacement p;
             notch->GetPlacement(&p);
             PlaceNotchAgain(notch, p, head.count, head.spacing);
-            CNotchAttributes next = dlg.Edited(notch->GetNotchAttributes());
-            // Without a match number the dialog's align ticks mean nothing: the
-            // notches take the shown notch's, so they stay alike.
-            if (dlg.m_nMatchNumber == 0) {
-                next.matchX = a.matchX;
-                next.matchY = a.matchY;
-            }
-            notch->SetNotchAttributes(next);
+            notch->SetNotchAttributes(dlg.Edited(notch->GetNotchAttributes()));
             notch->SetModified(-1);
         }
         g_NotchType = dlg.m_nType;

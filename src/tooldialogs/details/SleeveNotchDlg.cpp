@@ -51,6 +51,9 @@ std::string CSleeveNotchDlg::ColumnTitle(int column) const {
                                                           : std::string();
 }
 
+// The sizes' check marks and their colours, each line's value its size's colour.
+int CSleeveNotchDlg::TitleOption() const { return 108; }
+
 int CSleeveNotchDlg::ColumnWidth(int column) const {
     const int width = column >= 0 && column < static_cast<int>(kWidths.size()) ? kWidths[static_cast<std::size_t>(column)] : 45;
     // Wide enough for its title in the language shown.

@@ -62,4 +62,5 @@ protected:
     std::string ColumnTitle(int column) const override;
     int ColumnWidth(int column) const override;
     int Difference(std::size_t size) const override;
+    int TitleOption() const override;
 };

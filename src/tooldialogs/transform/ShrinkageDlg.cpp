@@ -37,7 +37,10 @@ constexpr UINT IDS_ALL_FABRICS = 22042;
 constexpr UINT kColumnTitles[] = {20224, 20225, 22018, 22019, 22036, 22037, 20226,
                                   20228, 20227, 20229, 22040, 22041, 22038, 22039};
 constexpr int kColumns = 15;
-// Rows stacked, one data row; a title row without checks or colour swatches.
+// Rows stacked, one data row: the titles across, a line per piece (the
+// row-major 103 would stand the table on its side, a column per piece under
+// titles cut to the grid's default width); a title row without checks or
+// colour swatches.
 constexpr int kGridStyle = 107;
 constexpr int kTitleStyle = 111;
 constexpr int kReadOnly = 5;

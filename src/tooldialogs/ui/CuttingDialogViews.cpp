@@ -24,6 +24,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadioButton>
+#include <QPen>
+#include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
@@ -360,6 +362,14 @@ public:
         const QRect r = option.rect;
         painter->drawImage(QRect(r.left() + 2, r.top(), r.width() - 3, r.height() - 1),
                            LinePatternPicture(m_pCombo->PictureOfIndex(index.row())));
+        // The row the keys move: a dotted frame round it, its gaps white.
+        if (option.state & QStyle::State_HasFocus) {
+            painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
+            painter->setBrush(Qt::NoBrush);
+            painter->setBackgroundMode(Qt::OpaqueMode);
+            painter->setBackground(Qt::white);
+            painter->drawRect(r.adjusted(0, 0, -1, -1));
+        }
         painter->restore();
     }
 
@@ -474,7 +484,8 @@ QListWidget* AddCornerList(QFormLayout* form, QDialog& view, int id, const QStri
     for (int index = 0; index < seamcorner::kCount; ++index) {
         const UINT id0 = kind == CornerListKind::Start ? IDB_CORNER_FIRST : IDB_CORNER_FIRST + kCornerTypeCount;
         const int type = kind == CornerListKind::Start ? seamcorner::StartCode(index) : seamcorner::EndCode(index);
-        pictures->AddItem(&CornerPicture(id0 + UINT(type - 1)));
+        // Each picture shows its place in this list, counted from 1.
+        pictures->AddItem(&NumberedCornerPicture(id0 + UINT(type - 1), index + 1));
     }
     auto* list = new CQtOwnerDrawList(*pictures, &view);
     QObject::connect(list, &QObject::destroyed, [pictures] { delete pictures; });

@@ -426,6 +426,8 @@ void BuildRatioNotchView(QDialog& view, CDialog& dialog) {
     AddButton<D>(view, right, IDC_RATIO_NOTCH_ATTRIBUTES, ResText(IDS_NPOS_ATTRIBUTES), dlg, &D::OnNotchAttributes);
     right->addStretch();
     AddDialogButtons(outer, view, dlg);
+    // It never shrinks below its first size.
+    view.installEventFilter(new dialogviews::CFirstSizeKeeper(&view));
 }
 
 // 134: the per-size grid on the left, the placement and multiple-notch
@@ -798,7 +800,6 @@ void BuildPerSizeValuesView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CPerSizeValuesDlg&>(dialog);
     using D = CPerSizeValuesDlg;
     view.setWindowTitle(ResText(IDS_PSV_CAPTION));
-    view.setSizeGripEnabled(true);
     auto* outer = new QVBoxLayout(&view);
     QWidget* place = MakeGridPlace(&view, DialogControlName(IDC_PSV_GRID_PLACE), DialogControlName(IDC_PSV_GRID),
                                    &dlg.m_fnHostGrid,
@@ -812,8 +813,10 @@ void BuildPerSizeValuesView(QDialog& view, CDialog& dialog) {
     AddCheck<D>(view, row, IDC_PSV_GRADE_STEPS, IDS_NPOS_GRADE_STEPS, dlg, &D::OnGradeSteps);
     AddCheck<D>(view, row, IDC_PSV_ALL_GROUPS, IDS_NPOS_ALL_GROUPS, dlg, nullptr);
     AddDialogButtons(outer, view, dlg);
-    // As wide as the grid's columns need, centred on the cursor.
-    dialogviews::PlaceDialog(view, {dialogviews::CDialogPlacement::CentredOnCursor, true, false, 25});
+    // As wide as the grid's columns need, centred on the cursor; only that
+    // widening sizes it.
+    dialogviews::PlaceDialog(view, {dialogviews::CDialogPlacement::CentredOnCursor, true, false, 25,
+                                    dialogviews::CDialogPlacement::FixedAtOpening});
 }
 
 // 986: the per-size grid with the form radios and the fill checks below it.

@@ -241,6 +241,10 @@ void PlaceDialog(QDialog& view, CDialogPlacement placement) {
             if (bounds.isValid()) size = size.boundedTo(bounds.size() - frameExtra);
             view.resize(size.expandedTo(view.minimumSize()));
         }
+        if (placement.sizing == CDialogPlacement::FixedAtOpening) {
+            view.setSizeGripEnabled(false);
+            view.setFixedSize(view.size());
+        }
         const QPoint cursor = QCursor::pos();
         view.move(DialogPlace(placement.at, view.size() + frameExtra, cursor, bounds));
         if (frameExtra.isNull()) new CFramedPlace(view, placement.at, cursor, bounds, frameExtra);

@@ -133,6 +133,11 @@ struct CDialogPlacement {
     } at = CentredOnCursor;
     bool fitWidth = false, fitHeight = false;
     int margin = 0;
+    // How the user may size the window once it is open.
+    enum ESizing {
+        Resizable,       // as its layout allows
+        FixedAtOpening,  // not at all once placed: no sizing frame
+    } sizing = Resizable;
 };
 void PlaceDialog(QDialog& view, CDialogPlacement placement);
 // The frame's top-left corner for a frame of that size (the calculation of

@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -147,13 +148,18 @@ void BuildAngleMeasureView(QDialog& view, CDialog& dialog) {
         }
     }
     table->setVerticalHeaderLabels(groupLabels);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    // The columns share the width evenly, never below what the widest title needs.
-    int widestTitle = 0;
-    for (int c = 0; c < table->columnCount(); ++c)
-        widestTitle = std::max(widestTitle, table->horizontalHeader()->sectionSizeHint(c));
-    table->setMinimumWidth(2 * table->frameWidth() + table->verticalHeader()->sizeHint().width() +
-                           table->columnCount() * widestTitle);
+    // The group names (the header at the left) and the sizes 68 pixels wide
+    // with one size group, 52 with several; the angles 12 pixels wider.
+    const int width = dlg.m_groups.size() <= 1 ? 68 : 52;
+    table->verticalHeader()->setFixedWidth(width);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    int columnsWidth = 0;
+    for (int c = 0; c < table->columnCount(); ++c) {
+        table->setColumnWidth(c, c == 0 ? width : width + 12);
+        columnsWidth += table->columnWidth(c);
+    }
+    table->setMinimumWidth(2 * table->frameWidth() + width + columnsWidth +
+                           table->verticalScrollBar()->sizeHint().width());
     layout->addWidget(table);
     AddOkButton(layout, view, false);
 }

@@ -291,7 +291,6 @@ void BuildPointPositionForm(QDialog& view, CDialog& dialog, const QString& capti
     auto* otherEnd = new QCheckBox(LoadResQString(IDS_TOOL_DLG_OTHER_END), &view);
     otherEnd->setObjectName(Name(IDC_POSITION_OTHER_END));
     layout->addWidget(otherEnd);
-    (dlg.m_nMode == 0 ? byLength : byRatio)->setChecked(true);
     OnEdited(length, [&dlg] { dlg.OnChangeLength(); });
     OnEdited(ratio, [&dlg] { dlg.OnRatioChanged(); });
     // A mode button enables its edit and puts the focus there, all selected.
@@ -639,7 +638,9 @@ void BuildTaperedDartView(QDialog& view, CDialog& dialog) {
     }
     right->addStretch();
     AddButtons(layout, view, dlg);
-    // Grown to show the whole grid with a margin, centred on the cursor.
+    // Grown to show the whole grid with a margin, centred on the cursor; it
+    // never shrinks below the size it had before it grew.
+    view.installEventFilter(new CFirstSizeKeeper(&view));
     PlaceDialog(view, {CDialogPlacement::CentredOnCursor, true, true, 25});
 }
 

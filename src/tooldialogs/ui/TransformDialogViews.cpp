@@ -72,7 +72,8 @@ void BuildRotateView(QDialog& view, CDialog& dialog) {
 }
 
 // The shrinkage dialog: the grid over the scope radios, the fabric and the
-// four value edits; resizable, the grid taking what the window gains.
+// four value edits; resizable, never below its first size, the grid taking
+// what the window gains.
 void BuildShrinkageView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CShrinkageDlg&>(dialog);
     view.setWindowTitle(QString::fromStdString(dlg.GetCaption()));
@@ -105,6 +106,7 @@ void BuildShrinkageView(QDialog& view, CDialog& dialog) {
     row->addLayout(values);
     layout->addLayout(row);
     AddButtons(layout, view, dlg);
+    view.installEventFilter(new CFirstSizeKeeper(&view));
 }
 
 // The local shrinkage dialog: the four value edits, one end or both, and

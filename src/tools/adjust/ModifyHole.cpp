@@ -94,6 +94,7 @@ int CTModifyHole::EditRow(CGHoleRow* hole) {
         dlg.m_Lengths.push_back(PolylineLength(polyline));
     }
     dlg.m_Values = RowValues(hole, sizes);
+    dlg.m_fnRedraw = [] { Redraw(); };
     PrepareRowDialog(dlg, dlg.m_Values);
     if (RunDialog(dlg) != IDOK) {
         // The pushed entry is taken back: the redo list stays as it was.
@@ -183,6 +184,7 @@ int CTModifyButtonHole::EditSingle(CGHoleRow* hole) {
     dlg.m_pButtonHole = buttonHole;
     dlg.m_bFixedAngleEnabled = 0;
     dlg.m_bFixedAngle = 0;
+    dlg.m_fnRedraw = [] { Redraw(); };
     if (RunDialog(dlg) != IDOK) {
         RollBack();
         return 0;

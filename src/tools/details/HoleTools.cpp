@@ -26,10 +26,10 @@ constexpr int kHolePieceKinds = PK_DRILL_HOLE | PK_ASSISTANT_CURVE | PK_BUTTONHO
 // 10 mm between the buttonholes of a group (1/10000 mm).
 constexpr int kButtonHoleGroupSpacing = 100000;
 
-// A new placement opens with the kind's spacing inside a group.
+// A new placement opens with the kind's spacing inside a group. While the
+// dialog is open the hole it makes is the tool's `making`, drawn in the tool
+// colour so that the dialog's changes show at once.
 template <class Dlg>
-// While the dialog is open the hole it makes is the tool's `making`, drawn
-// in the tool colour so that the dialog's changes show at once.
 int RunDialog(Dlg& dlg, auto* values, int groupSpacing, CGHoleRow*& making) {
     const CGStyle* style = CTKSTool::GetStyle();
     dlg.m_nBaseSize = style ? style->GetBaseSizeIndex() : 0;
@@ -39,6 +39,8 @@ int RunDialog(Dlg& dlg, auto* values, int groupSpacing, CGHoleRow*& making) {
     dlg.m_Values = *values;
     making = dlg.m_pHole;
     CTKSTool::Redraw();
+    // The hole being placed follows the dialog on screen.
+    dlg.m_fnRedraw = [] { CTKSTool::Redraw(); };
     const int rc = dlg.DoModal();
     making = nullptr;
     *values = dlg.m_Values;

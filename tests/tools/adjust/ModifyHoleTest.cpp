@@ -120,13 +120,19 @@ TEST_F(ModifyHole, SingleDrillHoleEditsACopy) {
     EXPECT_EQ(m_bytes.m_entries.back(), before);
 }
 
-// A buttonhole on a point: 172 previews on it; Cancel after changing the
-// type rolls the entry back (the style, the undo list and the redo list as
-// before); OK keeps the type under one entry.
+// A buttonhole on a point: 172 previews on it, the design view repainted
+// as its angle is typed; Cancel after changing the type rolls the entry back
+// (the style, the undo list and the redo list as before); OK keeps the type
+// under one entry.
 TEST_F(ModifyHole, SingleButtonHolePreviewsAndRollsBack) {
     const std::vector<BYTE> before = Bytes();
-    m_runner.ExpectDialog<CButtonHoleAttrDlg>(IDD_BUTTONHOLE_ATTR, [](CButtonHoleAttrDlg& dlg) {
+    m_runner.ExpectDialog<CButtonHoleAttrDlg>(IDD_BUTTONHOLE_ATTR, [this, &before](CButtonHoleAttrDlg& dlg, CScriptDialogSite& site) {
         EXPECT_EQ(dlg.m_nType, 1);
+        const int painted = m_draft.m_nInvalidated;
+        site.SetText(IDC_BHATTR_ANGLE, "20");
+        dlg.OnAngleChanged();
+        EXPECT_GT(m_draft.m_nInvalidated, painted) << "the view shows the buttonhole as typed";
+        EXPECT_NE(Bytes(), before);
         dlg.m_nType = 3;
         dlg.OnCancel();
     });

@@ -287,7 +287,8 @@ TYPED_TEST(HolePlacementTest, AHoleOnARowsHoleTakesItsPlaceInEverySize) {
 }
 
 // The point dialog, its controls exchanged: a start offset typed moves the
-// hole being made at once and the one hole made stands there; the steps and
+// hole being made at once (the view repainted) and the one hole made stands
+// there; the steps and
 // "关联" wait for more than one hole, "关联" ticked when it becomes available
 // (two groups of three) and cleared for one hole; three holes with no step
 // between them make one.
@@ -297,6 +298,7 @@ TYPED_TEST(HolePlacementTest, ThePointDialogMovesTheHoleAndOffersTheLinkForSever
     CPoint moved;
     bool stepsAtFirst = true, linkAtFirst = true, linkForSix = false, tickedForSix = false, linkForOne = true;
     int tickedForOne = 1, groupSpacing = 0;
+    bool repainted = false;
     const auto script = [&](CHolePointDlg& dlg, CScriptDialogSite& site, bool several) {
         stepsAtFirst = site.Control(IDC_HOLE_OFFSET_X).enabled;
         linkAtFirst = site.Control(IDC_HOLE_LINKED).enabled;
@@ -307,9 +309,11 @@ TYPED_TEST(HolePlacementTest, ThePointDialogMovesTheHoleAndOffersTheLinkForSever
             dlg.OnOK();
             return;
         }
+        const int painted = this->m_draft.m_nInvalidated;
         site.SetText(IDC_HOLE_START_X, "10");
         dlg.OnStartChanged();
         moved = static_cast<CGDPPoint*>(dlg.m_pHole->GetAnchor())->GetPos(b);
+        repainted = this->m_draft.m_nInvalidated > painted;
         site.SetText(dlg.m_idCount, "2");
         site.SetCheck(dlg.m_idGrouped, 1);
         site.SetText(dlg.m_idPerGroup, "3");
@@ -329,6 +333,7 @@ TYPED_TEST(HolePlacementTest, ThePointDialogMovesTheHoleAndOffersTheLinkForSever
     EXPECT_EQ(this->m_runner.PendingScripts(), 0u);
     const CPoint along = this->m_pPiece->UnrotatePoint(1000, 0);
     EXPECT_EQ(moved, CPoint(kFree.x + along.x, kFree.y + along.y));
+    EXPECT_TRUE(repainted) << "the moved point shows as the offset is typed";
     ASSERT_EQ(this->AllHoles(b).size(), 1u);
     EXPECT_LE(std::abs(this->AllHoles(b)[0].x - moved.x), 2);
     EXPECT_LE(std::abs(this->AllHoles(b)[0].y - moved.y), 2);
@@ -921,10 +926,12 @@ TEST_F(DrillToolTest, PerSizeValuesOfThePointDialog) {
             grid->SetCellText(1, col, line, text);
             d.OnGridTextChanged(grid);
         };
+        const int painted = m_draft.m_nInvalidated;
         type(3, 1, "5");
         const CPoint moved = anchor->GetPos(1);
         EXPECT_NEAR(std::hypot(moved.x - before1.x, moved.y - before1.y), 500.0, 2.0);
         EXPECT_EQ(anchor->GetPos(0), before0);
+        EXPECT_GT(m_draft.m_nInvalidated, painted) << "the moved hole shows at once";
         type(3, 2, "7");
         type(2, 2, "3");
         EXPECT_EQ(anchor->GetPos(1), moved) << "other sizes leave the hole alone";

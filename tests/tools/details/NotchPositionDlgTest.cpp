@@ -492,15 +492,18 @@ TEST_F(NotchPositionDlgTest, AttributesForAllNotchesPushTheEntryFirst) {
     EXPECT_EQ(other->GetNotchAttributes().type, NOTCH_BOX);
 }
 
-// "剪口属性" on several notches: with no match number the align ticks of
-// every notch become the shown notch's; with one, the dialog's.
-TEST_F(NotchPositionDlgTest, AttributesAlignFollowTheShownNotchWithoutAMatchNumber) {
+// "剪口属性" on several notches: with no match number no notch keeps align
+// ticks (not even ones a notch carried in without a number); with one, every
+// notch takes the dialog's.
+TEST_F(NotchPositionDlgTest, AttributesAlignOnlyWithAMatchNumber) {
     CGNotch* shown = ByDistance(4, {5000, 5000, 5000});
     CGNotch* other = ByDistance(5, {-3000, -3000, -3000});
-    CNotchAttributes aligned = other->GetNotchAttributes();
-    aligned.matchX = 1;
-    aligned.matchY = 1;
-    other->SetNotchAttributes(aligned);
+    for (CGNotch* notch : {shown, other}) {
+        CNotchAttributes aligned = notch->GetNotchAttributes();
+        aligned.matchX = 1;
+        aligned.matchY = 1;
+        notch->SetNotchAttributes(aligned);
+    }
     CNotchPositionDlg dlg;
     Open(dlg, {shown, other});
     m_runner.ExpectDialog<CNotchAttrDlg>(IDD_NOTCH_ATTR, [](CNotchAttrDlg& d) {

@@ -94,6 +94,30 @@ TEST_F(CompareLengthWindowView, OpensSwitchesRecordsAndHides) {
     EXPECT_EQ(View(), nullptr);
 }
 
+// In an extent mode Record is off until the next measurement: the item
+// measured next turns it on again, and the comparison is recorded as it
+// would be in length mode.
+TEST_F(CompareLengthWindowView, ANewMeasurementOffersRecordInEveryExtent) {
+    Line({Point(CPoint(0, 0)), Point(CPoint(5000, 0), 300)});
+    Line({Point(CPoint(0, 3000)), Point(CPoint(0, 7000), 200)});
+    Click(m_tool, CPoint(2000, 0));
+    ASSERT_NE(View(), nullptr);
+    auto* record = Control<QPushButton>(IDC_COMPARE_LENGTH_RECORD);
+    ASSERT_NE(record, nullptr);
+    for (const int mode : {MEASURE_X, MEASURE_Y}) {
+        SCOPED_TRACE(mode);
+        Control<QRadioButton>(IDC_COMPARE_LENGTH_MODE + mode)->click();
+        EXPECT_FALSE(record->isEnabled()) << "until the next measurement";
+    }
+    Click(m_tool, CPoint(0, 5000));
+    ASSERT_EQ(m_pDlg->Comparison().Plus().Count(), 2);
+    EXPECT_EQ(m_pDlg->m_nModeRadio, MEASURE_Y);
+    EXPECT_TRUE(record->isEnabled());
+    record->click();
+    EXPECT_EQ(m_style->GetLengthRecordCount(), 1);
+    EXPECT_FALSE(record->isEnabled());
+}
+
 // Columns dragged wider keep their widths while items are added and the
 // extent changes; a new item's column comes at the usual width, and Clear
 // gives every column its usual width again.

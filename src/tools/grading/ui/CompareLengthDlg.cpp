@@ -63,7 +63,8 @@ void CCompareLengthDlg::OnClear() {
 void CCompareLengthDlg::OnModeRadio() {
     m_Comparison.SetMeasure(m_nModeRadio);
     Update(m_Comparison.GetStyle());
-    // Only lengths are kept as records.
+    // A change of extent offers recording in length mode only, until the
+    // next measurement.
     m_bRecordEnabled = m_nModeRadio == MEASURE_LENGTH && !m_Comparison.IsEmpty() && m_Comparison.IsRecordable();
     EnableDlgItem(IDC_COMPARE_LENGTH_RECORD, m_bRecordEnabled);
 }
@@ -158,9 +159,9 @@ void CCompareLengthDlg::FillGrid() {
             }
         }
     }
-    // Recording follows the last size measured.
-    m_bRecordEnabled = !table.empty() && m_Comparison.IsRecordable() && m_Comparison.GetMeasure() == MEASURE_LENGTH &&
-                       !m_Comparison.IsRecorded();
+    // Recording follows the last measurement, in whichever extent it was
+    // taken: the record keeps the items, not the extent.
+    m_bRecordEnabled = !table.empty() && m_Comparison.IsRecordable() && !m_Comparison.IsRecorded();
     EnableDlgItem(IDC_COMPARE_LENGTH_RECORD, m_bRecordEnabled);
     GridChanged();
 }
