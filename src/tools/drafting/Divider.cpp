@@ -444,6 +444,13 @@ int CTDividerPoint::OnLButtonUp(UINT flags, CPoint pt) {
     return 1;
 }
 
+const CGPPrimitive* CTDividerPoint::MarkReference() const {
+    if (m_FirstPick.m_pHost) return m_FirstPick.m_pHost;
+    // The second pick's element counts only when that pick also recorded a
+    // design element; otherwise the marks go into every size.
+    return m_SecondPick.m_pElement ? m_SecondPick.m_pHost : nullptr;
+}
+
 int CTDividerPoint::FinishDivide() {
     ComputeDivision(1);
     if (m_Division.IsEmpty()) return 0;
@@ -457,7 +464,7 @@ int CTDividerPoint::FinishDivide() {
         if (!CTKSTool::InModelRange(p)) return 0;
     SaveUndo();
     CGPattern* piece = m_FirstPick.m_pPiece;
-    const CGPPrimitive* reference = m_FirstPick.m_pHost ? m_FirstPick.m_pHost : m_SecondPick.m_pHost;
+    const CGPPrimitive* reference = MarkReference();
     if (!m_bArcs) {
         for (CPoint p : points) AddPointMark(piece, NewDesignPoint(piece, p, 1), reference);
         return 1;
@@ -479,7 +486,7 @@ int CTDividerPoint::FinishReverse() {
     if (!m_bHasReverse || !CTKSTool::InModelRange(m_ptForward) || !CTKSTool::InModelRange(m_ptReverse)) return 0;
     SaveUndo();
     CGPattern* piece = m_FirstPick.m_pPiece;
-    const CGPPrimitive* reference = m_FirstPick.m_pHost ? m_FirstPick.m_pHost : m_SecondPick.m_pHost;
+    const CGPPrimitive* reference = MarkReference();
     for (CPoint p : {m_ptForward, m_ptReverse}) AddPointMark(piece, NewDesignPoint(piece, p, 1), reference);
     return 1;
 }
@@ -554,6 +561,8 @@ void CTDividerPoint::OnReverseLengthChanged(int length) {
     ComputeDivision(m_nMode);
     RedrawToolGraphics();
 }
+
+COLORREF CTDividerPoint::DivisionDotColour() const { return g_MarkColor1; }
 
 void CTDividerPoint::Draw(CDC* dc) {
     CTKSTool::Draw(dc);

@@ -40,6 +40,8 @@ public:
     void Finish() override;
     int UndoStep() override;
     void Draw(CDC* dc) override;
+    // Every graphic of the divider, the division dots too, is in the first mark colour.
+    COLORREF DivisionDotColour() const override;
     int CanUndoStep() override { return m_nStep != 0; }
     void OnReverseLengthChanged(int length) override;
 
@@ -74,6 +76,9 @@ private:
     // The owner's new points; 0 when nothing could be made.
     int FinishDivide();
     int FinishReverse();
+    // The piece element whose sizes the new point marks follow: the first
+    // pick's, else the second pick's when that pick recorded a design element.
+    const CGPPrimitive* MarkReference() const;
     // 1 when the click ends the stretch.
     int ConfirmSecondPick();
     // Mode 2: a pick of an existing point becomes the whole line under it, at that point.
