@@ -244,6 +244,7 @@ void CTKSTool::DrawBase(CDC* dc, bool withPick) {
         break;
     case PICK_ON_LINE:
     case PICK_ON_LINE_RATIO: {
+        if (MarksPointOnLineItself()) break;
         pointMark(pick.m_ptRef);
         freeMark(pick.m_pt);
         if (kind == PICK_ON_LINE && !m_strTyped.empty()) {

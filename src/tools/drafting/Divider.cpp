@@ -122,6 +122,7 @@ void CTDividerPoint::SetToolCursor() const {
 
 int CTDividerPoint::OnMouseMove(UINT flags, CPoint pt) {
     SetToolCursor();
+    m_bShiftAtMove = (flags & MK_SHIFT) ? 1 : 0;
     if (m_bPosDlgOpen && !m_bPlacing) {
         RedrawToolGraphics();
         return CTKSTool::OnMouseMove(flags, pt);
@@ -570,6 +571,9 @@ void CTDividerPoint::Draw(CDC* dc) {
     const float width = static_cast<float>(g_LineThickness);
     auto dot = [&](CPoint p) { DrawDotMark(piece, dc, p.x, p.y, g_MarkColor1, g_PointDotSize); };
     if (m_nMode == 1) {
+        const CPickInfo& pick = m_PickState.m_Pick;
+        if ((pick.m_nKind == PICK_ON_LINE || pick.m_nKind == PICK_ON_LINE_RATIO) && (m_bShiftAtMove || m_bPosDlgOpen))
+            DrawPointMark(pick.m_pPiece, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
         if (m_bArcs) {
             // The sampled arcs follow one another, each starting where the last ended.
             if (!m_ArcPolylines.IsEmpty()) DrawPointList(piece, dc, m_ArcPolylines, 0, width, g_MarkColor1);

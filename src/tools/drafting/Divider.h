@@ -42,6 +42,9 @@ public:
     void Draw(CDC* dc) override;
     // Every graphic of the divider, the division dots too, is in the first mark colour.
     COLORREF DivisionDotColour() const override;
+    // Mode 1 marks a point on a line only while Shift is held or the
+    // position dialog is open: otherwise a click divides the whole line.
+    int MarksPointOnLineItself() const override { return m_nMode == 1; }
     int CanUndoStep() override { return m_nStep != 0; }
     void OnReverseLengthChanged(int length) override;
 
@@ -92,4 +95,5 @@ private:
 
     int m_nSavedSegment = -1;  // g_SelectSmallestSegment while the tool is current, -1 when not
     int m_bKeepPick = 0;       // the Enter route's release uses the pick as it stands
+    int m_bShiftAtMove = 0;    // Shift was held at the last move
 };

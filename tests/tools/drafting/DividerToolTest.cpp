@@ -98,23 +98,30 @@ TEST_F(DividerTool, OneClickDividesAWholeLineByLength) {
 }
 
 // Over a line the equal-division dots show in the first mark colour, as all
-// the divider's graphics do, not in the base's second.
+// the divider's graphics do, not in the base's second. The point under the
+// cursor is marked only while Shift is held (a click then places a point on
+// the line); without it a click divides the whole line and nothing marks it.
 TEST_F(DividerTool, TheDivisionDotsOfAHoveredLineAreInTheFirstMarkColour) {
     Line({Point({1000, 1000}), Point({5000, 1000})});
     g_EqualParts = 4;
     g_MarkColor1 = RGB(255, 0, 0);
     g_MarkColor2 = RGB(0, 255, 0);
-    m_div.OnMouseMove(0, Px({1200, 1000}));
-    CRecordingDC dc;
-    m_div.Draw(&dc);
-    COLORREF brush = 0;
-    std::vector<COLORREF> dots;
-    for (const SDCCall& c : dc.GetCalls()) {
-        if (c.kind == SDCCall::EKind::SelectBrush) brush = c.colour;
-        if (c.kind == SDCCall::EKind::Ellipse) dots.push_back(brush);
+    for (UINT flags : {0u, UINT(MK_SHIFT)}) {
+        SCOPED_TRACE(flags);
+        m_div.OnMouseMove(flags, Px({1200, 1000}));
+        ASSERT_EQ(m_div.m_PickState.m_Pick.m_nKind, PICK_ON_LINE);
+        CRecordingDC dc;
+        m_div.Draw(&dc);
+        COLORREF brush = 0;
+        std::vector<COLORREF> dots;
+        for (const SDCCall& c : dc.GetCalls()) {
+            if (c.kind == SDCCall::EKind::SelectBrush) brush = c.colour;
+            if (c.kind == SDCCall::EKind::Ellipse) dots.push_back(brush);
+        }
+        // Three division dots, and the point's own mark with Shift.
+        EXPECT_EQ(dots.size(), flags ? 4u : 3u);
+        for (COLORREF colour : dots) EXPECT_EQ(colour, g_MarkColor1);
     }
-    EXPECT_GE(dots.size(), 3u);
-    for (COLORREF colour : dots) EXPECT_EQ(colour, g_MarkColor1);
 }
 
 // Digits 0 and 1 make two parts; the box is told only of a change; in mode 2
