@@ -243,6 +243,10 @@ public:
     // The character of a virtual key without Shift or Ctrl; 0 when it gives
     // no single character.
     static char CharOfVirtualKey(UINT vk);
+    // The character a tool gets for a key: the virtual key's, except that the
+    // main row's '+' (Shift+= on a US keyboard, a key of its own elsewhere)
+    // stays '+', which typed lengths read as a sum.
+    char TypedCharOf(UINT vk) const { return vk == 0xBB && m_bPlusKey ? '+' : CharOfVirtualKey(vk); }
 
     // Repaints everything: the kept frame is drawn again while its key holds
     // (the view, the display switches, the shown sizes and placements, the
@@ -475,6 +479,7 @@ private:
     QElapsedTimer m_middleButtonTicks;
     CWheelSteps m_wheel;  // wheel delta not yet a whole notch
     std::set<UINT> m_keysDown;
+    bool m_bPlusKey = false;  // the key being handled is the main row's '+'
     CRect m_rcExtent;
     int m_nExtentLeft = 0;
     CScrollInfo m_hScroll, m_vScroll;

@@ -230,7 +230,7 @@ void CDesignView::OnKeyDown(UINT vk, UINT, UINT) {
     default:
         if (vk >= '0' && vk <= '9') tool->OnDigitDown(char(vk));
         else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) tool->OnDigitDown(char(vk - 48));
-        else if (char c = CharOfVirtualKey(vk)) tool->OnCharDown(c);
+        else if (char c = TypedCharOf(vk)) tool->OnCharDown(c);
         break;
     }
 }
@@ -267,7 +267,7 @@ void CDesignView::OnKeyUp(UINT vk, UINT, UINT) {
     default:
         if (vk >= '0' && vk <= '9') tool->OnDigitUp(char(vk));
         else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) tool->OnDigitUp(char(vk - 48));
-        else if (char c = CharOfVirtualKey(vk)) tool->OnCharUp(c);
+        else if (char c = TypedCharOf(vk)) tool->OnCharUp(c);
         break;
     }
 }
@@ -275,7 +275,7 @@ void CDesignView::OnKeyUp(UINT vk, UINT, UINT) {
 bool CDesignView::RefLineKey(UINT vk, bool down) {
     CTGLine* refLine = m_bRefLineDrag ? RefLineTool() : nullptr;
     if (!refLine) return false;
-    const char c = vk >= '0' && vk <= '9' ? char(vk) : CharOfVirtualKey(vk);
+    const char c = vk >= '0' && vk <= '9' ? char(vk) : TypedCharOf(vk);
     if (c) {
         if (down) refLine->OnCharDown(c);
         else refLine->OnCharUp(c);
@@ -517,7 +517,9 @@ void CDesignView::keyPressEvent(QKeyEvent* event) {
                          vk == VK_SUBTRACT || vk == VK_BACK;
     if (event->isAutoRepeat() && !repeats && m_keysDown.count(vk)) return;
     m_keysDown.insert(vk);
+    m_bPlusKey = event->key() == Qt::Key_Plus;
     OnKeyDown(vk, 1, 0);
+    m_bPlusKey = false;
 }
 
 void CDesignView::keyReleaseEvent(QKeyEvent* event) {
@@ -530,7 +532,9 @@ void CDesignView::keyReleaseEvent(QKeyEvent* event) {
         return;
     }
     m_keysDown.erase(vk);
+    m_bPlusKey = event->key() == Qt::Key_Plus;
     OnKeyUp(vk, 1, 0);
+    m_bPlusKey = false;
 }
 
 void CDesignView::focusOutEvent(QFocusEvent* event) {

@@ -16,6 +16,7 @@
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GPatternText.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
@@ -39,12 +40,18 @@ bool AssistantShown(const CGPPrimitive* primitive) {
 }
 
 // The points of a piece primitive in a size, for the box and the point
-// searches: an assistant curve's line points, the design points (and the
-// polylines of design lines) the other kinds stand on.
+// searches: an assistant curve's line points, a text's box outline (closed,
+// so a box over its letters that misses the anchor still takes it), the
+// design points (and the polylines of design lines) the other kinds stand on.
 void PrimitiveOutline(CGPPrimitive* primitive, int size, CPointList* out) {
     out->RemoveAll();
     if (auto* curve = dynamic_cast<CGAssistantCurve*>(primitive)) {
         if (curve->GetLine()) curve->GetLine()->BuildSizePolyline(size, out);
+        return;
+    }
+    if (auto* text = dynamic_cast<CGPatternText*>(primitive)) {
+        text->GetTextOutline(size, out);
+        if (!out->IsEmpty()) out->AddTail(out->GetHead());
         return;
     }
     CGDPPrimitiveList elements;

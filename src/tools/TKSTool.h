@@ -207,6 +207,12 @@ public:
     // marks): a tool that lights only part of what the pick names (one hole
     // of a row, one segment of a border) draws that part itself.
     void DrawWithoutPick(CDC* dc) { DrawBase(dc, false); }
+    // The colour of the equal-division dots on a hovered line: the second
+    // mark colour, unless a tool draws all its graphics in the first.
+    virtual COLORREF DivisionDotColour() const;
+    // 1 when the tool marks a point on a line itself: the base then draws
+    // neither the reference end's mark nor the point's.
+    virtual int MarksPointOnLineItself() const { return 0; }
     // 1 while the tool's unfinished step keeps working copies as hidden
     // elements of the style: a save resets the tool first, so that the file
     // never holds them.

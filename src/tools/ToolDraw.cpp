@@ -174,6 +174,8 @@ float CTKSTool::BoxOutlineWidth() const { return ToolLineWidth(); }
 
 void CTKSTool::Draw(CDC* dc) { DrawBase(dc, true); }
 
+COLORREF CTKSTool::DivisionDotColour() const { return g_MarkColor2; }
+
 void CTKSTool::DrawBase(CDC* dc, bool withPick) {
     CGStyle* style = GetStyle();
     if (!style) return;
@@ -203,7 +205,7 @@ void CTKSTool::DrawBase(CDC* dc, bool withPick) {
             CPoint p;
             POSITION a = nullptr, v = nullptr, e = nullptr;
             if (PointAtDistanceFromEnds(pick.m_Line1.m_Polyline, i * length / g_EqualParts, p, a, v, e))
-                DrawDotMark(piece, dc, p.x, p.y, g_MarkColor2, g_PointDotSize);
+                DrawDotMark(piece, dc, p.x, p.y, DivisionDotColour(), g_PointDotSize);
         }
     }
 
@@ -242,6 +244,7 @@ void CTKSTool::DrawBase(CDC* dc, bool withPick) {
         break;
     case PICK_ON_LINE:
     case PICK_ON_LINE_RATIO: {
+        if (MarksPointOnLineItself()) break;
         pointMark(pick.m_ptRef);
         freeMark(pick.m_pt);
         if (kind == PICK_ON_LINE && !m_strTyped.empty()) {

@@ -140,6 +140,12 @@ TEST_F(DesignViewTest, KeysReachTheirSlotsAsThePlatformWouldSendThem) {
     Key(Qt::Key_A, true, Qt::ShiftModifier);
     Key(Qt::Key_Greater, true, Qt::ShiftModifier);
     Key(Qt::Key_Greater, false, Qt::ShiftModifier);
+    // The main row's '+' is a character, '+' as typed (Shift+= on a US
+    // keyboard, its own key on others); '=' stays '='.
+    Key(Qt::Key_Plus, true, Qt::ShiftModifier);
+    Key(Qt::Key_Plus, false, Qt::ShiftModifier);
+    Key(Qt::Key_Plus, true);
+    Key(Qt::Key_Equal, true);
     // X11 repeats a held key as release and press pairs: a key the tools read
     // on press and release is pressed once until it is let go.
     for (int key : {Qt::Key_Q, Qt::Key_Shift, Qt::Key_Return}) {
@@ -150,7 +156,8 @@ TEST_F(DesignViewTest, KeysReachTheirSlotsAsThePlatformWouldSendThem) {
     }
     const Log expected = {"pen.EnterDown", "pen.EnterUp",  "pen.DeleteDown", "pen.DeleteUp",   "pen.BackDown",
                           "pen.ShiftDown", "pen.ShiftUp",  "pen.DigitDown:7", "pen.DigitDown:7", "pen.DigitUp:7",
-                          "pen.CharDown:a", "pen.CharDown:.", "pen.CharUp:.", "pen.CharDown:q", "pen.CharUp:q",
+                          "pen.CharDown:a", "pen.CharDown:.", "pen.CharUp:.", "pen.CharDown:+", "pen.CharUp:+",
+                          "pen.CharDown:+", "pen.CharDown:=", "pen.CharDown:q", "pen.CharUp:q",
                           "pen.ShiftDown", "pen.ShiftUp", "pen.EnterDown", "pen.EnterUp"};
     EXPECT_EQ(m_log, expected);
     EXPECT_FALSE(View().IsKeyDown('Q'));

@@ -72,7 +72,8 @@ protected:
 // the piece counts, not the prompt of the tool before it, not nothing; the
 // few tools whose guide is the idle prompt show exactly that.
 TEST_F(ToolPromptsTest, EveryReachedToolShowsAPromptOnceChosen) {
-    const std::set<UINT> kIdleByDesign = {ID_TOOL_MODIFY, ID_TOOL_MODIFY_MENU, ID_TOOL_CURVE_FIX_LENGTH};
+    const std::set<UINT> kIdleByDesign = {ID_TOOL_MODIFY, ID_TOOL_MODIFY_MENU, ID_TOOL_CURVE_FIX_LENGTH,
+                                         ID_TOOL_INT_PARALLEL};
     const CCommandRoadMap roads(GetResourceLibrary());
     int tried = 0;
     std::vector<UINT> silent;
@@ -93,7 +94,8 @@ TEST_F(ToolPromptsTest, EveryReachedToolShowsAPromptOnceChosen) {
         if (kIdleByDesign.count(id)) {
             // These tools keep the idle prompt: the adjust tool until a point
             // or line is under the cursor, the fixed-length adjust with the
-            // held length shown beside the cursor instead.
+            // held length shown beside the cursor instead, the intersecting
+            // parallels on every move.
             EXPECT_EQ(prompt, IDS_IDLE_PROMPT);
             continue;
         }

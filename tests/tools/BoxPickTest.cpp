@@ -4,6 +4,7 @@
 
 #include "model/elements/GDPText.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GPatternText.h"
 
 namespace {
 
@@ -68,6 +69,36 @@ TEST_F(BoxPick, ATurnedTextIsTakenByItsOutlineNotItsExtent) {
     const CPoint first = corners.GetHead();
     Drag(Px({first.x - 50, first.y - 50}), Px({first.x + 50, first.y + 50}));
     EXPECT_EQ(m_tool.m_BoxElements, (std::vector<CGDPPrimitive*>{text}));
+}
+
+// A piece text is taken by the outline of its box: a box over the end of its
+// letters, far from the anchor, takes it; one beside the letters does not.
+TEST_F(BoxPick, APieceTextIsTakenByItsOutline) {
+    auto* anchor = new CGDPPoint(m_piece, 0, 0);
+    for (int s = 0; s < 3; ++s) anchor->SetPos(s, 200, 1000);
+    m_piece->AddCtrlPoint(anchor);
+    LOGFONT font{};
+    font.lfHeight = 300;
+    auto* text = CGPatternText::CGPatternTextFromParams(m_piece, anchor, font, "FRONT PIECE");
+    m_piece->AddPrimitive(text);
+    m_piece->AddToSize(-1, text);
+    CPoint c0, c1, c2, c3;
+    text->GetTextCorners(1, &c0, &c1, &c2, &c3);
+    ASSERT_GT(c2.x - c0.x, 1000);  // the width corner lies well right of the anchor
+    m_tool.m_PickState.m_nKindMask = PICK_AREA_PIECES;
+    m_tool.m_PickState.m_nPieceKinds = PK_TEXT;
+    m_tool.m_PickState.m_nSizeFilter = 1;
+    // Across the far end of the text, the anchor well outside the box.
+    const CPoint end((c2.x + c3.x) / 2, (c2.y + c3.y) / 2);
+    EXPECT_EQ(Drag(m_piece->PatternToScreen(end.x - 100, end.y - 100), m_piece->PatternToScreen(end.x + 100, end.y + 100)),
+              1);
+    EXPECT_EQ(m_tool.m_BoxPrimitives, std::vector<CGPPrimitive*>{text});
+    EXPECT_EQ(m_tool.m_BoxPrimitiveSizes, std::vector<int>{1});
+    // Beside the letters, past the far end.
+    m_tool.m_BoxPrimitives.clear();
+    m_tool.m_BoxPrimitiveSizes.clear();
+    Drag(m_piece->PatternToScreen(end.x + 300, end.y - 100), m_piece->PatternToScreen(end.x + 500, end.y + 100));
+    EXPECT_TRUE(m_tool.m_BoxPrimitives.empty());
 }
 
 TEST_F(BoxPick, BorderSegmentsOncePerSize) {

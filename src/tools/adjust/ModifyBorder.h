@@ -7,6 +7,7 @@
 #pragma once
 
 #include "model/piece/GPCurve.h"
+#include "tools/BorderPointRemoval.h"
 #include "tools/adjust/AdjustEditTool.h"
 #include "tools/SeamLineFollow.h"
 
@@ -86,23 +87,4 @@ private:
     CPoint m_ptReference{0, 0};
 };
 
-// Whether a control point may leave its curve: not a point of an opening nor
-// an end of the piece's symmetry axis, and the curve keeps more than three
-// control points in a shape that allows it (several segments, a closed spline
-// or a polygon).
-bool CanRemoveBorderCtrlPoint(const CGPCurve* curve, const CGPCtrlPoint* point);
-// What happens at the ends of a curve of several segments when its first or
-// last control point goes.
-enum class BorderEndRule {
-    // Both ends lose their tangents, whichever end went.
-    BothEnds,
-    // The first gone: the new first becomes a straight point and loses its
-    // tangents, with the last's. The last gone: the new last loses its
-    // tangents, the first keeps its own.
-    StraightStart,
-};
-// Takes it out without an undo entry: at the curve's closing join the ends
-// lose their tangents by the rule; notches, darts, pleats and quilting
-// standing on its point are deleted, and the point when nothing else uses it.
-// False (nothing changed) when refused.
-bool RemoveBorderCtrlPoint(CGPCurve* curve, CGPCtrlPoint* point, BorderEndRule rule = BorderEndRule::BothEnds);
+

@@ -323,7 +323,9 @@ void CTArcTangent::Finish() {
         SaveUndo();
         CGDPPoint* a = FindOrMakePoint(m_nSize, m_pPiece, ends[0]);
         CGDPPoint* b = FindOrMakePoint(m_nSize, m_pPiece, ends[1]);
-        AddStraightLine(m_pPiece, a, b, 1);
+        // The tangent keeps the type a new line starts with (0, solid), not
+        // the current one.
+        if (CGDPLine* line = AddStraightLine(m_pPiece, a, b, 1)) line->SetLineType(0);
     }
     CTKSTool::Finish();
     Reset();

@@ -124,6 +124,13 @@ bool CTCompasses::SolveCompass(int first, int second, CPoint* solution) {
     m_nLength[0] = std::abs(first);
     m_nLength[1] = std::abs(second);
     Solve();
+    if (m_ptsResult.GetCount() == 3) {
+        // The sides follow the point actually found, which stands on whole
+        // model units.
+        const CPoint a = m_ptsResult.GetHead(), c = m_ptsResult.GetAt(m_ptsResult.FindIndex(1));
+        m_nLength[0] = PointDistance(a, c);
+        m_nLength[1] = PointDistance(c, m_ptsResult.GetTail());
+    }
     ClearCursorTexts();
     RedrawToolGraphics();
     if (m_ptsResult.GetCount() < 2) return false;
@@ -186,10 +193,9 @@ void CTCompasses::ShowCursorTexts(CPoint pt) {
     if (m_ptsResult.GetCount() != 3) return;
     const CPoint at = TextPoint(m_ptsResult.GetAt(m_ptsResult.FindIndex(1)));
     if (m_bDialogOpen) {
-        // The sides follow the point actually found.
-        const CPoint a = m_ptsResult.GetHead(), c = m_ptsResult.GetAt(m_ptsResult.FindIndex(1));
-        AddCursorText(at.x, at.y, length("L1=", PointDistance(a, c)));
-        AddCursorText(at.x, at.y, length("L2=", PointDistance(c, m_ptsResult.GetTail())));
+        // The dialog's edits left the sides at the point found.
+        AddCursorText(at.x, at.y, length("L1=", m_nLength[0]));
+        AddCursorText(at.x, at.y, length("L2=", m_nLength[1]));
     } else if (m_strTyped.empty()) {
         AddCursorText(at.x, at.y, length("L1=", m_nLength[0]));
         CCursorText unknown(CPoint(), "L2=?");

@@ -93,7 +93,8 @@ int CT3PointArc::OnLButtonDown(UINT flags, CPoint pt) {
     if (!CTKSTool::OnLButtonDown(flags, pt)) return 0;
     const CPickInfo& pick = m_PickState.m_Pick;
     CGStyle* style = GetStyle();
-    const int minimum = style ? style->GetUnitsPerMM() / 10 : 0;  // 0.1 mm
+    // 0.1 mm, not rounded: at 25 units a millimetre a distance of 2 is short of it.
+    const double minimum = style ? style->GetUnitsPerMM() * 0.1 : 0.0;
     const CPoint at = PickPos(pick);
     bool taken = false;
     if (m_nStep == 0) {

@@ -122,6 +122,7 @@ void CTDividerPoint::SetToolCursor() const {
 
 int CTDividerPoint::OnMouseMove(UINT flags, CPoint pt) {
     SetToolCursor();
+    m_bShiftAtMove = (flags & MK_SHIFT) ? 1 : 0;
     if (m_bPosDlgOpen && !m_bPlacing) {
         RedrawToolGraphics();
         return CTKSTool::OnMouseMove(flags, pt);
@@ -444,6 +445,13 @@ int CTDividerPoint::OnLButtonUp(UINT flags, CPoint pt) {
     return 1;
 }
 
+const CGPPrimitive* CTDividerPoint::MarkReference() const {
+    if (m_FirstPick.m_pHost) return m_FirstPick.m_pHost;
+    // The second pick's element counts only when that pick also recorded a
+    // design element; otherwise the marks go into every size.
+    return m_SecondPick.m_pElement ? m_SecondPick.m_pHost : nullptr;
+}
+
 int CTDividerPoint::FinishDivide() {
     ComputeDivision(1);
     if (m_Division.IsEmpty()) return 0;
@@ -457,7 +465,7 @@ int CTDividerPoint::FinishDivide() {
         if (!CTKSTool::InModelRange(p)) return 0;
     SaveUndo();
     CGPattern* piece = m_FirstPick.m_pPiece;
-    const CGPPrimitive* reference = m_FirstPick.m_pHost ? m_FirstPick.m_pHost : m_SecondPick.m_pHost;
+    const CGPPrimitive* reference = MarkReference();
     if (!m_bArcs) {
         for (CPoint p : points) AddPointMark(piece, NewDesignPoint(piece, p, 1), reference);
         return 1;
@@ -479,7 +487,7 @@ int CTDividerPoint::FinishReverse() {
     if (!m_bHasReverse || !CTKSTool::InModelRange(m_ptForward) || !CTKSTool::InModelRange(m_ptReverse)) return 0;
     SaveUndo();
     CGPattern* piece = m_FirstPick.m_pPiece;
-    const CGPPrimitive* reference = m_FirstPick.m_pHost ? m_FirstPick.m_pHost : m_SecondPick.m_pHost;
+    const CGPPrimitive* reference = MarkReference();
     for (CPoint p : {m_ptForward, m_ptReverse}) AddPointMark(piece, NewDesignPoint(piece, p, 1), reference);
     return 1;
 }
@@ -555,12 +563,17 @@ void CTDividerPoint::OnReverseLengthChanged(int length) {
     RedrawToolGraphics();
 }
 
+COLORREF CTDividerPoint::DivisionDotColour() const { return g_MarkColor1; }
+
 void CTDividerPoint::Draw(CDC* dc) {
     CTKSTool::Draw(dc);
     CGPattern* piece = Piece();
     const float width = static_cast<float>(g_LineThickness);
     auto dot = [&](CPoint p) { DrawDotMark(piece, dc, p.x, p.y, g_MarkColor1, g_PointDotSize); };
     if (m_nMode == 1) {
+        const CPickInfo& pick = m_PickState.m_Pick;
+        if ((pick.m_nKind == PICK_ON_LINE || pick.m_nKind == PICK_ON_LINE_RATIO) && (m_bShiftAtMove || m_bPosDlgOpen))
+            DrawPointMark(pick.m_pPiece, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
         if (m_bArcs) {
             // The sampled arcs follow one another, each starting where the last ended.
             if (!m_ArcPolylines.IsEmpty()) DrawPointList(piece, dc, m_ArcPolylines, 0, width, g_MarkColor1);

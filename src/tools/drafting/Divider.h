@@ -40,6 +40,11 @@ public:
     void Finish() override;
     int UndoStep() override;
     void Draw(CDC* dc) override;
+    // Every graphic of the divider, the division dots too, is in the first mark colour.
+    COLORREF DivisionDotColour() const override;
+    // Mode 1 marks a point on a line only while Shift is held or the
+    // position dialog is open: otherwise a click divides the whole line.
+    int MarksPointOnLineItself() const override { return m_nMode == 1; }
     int CanUndoStep() override { return m_nStep != 0; }
     void OnReverseLengthChanged(int length) override;
 
@@ -74,6 +79,9 @@ private:
     // The owner's new points; 0 when nothing could be made.
     int FinishDivide();
     int FinishReverse();
+    // The piece element whose sizes the new point marks follow: the first
+    // pick's, else the second pick's when that pick recorded a design element.
+    const CGPPrimitive* MarkReference() const;
     // 1 when the click ends the stretch.
     int ConfirmSecondPick();
     // Mode 2: a pick of an existing point becomes the whole line under it, at that point.
@@ -87,4 +95,5 @@ private:
 
     int m_nSavedSegment = -1;  // g_SelectSmallestSegment while the tool is current, -1 when not
     int m_bKeepPick = 0;       // the Enter route's release uses the pick as it stands
+    int m_bShiftAtMove = 0;    // Shift was held at the last move
 };

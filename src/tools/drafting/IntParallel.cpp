@@ -82,7 +82,7 @@ int CTIntParallel::OnMouseMove(UINT flags, CPoint pt) {
     if (m_nStep == 0) {
         const int result = CTParallel::OnMouseMove(flags, pt);
         SetCursorId(kCursorIntParallel);
-        SetPrompt(ID_TOOL_INT_PARALLEL);
+        SetPrompt(kIdlePromptId);
         return result;
     }
     SetCursorId(kCursorIntParallel);
@@ -115,7 +115,7 @@ int CTIntParallel::OnMouseMove(UINT flags, CPoint pt) {
         BuildIntPreview(PickReference(), !m_bDistanceFixed);
         AddDistanceText(pt);
     }
-    SetPrompt(ID_TOOL_INT_PARALLEL);
+    SetPrompt(kIdlePromptId);
     RedrawToolGraphics();
     return result;
 }
@@ -124,23 +124,27 @@ int CTIntParallel::OnMouseMove(UINT flags, CPoint pt) {
 
 bool CTIntParallel::TakeBoundary(CGDPLine** line, CLineRef* segment, CPointList* polyline) {
     const CPickInfo& pick = m_PickState.m_Pick;
-    auto excluded = [&](CGDPLine* l) { return l == m_pLine || (m_nStep == 2 && l == m_pBoundLine1 && l); };
-    CGDPLine* found = nullptr;
-    if (pick.m_nKind == PICK_ELEMENT) found = dynamic_cast<CGDPLine*>(pick.m_pElement);
-    if (!found && pick.m_pHost && pick.m_pHost->GetKind() == PK_ASSISTANT_CURVE)
-        found = static_cast<CGAssistantCurve*>(pick.m_pHost)->GetLine();
-    if (found) {
-        if (excluded(found)) return false;
-        *line = found;
-        BoundaryPolyline(m_nSize, found, CLineRef(), polyline);
-        return polyline->GetCount() >= 2;
-    }
+    // Neither the picked line nor the first boundary may bound; a refused
+    // pick leaves the boundary as it was.
+    auto usable = [&](CGDPLine* l) { return l && l != m_pLine && !(m_nStep == 2 && l == m_pBoundLine1); };
+    auto take = [&](CGDPLine* l, const CLineRef& ref) {
+        CPointList found;
+        BoundaryPolyline(m_nSize, l, ref, &found);
+        if (found.GetCount() < 2) return false;
+        *line = l;
+        *segment = ref;
+        *polyline = found;
+        return true;
+    };
+    CGDPLine* designLine = pick.m_nKind == PICK_ELEMENT ? dynamic_cast<CGDPLine*>(pick.m_pElement) : nullptr;
+    if (usable(designLine)) return take(designLine, CLineRef());
+    CGDPLine* assistant = pick.m_pHost && pick.m_pHost->GetKind() == PK_ASSISTANT_CURVE
+                              ? static_cast<CGAssistantCurve*>(pick.m_pHost)->GetLine()
+                              : nullptr;
+    if (usable(assistant)) return take(assistant, CLineRef());
     if (pick.m_Line1.m_CtrlPoints.size() >= 2 && !(pick.m_Line1 == m_Segment) &&
-        !(m_nStep == 2 && pick.m_Line1 == m_BoundSegment1)) {
-        *segment = pick.m_Line1;
-        BoundaryPolyline(m_nSize, nullptr, *segment, polyline);
-        return polyline->GetCount() >= 2;
-    }
+        !(m_nStep == 2 && pick.m_Line1 == m_BoundSegment1))
+        return take(nullptr, pick.m_Line1);
     return false;
 }
 

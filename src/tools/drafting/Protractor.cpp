@@ -255,7 +255,7 @@ int CTProtractor::OnLButtonDown(UINT flags, CPoint pt) {
         }
         break;
     case 1:
-        if (kind == PICK_FREE && m_lineMode) {
+        if (kind == PICK_FREE) {
             startBox();
         } else if (onLine && m_lineMode && m_area == 1 && !pick.m_pPiece) {
             if (m_lineB.IsEmpty()) {
@@ -295,10 +295,14 @@ int CTProtractor::OnLButtonDown(UINT flags, CPoint pt) {
     return result;
 }
 
-int CTProtractor::OnLButtonUp(UINT, CPoint) {
+int CTProtractor::OnLButtonUp(UINT flags, CPoint pt) {
+    // The pick and the box describe the release, not the last move.
+    OnMouseMove(flags, pt);
     if (m_bBoxPick && m_nStep <= 1) {
         m_bBoxPick = 0;
-        const int count = CollectBoxPicks();
+        // With the first point held a box holds lines, never the second
+        // point: it takes nothing, or the measurement would lack a point.
+        const int count = m_nStep == 1 && !m_lineMode ? 0 : CollectBoxPicks();
         if (m_nStep == 0) {
             m_area = !m_lineA.IsEmpty() ? 1 : m_elemA ? 2 : 0;
             if (count == 1) m_nStep = 1;

@@ -2,6 +2,7 @@
 // drafting area's guide lines.
 #include "tools/drafting/RefLine.h"
 
+#include "geometry/Distances.h"
 #include "geometry/ViewDraw.h"
 #include "model/elements/GDPRefLine.h"
 #include "model/elements/GStyle.h"
@@ -15,7 +16,7 @@
 
 namespace {
 // A press turns into a drag once the cursor is this many pixels away.
-constexpr double kDragStartPixels = 6.0;
+constexpr int kDragStartPixels = 6;
 constexpr double kQuarterTurn = 1.570796326795;
 constexpr double kEighthTurn = 0.7853981633975;
 constexpr double kThreeEighthsTurn = 2.3561944901925003;
@@ -54,7 +55,8 @@ int CTGLine::OnMouseMove(UINT flags, CPoint pt) {
         state.m_nElementKinds = DP_REFLINE;
         break;
     case kPressed:
-        if (std::hypot(double(pt.x) - m_ptPress.x, double(pt.y) - m_ptPress.y) < kDragStartPixels) break;
+        // The distance in whole pixels: a diagonal (4, 4) move, 5.7 pixels, starts it.
+        if (PointDistance(pt, m_ptPress) < kDragStartPixels) break;
         // The entry covers the move, or the deletion when the line is dropped off the view.
         SaveUndo();
         m_nState = kDragging;

@@ -5,6 +5,7 @@
 
 #include "geometry/Distances.h"
 #include "geometry/LengthUnits.h"
+#include "geometry/MarkerText.h"
 #include "model/edit/ReferenceEditing.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -21,6 +22,7 @@
 #include "model/piece/GPattern.h"
 #include "platform/Dc.h"
 #include "platform/Rounding.h"
+#include "settings/SettingUnits.h"
 #include "settings/ViewSettings.h"
 #include "tools/select/GradeBarLink.h"
 #include "tools/select/SelectInternals.h"
@@ -389,6 +391,11 @@ void CTSelect::DrawGradeAxes(CDC* dc) const {
         return style->ScreenToModel(CPoint(RoundClamp(origin.x + length * std::cos(angle)),
                                            RoundClamp(origin.y + length * std::sin(angle))));
     };
+    const CViewTransform view = style->GetViewport();
+    LOGFONT font = g_TextToolFont;
+    font.lfHeight = RoundClamp(std::abs(SettingToPixels(g_TextToolFont.lfHeight, 0)) * view.Scale());
+    font.lfWidth = 0;
+    font.lfEscapement = font.lfOrientation = 0;
     const char* labels[2] = {"x", "y"};
     int which = 0;
     for (double angle : {x, x - std::numbers::pi / 2.0}) {
@@ -405,11 +412,11 @@ void CTSelect::DrawGradeAxes(CDC* dc) const {
                 CPoint(RoundClamp(tip.x + 10.0 * std::cos(back)), RoundClamp(tip.y + 10.0 * std::sin(back)))));
             DrawPointList(nullptr, dc, head, 0, width, g_MarkColor2);
         }
-        if (dc) {
-            dc->SetTextColor(g_MarkColor2);
-            dc->TextOut(RoundClamp(origin.x + 76.0 * std::cos(angle)), RoundClamp(origin.y + 76.0 * std::sin(angle)),
-                        labels[which]);
-        }
+        // The labels are written in the default text font, its setting
+        // height taken as screen pixels, on the screen and in OpenGL alike.
+        const CPoint label = style->ScreenToModel(
+            CPoint(RoundClamp(origin.x + 76.0 * std::cos(angle)), RoundClamp(origin.y + 76.0 * std::sin(angle))));
+        DrawMultilineText(dc, label.x, label.y, font, labels[which], g_MarkColor2, view);
         ++which;
     }
 }

@@ -15,6 +15,7 @@
 #include "model/piece/GPattern.h"
 #include "settings/CommandIds.h"
 #include "settings/ViewSettings.h"
+#include "tools/BorderPointRemoval.h"
 #include "tools/select/GradeBarLink.h"
 
 #include <algorithm>
@@ -372,9 +373,28 @@ int CTSelect::OnRButtonDown(UINT flags, CPoint pt) {
     const CSelItem item = *hit;
     CGPattern* piece = PieceOfItem(item);
     if (flags & MK_SHIFT) {
-        // Corner and curve point change places; nothing is deleted.
-        if (item.m_pNode) ToggleNodeCorner(item.m_pNode, item.m_pLine, 1);
-        else ToggleCtrlPointCorner(item.m_pCtrlPoint, 1);
+        // An assistant curve's node changes between corner and curve point; a
+        // border control point is deleted unless it holds an opening, the
+        // symmetry axis or the curve's shape.
+        if (item.m_pNode) {
+            ToggleNodeCorner(item.m_pNode, item.m_pLine, 1);
+        } else if (auto* curve = dynamic_cast<CGPCurve*>(item.m_pElement);
+                   curve && CanRemoveBorderCtrlPoint(curve, item.m_pCtrlPoint)) {
+            SaveUndo();
+            const CGDPPoint* point = item.m_pCtrlPoint->m_pPoint;
+            if (m_pDragCtrlPoint == item.m_pCtrlPoint) EndRangeGesture();
+            RemoveBorderCtrlPoint(curve, item.m_pCtrlPoint);
+            if (piece) piece->UpdatePrimitive(curve, 1);
+            // Items of the point, or of a dart or notch that went with it,
+            // would point at freed objects.
+            const auto gone = [&](const CSelItem& i) {
+                return i.m_pCtrlPoint == item.m_pCtrlPoint || i.m_pPoint == point ||
+                       (i.m_pElement && piece && !piece->FindPrimitive(i.m_pElement));
+            };
+            std::erase_if(m_Selection, gone);
+            std::erase_if(m_Candidates, gone);
+            if (gone(m_DragItem)) m_DragItem.Clear();
+        }
         g_PatternSelection.SyncListBox();
     } else if (item.m_pCtrlPoint || !IsLineEnd(item.m_pLine, item.m_pNode)) {
         SaveUndo();

@@ -88,6 +88,7 @@ TEST_F(ArcTangentTool, FromAPointToACircleOrArcAndBack) {
         SetUp();
         CGDPLine* arc = c.make();
         const std::vector<BYTE> before = Bytes();
+        g_LineStyle = 3;  // the current type is not the tangent's
         c.clicks();
         EXPECT_EQ(m_tool.m_nStep, 0);
         const std::vector<CPoint> ends = MadeEnds();
@@ -95,6 +96,8 @@ TEST_F(ArcTangentTool, FromAPointToACircleOrArcAndBack) {
         auto lines = StyleElements<CGDPLine>();
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(NodeTypes(lines.back()), (std::vector<int>{NODE_CORNER, NODE_CORNER}));
+        EXPECT_EQ(lines.back()->GetLineType(), 0);
+        EXPECT_EQ(lines.back()->GetLineWidth(), 1);
         // The touching end lies on a vertex of the arc's polyline, near the exact point.
         const CPoint touching = Near(ends[0], CPoint(6000, 0), 0) ? ends[1] : ends[0];
         const CPoint from = Near(ends[0], CPoint(6000, 0), 0) ? ends[0] : ends[1];

@@ -194,6 +194,27 @@ TEST_F(CompassesTool, DoubleCompassByCursorTypedLengthsAndDialog) {
     }
 }
 
+// The dialog's sides follow the point found, which stands on whole model
+// units: circles of 15 and 25.04 mm meet at (2497, 1087), 25.05 mm from the
+// second centre, and the tool keeps that.
+TEST_F(CompassesTool, TheDialogsSidesFollowThePointFound) {
+    Click(m_tool, {1000, 1000});
+    Click(m_tool, {5000, 1000});
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    m_runner.ExpectDialog<CDoubleCompassDlg>(IDD_DOUBLE_COMPASS, [&](CDoubleCompassDlg& dlg) {
+        dlg.m_strFirst = "15";
+        dlg.m_strSecond = "25.04";
+        dlg.OnChangeSides();
+        EXPECT_EQ(m_tool.CompassLength(0), 1500);
+        EXPECT_EQ(m_tool.CompassLength(1), 2505);
+        EXPECT_EQ(Texts(), (std::vector<std::string>{"L1=15mm", "L2=25.05mm"}));
+        dlg.OnOK();
+    });
+    Click(m_tool, {2500, 1500});
+    EXPECT_EQ(NewLines(), (Lines{{{1000, 1000}, {2497, 1087}}, {{2497, 1087}, {5000, 1000}}}));
+    EXPECT_TRUE(m_runner.Problems().empty());
+}
+
 TEST_F(CompassesTool, NothingIsLeftByCancelUndoBadInputOrADialogCancelled) {
     struct Case {
         const char* what;

@@ -126,6 +126,23 @@ TEST_F(ThreePointArcTool, ClicksCloserThanATenthOfAMillimetreAreRefused) {
     EXPECT_EQ(Positions(lines[0], 1), (std::vector<CPoint>{{0, 0}, {2000, 2000}, {0, 10}}));
 }
 
+// At 25 units a millimetre 0.1 mm is 2.5 units: a second point 2 units
+// from the first is refused, one 3 units away is taken.
+TEST_F(ThreePointArcTool, TheTenthOfAMillimetreIsNotRoundedDown) {
+    m_style->SetUnitsPerMMValue(25);
+    Point({0, 0});
+    Click(m_tool, {0, 0});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    Rest(m_tool, {0, 0});
+    Enter(m_tool, "0.08");  // 2 units
+    Enter(m_tool, "0");
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    Rest(m_tool, {0, 0});
+    Enter(m_tool, "0.12");  // 3 units
+    Enter(m_tool, "0");
+    EXPECT_EQ(m_tool.m_nStep, 2);
+}
+
 TEST_F(ThreePointArcTool, StepUndoCancelAndToolSwitchLeaveTheFileAsItWas) {
     struct Case {
         const char* what;

@@ -6,6 +6,7 @@
 
 #include "geometry/Distances.h"
 #include "model/file/StyleFile.h"
+#include "platform/RecordingDC.h"
 #include "settings/ToolSettings.h"
 #include "tooldialogs/DialogText.h"
 #include "tools/drafting/Divider.h"
@@ -94,6 +95,33 @@ TEST_F(DividerTool, OneClickDividesAWholeLineByLength) {
         ExpectUndoGives(before);
     }
     CheckModelInEverySize();
+}
+
+// Over a line the equal-division dots show in the first mark colour, as all
+// the divider's graphics do, not in the base's second. The point under the
+// cursor is marked only while Shift is held (a click then places a point on
+// the line); without it a click divides the whole line and nothing marks it.
+TEST_F(DividerTool, TheDivisionDotsOfAHoveredLineAreInTheFirstMarkColour) {
+    Line({Point({1000, 1000}), Point({5000, 1000})});
+    g_EqualParts = 4;
+    g_MarkColor1 = RGB(255, 0, 0);
+    g_MarkColor2 = RGB(0, 255, 0);
+    for (UINT flags : {0u, UINT(MK_SHIFT)}) {
+        SCOPED_TRACE(flags);
+        m_div.OnMouseMove(flags, Px({1200, 1000}));
+        ASSERT_EQ(m_div.m_PickState.m_Pick.m_nKind, PICK_ON_LINE);
+        CRecordingDC dc;
+        m_div.Draw(&dc);
+        COLORREF brush = 0;
+        std::vector<COLORREF> dots;
+        for (const SDCCall& c : dc.GetCalls()) {
+            if (c.kind == SDCCall::EKind::SelectBrush) brush = c.colour;
+            if (c.kind == SDCCall::EKind::Ellipse) dots.push_back(brush);
+        }
+        // Three division dots, and the point's own mark with Shift.
+        EXPECT_EQ(dots.size(), flags ? 4u : 3u);
+        for (COLORREF colour : dots) EXPECT_EQ(colour, g_MarkColor1);
+    }
 }
 
 // Digits 0 and 1 make two parts; the box is told only of a change; in mode 2
@@ -216,6 +244,45 @@ TEST_F(DividerTool, ArcsOnAPieceBorderLieInsideThePiece) {
         EXPECT_TRUE(piece->ContainsPoint(1, apex.x, apex.y)) << apex.x << "," << apex.y;
     }
     CheckModelInEverySize();
+}
+
+// On a piece the new point marks follow the sizes of the first pick's
+// element; a stretch from empty space to a border, whose pick records no
+// design element, puts them in every size, even one the border is not in.
+TEST_F(DividerTool, PointMarksFollowTheFirstPicksElementOrGoIntoEverySize) {
+    g_EqualParts = 2;
+    CGPattern* piece = Piece({{10000, 10000}, {14000, 10000}, {14000, 13000}, {10000, 13000}});
+    CGPPrimitive* border = piece->GetPrimitiveAt(0);
+    piece->RemoveFromSize(0, border);
+    auto click = [&](CPoint at) {
+        const CPoint pt = piece->PatternToScreen(at.x, at.y);
+        m_div.OnMouseMove(0, pt);
+        m_div.OnLButtonDown(MK_LBUTTON, pt);
+        m_div.OnLButtonUp(0, pt);
+    };
+    // From inside the piece to its right side: the second pick lies on the
+    // border and names no design element.
+    click({11000, 11500});
+    ASSERT_EQ(m_div.m_nStep, 1);
+    m_div.OnMouseMove(0, piece->PatternToScreen(14000, 11600));
+    ASSERT_EQ(m_div.m_PickState.m_Pick.m_pHost, border);
+    ASSERT_EQ(m_div.m_PickState.m_Pick.m_pElement, nullptr);
+    click({14000, 11600});
+    auto marks = Primitives<CGPointMark>(piece);
+    ASSERT_EQ(marks.size(), 3u);  // the first point, the middle and the end
+    for (CGPointMark* mark : marks)
+        for (int s = 0; s < 3; ++s) EXPECT_TRUE(piece->IsInSize(s, mark)) << "size " << s;
+    // From a corner of the border (the first pick's element) the marks
+    // stand only where the border does.
+    click({10000, 10000});
+    ASSERT_EQ(m_div.m_nStep, 1);
+    ASSERT_EQ(m_div.m_FirstPick.m_pHost, border);
+    click({14000, 10000});
+    marks = Primitives<CGPointMark>(piece);
+    ASSERT_EQ(marks.size(), 4u);  // one division point; both ends are corners
+    EXPECT_FALSE(piece->IsInSize(0, marks.back()));
+    EXPECT_TRUE(piece->IsInSize(1, marks.back()));
+    EXPECT_TRUE(piece->IsInSize(2, marks.back()));
 }
 
 // On a piece with arcs off, a point mark standing where a side divides is

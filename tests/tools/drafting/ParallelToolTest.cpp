@@ -428,6 +428,14 @@ protected:
         for (CGDPPoint* p : NodePoints(StyleElements<CGDPLine>().back())) out.push_back(p->GetPos(1));
         return out;
     }
+    // With the cursor at the model point, the distance typed and Enter.
+    void TypeDistanceAt(CPoint model, const char* distance) {
+        Move(m_int, model);
+        m_draft.m_ptCursor = Px(model);
+        Type(m_int, distance);
+        m_int.OnEnterDown();
+        m_int.OnEnterUp();
+    }
     CTIntParallel m_int;
     CGDPLine* m_line = nullptr;
 };
@@ -504,11 +512,7 @@ TEST_F(IntParallelTool, AGradedPiecesParallelRunsBetweenItsBoundariesInEverySize
     ASSERT_EQ(m_int.m_nStep, 2);
     Click(m_int, PieceAt(piece, {8000, 3000}));
     ASSERT_EQ(m_int.m_nStep, 3);
-    Move(m_int, PieceAt(piece, {5000, 1600}));
-    m_draft.m_ptCursor = Px(PieceAt(piece, {5000, 1600}));
-    Type(m_int, "5");
-    m_int.OnEnterDown();
-    m_int.OnEnterUp();
+    TypeDistanceAt(PieceAt(piece, {5000, 1600}), "5");
     EXPECT_EQ(m_int.m_nStep, 0);
     const std::vector<CGAssistantCurve*> curves = Primitives<CGAssistantCurve>(piece);
     ASSERT_EQ(curves.size(), 4u);
@@ -522,6 +526,53 @@ TEST_F(IntParallelTool, AGradedPiecesParallelRunsBetweenItsBoundariesInEverySize
         EXPECT_EQ(at.back(), CPoint(8000 + 1000 * (s - 1), 1500));
     }
     CheckModelInEverySize();
+}
+
+// A boundary pick that gives no polyline is refused and leaves nothing of
+// itself behind: a border segment taken next bounds on its own, in every
+// size. The moves show the idle prompt.
+TEST_F(IntParallelTool, ARefusedBoundaryLeavesNothingAndMovesShowTheIdlePrompt) {
+    CGPattern* piece = Piece({{0, 0}, {12000, 0}, {12000, 6000}, {0, 6000}}, {40000, 0});
+    auto same = [](CPoint p, int, int) { return p; };
+    PieceLine(piece, {{1000, 1000}, {9000, 1000}}, same);
+    CGAssistantCurve* dot = PieceLine(piece, {{5000, 3000}}, same);
+    PieceLine(piece, {{2000, 0}, {2000, 5000}}, same);
+    for (CGAssistantCurve* c : Primitives<CGAssistantCurve>(piece))
+        for (int s = 0; s < 3; ++s) c->Rebuild(s);
+    Move(m_int, PieceAt(piece, {5000, 1000}));
+    EXPECT_EQ(m_int.m_PickState.m_nPromptId, static_cast<int>(kIdlePromptId));
+    Click(m_int, PieceAt(piece, {5000, 1000}));
+    ASSERT_EQ(m_int.m_nStep, 1);
+    Move(m_int, PieceAt(piece, {5000, 3000}));
+    EXPECT_EQ(m_int.m_PickState.m_nPromptId, static_cast<int>(kIdlePromptId));
+    // The mouse cannot land on a line of one node; its pick is handed in as
+    // the press's.
+    m_int.m_PickState.m_Pick.m_nKind = PICK_PIECE_ELEMENT;
+    m_int.m_PickState.m_Pick.m_pPiece = piece;
+    m_int.m_PickState.m_Pick.m_pHost = dot;
+    m_int.OnLButtonDown(MK_LBUTTON, Px(PieceAt(piece, {5000, 3000})));
+    m_int.OnLButtonUp(0, Px(PieceAt(piece, {5000, 3000})));
+    EXPECT_EQ(m_int.m_nStep, 1);
+    EXPECT_EQ(m_int.m_pBoundLine1, nullptr);
+    EXPECT_TRUE(m_int.m_Bound1.IsEmpty());
+    // The right side of the border, then the assistant line at x 2000.
+    Click(m_int, PieceAt(piece, {12000, 3000}));
+    ASSERT_EQ(m_int.m_nStep, 2);
+    EXPECT_EQ(m_int.m_pBoundLine1, nullptr);
+    EXPECT_EQ(m_int.m_BoundSegment1.m_CtrlPoints.size(), 2u);
+    Click(m_int, PieceAt(piece, {2000, 3000}));
+    ASSERT_EQ(m_int.m_nStep, 3);
+    TypeDistanceAt(PieceAt(piece, {5000, 1600}), "5");
+    EXPECT_EQ(m_int.m_nStep, 0);
+    CGDPLine* made = Primitives<CGAssistantCurve>(piece).back()->GetLine();
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        const std::vector<CPoint> at = Positions(made, s);
+        ASSERT_EQ(at.size(), 2u);
+        // The border does not cross the picked line: the line's own direction holds.
+        EXPECT_EQ(at.front(), CPoint(2000, 1500));
+        EXPECT_EQ(at.back(), CPoint(12000, 1500));
+    }
 }
 
 // A piece line shown only outside the base size is picked in its own size:

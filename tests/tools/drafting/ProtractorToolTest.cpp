@@ -258,6 +258,35 @@ TEST_F(ProtractorTool, UndoAndBoxes) {
     EXPECT_TRUE(m_runner.Problems().empty());
 }
 
+// With the first point held, a press on empty space opens a box, which
+// takes no line as the second point; the release is picked where it is, so
+// a release on nothing after a move over a point starts again in step 2.
+TEST_F(ProtractorTool, PointModeBoxesAndReleasesPickWhereTheyAre) {
+    AddLine({0, 3000}, {6000, 3000});
+    Point({1000, 1000});
+    Point({5000, 1000});
+    Point({3000, 5000});
+    Click(m_tool, {1000, 1000});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    ASSERT_EQ(m_tool.m_lineMode, 0);
+    m_tool.OnMouseMove(0, Px({2000, 2000}));
+    m_tool.OnLButtonDown(MK_LBUTTON, Px({2000, 2000}));
+    EXPECT_EQ(m_tool.m_bBoxPick, 1);
+    m_tool.OnMouseMove(MK_LBUTTON, Px({4000, 4000}));
+    m_tool.OnLButtonUp(0, Px({4000, 4000}));
+    EXPECT_EQ(m_tool.m_bBoxPick, 0);
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    EXPECT_TRUE(m_tool.m_lineA.IsEmpty());
+    EXPECT_NE(m_tool.m_points[0], nullptr);
+    Click(m_tool, {5000, 1000});
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    // Over the third point, then released on nothing.
+    m_tool.OnMouseMove(MK_LBUTTON, Px({3000, 5000}));
+    m_tool.OnLButtonUp(0, Px({4500, 5500}));
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_EQ(m_tool.m_points[0], nullptr);
+}
+
 // The fold of a direction into [0, 90] and the arcs of the marker.
 TEST_F(ProtractorTool, FoldAndMarkerArcs) {
     struct Case {

@@ -140,6 +140,29 @@ TEST_F(RefLineTool, DraggedLinesDroppedOffTheViewAreDeleted) {
     }
 }
 
+// The 6 pixels are counted in whole pixels: a diagonal move of (4, 4), 5.66
+// pixels, rounds to 6 and starts the drag; (3, 4), 5 pixels, does not.
+TEST_F(RefLineTool, TheDragStartsAtSixRoundedPixels) {
+    struct Case {
+        int x;  // the line's pixel column
+        CPoint move;
+        bool dragged;
+    } cases[] = {{300, {3, 4}, false}, {600, {4, 4}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        m_tool.Reset();
+        CGDPRefLine* line = Shown(CGDPRefLine::REF_VERTICAL, {c.x * 10, 0});
+        const CPoint press(c.x, 100), to(c.x + c.move.x, 100 + c.move.y);
+        m_tool.OnMouseMove(0, press);
+        m_tool.OnLButtonDown(MK_LBUTTON, press);
+        ASSERT_EQ(m_tool.GetState(), CTGLine::kPressed);
+        ASSERT_EQ(m_tool.GetLine(), line);
+        m_tool.OnMouseMove(MK_LBUTTON, to);
+        EXPECT_EQ(m_tool.GetState(), c.dragged ? CTGLine::kDragging : CTGLine::kPressed);
+        m_tool.OnLButtonUp(0, to);
+    }
+}
+
 // Pressed and released without a drag the line stays held: 5 pixels are no
 // drag, 6 are; it follows the cursor and the next release places it. A
 // double-click on a held line opens the dialog; a press on nothing keeps

@@ -382,33 +382,39 @@ TEST_F(SelectTest, RightButtonLeavesTheEndsOfAnAssistantCurveAlone) {
     EXPECT_EQ(m_doc.m_nPushes, pushes + 1);
 }
 
-TEST_F(SelectTest, ShiftRightButtonTogglesCornerAndCurveAndDeletesNothing) {
+// Shift+right click deletes a border control point, keeps a dart's opening
+// point, and turns an assistant curve's node between corner and curve.
+TEST_F(SelectTest, ShiftRightButtonDeletesABorderPointAndTogglesANode) {
     CGPattern* piece = Hexagon();
     CGAssistantCurve* curve = Assistant(piece, {{300, 500}, {900, 500}, {1500, 500}});
-    P(piece, 2)->m_nType = CPT_OPENING_FIRST;
-    struct Case {
-        const char* name;
-        CGDPPoint* point;
-        int* type;
-        std::vector<int> types;  // after each Shift+right click
-        int pushesEach;
-    };
-    const Case cases[] = {
-        {"border corner", P(piece, 1)->m_pPoint, &P(piece, 1)->m_nType, {CPT_CURVE, CPT_STRAIGHT}, 1},
-        {"dart opening point", P(piece, 2)->m_pPoint, &P(piece, 2)->m_nType, {CPT_OPENING_FIRST}, 0},
-        {"assistant node", Node(curve, 2)->m_pPoint, &Node(curve, 2)->m_nType, {NODE_CURVE, NODE_CORNER}, 1},
-    };
+    CGPCtrlPoint* opening = P(piece, 2);
+    opening->m_nType = CPT_OPENING_FIRST;
     const int points = Border(piece)->GetCtrlPointCount();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (int want : c.types) {
-            const int pushes = m_doc.m_nPushes;
-            m_tool.OnRButtonDown(MK_SHIFT, At(c.point));
-            EXPECT_EQ(*c.type, want);
-            EXPECT_EQ(m_doc.m_nPushes, pushes + c.pushesEach);
-        }
+    // The point to go is selected first: the selection must let go of it.
+    CGPCtrlPoint* doomed = P(piece, 4);
+    CGDPPoint* doomedPoint = doomed->m_pPoint;
+    Click(At(doomedPoint));
+    ASSERT_EQ(m_tool.GetSelection().size(), 1u);
+    int pushes = m_doc.m_nPushes;
+    m_tool.OnRButtonDown(MK_SHIFT, At(doomedPoint));
+    EXPECT_EQ(Border(piece)->GetCtrlPointCount(), points - 1);
+    EXPECT_EQ(m_doc.m_nPushes, pushes + 1);
+    EXPECT_TRUE(m_tool.GetSelection().empty());
+    for (int i = 0; i < Border(piece)->GetCtrlPointCount(); ++i)
+        EXPECT_NE(Border(piece)->GetCtrlPointByIndex(i)->m_pPoint, doomedPoint);
+    // The dart's opening point stays, and no undo entry is pushed.
+    pushes = m_doc.m_nPushes;
+    m_tool.OnRButtonDown(MK_SHIFT, At(opening->m_pPoint));
+    EXPECT_EQ(Border(piece)->GetCtrlPointCount(), points - 1);
+    EXPECT_EQ(opening->m_nType, CPT_OPENING_FIRST);
+    EXPECT_EQ(m_doc.m_nPushes, pushes);
+    // An assistant node: corner to curve and back, one entry each.
+    for (int want : {NODE_CURVE, NODE_CORNER}) {
+        pushes = m_doc.m_nPushes;
+        m_tool.OnRButtonDown(MK_SHIFT, At(Node(curve, 2)->m_pPoint));
+        EXPECT_EQ(Node(curve, 2)->m_nType, want);
+        EXPECT_EQ(m_doc.m_nPushes, pushes + 1);
     }
-    EXPECT_EQ(Border(piece)->GetCtrlPointCount(), points);
     EXPECT_EQ(curve->GetLine()->GetNodeCount(), 3);
 }
 
