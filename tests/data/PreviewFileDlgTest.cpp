@@ -254,6 +254,32 @@ TEST_F(PreviewFileDlgTest, TheFileDialogsShowSizeTypeAndDateWhole) {
     }
 }
 
+// An open dialog started on "folder/*.jpg" shows the pattern in its name box,
+// lists its filter up to the "||" that ends it, and opens the .jpg file of a
+// name typed without its extension.
+TEST_F(PreviewFileDlgTest, AnOpenDialogStartedOnAPatternOpensATypedNameOfItsKind) {
+    EnsureQtApplication();
+    WriteBytes(Path("front.jpg"), std::vector<char>(10, 'x'));
+    std::string offered;
+    QStringList filters;
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        offered = name->text().toStdString();
+        filters = dialog->nameFilters();
+        TypeInto(name, "front");
+        QApplication::postEvent(name, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+    });
+    const std::vector<std::string> chosen =
+        GetFileChooser().ChooseOpenFiles(nullptr, Path("*.jpg"), "JPEG (*.jpg)|*.jpg||Bitmaps (*.bmp)|*.bmp|");
+    EXPECT_EQ(offered, "*.jpg");
+    ASSERT_EQ(filters.size(), 1);
+    EXPECT_TRUE(filters.front().startsWith(QStringLiteral("JPEG (*.jpg)"))) << filters.front().toStdString();
+    EXPECT_EQ(chosen, std::vector<std::string>{Path("front.jpg")});
+}
+
 TEST_F(PreviewFileDlgTest, TheOpenDialogTakesCancelWhileThePreviewDecodes) {
     // A style whose picture draws for about a tenth of a second, just within
     // the painting bound, was previewed on the dialog's thread, which took no

@@ -31,12 +31,14 @@
 
 namespace {
 
-// A "text|patterns|text|patterns|...|" filter as a Qt filter.
+// A "text|patterns|text|patterns|...|" filter as a Qt filter; an empty text
+// (a "||") ends the list, as it does in the filter strings of the language
+// files.
 QString QtFilterOf(const std::string& filter) {
     QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
     QStringList entries;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty()) continue;
+        if (parts[i].isEmpty()) break;
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
         entries << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
@@ -58,6 +60,16 @@ std::string OpenStartOf(const std::string& initial) {
     return start;
 }
 
+// An open dialog started on a pattern of one extension ("/a/*.jpg") shows
+// that pattern in its name box, and a name typed without an extension opens
+// the file of that extension.
+void StartOnPattern(QFileDialog& dialog, const std::string& initial) {
+    const std::string name = std::filesystem::path(FileDialogStart(initial)).filename().string();
+    if (name.size() < 3 || name.compare(0, 2, "*.") != 0 || name.find_first_of("*?", 2) != std::string::npos) return;
+    dialog.selectFile(QString::fromStdString(name));
+    dialog.setDefaultSuffix(QString::fromStdString(name.substr(2)));
+}
+
 class CQtFileChooser : public CFileChooser {
 public:
     std::string ChooseOpenFile(QWidget* parent, const std::string& initial, const std::string& filter) override {
@@ -66,6 +78,7 @@ public:
         ShowFileDialogColumnsWhole(dialog);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
+        StartOnPattern(dialog, initial);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
         return dialog.selectedFiles().front().toStdString();
     }
@@ -76,6 +89,7 @@ public:
         ShowFileDialogColumnsWhole(dialog);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFiles);
+        StartOnPattern(dialog, initial);
         std::vector<std::string> paths;
         if (dialog.exec() != QDialog::Accepted) return paths;
         for (const QString& f : dialog.selectedFiles()) paths.push_back(f.toStdString());

@@ -129,20 +129,24 @@ int COPRCutJoinTool::OnMouseMove(UINT flags, int x, int y) {
     m_Pick = m_FirstPick;
     m_Pick.kind = OPR_PICK_NOTHING;
     m_Pick.point = CPoint(x, y);
-    const CLineArrays arrays = ArraysOf(w, m_FirstPick);
-    if (ValidLine(arrays, m_FirstPick.item)) {
-        const CPointList& line = (*arrays.lines)[m_FirstPick.item];
-        const double tol = Tolerance();
-        CPoint snapped;
-        double distance = 0;
-        POSITION s = nullptr, v = nullptr, e = nullptr;
-        if (line.GetCount() >= 2 && LocateOnPolyline(line, tol, x, y, snapped, distance, s, v, e)) {
-            const int closed = PointDistance(line.GetHead(), line.GetTail()) < tol ? 1 : 0;
-            LocateOnVertexList((*arrays.vertices)[m_FirstPick.item], line, snapped, m_Pick.segmentStart, m_Pick.vertex,
-                               m_Pick.segmentEnd, closed);
-            m_Pick.kind = OPR_PICK_LINE;
-            m_Pick.point = snapped;
-            return 1;
+    {
+        // The worker replaces the window's lists under this lock.
+        std::lock_guard<std::recursive_mutex> lock(w.m_DataLock);
+        const CLineArrays arrays = ArraysOf(w, m_FirstPick);
+        if (ValidLine(arrays, m_FirstPick.item)) {
+            const CPointList& line = (*arrays.lines)[m_FirstPick.item];
+            const double tol = Tolerance();
+            CPoint snapped;
+            double distance = 0;
+            POSITION s = nullptr, v = nullptr, e = nullptr;
+            if (line.GetCount() >= 2 && LocateOnPolyline(line, tol, x, y, snapped, distance, s, v, e)) {
+                const int closed = PointDistance(line.GetHead(), line.GetTail()) < tol ? 1 : 0;
+                LocateOnVertexList((*arrays.vertices)[m_FirstPick.item], line, snapped, m_Pick.segmentStart,
+                                   m_Pick.vertex, m_Pick.segmentEnd, closed);
+                m_Pick.kind = OPR_PICK_LINE;
+                m_Pick.point = snapped;
+                return 1;
+            }
         }
     }
     return COPRTool::OnMouseMove(flags, x, y);
@@ -187,7 +191,8 @@ int COPRCutJoinTool::OnLButtonDown(UINT, int, int) {
     // Lines of different pieces are not joined.
     COPRVertexList joined;
     const bool samePlace = !PhotoPatternDrawing() || m_SecondPick.piece == m_FirstPick.piece;
-    if (samePlace && JoinVertexLists(m_FirstVertices, m_SecondVertices, joined) && ValidLine(arrays, m_FirstPick.item)) {
+    if (samePlace && JoinVertexLists(m_FirstVertices, m_SecondVertices, joined) &&
+        ValidLine(arrays, m_FirstPick.item)) {
         w.PushUndo(1);
         CPointList line;
         BuildPolyline(joined, 0, line);
@@ -210,10 +215,8 @@ void COPRCutJoinTool::Draw(CDC& dc, int sx, int sy) {
         // On the first line the pick is marked as usual; on the line it
         // would be joined to, only where the cursor is.
         if (m_Pick.kind == OPR_PICK_LINE) {
-            if (m_Pick.item == m_FirstPick.item && m_Pick.piece == m_FirstPick.piece)
-                COPRTool::Draw(dc, sx, sy);
-            else
-                DrawCrossMark(dc, ToScreen(m_Pick.point, sx, sy), g_MarkColor1, g_PointMarkSize2);
+            if (m_Pick.item == m_FirstPick.item && m_Pick.piece == m_FirstPick.piece) COPRTool::Draw(dc, sx, sy);
+            else DrawCrossMark(dc, ToScreen(m_Pick.point, sx, sy), g_MarkColor1, g_PointMarkSize2);
         }
         return;
     }
