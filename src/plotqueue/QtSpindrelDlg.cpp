@@ -8,6 +8,8 @@
 #include "plotqueue/SpindrelDlg.h"
 #include "plotqueue/SpindrelStrings.h"
 
+#include "platform/QtFileDialogColumns.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -220,6 +222,9 @@ void CQtSpindrelUi::RunAbout() {
 std::vector<std::string> CQtSpindrelUi::ChooseFilesToOpen(const std::string& folder) {
     QFileDialog chooser(m_pWindow, QString(), QString::fromStdString(folder),
                         QStringLiteral("Plot Files (*.plt);;All Files (*)"));
+    // Qt's own dialog, whose detail columns are shown whole as in the design program's.
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    ShowFileDialogColumnsWhole(chooser);
     chooser.setFileMode(QFileDialog::ExistingFiles);
     chooser.setDefaultSuffix(QStringLiteral("plt"));
     chooser.setOption(QFileDialog::ReadOnly, true);

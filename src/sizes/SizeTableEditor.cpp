@@ -219,10 +219,13 @@ CTableCell CSizeTableEditor::KeepOneBlankLine(const CTableCell& cell) {
     if (!row || cell.m_nColumn != 1 || cell.m_nLine < 0 || cell.m_nLine >= static_cast<int>(row->m_lines.size()))
         return cell;
     CTableCell at = cell;
-    // The blank first line stays the one clicked: a blank goes before it only
-    // once a name is typed there (KeepBlankEndLines), so that a second click
-    // on it adds no second blank line.
-    if (cell.m_nLine == 0) return at;
+    // The blank first line clicked: another blank goes before it, and the
+    // clicked line, moved on by one, stays the current one.
+    if (cell.m_nLine == 0) {
+        InsertBlankLine(cell.m_nRow - 1, 0);
+        at.m_nLine = 1;
+        return at;
+    }
     int blanks = 0;
     while (blanks < cell.m_nLine && IsLineBlank(row->m_lines[static_cast<std::size_t>(blanks)])) ++blanks;
     for (int i = 1; i < blanks; ++i) {

@@ -74,10 +74,12 @@ public:
 
     // The blank input slots: PrepareInputCells after filling; the other two
     // after a click on a size name or group name, returning the cell that
-    // becomes current. A click on a group's blank first line keeps it where it
-    // is: the name typed there takes its place, and KeepBlankEndLines, after
-    // a name was typed in the row of `row` (a grid row), puts a blank line
-    // before it and after the last size again (`current` follows its line).
+    // becomes current. A click on a group's blank first line puts another
+    // blank before it (the clicked line, moved on by one, stays current), so
+    // the name typed there moves nothing; KeepBlankEndLines, after a name was
+    // typed in the row of `row` (a grid row) without such a click, puts a
+    // blank line before the first size and after the last again (`current`
+    // follows its line).
     void PrepareInputCells();
     CTableCell KeepOneBlankLine(const CTableCell& cell);
     void KeepBlankEndLines(int row, CTableCell* current);

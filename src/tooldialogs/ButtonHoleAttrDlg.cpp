@@ -26,6 +26,15 @@ std::string ButtonHoleAngleText(double angle) {
     return text;
 }
 
+// The angle as the edit shows it: whole turns taken off, so a buttonhole
+// dragged along +X (held as 360) reads 0. The angle held is not changed.
+double ShownTurn(double angle) {
+    if (!std::isfinite(angle)) return 0.0;
+    const double turned = std::fmod(angle, 360.0);
+    // A hair short of a whole turn, as the text would round it, is one too.
+    return std::fabs(std::fabs(turned) - 360.0) < 5e-7 ? 0.0 : turned;
+}
+
 double AngleFromText(const std::string& text) {
     const double a = std::atof(text.c_str());
     return std::isfinite(a) ? a : 0.0;
@@ -123,7 +132,8 @@ void CButtonHoleShape::InitShape() {
         shown = m_dAngle;
     }
     m_dShownAngle = shown;
-    m_strAngle = ButtonHoleAngleText(shown);
+    m_strAngle = ButtonHoleAngleText(ShownTurn(shown));
+    m_strShownAngle = m_strAngle;
     for (std::size_t i = 0; i < m_Values.size(); ++i) m_strValues[i] = LengthToTextCurrent(m_Values[i], kSettingUnitsPerMM);
 }
 
@@ -199,7 +209,8 @@ void CButtonHoleShape::OnValueLeft(int index) {
 }
 
 void CButtonHoleShape::ReadAngle() {
-    m_dAngle = AngleFromText(m_strAngle);
+    // An angle left as it was shown keeps the buttonhole's own (360 stays 360).
+    m_dAngle = m_strAngle == m_strShownAngle ? m_dShownAngle : AngleFromText(m_strAngle);
     // Shown relative to the piece unless it follows the line.
     if (!m_bFixedAngle) m_dAngle -= m_dPieceRotation;
 }

@@ -95,6 +95,8 @@ private:
     // relative to the work area unless it follows the line.
     double m_dPieceRotation = 0.0;
     double m_dShownAngle = 0.0;
+    // The angle's text as the dialog opened with it.
+    std::string m_strShownAngle;
     int m_bReporting = 0;
     int m_nSavedType = 0;
     double m_dSavedAngle = 0.0;

@@ -189,4 +189,48 @@ TEST_F(ASTMExportCommandTest, TheStatusLineSaysWhereTheFilesWent) {
     EXPECT_EQ(m_reporter.Count(), 1u);
 }
 
+// Sizes "L L" and "L_L", which the file would both name "L_L": File >
+// Export AAMA/ASTM with a rule file or with all sizes stops in a box naming
+// both, writes neither file and leaves the status line; the base size alone
+// is written.
+TEST_F(ASTMExportCommandTest, SizesTheFileWouldNameAlikeStopTheExport) {
+    CGStyle* style = m_doc.GetStyle();
+    while (style->GetSizeCount() < 3) style->InsertSize(style->GetSizeCount(), "S", RGB(0, 0, 0), 1, "", 0);
+    while (style->GetSizeCount() > 3) style->RemoveSize(style->GetSizeCount() - 1);
+    const char* names[] = {"L L", "L_L", "M"};
+    for (int i = 0; i < 3; ++i) style->GetSize(i)->SetName(names[i]);
+    AddPiece();
+    const std::string before = "before the export";
+    const struct {
+        const char* name;
+        int content;
+        bool written;
+    } cases[] = {{"with rule file", 1, false}, {"all sizes", 2, false}, {"base size", 0, true}};
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_dir.Path("meet" + std::to_string(++run) + ".dxf");
+        m_chooser.m_answer = path;
+        m_frame->SetStatusText(before);
+        const std::size_t told = m_reporter.Count();
+        m_runner.ExpectDialog<CASTMExportDlg>(CASTMExportDlg::IDD, [&c](CASTMExportDlg& dlg) {
+            dlg.m_nContent = c.content;
+            dlg.OnOK();
+        });
+        m_frame->OnCommand(ID_EXPORT_ASTM);
+        EXPECT_TRUE(m_runner.Problems().empty());
+        EXPECT_EQ(std::filesystem::exists(path), c.written);
+        EXPECT_FALSE(std::filesystem::exists(CASTMExporter::RulePath(path)));
+        if (c.written) {
+            EXPECT_EQ(m_reporter.Count(), told);
+            continue;
+        }
+        ASSERT_EQ(m_reporter.Count(), told + 1);
+        EXPECT_EQ(m_reporter.Last().text, FormatResString(IDS_ASTM_SIZE_NAMES_MEET, {"L L", "L_L"}));
+        EXPECT_EQ(m_frame->StatusBar()->GetPaneText(0), before);
+    }
+    EXPECT_EQ(style->GetSizeCount(), 3);
+    EXPECT_EQ(style->GetSize(0)->GetName(), "L L");
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "PictureFiles.h"
 #include "ShownPicture.h"
 #include "PictureFormatWriters.h"
+#include "common/FileDialogColumns.h"
 #include "common/QtModal.h"
 #include "common/QtTestApp.h"
 #include "platform/PictureDecoder.h"
@@ -209,28 +210,6 @@ TEST_F(PreviewFileDlgTest, ADrawingPastThePaintingBoundLeavesTheOpenDialogAnswer
 TEST_F(PreviewFileDlgTest, TheFileDialogsShowSizeTypeAndDateWhole) {
     EnsureQtApplication();
     WriteBytes(Path(std::string(60, 'n') + ".gtz"), std::vector<char>(123456, 'x'));
-    const auto fitted = [](QFileDialog* dialog, std::string* why) {
-        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-        if (!tree || !tree->isVisible() || !tree->model() || tree->model()->rowCount(tree->rootIndex()) < 3) {
-            *why = "no detail view with the folder's entries";
-            return false;
-        }
-        QHeaderView* header = tree->header();
-        for (int column = 1; column < header->count(); ++column) {
-            if (header->isSectionHidden(column)) continue;
-            const int needed = std::max(static_cast<const QAbstractItemView*>(tree)->sizeHintForColumn(column), header->sectionSizeHint(column));
-            if (header->sectionSize(column) < needed) {
-                *why = "column " + std::to_string(column) + " has " + std::to_string(header->sectionSize(column)) +
-                       " px of " + std::to_string(needed);
-                return false;
-            }
-        }
-        if (header->sectionSize(0) < 150) {
-            *why = "the name has " + std::to_string(header->sectionSize(0)) + " px";
-            return false;
-        }
-        return true;
-    };
     for (const bool preview : {false, true}) {
         SCOPED_TRACE(preview ? "with the preview" : "plain");
         bool ok = false;
@@ -240,7 +219,7 @@ TEST_F(PreviewFileDlgTest, TheFileDialogsShowSizeTypeAndDateWhole) {
                 if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
                     // The folder's entries come from the model's thread.
                     QDeadlineTimer patience(10000);
-                    while (!(ok = fitted(dialog, &why)) && !patience.hasExpired())
+                    while (!(ok = FileDialogColumnsWhole(dialog, &why)) && !patience.hasExpired())
                         QApplication::processEvents(QEventLoop::AllEvents, 20);
                     dialog->reject();
                 }

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "common/CaptionFit.h"
+#include "common/FileDialogColumns.h"
 
 #include "plotqueue/CommSetupDlg.h"
 #include "plotqueue/DataDirDlg.h"
@@ -13,17 +14,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialog>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QTimer>
+#include <QTreeView>
 
 namespace {
 
@@ -273,6 +282,58 @@ TEST(QtViews, ActivationBringsTheOpenPopUpToTheFront) {
     EXPECT_EQ(QApplication::activeWindow(), &popup);
     popup.reject();
     dlg.OnDestroy();
+}
+
+// File > Open of the queue: the file dialog shows its size, type and date
+// columns as wide as their titles and the plot files of the data root (a
+// long name beside them), the name column keeping room, also after the
+// last dialog had them narrowed (the dialog brings back its last columns);
+// what is chosen is what the queue gets.
+TEST(QtViews, TheOpenDialogShowsSizeTypeAndDateWhole) {
+    CTempRoot root;
+    const std::string longName = root.Make(std::string(60, 'n') + ".plt", std::string(123456, 'x'));
+    root.Make("a.plt", "IN;");
+    root.Make("b.plt", "IN;PU;");
+    // Runs File > Open's dialog, handing it to the answer once it is up.
+    const auto choose = [&](const std::function<void(QFileDialog*)>& answer) {
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
+                    watch.stop();
+                    answer(dialog);
+                    return;
+                }
+        });
+        watch.start();
+        CQtSpindrelUi ui;
+        return ui.ChooseFilesToOpen(root.Path());
+    };
+    // The user narrows the detail columns and cancels.
+    choose([](QFileDialog* dialog) {
+        QDeadlineTimer patience(10000);
+        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        while (tree && tree->model()->rowCount(tree->rootIndex()) < 3 && !patience.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (tree)
+            for (int column = 1; column < tree->header()->count(); ++column) tree->header()->resizeSection(column, 12);
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    bool ok = false;
+    std::string why = "no dialog";
+    const std::vector<std::string> chosen = choose([&](QFileDialog* dialog) {
+        // The folder's entries come from the model's thread.
+        QDeadlineTimer patience(10000);
+        while (!(ok = FileDialogColumnsWhole(dialog, &why)) && !patience.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        dialog->selectFile(QString::fromStdString(longName));
+        static_cast<QDialog*>(dialog)->accept();
+        // A dialog that takes no choice must not hold the test.
+        if (dialog->isVisible()) static_cast<QDialog*>(dialog)->reject();
+    });
+    EXPECT_TRUE(ok) << why;
+    EXPECT_EQ(chosen, std::vector<std::string>{longName});
 }
 
 }  // namespace

@@ -66,6 +66,17 @@ CPoint CellCentre(const CGridWnd& grid, int row, int col, int line) {
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
+// A left press and release at a point of the grid's window, as the mouse
+// gives them.
+void LeftClickAt(CGridWidget* widget, QPoint at) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton;
+        QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+    QApplication::processEvents();
+}
+
 // The line of a size name in the grid, as (row, line).
 std::pair<int, int> FindSizeLine(const CGridWnd& grid, const std::string& name) {
     for (int row = 1; row < grid.GetRowCount(); ++row)
@@ -377,20 +388,16 @@ TEST_F(SizeTableDlgTest, ClicksKeepOneBlankFirstLineAndGroupRow) {
         CSizeTableGrid* grid = dlg.GetGrid();
         auto [row, line] = FindSizeLine(*grid, "S");
         ASSERT_EQ(line, 1);
-        // The blank first line stays the one clicked, however often: the
-        // name typed there takes its place.
+        // The blank first line: another blank goes before it, and the
+        // clicked line, moved on by one, stays current.
         CPoint at = CellCentre(*grid, row, 1, 0);
-        for (int click = 0; click < 2; ++click) {
-            grid->OnLButtonDown(at.x, at.y);
-            grid->OnLButtonUp(at.x, at.y);
-        }
-        EXPECT_EQ(FindSizeLine(*grid, "S").second, 1);
+        grid->OnLButtonDown(at.x, at.y);
+        grid->OnLButtonUp(at.x, at.y);
+        EXPECT_EQ(FindSizeLine(*grid, "S").second, 2);
         int r = -1, c = -1, l = -1;
         grid->GetCurrentCell(&r, &c, &l);
-        EXPECT_EQ(std::vector<int>({r, c, l}), std::vector<int>({row, 1, 0}));
+        EXPECT_EQ(std::vector<int>({r, c, l}), std::vector<int>({row, 1, 1}));
         // A filled line after two blanks: one blank stays.
-        dlg.OnCommand(IDC_SIZE_INSERT);
-        EXPECT_EQ(FindSizeLine(*grid, "S").second, 2);
         at = CellCentre(*grid, row, 1, 2);
         grid->OnLButtonDown(at.x, at.y);
         grid->OnLButtonUp(at.x, at.y);
@@ -1169,9 +1176,10 @@ TEST_F(SizeTableViewTest, TheSizeVariablesGridTakesTypingOnlyInTheTitles) {
 }
 
 // A new pattern maker's table: one size, M. The left blank size column is
-// opened as a user opens a cell (a click, then another: the first only makes
-// it current) and S typed there with Enter: S stands where it was typed, left
-// of M, with one blank column before it and one after M, and OK gives S, M.
+// opened as a user opens a cell (a click, then others where the pointer then
+// is: the first only makes it current, and puts a blank column before it,
+// the pointer going along) and S typed there with Enter: S stands left of M,
+// with one blank column before it and one after M, and OK gives S, M.
 TEST_F(SizeTableViewTest, ASizeTypedIntoTheLeftBlankColumnTakesItsPlace) {
     for (const int clicks : {1, 2, 3}) {
         SCOPED_TRACE(std::to_string(clicks) + " click(s) before typing");
@@ -1188,9 +1196,10 @@ TEST_F(SizeTableViewTest, ASizeTypedIntoTheLeftBlankColumnTakesItsPlace) {
                 CGridWnd* grid = widget->GetGrid();
                 EXPECT_EQ(grid->GetRowLineCount(1), 3);
                 EXPECT_EQ(grid->GetCellText(1, 1, 0), "");
+                const CPoint first = CellCentre(*grid, 1, 1, 0);
+                QCursor::setPos(widget->mapToGlobal(QPoint(first.x, first.y)));
                 for (int i = 0; i < clicks; ++i) {
-                    ClickCell(widget, 1, 1, 0);
-                    QApplication::processEvents();
+                    LeftClickAt(widget, widget->mapFromGlobal(QCursor::pos()));
                 }
                 // The keys go where the keyboard is, as a user's do.
                 for (const auto& [key, text] :
@@ -1302,24 +1311,25 @@ TEST_F(SizeTableViewTest, MeasurementNamesTypedWithEnterFillTheRowsOneAfterAnoth
 }
 
 namespace {
-// A click at a point of the grid's window, and a second one there when the
-// first only made the cell current (as a user clicks again to type).
-void ClickToType(CGridWidget* widget, QPoint at) {
+// The mouse pointer in the grid's window.
+QPoint Pointer(CGridWidget* widget) { return widget->mapFromGlobal(QCursor::pos()); }
+
+// A click at a point of the grid's window, the pointer there, and a second
+// one where the pointer then is when the first only made a cell current (as
+// a user clicks again to type, not moving the mouse: the table may have put
+// the pointer on the cell it made current).
+void ClickToType(CGridWidget* widget, QPoint first) {
     const CGridWnd& grid = *widget->GetGrid();
+    QCursor::setPos(widget->mapToGlobal(first));
+    QPoint at = first;
     const auto openHere = [&] {
         int row = -1, col = -1, line = -1, r = -1, c = -1, l = -1;
         return grid.HitTest(at.x(), at.y(), &row, &col, &line) && grid.GetCurrentCell(&r, &c, &l) && r == row &&
                c == col && l == line && grid.IsEditing();
     };
     for (int click = 0; click < 2 && (click == 0 || !openHere()); ++click) {
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            const Qt::MouseButtons held =
-                type == QEvent::MouseButtonPress ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton;
-            QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
-                              Qt::NoModifier);
-            QApplication::sendEvent(widget, &event);
-        }
-        QApplication::processEvents();
+        if (click > 0) at = Pointer(widget);
+        LeftClickAt(widget, at);
     }
 }
 
@@ -1331,32 +1341,46 @@ QPoint CentreOf(const CGridWnd& grid, int row, int col, int line) {
 
 // A new pattern maker's table of one size, M: S typed into the blank size
 // column before it, then L into the blank one after it, each clicked where
-// the user saw it. The blank first column comes back before S, and the
-// cells under the pointer stay where they were: the click meant for the
-// blank after M lands there (not on M, which L would overwrite), and OK
-// gives S, M, L.
+// the user sees it. The click on the blank first column puts another blank
+// column before it, in sight where the click was, and the pointer goes along
+// with the clicked column; nothing moves while a name is typed: the name
+// stands under the pointer and M where it stood, and OK gives S, M, L.
 TEST_F(SizeTableViewTest, ANameTypedInABlankColumnMovesNoCellFromUnderThePointer) {
     std::unique_ptr<CGStyle> style = KeysStyle(1);
     style->GetSize(0)->SetName("M");
     const int result = RunTableView(style.get(), [](QWidget*, CGridWidget* widget, std::vector<std::string>* faults) {
         const CGridWnd& grid = *widget->GetGrid();
         if (grid.GetRowLineCount(1) != 3) return faults->push_back("not one blank column on each side of M");
-        const QPoint before = CentreOf(grid, 1, 1, 0), after = CentreOf(grid, 1, 1, 2), m = CentreOf(grid, 1, 1, 1);
-        const auto nameAt = [&](QPoint p) {
+        const auto lineAt = [&](QPoint p) {
             int row = -1, col = -1, line = -1;
-            if (!grid.HitTest(p.x(), p.y(), &row, &col, &line) || row < 1) return std::string("(no cell)");
-            return grid.GetCellText(row, 1, line);
+            if (!widget->rect().contains(p) || !grid.HitTest(p.x(), p.y(), &row, &col, &line) || row != 1 || col != 1)
+                return -1;
+            return line;
         };
-        for (const auto& [at, name] : {std::pair{before, "S"}, std::pair{after, "L"}}) {
-            ClickToType(widget, at);
+        const auto nameAt = [&](QPoint p) {
+            const int line = lineAt(p);
+            return line < 0 ? std::string("(no cell)") : grid.GetCellText(1, 1, line);
+        };
+        const auto lastBlank = [&] { return CentreOf(grid, 1, 1, grid.GetRowLineCount(1) - 1); };
+        for (const auto& [first, name] : {std::pair{true, "S"}, std::pair{false, "L"}}) {
+            const QPoint clicked = first ? CentreOf(grid, 1, 1, 0) : lastBlank();
+            ClickToType(widget, clicked);
+            // What the user sees once the click is done: the pointer on the
+            // cell to type in, M, and a blank first column where it can be seen.
+            const QPoint pointer = Pointer(widget);
+            const QPoint m = CentreOf(grid, 1, 1, FindSizeLine(grid, "M").second);
+            if (nameAt(pointer) != "")
+                faults->push_back(std::string("before ") + name + ": the pointer is on \"" + nameAt(pointer) + "\"");
+            if (first && lineAt(clicked) != 0)
+                faults->push_back("the new blank first column is not where the click was");
             TypeKeys(widget, name);
             SendKey(widget, Qt::Key_Return);
-            if (nameAt(at) != name)
-                faults->push_back(std::string(name) + " moved from under the pointer: there is \"" + nameAt(at) + "\"");
+            if (nameAt(pointer) != name)
+                faults->push_back(std::string(name) + " is not under the pointer: there is \"" + nameAt(pointer) + "\"");
             if (nameAt(m) != "M")
                 faults->push_back(std::string("after ") + name + ", M moved: there is \"" + nameAt(m) + "\"");
-            if (grid.GetCellText(1, 1, 0) != "")
-                faults->push_back(std::string("after ") + name + ": no blank first column");
+            if (grid.GetCellText(1, 1, 0) != "" || lineAt(CentreOf(grid, 1, 1, 0)) != 0)
+                faults->push_back(std::string("after ") + name + ": no blank first column in sight");
         }
     });
     EXPECT_EQ(result, IDOK);

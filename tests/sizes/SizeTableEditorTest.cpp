@@ -257,20 +257,18 @@ TEST_F(SizeTableEditorTest, BlankSlotsStayOnePerGroupAndOneRowFirst) {
     EXPECT_EQ(t.m_rows[1].m_nBaseLine, 2) << "still M";
     EXPECT_EQ(t.m_titles, (std::vector<std::string>{"Chest", ""}));
 
-    // A click on the blank first line keeps it the line clicked, however
-    // often: the name typed there must not land between two blanks.
-    EXPECT_EQ(m_editor.KeepOneBlankLine({2, 1, 0}), (CTableCell{2, 1, 0}));
-    EXPECT_EQ(m_editor.KeepOneBlankLine({2, 1, 0}), (CTableCell{2, 1, 0}));
-    ASSERT_EQ(t.m_rows[1].m_lines.size(), 4u);
-    // A name typed there takes the line's place; a blank goes before it again
-    // and the current cell follows the name.
-    LineAt({2, 1, 0}).m_strName = "XS";
-    CTableCell current{2, 1, 0};
+    // A click on the blank first line puts another blank before it: the
+    // clicked line, moved on by one, stays current.
+    EXPECT_EQ(m_editor.KeepOneBlankLine({2, 1, 0}), (CTableCell{2, 1, 1}));
+    ASSERT_EQ(t.m_rows[1].m_lines.size(), 5u);
+    EXPECT_EQ(t.m_rows[1].m_lines[2].m_strName, "S");
+    // A name typed there moves nothing: a blank is first already.
+    LineAt({2, 1, 1}).m_strName = "XS";
+    CTableCell current{2, 1, 1};
     m_editor.KeepBlankEndLines(2, &current);
     EXPECT_EQ(current, (CTableCell{2, 1, 1}));
     ASSERT_EQ(t.m_rows[1].m_lines.size(), 5u);
     EXPECT_EQ(t.m_rows[1].m_lines[1].m_strName, "XS");
-    EXPECT_EQ(t.m_rows[1].m_lines[2].m_strName, "S");
     // The name wiped again leaves two blanks first: a click on a filled line
     // leaves exactly one.
     LineAt({2, 1, 1}).m_strName.clear();
@@ -278,6 +276,16 @@ TEST_F(SizeTableEditorTest, BlankSlotsStayOnePerGroupAndOneRowFirst) {
     EXPECT_EQ(t.m_rows[1].m_lines.size(), 4u);
     EXPECT_EQ(t.m_rows[1].m_lines[1].m_strName, "S");
     EXPECT_EQ(t.m_rows[1].m_nBaseLine, 2);
+    // A name typed into the blank first line reached without a click gets a
+    // blank before it once typed, and the current cell follows the name.
+    LineAt({2, 1, 0}).m_strName = "XS";
+    current = CTableCell{2, 1, 0};
+    m_editor.KeepBlankEndLines(2, &current);
+    EXPECT_EQ(current, (CTableCell{2, 1, 1}));
+    ASSERT_EQ(t.m_rows[1].m_lines.size(), 5u);
+    EXPECT_EQ(t.m_rows[1].m_lines[1].m_strName, "XS");
+    EXPECT_EQ(t.m_rows[1].m_lines[2].m_strName, "S");
+    LineAt({2, 1, 1}).m_strName.clear();
     // The same for group rows.
     EXPECT_EQ(m_editor.KeepOneBlankRow({1, 0, 0}), (CTableCell{2, 0, 0}));
     EXPECT_EQ(m_editor.KeepOneBlankRow({3, 0, 0}), (CTableCell{2, 0, 0}));

@@ -440,8 +440,9 @@ void CSizeTableDlg::OnCancel() {
 void CSizeTableDlg::OnGridTextChanged(CGridWnd* grid) {
     const CTableCell cell = CurrentCell();
     if (grid != m_pGrid || cell.m_nRow <= 0 || cell.m_nColumn != 1) return;
-    // A name typed into a blank end line: a blank line goes before the first
-    // size or after the last again, once the grid is done with the edit.
+    // A name typed into a blank end line not reached by a click (Tab, the
+    // arrows, a folded group): a blank line goes before the first size or
+    // after the last again, once the grid is done with the edit.
     const int row = cell.m_nRow;
     m_pGrid->Post([this, row] {
         if (!m_pGrid) return;
@@ -450,12 +451,12 @@ void CSizeTableDlg::OnGridTextChanged(CGridWnd* grid) {
         const CSizeTableData before = m_editor.GetTable();
         m_editor.KeepBlankEndLines(row, &at);
         if (m_editor.GetTable() == before) return;
-        // The blank line before the name moves the cells after it on: the
-        // cell being worked on stays under the pointer, the lines scroll.
-        const int left = m_pGrid->CurrentCellLeft();
+        // The blank line before the name moves the cells after it on, the
+        // new blank in sight: the pointer goes along with the cell being
+        // worked on, as after a click on the blank first line.
         ShowTable();
         SetCurrent(at);
-        m_pGrid->KeepCurrentCellAt(left);
+        m_pGrid->KeepPointerOnCurrentCell();
         GridChanged();
     });
 }

@@ -6,8 +6,6 @@
 #include "widgets/grid/GridCell.h"
 #include "widgets/grid/GridRow.h"
 
-#include <climits>
-
 int CSizeTableGrid::OnLButtonDown(int x, int y) {
     m_bBoxHit = false;
     const int result = CGridWnd::OnLButtonDown(x, y);
@@ -56,25 +54,9 @@ int CSizeTableGrid::TabToCell(bool back) {
     return SetCurrentCell(r, 0, 0);
 }
 
-int CSizeTableGrid::CurrentCellLeft() const {
-    int row = -1, col = -1, line = -1;
-    if (!GetCurrentCell(&row, &col, &line)) return INT_MIN;
-    const CGridRow* r = GetRow(row);
-    const CGridCell* cell = r ? r->GetCell(col + 1, line + 1) : nullptr;
-    return cell ? cell->GetRect().left : INT_MIN;
-}
-
-void CSizeTableGrid::KeepCurrentCellAt(int left) {
-    int row = -1, col = -1, line = -1;
-    if (left == INT_MIN || !GetRowsAcross() || !GetCurrentCell(&row, &col, &line)) return;
-    const int global = GetGlobalLineIndex(row, line);
-    // Lines scroll away on the left, one at a time, while the cell stands
-    // right of where it stood; never the cell's own line.
-    while (CurrentCellLeft() > left && GetFirstLine() < global) {
-        SetScrollPosition(GetFirstColumn(), GetFirstLine() + 1);
-        RecalcLayout();
-    }
+void CSizeTableGrid::KeepPointerOnCurrentCell() {
     PlaceOpenEditor();
+    PlaceCursorOnCell();
 }
 
 void CSizeTableGrid::ExpandAllRows() {

@@ -43,11 +43,9 @@ public:
     int OnTab() override { return TabToCell(false); }
     int OnBackTab() override { return TabToCell(true); }
     // After the rows were rebuilt around the current cell (a blank line put
-    // before it), the lines scroll so that the cell stands where it stood
-    // (`left`: its left edge before), under the pointer that chose it.
-    void KeepCurrentCellAt(int left);
-    // The current cell's left edge in the grid's window, or INT_MIN.
-    int CurrentCellLeft() const;
+    // before it): the open editor back on the cell, and the pointer on it,
+    // as after a click on a name.
+    void KeepPointerOnCurrentCell();
 
     // The back colours of the value cells: the base size, the group bases,
     // white elsewhere; set before every repaint.

@@ -705,6 +705,53 @@ TEST_F(ButtonHoleToolTest, ClickOrDragSetsTheAngle) {
     EXPECT_EQ(dragged->GetExtraValue(), 0);
 }
 
+// On a piece standing unturned, a buttonhole dragged along +X holds the
+// angle 360, a whole turn: its dialog reads 0, and OK with the angle left as it reads keeps 360 in the
+// buttonhole and in the remembered angle, whose next buttonhole reads 0 too;
+// an angle typed in still turns it.
+TEST_F(ButtonHoleToolTest, ADragAlongXReadsNoTurnAndKeepsItsAngle) {
+    g_DrillDlgNumber = 0.0;
+    int shownInWork = 0;
+    CPoint offset, centre;
+    double turn = 0.0;
+    PieceNow()->GetPlacement(&shownInWork, &offset, &centre, &turn);
+    PieceNow()->SetPlacement(shownInWork, offset, centre, 0.0);
+    const auto readAngle = [this](std::string* shown, const std::string& typed = {}) {
+        m_runner.ExpectDialog<CHolePointDlg>(IDD_BUTTONHOLE_POINT, [shown, typed](CHolePointDlg& dlg) {
+            *shown = dlg.m_strAngle;
+            if (!typed.empty()) {
+                dlg.m_strAngle = typed;
+                dlg.OnAngleChanged();
+            }
+            dlg.OnOK();
+        });
+    };
+    std::string shown;
+    readAngle(&shown);
+    Press(m_tool, At(kFree));
+    Move(m_tool, At(kFree + CSize(3000, 0)));
+    Release(m_tool, At(kFree + CSize(3000, 0)));
+    ASSERT_EQ(Items<CGButtonHole>().size(), 1u);
+    EXPECT_EQ(shown, "0");
+    EXPECT_DOUBLE_EQ(Items<CGButtonHole>()[0]->GetAttributes().m_dAngle, 360.0);
+    EXPECT_DOUBLE_EQ(g_DrillDlgNumber, 360.0);
+
+    readAngle(&shown);
+    Click(m_tool, At(kFree + CSize(0, -3000)));
+    ASSERT_EQ(Items<CGButtonHole>().size(), 2u);
+    EXPECT_EQ(shown, "0") << "the remembered whole turn";
+    EXPECT_DOUBLE_EQ(Items<CGButtonHole>()[1]->GetAttributes().m_dAngle, 360.0);
+
+    readAngle(&shown, "15");
+    Press(m_tool, At(kFree + CSize(0, -10000)));
+    Move(m_tool, At(kFree + CSize(3000, -10000)));
+    Release(m_tool, At(kFree + CSize(3000, -10000)));
+    ASSERT_EQ(Items<CGButtonHole>().size(), 3u);
+    EXPECT_EQ(shown, "0");
+    EXPECT_DOUBLE_EQ(Items<CGButtonHole>()[2]->GetAttributes().m_dAngle, 15.0);
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+}
+
 // While the button is held a straight band runs from the press to the
 // cursor in the piece, also when the press was on a drafting point lying
 // over the piece; the cursor outside the piece shows none.
