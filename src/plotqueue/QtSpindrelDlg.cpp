@@ -8,8 +8,6 @@
 #include "plotqueue/SpindrelDlg.h"
 #include "plotqueue/SpindrelStrings.h"
 
-#include "platform/QtFileDialogColumns.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -21,6 +19,7 @@
 #include <QSocketNotifier>
 #include <QStyle>
 #include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 CQueueListCtrl::CQueueListCtrl(QWidget* parent) : QTreeWidget(parent) {
@@ -219,12 +218,31 @@ void CQtSpindrelUi::RunAbout() {
     about.exec();
 }
 
+namespace {
+// Qt's own file dialog with its size, type and date columns as wide as what
+// they show and the name taking the rest. The plot queue keeps its own: it
+// shares no code with the design program.
+void FitDetailColumns(QFileDialog& dialog) {
+    // Once the dialog runs: its views are made as it is shown, and it puts
+    // back the column sizes of its last use.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!tree) return;
+        QHeaderView* header = tree->header();
+        header->setStretchLastSection(false);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    });
+}
+}  // namespace
+
 std::vector<std::string> CQtSpindrelUi::ChooseFilesToOpen(const std::string& folder) {
     QFileDialog chooser(m_pWindow, QString(), QString::fromStdString(folder),
                         QStringLiteral("Plot Files (*.plt);;All Files (*)"));
     // Qt's own dialog, whose detail columns are shown whole as in the design program's.
     chooser.setOption(QFileDialog::DontUseNativeDialog);
-    ShowFileDialogColumnsWhole(chooser);
+    FitDetailColumns(chooser);
     chooser.setFileMode(QFileDialog::ExistingFiles);
     chooser.setDefaultSuffix(QStringLiteral("plt"));
     chooser.setOption(QFileDialog::ReadOnly, true);
