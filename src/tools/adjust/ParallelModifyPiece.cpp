@@ -374,6 +374,9 @@ bool CTParallelModify_P::PrepareBorderDrag(CGPCtrlPoint* a, CGPCtrlPoint* b, CGP
                         : p->m_nType == CPT_ARC                                   ? NODE_ARC
                                                                                   : NODE_CORNER;
         node->m_nGrading = p->m_bGrading;
+        // The grading point's section bits go with it, so the working line
+        // refits its sections as the border does.
+        node->m_nSectionMode = p->m_nFlagB;
         node->m_pPoint = FindCounterpart(p->m_pPoint, m_SourcePoints, m_Copies);
         node->m_pStartTangent = FindCounterpart(p->m_pStartTangent, m_SourcePoints, m_Copies);
         node->m_pEndTangent = FindCounterpart(p->m_pEndTangent, m_SourcePoints, m_Copies);

@@ -182,11 +182,24 @@ TEST_F(ParallelModifyTest, TheOffsetDialogAppliesTheTypedOffset) {
 TEST_F(ParallelModifyTest, ACornerOfABorderMovesItsTwoSegments) {
     CGPattern* piece = Piece({{0, 0}, {8000, 0}, {8000, 6000}, {0, 6000}}, {40000, 0});
     auto* border = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(0));
+    // Section bits on the grading corners: the working line's nodes carry them.
+    for (int i = 0; i < 4; ++i) border->GetCtrlPointByIndex(i)->m_nFlagB = 2 + i;
     const CPoint corner = PieceAt(piece, {8000, 6000});
     Press(m_parallel, corner);
     Release(m_parallel, corner);
     ASSERT_EQ(m_parallel.GetHelper(), &m_piece);
     Move(m_parallel, PieceAt(piece, {8500, 6000}));
+    ASSERT_NE(m_piece.m_pWorkingLine, nullptr);
+    CGDCtrlPointList nodes;
+    m_piece.m_pWorkingLine->GetNodes(&nodes);
+    ASSERT_FALSE(nodes.IsEmpty());
+    for (CGDCtrlPoint* node : nodes) {
+        CGPCtrlPoint* source = nullptr;
+        for (int i = 0; i < 4; ++i)
+            if (node->m_nGrading && border->GetCtrlPointByIndex(i)->m_bGrading && node->m_nSectionMode == 2 + i)
+                source = border->GetCtrlPointByIndex(i);
+        EXPECT_NE(source, nullptr) << "a node without its corner's section bits";
+    }
     Press(m_parallel, PieceAt(piece, {8500, 6000}));
     Release(m_parallel, PieceAt(piece, {8500, 6000}));
     std::vector<CPoint> now;
