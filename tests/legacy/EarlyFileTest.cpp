@@ -198,6 +198,34 @@ TEST_F(EarlyFileTest, EveryPieceOfAFileIsLinkedToItsOwnPiece) {
     }
 }
 
+// The open converts an early file piece by piece; each converted piece's
+// container piece goes with the elements its upgrade made (its outline's
+// runs and points, its grain line's), and the pieces still to convert keep
+// all of theirs: the container ends empty without a purge.
+TEST_F(EarlyFileTest, AConvertedPieceGoesWithTheElementsItsUpgradeMade) {
+    for (std::uint32_t magic : {kOne, kExtra}) {
+        SCOPED_TRACE(testing::Message() << std::hex << magic);
+        const COldRead r = Read(File(magic, 121, {Piece(magic, 121), Piece(magic, 121), Piece(magic, 121)}));
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        ASSERT_EQ(r.style->GetPieceCount(), 3);
+        const int all = r.style->GetElementCount();
+        std::vector<int> left;
+        for (int i = 0; i < 3; ++i) {
+            r.style->DeleteConvertedEarlyPiece(r.style->GetFirstPiecePosition());
+            left.push_back(r.style->GetElementCount());
+            // The others' elements still answer.
+            if (i < 2) {
+                EXPECT_FALSE(r.style->GetBounds(r.style->GetBaseSizeIndex()).IsRectEmpty());
+            }
+        }
+        // Three alike pieces, a third each.
+        EXPECT_EQ(all % 3, 0);
+        EXPECT_EQ(left, (std::vector<int>{all * 2 / 3, all / 3, 0}));
+        EXPECT_EQ(r.style->GetPieceCount(), 0);
+        g_EarlyBlock.Reset();
+    }
+}
+
 TEST_F(EarlyFileTest, VersionGatesOfTheCurveRecords) {
     struct Case {
         const char* what;

@@ -95,10 +95,11 @@ int CStyleConverter::ConvertOldStyle(COldStyle* old, int mode, int x, int y, int
     } else {
         // The early pieces in chain order, bounded by the chain's count and
         // its end, so a chain the reader got wrong cannot hang the open.
-        // The container's piece of an early piece serves only that piece's
-        // conversion (its pleats' folds): it goes once the piece is
-        // converted, so the container shrinks while the style grows instead
-        // of both being held whole at the end.
+        // The container's piece of an early piece, and the elements its
+        // upgrade made, serve only that piece's conversion (its pleats'
+        // folds): they go once the piece is converted, so the container
+        // shrinks while the style grows instead of both being held whole at
+        // the end.
         std::unordered_map<int, POSITION> oldPieces;
         for (POSITION pos = old->GetFirstPiecePosition(); pos;) {
             const POSITION at = pos;
@@ -110,11 +111,8 @@ int CStyleConverter::ConvertOldStyle(COldStyle* old, int mode, int x, int y, int
             m_bOutOfRange = 0;
             add(ConvertEarlyPiece(piece));
             if (const auto done = oldPieces.find(piece->identifier); done != oldPieces.end()) {
-                POSITION at = done->second;
-                COldPiece* used = old->GetNextPiece(at);
-                old->RemovePieceAt(done->second);
+                old->DeleteConvertedEarlyPiece(done->second);
                 oldPieces.erase(done);
-                delete used;
             }
             piece = piece->next;
             if (piece == pieces.head) break;

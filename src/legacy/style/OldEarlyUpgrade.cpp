@@ -64,7 +64,19 @@ int COldStyle::BuildFromEarlyBlock() {
     m_nBaseSize = base;
     int x = 0;
     CLinkingIds linking(*this);
-    for (COldEarlyPiece* p : BlockPieces()) UpgradeBlockPiece(*p, x, -1);
+    m_upgradedRuns.clear();
+    for (COldEarlyPiece* p : BlockPieces()) {
+        const POSITION last = m_lstElements.GetTailPosition();
+        const int before = m_lstElements.GetCount();
+        UpgradeBlockPiece(*p, x, -1);
+        const int added = m_lstElements.GetCount() - before;
+        // Two pieces of one id keep their elements to the end.
+        const auto [run, fresh] = m_upgradedRuns.try_emplace(p->identifier);
+        if (fresh && added > 0)
+            run->second = {last ? COldElementList::NextPosition(last) : m_lstElements.GetHeadPosition(), added};
+        else
+            run->second = {};
+    }
     return 1;
 }
 

@@ -600,6 +600,26 @@ void COldStyle::RemovePiece(COldPiece* p) {
     Purge();
 }
 
+void COldStyle::DeleteConvertedEarlyPiece(POSITION pos) {
+    COldPiece* piece = m_lstPieces.GetAt(pos);
+    m_lstPieces.RemoveAt(pos);
+    RemoveArranged(piece);
+    const auto found = m_upgradedRuns.find(piece->GetId());
+    const bool withRun = found != m_upgradedRuns.end() && found->second.count > 0;
+    // With its elements going too, the piece hands back no points.
+    m_bClearing = withRun ? 1 : 0;
+    delete piece;
+    m_bClearing = 0;
+    if (!withRun) return;
+    POSITION at = found->second.first;
+    for (int i = 0; i < found->second.count && at; ++i) {
+        const POSITION here = at;
+        COldElement* e = m_lstElements.GetNext(at);
+        DeleteElementNow(e, here);
+    }
+    m_upgradedRuns.erase(found);
+}
+
 int COldStyle::DeletePieceAt(int index) {
     if (index < 0 || index >= GetPieceCount()) return 0;
     POSITION pos = m_lstPieces.FindIndex(index);

@@ -303,6 +303,10 @@ public:
     // Without the id rule: the reader and the copy keep the stored ids.
     void AppendPieceAsStored(COldPiece* p) { m_lstPieces.AddTail(p); }
     void RemovePieceAt(POSITION pos) { m_lstPieces.RemoveAt(pos); }
+    // An early file's piece once it is converted: the piece at pos goes with
+    // the elements its upgrade made (its outline's runs and points), which
+    // nothing else refers to, so the container shrinks as the style grows.
+    void DeleteConvertedEarlyPiece(POSITION pos);
     void RemovePiece(COldPiece* p);
     int DeletePieceAt(int index);
     void DeleteAllPieces();
@@ -472,6 +476,14 @@ private:
     COldElementList m_lstElements;
     COldPieceList m_lstPieces;
     std::unordered_map<int, COldPiece*>* m_pLinkingIds = nullptr;  // CLinkingIds
+    // The elements each piece's upgrade from the early block added, by the
+    // piece's id: the place of the first in the element list and their count
+    // (0: the piece's elements stay to the end).
+    struct SUpgradedRun {
+        POSITION first = nullptr;
+        int count = 0;
+    };
+    std::unordered_map<int, SUpgradedRun> m_upgradedRuns;
     COldPieceList m_lstArranged;
     std::vector<COldElement*> m_aLoadIndex;
     int m_bLoadIndex = 0;
