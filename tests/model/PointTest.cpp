@@ -3,11 +3,13 @@
 #include "ModelFixtures.h"
 
 #include "model/draw/PlotJob.h"
+#include "model/elements/GElementList.h"
 #include "model/file/StoredForm.h"
 #include "platform/File.h"
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -174,3 +176,20 @@ TEST_F(ModelTest, DependantListsKeepTheirDuplicateRules) {
 }
 
 }  // namespace
+
+// The dependants of a point are gathered down a chain: those of a member
+// found on the way are gathered too, also when it was the last one found.
+TEST(DependantsTest, EveryMemberFoundOnTheWayBringsItsOwn) {
+    CGStyle* none = nullptr;
+    CGDPPoint a(none, 0, 0), b(none, 0, 0), c(none, 0, 0), d(none, 0, 0);
+    a.AddDependantElement(&b);
+    b.AddDependantElement(&c);
+    c.AddDependantElement(&d);
+    CGDPPrimitiveList elements;
+    CGLengthRecordList records;
+    CollectDependantsOf(&a, &elements, &records, nullptr);
+    std::vector<CGDPPrimitive*> found;
+    for (POSITION pos = elements.GetHeadPosition(); pos;) found.push_back(elements.GetNext(pos));
+    EXPECT_EQ(found, (std::vector<CGDPPrimitive*>{&b, &c, &d}));
+    EXPECT_TRUE(records.IsEmpty());
+}

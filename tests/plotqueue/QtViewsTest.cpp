@@ -15,11 +15,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <QLineEdit>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -327,7 +329,15 @@ TEST(QtViews, TheOpenDialogShowsSizeTypeAndDateWhole) {
         QDeadlineTimer patience(10000);
         while (!(ok = FileDialogColumnsWhole(dialog, &why)) && !patience.hasExpired())
             QApplication::processEvents(QEventLoop::AllEvents, 20);
-        dialog->selectFile(QString::fromStdString(longName));
+        // The choice is typed as a user would, once the folder has settled:
+        // a model still sorting its entries can take a selection back.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QDeadlineTimer settle(5000);
+        while (name && name->text() != QString::fromStdString(std::filesystem::path(longName).filename().string()) &&
+               !settle.hasExpired()) {
+            dialog->selectFile(QString::fromStdString(longName));
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
         static_cast<QDialog*>(dialog)->accept();
         // A dialog that takes no choice must not hold the test.
         if (dialog->isVisible()) static_cast<QDialog*>(dialog)->reject();

@@ -111,8 +111,10 @@ void CollectDependantsOf(CGDPPrimitive* element, CGDPPrimitiveList* elements, CG
     element->GetDependants(elements);
     element->GetDependants2(records);
     if (primitives) element->GetDependants3(primitives);
-    for (POSITION pos = elements->GetHeadPosition(); pos;) {
-        CGDPPrimitive* member = elements->GetNext(pos);
+    // Members appended on the way are walked too: the next position is taken
+    // only after this member's dependants are in.
+    for (POSITION pos = elements->GetHeadPosition(); pos; elements->GetNext(pos)) {
+        CGDPPrimitive* member = elements->GetAt(pos);
         CGDPPrimitiveList moreElements;
         member->GetDependants(&moreElements);
         AppendNew(elements, moreElements);

@@ -33,7 +33,6 @@ class CBorderRunLength;
 constexpr int kCursorCurveAdjust = 645;
 constexpr int kCursorCurveMoveEnd = 778;
 constexpr UINT kPromptCurveAdjust = 38015;
-// "The length cannot be reached": a fit that failed, in the prompt line.
 
 class CTCurveAdjust : public CTKSTool, public CLineAdjustOwner {
 public:

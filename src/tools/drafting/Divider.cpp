@@ -574,6 +574,10 @@ void CTDividerPoint::Draw(CDC* dc) {
         const CPickInfo& pick = m_PickState.m_Pick;
         if ((pick.m_nKind == PICK_ON_LINE || pick.m_nKind == PICK_ON_LINE_RATIO) && (m_bShiftAtMove || m_bPosDlgOpen))
             DrawPointMark(pick.m_pPiece, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+        // While the position dialog is open the end it measures from shows.
+        if ((pick.m_nKind == PICK_ON_LINE || pick.m_nKind == PICK_ON_LINE_RATIO) && m_bPosDlgOpen)
+            DrawPointMark(pick.m_pPiece, dc, pick.m_ptRef.x, pick.m_ptRef.y, g_MarkColor1, g_PointDotSize,
+                          g_PointMarkSize2);
         if (m_bArcs) {
             // The sampled arcs follow one another, each starting where the last ended.
             if (!m_ArcPolylines.IsEmpty()) DrawPointList(piece, dc, m_ArcPolylines, 0, width, g_MarkColor1);

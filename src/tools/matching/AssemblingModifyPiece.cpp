@@ -588,7 +588,8 @@ void CTAssemblingModify_P::Draw(CDC* dc) {
         DrawAdjusting(dc);
         return;
     }
-    const float width = 2.0f + g_LineThickness;
+    // One unit wider than the line width setting, as the tools' other lines.
+    const float width = ToolLineWidth();
     for (const std::vector<CLineRef>* parts : {&m_modLines, &m_seamLines})
         for (const CLineRef& part : *parts)
             DrawPointList(PieceOf(part), dc, part.m_Polyline, 0, width, parts == &m_modLines ? g_MarkColor2 : g_MarkColor3);

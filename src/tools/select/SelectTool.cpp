@@ -383,13 +383,17 @@ int CTSelect::OnRButtonDown(UINT flags, CPoint pt) {
             SaveUndo();
             const CGDPPoint* point = item.m_pCtrlPoint->m_pPoint;
             if (m_pDragCtrlPoint == item.m_pCtrlPoint) EndRangeGesture();
+            // The piece's own primitives before: only they can go with the point.
+            std::vector<const CGPPrimitive*> own;
+            for (int k = 0; piece && k < piece->GetPrimitiveCount(); ++k) own.push_back(piece->GetPrimitiveAt(k));
             RemoveBorderCtrlPoint(curve, item.m_pCtrlPoint);
             if (piece) piece->UpdatePrimitive(curve, 1);
             // Items of the point, or of a dart or notch that went with it,
-            // would point at freed objects.
+            // would point at freed objects; items of other pieces stay.
             const auto gone = [&](const CSelItem& i) {
                 return i.m_pCtrlPoint == item.m_pCtrlPoint || i.m_pPoint == point ||
-                       (i.m_pElement && piece && !piece->FindPrimitive(i.m_pElement));
+                       (i.m_pElement && std::find(own.begin(), own.end(), i.m_pElement) != own.end() &&
+                        !piece->FindPrimitive(i.m_pElement));
             };
             std::erase_if(m_Selection, gone);
             std::erase_if(m_Candidates, gone);

@@ -502,7 +502,8 @@ int CTRotatePaste::UndoStep() {
 }
 
 void CTRotatePaste::Draw(CDC* dc) {
-    const float width = g_LineThickness + 2.0f;
+    // One unit wider than the line width setting, as the tools' other lines.
+    const float width = ToolLineWidth();
     for (CGDPPrimitive* e : m_selElements) HighlightDraftElement(dc, e);
     for (CGPPrimitive* p : m_selPrimitives) HighlightPrimitive(dc, p, m_nSelSize, false);
     if (m_bBoxPick) DrawBoxOutline(dc, ToolLineWidth(), g_MarkColor1);

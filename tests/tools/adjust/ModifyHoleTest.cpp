@@ -126,6 +126,8 @@ TEST_F(ModifyHole, SingleDrillHoleEditsACopy) {
 // under one entry.
 TEST_F(ModifyHole, SingleButtonHolePreviewsAndRollsBack) {
     const std::vector<BYTE> before = Bytes();
+    // The angle is typed into the dialog's edit and read from there.
+    m_runner.SetExchangesData(true);
     m_runner.ExpectDialog<CButtonHoleAttrDlg>(IDD_BUTTONHOLE_ATTR, [this, &before](CButtonHoleAttrDlg& dlg, CScriptDialogSite& site) {
         EXPECT_EQ(dlg.m_nType, 1);
         const int painted = m_draft.m_nInvalidated;
@@ -137,6 +139,7 @@ TEST_F(ModifyHole, SingleButtonHolePreviewsAndRollsBack) {
         dlg.OnCancel();
     });
     EXPECT_EQ(Press(m_buttonTool, m_button), 1);
+    m_runner.SetExchangesData(false);
     EXPECT_EQ(m_runner.PendingScripts(), 0u);
     EXPECT_EQ(Bytes(), before);
     EXPECT_TRUE(m_bytes.m_entries.empty());

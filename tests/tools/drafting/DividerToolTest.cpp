@@ -3,6 +3,7 @@
 // mirrored distances with their dialog, and what each path leaves in the
 // style and the undo list.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "geometry/Distances.h"
 #include "model/file/StyleFile.h"
@@ -457,6 +458,30 @@ TEST_F(DividerTool, UnfinishedStepsLeaveNothing) {
         EXPECT_EQ(m_div.m_nStep, 0);
         ExpectUntouched(before);
     }
+}
+
+// While the position dialog asks where on the line the point goes, the end
+// it measures from is marked as well as the point.
+TEST_F(DividerTool, ThePositionDialogsReferenceEndIsMarked) {
+    m_div.Activate();
+    Line({Point({1000, 6000}), Point({5000, 6000})});
+    bool marked = false, asked = false;
+    m_runner.ExpectDialog<CPointPositionDlg>(IDD_POINT_POSITION, [&](CPointPositionDlg& d) {
+        asked = true;
+        const CPickInfo& pick = m_div.m_PickState.m_Pick;
+        CRecordingDC drawn, mark;
+        m_div.Draw(&drawn);
+        CMarkProbe<CTDividerPoint> probe;
+        probe.DrawPointMark(pick.m_pPiece, &mark, pick.m_ptRef.x, pick.m_ptRef.y, g_MarkColor1, g_PointDotSize,
+                            g_PointMarkSize2);
+        marked = pick.m_ptRef != pick.m_pt && DrawsWithin(drawn, mark);
+        d.OnCancel();
+    });
+    Click(m_div, {2500, 6000}, MK_SHIFT);
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(marked);
+    m_div.Deactivate();
 }
 
 // Shift released after the first point, or while the position dialog of a

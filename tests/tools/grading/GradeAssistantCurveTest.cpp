@@ -373,8 +373,6 @@ TEST_F(GradeAssistantCurve, AClockwiseBorderKeepsTheShareOfTheSameWay) {
     }
 }
 
-// While the window is open the border run between the anchors is drawn at
-// the line width setting plus one pixel, in either mode.
 // The point under the cursor shows by its own mark: a border's control point
 // as the border draws it, a free line end as its line draws its node.
 TEST_F(GradeAssistantCurve, TheHoveredPointShowsByItsOwnMark) {
@@ -403,6 +401,8 @@ TEST_F(GradeAssistantCurve, TheHoveredPointShowsByItsOwnMark) {
     }
 }
 
+// While the window is open the border run between the anchors is drawn at
+// the line width setting plus one pixel, in either mode.
 TEST_F(GradeAssistantCurve, TheBorderRunIsDrawnAtTheLineWidthSettingPlusOne) {
     g_LineThickness = 2.0f;
     DoubleClick({1000, 0});

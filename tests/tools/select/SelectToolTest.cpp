@@ -390,16 +390,20 @@ TEST_F(SelectTest, ShiftRightButtonDeletesABorderPointAndTogglesANode) {
     CGPCtrlPoint* opening = P(piece, 2);
     opening->m_nType = CPT_OPENING_FIRST;
     const int points = Border(piece)->GetCtrlPointCount();
-    // The point to go is selected first: the selection must let go of it.
+    // The point to go is selected first, with a point of another piece: the
+    // selection must let go of the one and keep the other.
+    CGPattern* other = Hexagon(CPoint(20000, 0));
     CGPCtrlPoint* doomed = P(piece, 4);
     CGDPPoint* doomedPoint = doomed->m_pPoint;
-    Click(At(doomedPoint));
-    ASSERT_EQ(m_tool.GetSelection().size(), 1u);
+    Click(At(P(other, 1)->m_pPoint));
+    Click(At(doomedPoint), MK_CONTROL);
+    ASSERT_EQ(m_tool.GetSelection().size(), 2u);
     int pushes = m_doc.m_nPushes;
     m_tool.OnRButtonDown(MK_SHIFT, At(doomedPoint));
     EXPECT_EQ(Border(piece)->GetCtrlPointCount(), points - 1);
     EXPECT_EQ(m_doc.m_nPushes, pushes + 1);
-    EXPECT_TRUE(m_tool.GetSelection().empty());
+    ASSERT_EQ(m_tool.GetSelection().size(), 1u);
+    EXPECT_EQ(m_tool.GetSelection().front().m_pCtrlPoint, P(other, 1));
     for (int i = 0; i < Border(piece)->GetCtrlPointCount(); ++i)
         EXPECT_NE(Border(piece)->GetCtrlPointByIndex(i)->m_pPoint, doomedPoint);
     // The dart's opening point stays, and no undo entry is pushed.
