@@ -176,15 +176,19 @@ void CGridWidget::mousePressEvent(QMouseEvent* event) {
     SyncWithModel();
 }
 
+void CGridWidget::KeepSelectPointerInside(const QPointF& at, Qt::MouseButtons buttons) {
+    // Qt confines no pointer, so it is put back where the grid takes the
+    // point (a display server that lets no program move the pointer leaves
+    // it; the point is still taken inside).
+    if (!m_grid->IsSelecting() || m_grid->IsResizing() || !(buttons & Qt::LeftButton)) return;
+    const CPoint kept = ClientPoint(at);
+    if (kept.x != static_cast<int>(at.x()) || kept.y != static_cast<int>(at.y()))
+        QCursor::setPos(mapToGlobal(QPoint(kept.x, kept.y)));
+}
+
 void CGridWidget::mouseMoveEvent(QMouseEvent* event) {
     const CPoint pt = ClientPoint(event->position());
-    // A drag selection keeps the pointer over the grid: Qt confines no
-    // pointer, so it is put back where the grid takes the point (a display
-    // server that lets no program move the pointer leaves it; the point is
-    // still taken inside).
-    if (m_grid->IsSelecting() && !m_grid->IsResizing() && (event->buttons() & Qt::LeftButton) &&
-        QPoint(pt.x, pt.y) != event->position().toPoint())
-        QCursor::setPos(mapToGlobal(QPoint(pt.x, pt.y)));
+    KeepSelectPointerInside(event->position(), event->buttons());
     m_grid->OnMouseMove(pt.x, pt.y);
     SyncWithModel();
 }
@@ -382,8 +386,14 @@ bool CGridWidget::EditMouseEvent(QEvent* event) {
     if (type == QEvent::MouseButtonRelease && mouse->button() != Qt::LeftButton) return false;
     if (type == QEvent::MouseMove && !(mouse->buttons() & Qt::LeftButton)) return false;
     const bool inside = edit->rect().contains(pos);
-    if (type == QEvent::MouseMove) m_grid->OnEditMouseMove(at, inside);
-    else m_grid->OnEditLButtonUp(at, inside);
+    if (type == QEvent::MouseMove) {
+        // A drag begun in the edit keeps the pointer over the grid as any drag selection does.
+        const CPoint inGrid = m_grid->EditDragPoint(at);
+        KeepSelectPointerInside(QPointF(inGrid.x, inGrid.y), mouse->buttons());
+        m_grid->OnEditMouseMove(at, inside);
+    } else {
+        m_grid->OnEditLButtonUp(at, inside);
+    }
     if (!inside) SyncWithModel();
     return true;
 }

@@ -109,6 +109,9 @@ private:
     // The in-place edit's mouse for a drag selection that starts inside it;
     // true for a mouse event (the edit still handles it).
     bool EditMouseEvent(QEvent* event);
+    // A drag selection keeps the pointer over the grid: a move to a grid
+    // point 'at' outside the client area puts the pointer back inside.
+    void KeepSelectPointerInside(const QPointF& at, Qt::MouseButtons buttons);
     // Enter in the cell's edit: down the column, else along the row; a grid
     // of one value cell ends the edit and presses the dialog's default button.
     int EnterInEdit();

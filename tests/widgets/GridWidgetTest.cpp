@@ -280,13 +280,34 @@ TEST_F(GridWidgetFixture, TypedKeysIgnoreShiftAndCtrlAndTheDigitRowTypesDigits) 
 }
 
 // A drag selection dragged past the grid's edge puts the pointer back over
-// the grid, at the point the grid takes.
+// the grid, at the point the grid takes, whether it began on a cell or
+// inside a cell's open edit (whose events carry the edit's coordinates).
 TEST_F(GridWidgetFixture, ADragSelectionKeepsThePointerOverTheGrid) {
     const CSize client = grid->GetClientSize();
-    Mouse(widget.get(), QEvent::MouseButtonPress, CentreOf(*grid, 1, 2, 0));
-    Mouse(widget.get(), QEvent::MouseMove, CPoint(client.cx + 300, client.cy + 200));
-    EXPECT_EQ(QCursor::pos(), widget->mapToGlobal(QPoint(client.cx - 1, client.cy - 1)));
-    Mouse(widget.get(), QEvent::MouseButtonRelease, CPoint(client.cx - 1, client.cy - 1));
+    const QPoint inside = widget->mapToGlobal(QPoint(client.cx - 1, client.cy - 1));
+    for (const bool fromEdit : {false, true}) {
+        SCOPED_TRACE(fromEdit ? "begun in the open edit" : "begun on a cell");
+        QWidget* target = widget.get();
+        CPoint press = CentreOf(*grid, 1, 2, 0);
+        if (fromEdit) {
+            Click(widget.get(), CentreOf(*grid, 2, 3, 1));
+            ASSERT_TRUE(widget->GetEdit()->isVisible());
+            target = widget->GetEdit();
+            press = CPoint(5, target->height() / 2);
+        }
+        QCursor::setPos(widget->mapToGlobal(QPoint(5, 5)));
+        Mouse(target, QEvent::MouseButtonPress, press);
+        ASSERT_TRUE(grid->IsSelecting());
+        // A move inside the grid leaves the pointer where it is.
+        Mouse(target, QEvent::MouseMove, CPoint(press.x + 3, press.y));
+        EXPECT_EQ(QCursor::pos(), widget->mapToGlobal(QPoint(5, 5)));
+        const QPoint past = target->mapFrom(widget.get(), QPoint(client.cx + 300, client.cy + 200));
+        Mouse(target, QEvent::MouseMove, CPoint(past.x(), past.y()));
+        EXPECT_EQ(QCursor::pos(), inside);
+        const QPoint release = target->mapFromGlobal(inside);
+        Mouse(target, QEvent::MouseButtonRelease, CPoint(release.x(), release.y()));
+        EXPECT_FALSE(grid->IsSelecting());
+    }
     // Without a drag the pointer goes where it is moved.
     QCursor::setPos(widget->mapToGlobal(QPoint(5, 5)));
     Mouse(widget.get(), QEvent::MouseMove, CPoint(client.cx + 300, client.cy + 200), Qt::NoButton);

@@ -6,6 +6,7 @@
 #include "sizes/ui/GradeBar.h"
 #include "sizes/ui/GradeBarPictures.h"
 #include "widgets/GridWidget.h"
+#include "widgets/grid/GridWnd.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -143,6 +144,11 @@ UINT BarKeyCommand(int key, Qt::KeyboardModifiers modifiers) {
         UINT command;
     } kKeys[] = {
         {Qt::NoModifier, Qt::Key_X, ID_GRADE_PASTE_X},         {Qt::NoModifier, Qt::Key_Y, ID_GRADE_PASTE_Y},
+        // Ctrl does not change what X and Y do (in the bar Ctrl+X cuts
+        // nothing and Ctrl+Y redoes nothing).
+        {Qt::ControlModifier, Qt::Key_X, ID_GRADE_PASTE_X},    {Qt::ControlModifier, Qt::Key_Y, ID_GRADE_PASTE_Y},
+        {Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_X, ID_GRADE_PASTE_X},
+        {Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Y, ID_GRADE_PASTE_Y},
         {Qt::ControlModifier, Qt::Key_C, ID_GRADE_COPY},       {Qt::ControlModifier, Qt::Key_V, ID_GRADE_PASTE_XY},
         {Qt::ShiftModifier, Qt::Key_X, ID_GRADE_EQUAL_X},      {Qt::ShiftModifier, Qt::Key_Y, ID_GRADE_EQUAL_Y},
         {Qt::ShiftModifier, Qt::Key_Q, ID_GRADE_EQUAL_XY},     {Qt::ShiftModifier, Qt::Key_B, ID_GRADE_TYPED_XY},
@@ -175,10 +181,20 @@ bool CGradeBarWindow::eventFilter(QObject* watched, QEvent* event) {
         return CSizableBar::eventFilter(watched, event);
     const auto* press = static_cast<QKeyEvent*>(event);
     // The bar's keys go to the bar before a control types them or takes them
-    // as its own copy and paste.
-    if (BarKeyCommand(press->key(), press->modifiers())) {
+    // as its own copy and paste, and no frame key takes them.
+    if (const UINT command = BarKeyCommand(press->key(), press->modifiers())) {
         event->accept();
-        if (event->type() == QEvent::KeyPress) RunBarKey(press);
+        if (event->type() != QEvent::KeyPress) return true;
+        CGridWnd* grid = m_pGrid->GetGrid();
+        // Over a range of cells selected in the grid, Ctrl+C and Ctrl+V copy
+        // and paste the cells' texts, as in every grid; the key goes no
+        // further, where the bar would copy or paste the point's values.
+        if (watched == m_pGrid && (command == ID_GRADE_COPY || command == ID_GRADE_PASTE_XY) && grid->HasRangeFrame()) {
+            grid->OnKeyDown(GRID_KEY_OTHER, command == ID_GRADE_COPY ? 'c' : 'v', true);
+            m_pGrid->SyncWithModel();
+            return true;
+        }
+        RunBarKey(press);
         return true;
     }
     if (watched != edit || event->type() != QEvent::KeyPress) return false;

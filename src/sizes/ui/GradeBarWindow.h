@@ -52,7 +52,9 @@ private:
 };
 
 // The bar's command of a key, 0 for none: X and Y paste the copied X or Y
-// values; Ctrl+C copies and Ctrl+V pastes X and Y; Shift+X, Shift+Y and
-// Shift+Q make equal X, Y and XY steps, Shift+B applies the typed XY values
-// (the keys the commands' texts name).
+// values, with Ctrl held too; Ctrl+C copies and Ctrl+V pastes X and Y (in the
+// grid only while no range of cells is selected: over a range they are the
+// grid's copy and paste of the cells); Shift+X, Shift+Y and Shift+Q make
+// equal X, Y and XY steps, Shift+B applies the typed XY values (the keys the
+// commands' texts name).
 UINT BarKeyCommand(int key, Qt::KeyboardModifiers modifiers);

@@ -360,6 +360,8 @@ public:
     void OnEditLButtonDown(CPoint editPoint);
     void OnEditMouseMove(CPoint editPoint, bool insideEdit);
     void OnEditLButtonUp(CPoint editPoint, bool insideEdit);
+    // The grid client point a drag begun in the edit stands at, for an edit point.
+    CPoint EditDragPoint(CPoint editPoint) const;
     int IsResizing() const { return m_bResizing; }
     int IsSelecting() const { return m_bSelecting; }
     int GetCursorKind() const { return m_nCursor; }
@@ -393,6 +395,8 @@ public:
     void SelectRange(int row1, int col1, int line1, int row2, int col2, int line2);
     int SetSelection(const std::vector<CGridCellAddr>& cells);
     int GetSelection(std::vector<CGridCellAddr>* cells) const;
+    // A range of two different cells is selected (and shows its frame).
+    bool HasRangeFrame() const { return m_bRangeSelect && m_lstSel.size() == 2 && m_lstSel[0] != m_lstSel[1]; }
     const std::vector<CGridCellAddr>& GetDragCells() const { return m_lstDragCells; }
     const std::string& GetTypedText() const { return m_strTyped; }
     virtual int OnCellInput(const std::string& text);

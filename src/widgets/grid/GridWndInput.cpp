@@ -576,16 +576,14 @@ void CGridWnd::OnEditLButtonDown(CPoint editPoint) {
     m_ptEditPress = editPoint;
 }
 
-namespace {
-CPoint GridPointOfEditMove(CPoint childClick, CPoint press, CPoint now) {
-    return CPoint(childClick.x + (now.x - press.x), childClick.y + (now.y - press.y));
+CPoint CGridWnd::EditDragPoint(CPoint editPoint) const {
+    return CPoint(m_ptChildClick.x + (editPoint.x - m_ptEditPress.x), m_ptChildClick.y + (editPoint.y - m_ptEditPress.y));
 }
-}  // namespace
 
 void CGridWnd::OnEditMouseMove(CPoint editPoint, bool insideEdit) {
     if (insideEdit) return;
     HideInPlace();
-    const CPoint at = GridPointOfEditMove(m_ptChildClick, m_ptEditPress, editPoint);
+    const CPoint at = EditDragPoint(editPoint);
     DragSelectMove(at.x, at.y);
 }
 
@@ -594,7 +592,7 @@ void CGridWnd::OnEditLButtonUp(CPoint editPoint, bool insideEdit) {
         m_bSelecting = 0;
         return;
     }
-    const CPoint at = GridPointOfEditMove(m_ptChildClick, m_ptEditPress, editPoint);
+    const CPoint at = EditDragPoint(editPoint);
     OnLButtonUp(at.x, at.y);
 }
 
@@ -1032,7 +1030,7 @@ void CGridWnd::DrawDragFrame(CDC* dc) const {
 
 void CGridWnd::DrawSelectionFrame(CDC* dc) {
     m_rcSelFrame = CRect();
-    if (!m_bRangeSelect || m_lstSel.size() != 2 || m_lstSel[0] == m_lstSel[1]) return;
+    if (!HasRangeFrame()) return;
     const CGridCellAddr f = m_lstSel[0], t = m_lstSel[1];
     if (!IsValidCell(f.row, f.col, f.line) || !IsValidCell(t.row, t.col, t.line)) return;
     std::fill(std::begin(m_bSelEdge), std::end(m_bSelEdge), 1);

@@ -109,8 +109,8 @@ TEST_F(GradeBarWindowTest, EnterWritesTheTypedValueAndMovesDownWithoutWrapping) 
 }
 
 // The bar's keys run its commands wherever the focus is in the bar: in a
-// value cell's open edit (which types none of them), in the grid, the angle
-// box and the mode box. X with nothing copied pastes nothing, and Enter then writes
+// value cell's open edit (which types none of them, nor cuts on Ctrl+X), in
+// the grid, the angle box and the mode box. X with nothing copied pastes nothing, and Enter then writes
 // nothing either: the cell still holds the point's value.
 TEST_F(GradeBarWindowTest, TheBarsKeysRunItsCommandsAlsoFromAnOpenValueCell) {
     struct Case {
@@ -128,7 +128,11 @@ TEST_F(GradeBarWindowTest, TheBarsKeysRunItsCommandsAlsoFromAnOpenValueCell) {
         {Qt::Key_Y, Qt::ShiftModifier, QStringLiteral("Y"), ID_GRADE_EQUAL_Y},
         {Qt::Key_Q, Qt::ShiftModifier, QStringLiteral("Q"), ID_GRADE_EQUAL_XY},
         {Qt::Key_B, Qt::ShiftModifier, QStringLiteral("B"), ID_GRADE_TYPED_XY},
-        {Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier, QString(), 0},
+        // Ctrl leaves X and Y what they are: no cut, no redo.
+        {Qt::Key_X, Qt::ControlModifier, QString(QChar(24)), ID_GRADE_PASTE_X},
+        {Qt::Key_Y, Qt::ControlModifier, QString(QChar(25)), ID_GRADE_PASTE_Y},
+        {Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier, QString(), ID_GRADE_PASTE_X},
+        {Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier, QString(), ID_GRADE_PASTE_Y},
         {Qt::Key_B, Qt::NoModifier, QStringLiteral("b"), 0},
     };
     const auto send = [](QWidget* to, const Case& c) {
@@ -181,6 +185,52 @@ TEST_F(GradeBarWindowTest, TheBarsKeysRunItsCommandsAlsoFromAnOpenValueCell) {
     if (m_bar.GetGrid()->IsEditing()) Keys(edit, {{Qt::Key_Return, QStringLiteral("\r")}});
     EXPECT_EQ(Offset(p3, 0), s0);
     EXPECT_EQ(m_doc.m_nPushes, pushes);
+}
+
+// Ctrl+C and Ctrl+V in the grid copy and paste the point's values only while
+// no range of cells is selected: over a range (here a value column, by its
+// title) they copy and paste the cells' texts as every grid does, and no
+// frame key takes them either way.
+TEST_F(GradeBarWindowTest, CtrlCAndCtrlVOverARangeCopyAndPasteTheCells) {
+    CGridWidget* widget = Widget();
+    CGridWnd* grid = m_bar.GetGrid();
+    // A key as the window system sends it; true when the grid's side took it.
+    const auto ctrl = [widget](Qt::Key key, QEvent::Type type = QEvent::KeyPress) {
+        QKeyEvent press(type, key, Qt::ControlModifier, QString(QChar(key == Qt::Key_C ? 3 : 22)));
+        press.ignore();
+        QApplication::sendEvent(widget, &press);
+        QApplication::processEvents();
+        return press.isAccepted();
+    };
+    const auto column = [this](int col) {
+        std::vector<std::string> texts;
+        for (int line = 0; line < 3; ++line) texts.push_back(m_bar.GetCellText(1, col, line));
+        return texts;
+    };
+    const std::vector<std::string> dx = column(2);
+    ASSERT_NE(dx, column(3));
+    ClickCell(widget, 0, 2, 0);
+    ASSERT_TRUE(grid->HasRangeFrame());
+    EXPECT_TRUE(ctrl(Qt::Key_C, QEvent::ShortcutOverride));
+    ctrl(Qt::Key_C);
+    ClickCell(widget, 0, 3, 0);
+    ASSERT_TRUE(grid->HasRangeFrame());
+    EXPECT_TRUE(ctrl(Qt::Key_V, QEvent::ShortcutOverride));
+    ctrl(Qt::Key_V);
+    EXPECT_EQ(column(3), dx) << "dX's texts pasted into dY";
+    EXPECT_TRUE(m_commands.empty());
+    EXPECT_TRUE(m_host.m_strMime.empty()) << "the point's values were not copied";
+
+    // A click on a value cell ends the range: the keys are the bar's again.
+    ClickCell(widget, 1, 2, 0);
+    grid->HideInPlace();
+    widget->SyncWithModel();
+    ASSERT_FALSE(grid->HasRangeFrame());
+    EXPECT_TRUE(ctrl(Qt::Key_C, QEvent::ShortcutOverride));
+    ctrl(Qt::Key_C);
+    ctrl(Qt::Key_V);
+    EXPECT_EQ(m_commands, (std::vector<UINT>{ID_GRADE_COPY, ID_GRADE_PASTE_XY}));
+    EXPECT_EQ(m_host.m_strMime, kGradeClipFormatName);
 }
 
 // Enter with nothing typed moves on and writes nothing.
