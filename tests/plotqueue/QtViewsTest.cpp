@@ -329,15 +329,9 @@ TEST(QtViews, TheOpenDialogShowsSizeTypeAndDateWhole) {
         QDeadlineTimer patience(10000);
         while (!(ok = FileDialogColumnsWhole(dialog, &why)) && !patience.hasExpired())
             QApplication::processEvents(QEventLoop::AllEvents, 20);
-        // The choice is typed as a user would, once the folder has settled:
-        // a model still sorting its entries can take a selection back.
+        // The choice is typed into the name box, as a user would.
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QDeadlineTimer settle(5000);
-        while (name && name->text() != QString::fromStdString(std::filesystem::path(longName).filename().string()) &&
-               !settle.hasExpired()) {
-            dialog->selectFile(QString::fromStdString(longName));
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
+        if (name) name->setText(QString::fromStdString(std::filesystem::path(longName).filename().string()));
         static_cast<QDialog*>(dialog)->accept();
         // A dialog that takes no choice must not hold the test.
         if (dialog->isVisible()) static_cast<QDialog*>(dialog)->reject();
