@@ -85,6 +85,25 @@ double DirectionAt(const CPath& p, double along) {
     return std::atan2(p.y[i] - p.y[i - 1], p.x[i] - p.x[i - 1]);
 }
 
+// The part of a closed path from `start` along it for `length`.
+CPath PartOf(const CPath& closed, double start, double length) {
+    const double total = closed.Length();
+    CPointList part;
+    auto add = [&](double along) {
+        double x = 0, y = 0;
+        PointAt(closed, std::fmod(along, total), &x, &y);
+        part.AddTail(CPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))));
+    };
+    add(start);
+    for (int lap = 0; lap < 2; ++lap)
+        for (std::size_t i = 0; i < closed.x.size(); ++i) {
+            const double at = closed.run[i] + lap * total;
+            if (at > start && at < start + length) add(at);
+        }
+    add(start + length);
+    return PathOf(part, false);
+}
+
 double SignedArea(const CPointList& list) {
     double a = 0.0;
     const CPoint* prev = list.IsEmpty() ? nullptr : &list.GetTail();
@@ -223,6 +242,7 @@ bool RebuildSeamLineStretch(CGPCurve* border, const CSeamLineBefore& before, CGP
     const CPoint pa = a->m_pPoint->GetPos(base), pb = b->m_pPoint->GetPos(base);
     const double la = FootOn(old, pa.x, pa.y).along, lb = FootOn(old, pb.x, pb.y).along;
     const double stretch = std::fmod(lb - la + total, total);
+    const CPath oldStretch = PartOf(old, la, stretch);
     std::set<const CGDPPoint*> onBorder;
     for (const CGPCtrlPoint* c : ring) onBorder.insert(c->m_pPoint);
     std::vector<CGPCtrlPoint*> points;
@@ -234,8 +254,10 @@ bool RebuildSeamLineStretch(CGPCurve* border, const CSeamLineBefore& before, CGP
         const CGDPPoint* p = points[i]->m_pPoint;
         if (!p || p->GetPosCount() <= base) return false;
         const CPoint q = p->GetPos(base);
-        from[i] = std::fmod(FootOn(old, q.x, q.y).along - la + total, total);
-        goes[i] = !onBorder.count(p) && (from[i] <= stretch + 1.0 || from[i] >= total - 1.0);
+        const CFoot foot = FootOn(old, q.x, q.y);
+        from[i] = std::fmod(foot.along - la + total, total);
+        // As near the stretch as anything (a point beside its end corner too).
+        goes[i] = !onBorder.count(p) && FootOn(oldStretch, q.x, q.y).distance <= foot.distance + 1.0;
         if (!goes[i] && (last < 0 || from[i] > from[static_cast<std::size_t>(last)])) last = static_cast<int>(i);
     }
     if (last < 0) return false;

@@ -411,7 +411,7 @@ bool FoldOutPiece(int s, CGPCtrlPoint* a, CGPCtrlPoint* b, CGAssistantCurve* cur
     }
     // Where each point of the new stretch came from: the mirrored border
     // parts from their reflections, the axis ends from the border beside them
-    // towards the mirrored part; the mirrored curve has no copy beside it.
+    // on the mirrored part's side; the mirrored curve has no copy beside it.
     std::vector<std::vector<CPoint>> sources;
     std::vector<std::vector<bool>> has;
     if (seamLine.copy) {
@@ -451,12 +451,10 @@ bool FoldOutPiece(int s, CGPCtrlPoint* a, CGPCtrlPoint* b, CGAssistantCurve* cur
                 if (c != a && c != b && fromBorder(c)) {
                     at = reflected(c);
                 } else if (beside && fromBorder(beside)) {
-                    // A step of at most 5 mm from the axis end along the border part.
+                    // Halfway to the next mirrored point, clear of the corner
+                    // the copy may cut at the axis end.
                     const CPoint end = c->m_pPoint->GetPos(k), toward = reflected(beside);
-                    const double length = PointDistance(end, toward);
-                    const double t = length > 0 ? std::min(1.0, 5.0 * u / length) : 0.0;
-                    at = CPoint(static_cast<int>(std::lround(end.x + t * (toward.x - end.x))),
-                                static_cast<int>(std::lround(end.y + t * (toward.y - end.y))));
+                    at = CPoint((end.x + toward.x) / 2, (end.y + toward.y) / 2);
                 } else {
                     continue;
                 }
