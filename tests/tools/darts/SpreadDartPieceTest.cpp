@@ -480,8 +480,9 @@ TEST_F(PieceSpreadDart, PleatsOrASmoothWidening) {
 
 // Spreading the cap keeps the border's seam-line copy: its points beside the
 // cap go with the cap's opened parts in every size, each as far from the new
-// border as it was from the old one and still outside it, its notch with it,
-// and nothing is reported dropped; for darts, pleats and the smooth widening.
+// border as it was from the old one and on the same side of it (a cut-line
+// copy outside, a net-line copy inside), its notch with it, and nothing is
+// reported dropped; for darts, pleats and the smooth widening.
 TEST_F(PieceSpreadDart, SpreadingCarriesTheSeamLineCopyAlong) {
     auto closed = [](CGPCurve* curve, int s) {
         CPointList outline;
@@ -489,15 +490,16 @@ TEST_F(PieceSpreadDart, SpreadingCarriesTheSeamLineCopyAlong) {
         outline.AddTail(outline.GetHead());
         return outline;
     };
-    for (int mode : {0, 1, 2}) {
-        SCOPED_TRACE(mode);
-        if (mode) {
+    for (int run = 0; run < 6; ++run) {
+        const int mode = run % 3, off = run < 3 ? 1000 : -1000;
+        SCOPED_TRACE("mode " + std::to_string(mode) + " off " + std::to_string(off));
+        if (run) {
             TearDown();
             m_P.clear();
             SetUp();
         }
         m_pPiece->m_strName = "Sleeve";
-        CGSeamLine* copy = SeamLineCopy(m_pPiece, 1000);
+        CGSeamLine* copy = SeamLineCopy(m_pPiece, off);
         auto* notch = new CGSeamLineNotch(m_pPiece, copy, copy->GetCtrlPointByIndex(2)->m_pPoint, 0, 1, 0);
         m_pPiece->AddPrimitive(notch);
         m_pPiece->AddToSize(-1, notch);
@@ -525,7 +527,7 @@ TEST_F(PieceSpreadDart, SpreadingCarriesTheSeamLineCopyAlong) {
                 SCOPED_TRACE("size " + std::to_string(s) + " point " + std::to_string(i));
                 const CPoint p = now[i][static_cast<std::size_t>(s)];
                 EXPECT_NEAR(DistanceToPolyline(p.x, p.y, outline), apart[i][static_cast<std::size_t>(s)], 150);
-                EXPECT_EQ(PointInPolygon(p, outline), -1);
+                EXPECT_EQ(PointInPolygon(p, outline), off > 0 ? -1 : 1);
                 // Beside the cap's inner points the copy moved; beside the
                 // lower edges it stayed.
                 if (i >= 1 && i <= 4) {
