@@ -13,13 +13,13 @@
 #include <limits>
 #include <set>
 
-namespace {
-
 CGPCurve* SeamLineCopyOf(CGPCurve* curve) {
     if (auto* border = dynamic_cast<CGBorder*>(curve)) return border->GetSeamLinePartner();
     if (auto* inner = dynamic_cast<CGInnerBorder*>(curve)) return inner->GetSeamLinePartner();
     return nullptr;
 }
+
+namespace {
 
 // The foot of p on the chord a-b as a share of the chord, and its squared distance.
 double FootOn(CPoint a, CPoint b, CPoint p, double* t) {

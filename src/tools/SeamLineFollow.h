@@ -14,6 +14,9 @@
 class CGDPPoint;
 class CGPCurve;
 
+// The seam-line copy of a border or inner border; null for none.
+CGPCurve* SeamLineCopyOf(CGPCurve* curve);
+
 class CSeamLineFollower {
 public:
     // Records the copy's points and their feet on the border as they are now;

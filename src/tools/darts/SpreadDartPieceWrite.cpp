@@ -20,6 +20,7 @@
 #include "settings/SettingUnits.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
+#include "tools/SeamLineCarry.h"
 #include "tools/darts/SpreadDartCap.h"
 #include "tools/darts/SpreadDartPiece.h"
 #include "tools/darts/VDart.h"
@@ -80,18 +81,7 @@ std::vector<CPointList> CapsInSizes(CGPCurve* curve, CGPCtrlPoint* a, CGPCtrlPoi
 }
 
 std::vector<CGPCtrlPoint*> CtrlPointsFromTo(CGPCtrlPoint* a, CGPCtrlPoint* b) {
-    std::vector<CGPCtrlPoint*> out;
-    CGPCurve* curve = a ? a->GetCurve() : nullptr;
-    if (!curve || !b || a == b || b->GetCurve() != curve) return out;
-    std::vector<CGPCtrlPoint*> all;
-    for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) all.push_back(curve->GetNextCtrlPoint(pos));
-    const auto ia = std::find(all.begin(), all.end(), a);
-    if (ia == all.end() || std::find(all.begin(), all.end(), b) == all.end()) return out;
-    for (std::size_t i = static_cast<std::size_t>(ia - all.begin()), n = 0; n < all.size(); ++n, i = (i + 1) % all.size()) {
-        out.push_back(all[i]);
-        if (all[i] == b) break;
-    }
-    return out;
+    return CtrlPointsForward(a, b);
 }
 
 void ReuseOldCtrlPoints(const std::vector<CGPCtrlPoint*>& old, std::vector<CNewCtrl>& made, bool startFlag,
@@ -540,6 +530,10 @@ void CTPTNSpreadDart::WriteSpread(CGPCurve* curve, std::vector<CSpreadElementLis
     const int u = StyleUnitsPerMM();
     const int base = StyleBaseSize();
     const std::size_t sizes = spreads.size();
+    // The border's seam-line copy is carried along with the cap's pieces.
+    const CSeamLineBefore seamLine = TakeSeamLineBefore(curve);
+    const std::vector<CPointList> oldCaps = seamLine.copy ? spread_cap::CapsInSizes(curve, m_CapStart, m_CapEnd, u)
+                                                          : std::vector<CPointList>();
     const std::vector<CLineRef> segments = CurveSegments(curve, base);
     const CSegmentIndex index(segments);
     std::vector<std::vector<const CSpreadElement*>> byIndex;  // [element][size]
@@ -662,9 +656,7 @@ void CTPTNSpreadDart::WriteSpread(CGPCurve* curve, std::vector<CSpreadElementLis
     CGDPPrimitiveList droppedPoints;
     for (CGPCtrlPoint* o : dropped)
         if (o->m_pPoint) droppedPoints.AddTail(o->m_pPoint);
-    // The cap has a new shape: a seam-line copy of the border would keep the
-    // old one, so it goes, and the user is told.
-    curve->SetCtrlPoints(all, GetSeamLineFlag(curve));
+    curve->SetCtrlPoints(all, seamLine.copy ? 0 : GetSeamLineFlag(curve));
     // The design points only the dropped control points stood on go with them.
     if (!droppedPoints.IsEmpty()) piece->DeleteUnusedCtrlPoints(&droppedPoints);
     curve->SetModified(-1);
@@ -677,6 +669,33 @@ void CTPTNSpreadDart::WriteSpread(CGPCurve* curve, std::vector<CSpreadElementLis
         }
     curve->SetModified(-1);
     piece->UpdatePrimitiveInSize(-1, curve, 1);
+    if (seamLine.copy) {
+        // Each piece of the cap as it was and where it runs now, in every
+        // size: the opened parts, or the whole cap onto the smooth widening.
+        std::vector<std::vector<CMovedPiece>> moved(sizes);
+        for (std::size_t s = 0; s < sizes; ++s) {
+            if (kind == spread::kSpreadSmooth) {
+                if (s >= oldCaps.size() || smooth[s].GetCount() < 2) continue;
+                const CPoint head = smooth[s].GetHead(), tail = smooth[s].GetTail();
+                CPointList now;
+                ExtractClosedPartForward(u, CurvePolyline(curve, static_cast<int>(s)), head.x, head.y, tail.x, tail.y,
+                                         now);
+                RemoveDuplicatePointsOpen(now);
+                moved[s].push_back({oldCaps[s], now});
+                continue;
+            }
+            POSITION to = spreads[s].GetHeadPosition();
+            bool first = true;
+            for (const CSpreadElement& e : unspread[s]) {
+                if (!to) break;
+                const CSpreadElement& f = spreads[s].GetNext(to);
+                if (first) moved[s].push_back({e.m_BeforePiece, f.m_BeforePiece});
+                moved[s].push_back({e.m_AfterPiece, f.m_AfterPiece});
+                first = false;
+            }
+        }
+        CarrySeamLineCopy(curve, seamLine, moved);
+    }
     piece->MarkChanged(-1);
 }
 

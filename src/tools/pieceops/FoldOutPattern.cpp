@@ -24,6 +24,7 @@
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
 #include "settings/ViewSettings.h"
+#include "tools/SeamLineCarry.h"
 #include "tools/ToolCatalog.h"
 #include "tools/pieceops/SymmetryHelpers.h"
 #include "tools/pieceops/SymmetryOps.h"
@@ -295,6 +296,9 @@ bool FoldOutPiece(int s, CGPCtrlPoint* a, CGPCtrlPoint* b, CGAssistantCurve* cur
     CGDPLine* line = curve->GetLine();
     const int u = symops::UnitsOf(piece);
     if (beforeChange) beforeChange();
+    // The border's seam-line copy as it ran before the fold, to rebuild its
+    // folded stretch from.
+    const CSeamLineBefore seamLine = TakeSeamLineBefore(border);
     if (!SnapLineEnds(curve, border)) return false;
 
     // The curve turned so that the counter-clockwise border from its start to
@@ -405,9 +409,66 @@ bool FoldOutPiece(int s, CGPCtrlPoint* a, CGPCtrlPoint* b, CGAssistantCurve* cur
             }
         }
     }
-    border->SetCtrlPoints(list, linked);
+    // Where each point of the new stretch came from: the mirrored border
+    // parts from their reflections, the axis ends from the border beside them
+    // on the mirrored part's side; the mirrored curve has no copy beside it.
+    std::vector<std::vector<CPoint>> sources;
+    std::vector<std::vector<bool>> has;
+    if (seamLine.copy) {
+        std::vector<const CGDPPoint*> mirroredBorder;
+        for (CGDPLine* l : {mw, mx}) {
+            CGDCtrlPointList nodes;
+            l->GetNodes(&nodes);
+            for (const CGDCtrlPoint* n : nodes) mirroredBorder.push_back(n->m_pPoint);
+        }
+        auto fromBorder = [&](const CGPCtrlPoint* c) {
+            return c && std::find(mirroredBorder.begin(), mirroredBorder.end(), c->m_pPoint) != mirroredBorder.end();
+        };
+        std::vector<CGPCtrlPoint*> ring, run;
+        for (POSITION pos = list.GetHeadPosition(); pos;) ring.push_back(list.GetNext(pos));
+        const auto first = std::find(ring.begin(), ring.end(), a);
+        for (std::size_t i = static_cast<std::size_t>(first - ring.begin()), n = 0; first != ring.end() && n < ring.size();
+             ++n, i = (i + 1) % ring.size()) {
+            run.push_back(ring[i]);
+            if (ring[i] == b) break;
+        }
+        const int sizes = piece->GetSizeListCount();
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            sources.emplace_back(static_cast<std::size_t>(sizes));
+            has.emplace_back(static_cast<std::size_t>(sizes), false);
+            for (int k = 0; k < sizes; ++k) {
+                const CPoint ak = a->m_pPoint->GetPos(k), bk = b->m_pPoint->GetPos(k);
+                auto reflected = [&](const CGPCtrlPoint* c) {
+                    CPoint r;
+                    MirrorPoint2P(c->m_pPoint->GetPos(k), ak, bk, r);
+                    return r;
+                };
+                CPoint& at = sources.back()[static_cast<std::size_t>(k)];
+                const CGPCtrlPoint* c = run[i];
+                const CGPCtrlPoint* beside = c == a && i + 1 < run.size() ? run[i + 1]
+                                             : c == b && i > 0            ? run[i - 1]
+                                                                          : nullptr;
+                if (c != a && c != b && fromBorder(c)) {
+                    at = reflected(c);
+                } else if (beside && fromBorder(beside)) {
+                    // Halfway to the next mirrored point, clear of the corner
+                    // the copy may cut at the axis end.
+                    const CPoint end = c->m_pPoint->GetPos(k), toward = reflected(beside);
+                    at = CPoint((end.x + toward.x) / 2, (end.y + toward.y) / 2);
+                } else {
+                    continue;
+                }
+                has.back()[static_cast<std::size_t>(k)] = true;
+            }
+        }
+    }
+    border->SetCtrlPoints(list, seamLine.copy ? 0 : linked);
     piece->RebuildLinks();
     for (CGDPLine* l : {w, x, mw, mf, mx}) piece->DeleteCtrlPoint(l);
+    // The copy's stretch beside the axis goes; it runs out beside the new
+    // stretch instead. Where it cannot, it is dropped as before.
+    if (seamLine.copy && !RebuildSeamLineStretch(border, seamLine, a, b, sources, has))
+        piece->RemoveAttachedItems(border);
     for (CGPPrimitive* item : noted)
         if (piece->FindPrimitive(item)) {
             CTKSTool::MarkDartPleatPoints(item);

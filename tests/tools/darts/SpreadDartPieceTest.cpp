@@ -11,6 +11,7 @@
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"
+#include "geometry/PointInPolygon.h"
 #include "geometry/RectMapping.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GKnifePleat.h"
@@ -477,29 +478,66 @@ TEST_F(PieceSpreadDart, PleatsOrASmoothWidening) {
     CheckModelInEverySize();
 }
 
-// Spreading the cap gives the border a new shape: its seam-line copy goes
-// (it would keep the unspread cap), and the piece is named to the program,
-// which tells the user; for darts, pleats and the smooth widening alike.
-TEST_F(PieceSpreadDart, SpreadingDropsTheSeamLineCopyAndSaysSo) {
-    for (int mode : {0, 1, 2}) {
-        SCOPED_TRACE(mode);
-        if (mode) {
+// Spreading the cap keeps the border's seam-line copy: its points beside the
+// cap go with the cap's opened parts in every size, each as far from the new
+// border as it was from the old one and on the same side of it (a cut-line
+// copy outside, a net-line copy inside), its notch with it, and nothing is
+// reported dropped; for darts, pleats and the smooth widening.
+TEST_F(PieceSpreadDart, SpreadingCarriesTheSeamLineCopyAlong) {
+    auto closed = [](CGPCurve* curve, int s) {
+        CPointList outline;
+        curve->GetPolyline(s, &outline);
+        outline.AddTail(outline.GetHead());
+        return outline;
+    };
+    for (int run = 0; run < 6; ++run) {
+        const int mode = run % 3, off = run < 3 ? 1000 : -1000;
+        SCOPED_TRACE("mode " + std::to_string(mode) + " off " + std::to_string(off));
+        if (run) {
             TearDown();
             m_P.clear();
             SetUp();
         }
         m_pPiece->m_strName = "Sleeve";
-        SeamLineCopy(m_pPiece, 1000);
-        ASSERT_NE(m_pBorder->GetSeamLinePartner(), nullptr);
+        CGSeamLine* copy = SeamLineCopy(m_pPiece, off);
+        auto* notch = new CGSeamLineNotch(m_pPiece, copy, copy->GetCtrlPointByIndex(2)->m_pPoint, 0, 1, 0);
+        m_pPiece->AddPrimitive(notch);
+        m_pPiece->AddToSize(-1, notch);
+        const std::vector<std::vector<CPoint>> was = CtrlPositions(copy);
+        std::vector<std::vector<double>> apart(was.size());  // [point][size]
+        for (std::size_t i = 0; i < was.size(); ++i)
+            for (int s = 0; s < 3; ++s)
+                apart[i].push_back(DistanceToPolyline(was[i][s].x, was[i][s].y, closed(m_pBorder, s)));
         const CSeamLineDropWatch watch;
         ChooseCap();
         AnswerSegment(3, "10", mode);
         RightClickAt(CPoint(15000, -10000));
         EXPECT_EQ(m_runner.PendingScripts(), 0u);
         ASSERT_EQ(m_bytes.m_entries.size(), 1u);
-        EXPECT_EQ(m_pBorder->GetSeamLinePartner(), nullptr);
-        ASSERT_FALSE(watch.Names().empty());
-        for (const std::string& name : watch.Names()) EXPECT_EQ(name, "Sleeve");
+        EXPECT_EQ(m_pBorder->GetSeamLinePartner(), copy);
+        EXPECT_EQ(Primitives<CGSeamLine>(m_pPiece).size(), 1u);
+        EXPECT_TRUE(watch.Names().empty());
+        ASSERT_NE(m_pPiece->FindPrimitive(notch), nullptr);
+        EXPECT_TRUE(notch->UsesElement(copy->GetCtrlPointByIndex(2)->m_pPoint));
+        const std::vector<std::vector<CPoint>> now = CtrlPositions(copy);
+        ASSERT_EQ(now.size(), was.size());
+        for (int s = 0; s < 3; ++s) {
+            const CPointList outline = closed(m_pBorder, s);
+            for (std::size_t i = 0; i < now.size(); ++i) {
+                SCOPED_TRACE("size " + std::to_string(s) + " point " + std::to_string(i));
+                const CPoint p = now[i][static_cast<std::size_t>(s)];
+                EXPECT_NEAR(DistanceToPolyline(p.x, p.y, outline), apart[i][static_cast<std::size_t>(s)], 150);
+                EXPECT_EQ(PointInPolygon(p, outline), off > 0 ? -1 : 1);
+                // Beside the cap's inner points the copy moved; beside the
+                // lower edges it stayed.
+                if (i >= 1 && i <= 4) {
+                    EXPECT_GT(PointDistance(p, was[i][static_cast<std::size_t>(s)]), 100);
+                }
+                if (i >= 6) {
+                    EXPECT_EQ(p, was[i][static_cast<std::size_t>(s)]);
+                }
+            }
+        }
         CheckModelInEverySize();
     }
 }

@@ -7,6 +7,7 @@
 #include "AnswerReporter.h"
 
 #include "geometry/Distances.h"
+#include "geometry/PointInPolygon.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GPCtrlPoint.h"
@@ -300,21 +301,56 @@ TEST_F(FoldOutPatternTool, WaysOutLeaveNothing) {
 }
 
 
-// Folding out doubles the outline: the border's seam-line copy goes (it
-// would keep the unfolded shape), and the piece is named to the program,
-// which tells the user.
-TEST_F(FoldOutPatternTool, FoldingOutDropsTheSeamLineCopyAndSaysSo) {
-    Rect();
-    m_piece->m_strName = "Back";
-    SeamLineCopy(m_piece, 1000);
-    AddPieceLine(m_piece, {{{6000, 0}}, {{6000, 5000}}});
-    const CSeamLineDropWatch watch;
-    ClickAt({10000, 2500});
-    ASSERT_EQ(m_tool.m_nStep, 2);
-    ClickAt({6000, 2500});
-    EXPECT_EQ(m_tool.m_nStep, 0);
-    EXPECT_TRUE(Primitives<CGSeamLine>(PieceNow()).empty());
-    EXPECT_EQ(watch.Names(), std::vector<std::string>{"Back"});
+// Folding out keeps the border's seam-line copy: beside the axis it gives way
+// to a run beside the new stretch, as far from it as the copy stood from the
+// mirrored border (round the mirrored curve too), in every size about that
+// size's axis; a copy outside the border (the cut line) and one inside (the
+// net line) alike. A seam-line notch on a point that stays stays, one on a
+// point beside the axis goes with it, and nothing is reported dropped.
+TEST_F(FoldOutPatternTool, FoldingOutRunsTheSeamLineCopyRoundTheNewStretch) {
+    for (const int off : {1000, -1000}) {
+        SCOPED_TRACE(off);
+        TearDown();
+        SetUp();
+        Rect();
+        m_piece->m_strName = "Back";
+        CGSeamLine* copy = SeamLineCopy(m_piece, off);
+        CGSeamLineNotch* kept = SeamLineNotch(m_piece, copy);
+        auto* beside = new CGSeamLineNotch(m_piece, copy, copy->GetCtrlPointByIndex(1)->m_pPoint, 0, 1, 0);
+        m_piece->AddPrimitive(beside);
+        m_piece->AddToSize(-1, beside);
+        AddPieceLine(m_piece, {{{6000, 0}}, {{6000, 5000}}});
+        const CSeamLineDropWatch watch;
+        ClickAt({10000, 2500});
+        ASSERT_EQ(m_tool.m_nStep, 2);
+        ClickAt({6000, 2500});
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+        EXPECT_TRUE(watch.Names().empty());
+        const std::vector<CGSeamLine*> copies = Primitives<CGSeamLine>(PieceNow());
+        ASSERT_EQ(copies.size(), 1u);
+        ASSERT_EQ(copies[0], copy);
+        EXPECT_EQ(dynamic_cast<CGBorder*>(Border())->GetSeamLinePartner(), copy);
+        const std::vector<CGSeamLineNotch*> notches = Primitives<CGSeamLineNotch>(PieceNow());
+        ASSERT_EQ(notches.size(), 1u);
+        EXPECT_EQ(notches[0], kept);
+        EXPECT_TRUE(kept->UsesElement(copy->GetCtrlPointByIndex(0)->m_pPoint));
+        const std::vector<std::vector<CPoint>> now = CtrlPositions(copy);
+        ASSERT_EQ(now.size(), 6u);
+        for (int s = 0; s < 3; ++s) {
+            const int axis = static_cast<int>(Axis(s)), out = 2 * axis - 6000;
+            const std::vector<CPoint> expected = {{-off, -off},       {axis, -off},     {out + off, -off},
+                                                  {out + off, 5000 + off}, {axis, 5000 + off}, {-off, 5000 + off}};
+            CPointList outline;
+            Border()->GetPolyline(s, &outline);
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                const CPoint p = now[i][static_cast<std::size_t>(s)];
+                EXPECT_LE(PointDistance(p, expected[i]), 2) << "size " << s << " point " << i;
+                EXPECT_EQ(PointInPolygon(p, outline), off > 0 ? -1 : 1) << "size " << s << " point " << i;
+            }
+        }
+        CheckModelInEverySize();
+    }
 }
 
 }  // namespace
