@@ -1,9 +1,12 @@
 // The pick and snap engine driven by mouse moves in view pixels: the order of
 // its stages, its tie rule, the piece selection and base size searched first,
 // Ctrl, turned pieces, division points and the reference-line snaps.
+#include "PieceLineFixture.h"
 #include "ToolFixture.h"
 
 #include "model/elements/GDPText.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GPointMark.h"
 
 #include <cmath>
 
@@ -275,6 +278,202 @@ TEST_F(PiecePick, PointsEdgesAndInside) {
     const CPickInfo& ctrl = Move(m_q1->PatternToScreen(1990, 10), MK_CONTROL);
     EXPECT_EQ(ctrl.m_nKind, PICK_FREE);
     EXPECT_EQ(ctrl.m_pt, CPoint(1990, 10));
+}
+
+// A piece with a line the tool works along (the candidate): the piece a
+// 400 mm square of grading corners; the line A runs (1000,1000) [a grading
+// node], (3000,1000), (3000,3000); a second line B crosses A's first stretch
+// upright at x 2920, 80 units short of A's middle node; a point mark stands
+// at (500, 3500).
+class CandidatePick : public PickEngine {
+protected:
+    void SetUp() override {
+        PickEngine::SetUp();
+        m_piece = Piece({{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}}, {-20000, -20000});
+        m_border = dynamic_cast<CGPCurve*>(m_piece->GetPrimitiveAt(0));
+        m_lineA = AddPieceLine(m_piece, {{{1000, 1000}, {0, 0}, NODE_CORNER, 1}, {{3000, 1000}}, {{3000, 3000}}});
+        m_lineB = AddPieceLine(m_piece, {{{2920, 500}}, {{2920, 1500}}});
+        auto* point = new CGDPPoint(m_piece, 0, 1);
+        m_piece->AddCtrlPoint(point);
+        point->SetPos(-1, 500, 3500);
+        m_mark = new CGPointMark(m_piece);
+        m_mark->SetPoint(point);
+        m_piece->AddPrimitive(m_mark);
+        m_piece->AddToSize(-1, m_mark);
+    }
+    // The candidate as a tool keeps it from an earlier pick on the line or border.
+    void Candidate(CGPPrimitive* curve) {
+        CLineRef& cand = m_tool.m_PickState.m_Candidate;
+        cand.Clear();
+        if (auto* assist = dynamic_cast<CGAssistantCurve*>(curve)) {
+            cand.m_pLine = assist->GetLine();
+            cand.m_pCurve = assist;
+            assist->GetLine()->BuildSizePolyline(1, &cand.m_Polyline);
+        } else if (auto* border = dynamic_cast<CGPCurve*>(curve)) {
+            cand.m_pCurve = border;
+            for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;)
+                cand.m_CtrlPoints.push_back(border->GetNextCtrlPoint(pos));
+            border->GetPolyline(1, &cand.m_Polyline);
+        }
+    }
+    CGDCtrlPoint* Node(CGAssistantCurve* curve, int index) const {
+        POSITION pos = curve->GetLine()->GetFirstNodePosition();
+        CGDCtrlPoint* node = nullptr;
+        for (int i = 0; i <= index; ++i) node = curve->GetLine()->GetNextNode(pos);
+        return node;
+    }
+    const CPickInfo& MoveIn(CPoint inPiece) { return Move(m_piece->PatternToScreen(inPiece.x, inPiece.y)); }
+    CGPattern* m_piece = nullptr;
+    CGPCurve* m_border = nullptr;
+    CGAssistantCurve *m_lineA = nullptr, *m_lineB = nullptr;
+    CGPointMark* m_mark = nullptr;
+};
+
+// The candidate's own control points come first, then its nodes, division
+// points and crossings by distance, then a point on it, and only then the
+// piece's own control points and points.
+TEST_F(CandidatePick, CandidateStagesWinInTheirOrder) {
+    CGDCtrlPoint *a0 = Node(m_lineA, 0), *a1 = Node(m_lineA, 1), *a2 = Node(m_lineA, 2);
+    CGPCtrlPoint* corner1 = m_border->GetCtrlPointByIndex(1);
+    enum { kNone, kA, kB, kBorder };
+    struct Case {
+        const char* name;
+        int candidate;
+        int detail;
+        int showGrading;
+        CPoint cursor;  // in the piece
+        int kind;
+        CPoint pt;
+        CGPPrimitive* host;
+        CGDPPoint* point;
+        CGDCtrlPoint* elemNode;
+        CGPCtrlPoint* elemCp;
+    };
+    const Case cases[] = {
+        {"candidate's grading node as itself", kA, PD_CAND_ASSIST_GRADING | PD_CANDIDATE_NODE, 1, {1030, 1000},
+         PICK_CTRL_POINT, {1000, 1000}, m_lineA, a0->m_pPoint, a0, nullptr},
+        // Only grading nodes are asked for: the other node is a plain candidate node.
+        {"non-grading node left to the node stage", kA, PD_CAND_ASSIST_GRADING | PD_CANDIDATE_NODE, 1, {3030, 1000},
+         PICK_POINT, {3000, 1000}, m_lineA, a1->m_pPoint, a1, nullptr},
+        {"non-grading node asked for", kA, PD_CAND_ASSIST_OTHER | PD_CANDIDATE_NODE, 1, {3030, 1000},
+         PICK_CTRL_POINT, {3000, 1000}, m_lineA, a1->m_pPoint, a1, nullptr},
+        // Grading points hidden: no control point, and the node is not recorded as one.
+        {"grading points hidden", kA, PD_CAND_ASSIST_GRADING | PD_CANDIDATE_NODE, 0, {1030, 1000}, PICK_POINT,
+         {1000, 1000}, m_lineA, a0->m_pPoint, nullptr, nullptr},
+        {"border candidate's corner", kBorder, PD_CAND_BORDER_GRADING | PD_CANDIDATE_NODE, 1, {3970, 20},
+         PICK_CTRL_POINT, {4000, 0}, m_border, corner1->m_pPoint, nullptr, corner1},
+        {"border candidate's corner as a node", kBorder, PD_CANDIDATE_NODE | PD_ON_CANDIDATE, 1, {3970, 20},
+         PICK_POINT, {4000, 0}, m_border, corner1->m_pPoint, nullptr, corner1},
+        // An assistant candidate offers no border corner.
+        {"border stage needs a border candidate", kA, PD_CAND_BORDER_GRADING, 1, {1030, 1000}, PICK_NONE, {0, 0},
+         nullptr, nullptr, nullptr, nullptr},
+        // Node (50 away) and crossing with B (30 away): the nearer wins, either way round.
+        {"crossing nearer than the node", kA, PD_CANDIDATE_NODE | PD_CANDIDATE_CROSSING, 1, {2950, 1000},
+         PICK_CROSSING, {2920, 1000}, m_lineA, nullptr, nullptr, nullptr},
+        {"node nearer than the crossing", kA, PD_CANDIDATE_NODE | PD_CANDIDATE_CROSSING, 1, {2990, 1000}, PICK_POINT,
+         {3000, 1000}, m_lineA, a1->m_pPoint, a1, nullptr},
+        // A node within the radius before the line right under the cursor.
+        {"node before a point on the candidate", kA, PD_CANDIDATE_NODE | PD_ON_CANDIDATE, 1, {3000, 2940}, PICK_POINT,
+         {3000, 3000}, m_lineA, a2->m_pPoint, a2, nullptr},
+        {"a point on the candidate", kA, PD_CANDIDATE_NODE | PD_ON_CANDIDATE, 1, {3000, 2500}, PICK_ON_LINE,
+         {3000, 2500}, m_lineA, a2->m_pPoint, nullptr, nullptr},
+        // The candidate before the piece's own control points and points, though
+        // A's middle node is 40 away.
+        {"candidate before the piece's points", kA, PD_ON_CANDIDATE | PD_ASSIST_OTHER | PD_POINT, 1, {2960, 1000},
+         PICK_ON_LINE, {2960, 1000}, m_lineA, a0->m_pPoint, nullptr, nullptr},
+        // B's crossing with A (55 away) before A's nearer middle node (25 away) as
+        // a control point, a point or the line as a whole.
+        {"candidate's crossing before the piece's nearer node", kB,
+         PD_CANDIDATE_CROSSING | PD_ASSIST_OTHER | PD_POINT | PD_PIECE_ELEMENT, 1, {2975, 1000}, PICK_CROSSING,
+         {2920, 1000}, m_lineB, nullptr, nullptr, nullptr},
+        {"no candidate: the piece's control point", kNone, PD_ON_CANDIDATE | PD_ASSIST_OTHER | PD_POINT, 1,
+         {2960, 1000}, PICK_CTRL_POINT, {3000, 1000}, m_lineA, a1->m_pPoint, a1, nullptr},
+        {"no candidate, no control points: the point", kNone, PD_ON_CANDIDATE | PD_POINT, 1, {2960, 1000},
+         PICK_POINT, {3000, 1000}, m_lineA, a1->m_pPoint, a1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_tool.m_PickState.Reset();
+        m_tool.m_PickState.m_nDetailMask = c.detail;
+        CGPPrimitive* const candidates[] = {nullptr, m_lineA, m_lineB, m_border};
+        Candidate(candidates[c.candidate]);
+        g_ShowGradePoints = c.showGrading;
+        const CPickInfo& pick = MoveIn(c.cursor);
+        EXPECT_EQ(pick.m_nKind, c.kind);
+        if (!c.kind) continue;
+        EXPECT_EQ(pick.m_pPiece, m_piece);
+        EXPECT_EQ(pick.m_nSize, 1);
+        EXPECT_EQ(pick.m_pt, c.pt);
+        EXPECT_EQ(pick.m_pHost, c.host);
+        EXPECT_EQ(pick.m_pPoint, c.point);
+        EXPECT_EQ(pick.m_Elem.m_pNode, c.elemNode);
+        EXPECT_EQ(pick.m_Elem.m_pCtrlPoint, c.elemCp);
+        if (c.elemNode || c.elemCp) {
+            EXPECT_EQ(pick.m_Elem.m_pCurve, c.host);
+            EXPECT_EQ(pick.m_Elem.m_nSize, 1);
+        }
+        if (c.kind == PICK_CROSSING) {
+            EXPECT_EQ(pick.m_Line1.m_pCurve, c.host);
+            EXPECT_EQ(pick.m_Line2.m_pCurve, c.host == m_lineA ? m_lineB : m_lineA);
+        }
+        if (c.kind == PICK_ON_LINE) {
+            EXPECT_EQ(pick.m_Line1.m_pCurve, m_lineA);
+            EXPECT_EQ(pick.m_Line1.m_pLine, m_lineA->GetLine());
+        }
+    }
+    // The reference end of a point on the candidate is its nearer end by length:
+    // 500 back from the last node, 1960 on from the first.
+    m_tool.m_PickState.Reset();
+    m_tool.m_PickState.m_nDetailMask = PD_ON_CANDIDATE;
+    Candidate(m_lineA);
+    const CPickInfo& nearEnd = MoveIn({3000, 2500});
+    EXPECT_EQ(nearEnd.m_bFromStart, 0);
+    EXPECT_EQ(nearEnd.m_nDistance, 500);
+    EXPECT_EQ(nearEnd.m_ptRef, CPoint(3000, 3000));
+    const CPickInfo& nearStart = MoveIn({2960, 1000});
+    EXPECT_EQ(nearStart.m_bFromStart, 1);
+    EXPECT_EQ(nearStart.m_nDistance, 1960);
+    EXPECT_EQ(nearStart.m_pPoint, a0->m_pPoint);
+    EXPECT_EQ(nearStart.m_ptRef, CPoint(1000, 1000));
+}
+
+// The whole-element stage takes the primitive itself, of the kinds asked for
+// only, and only when nothing nearer in detail was found.
+TEST_F(CandidatePick, WholeElementsAreTheirPrimitives) {
+    struct Case {
+        const char* name;
+        int detail;
+        int kinds;
+        CPoint cursor;  // in the piece
+        int kind;
+        CGPPrimitive* host;
+        CPoint pt;
+    };
+    const Case cases[] = {
+        {"assistant line", PD_PIECE_ELEMENT, PK_ASSISTANT_CURVE, {2000, 1030}, PICK_PIECE_ELEMENT, m_lineA, {2000, 1000}},
+        {"border", PD_PIECE_ELEMENT, PK_BORDER | PK_ASSISTANT_CURVE, {2000, 30}, PICK_PIECE_ELEMENT, m_border,
+         {2000, 0}},
+        {"border not asked for", PD_PIECE_ELEMENT, PK_ASSISTANT_CURVE, {2000, 30}, PICK_NONE, nullptr, {0, 0}},
+        {"point mark", PD_PIECE_ELEMENT, PK_POINT_MARK, {530, 3500}, PICK_PIECE_ELEMENT, m_mark, {500, 3500}},
+        {"point mark not asked for", PD_PIECE_ELEMENT, PK_ASSISTANT_CURVE | PK_BORDER, {530, 3500}, PICK_NONE,
+         nullptr, {0, 0}},
+        // A point on the line within the radius is taken before the line as a whole.
+        {"a point first", PD_POINT | PD_PIECE_ELEMENT, PK_ASSISTANT_CURVE, {2960, 1030}, PICK_POINT, m_lineA,
+         {3000, 1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_tool.m_PickState.Reset();
+        m_tool.m_PickState.m_nDetailMask = c.detail;
+        m_tool.m_PickState.m_nPieceKinds = c.kinds;
+        const CPickInfo& pick = MoveIn(c.cursor);
+        EXPECT_EQ(pick.m_nKind, c.kind);
+        EXPECT_EQ(pick.m_pHost, c.host);
+        if (!c.kind) continue;
+        EXPECT_EQ(pick.m_pPiece, m_piece);
+        EXPECT_EQ(pick.m_nSize, 1);
+        EXPECT_EQ(pick.m_pt, c.pt);
+    }
 }
 
 TEST_F(PickEngine, BaseSizeBeforeOtherSizes) {

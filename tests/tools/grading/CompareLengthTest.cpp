@@ -187,7 +187,8 @@ TEST_F(CompareLength, BorderSectionsAreMeasuredPerSize) {
     EXPECT_DOUBLE_EQ(table[0].m_dDDL, -300);
     EXPECT_DOUBLE_EQ(table[1].m_dDL, 0);
 
-    // A horizontal extent of the same section on a piece turned 90°.
+    // The section runs along x on an unturned piece: no vertical extent, and
+    // its horizontal extent is its length.
     Comparison().SetMeasure(MEASURE_Y);
     EXPECT_EQ(Table()[1].m_Items[0], 0);
     Comparison().SetMeasure(MEASURE_X);
@@ -198,6 +199,52 @@ TEST_F(CompareLength, BorderSectionsAreMeasuredPerSize) {
     Click(m_tool, PieceAt(piece, CPoint(4000, 2000)));
     EXPECT_EQ(m_tool.GetPartStep(), 1);
     EXPECT_EQ(Bytes(), before);
+}
+
+// On a piece laid out turned 90° the extents are those on the plan: a border
+// section along the piece's x has no horizontal extent and its length as its
+// vertical one, and a line along the piece's y the other way round, in every
+// size; the lengths do not turn.
+TEST_F(CompareLength, ExtentsOfATurnedPieceAreTakenAsItLies) {
+    CGPattern* piece = Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, CPoint(20000, 0), 3.14159265358979 / 2, 300);
+    CGAssistantCurve* line = AddPieceLine(piece, {{{1000, 500}}, {{1000, 1500}, {0, 100}}});
+    // The section runs across the screen from top to bottom.
+    const CPoint from = piece->PatternToScreen(0, 0), to = piece->PatternToScreen(4000, 0);
+    ASSERT_NEAR(from.x, to.x, 1);
+    ASSERT_NEAR(std::abs(to.y - from.y), 400, 1);
+
+    Press(m_tool, PieceAt(piece, CPoint(0, 0)));
+    Move(m_tool, PieceAt(piece, CPoint(4000, 0)), MK_LBUTTON);
+    Release(m_tool, PieceAt(piece, CPoint(4000, 0)));
+    Click(m_tool, PieceAt(piece, CPoint(1000, 500)));
+    Click(m_tool, PieceAt(piece, CPoint(1000, 1000)));
+    Click(m_tool, PieceAt(piece, CPoint(1000, 1500)));
+    ASSERT_EQ(Comparison().Plus().Count(), 2);
+    EXPECT_EQ(Comparison().Plus().m_Pieces[0], BorderOf(piece));
+    EXPECT_EQ(Comparison().Plus().m_Pieces[1], line);
+
+    const struct {
+        int measure;
+        const char* name;
+        int border[3], line[3];
+    } cases[] = {
+        {MEASURE_LENGTH, "lengths", {3700, 4000, 4300}, {900, 1000, 1100}},
+        {MEASURE_X, "horizontal", {0, 0, 0}, {900, 1000, 1100}},
+        {MEASURE_Y, "vertical", {3700, 4000, 4300}, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Comparison().SetMeasure(c.measure);
+        const std::vector<CLengthSizeValues> table = Table();
+        ASSERT_EQ(table.size(), 3u);
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(s);
+            const std::size_t i = static_cast<std::size_t>(s);
+            ASSERT_EQ(table[i].m_Items.size(), 2u);
+            EXPECT_NEAR(table[i].m_Items[0], c.border[s], 1);
+            EXPECT_NEAR(table[i].m_Items[1], c.line[s], 1);
+        }
+    }
 }
 
 // A drag between two curves of a piece: from an assistant line's node to
