@@ -14,6 +14,7 @@
 #include "model/piece/GPattern.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
+#include "tools/BorderPointRemoval.h"
 #include "tools/adjust/AdjustGuides.h"
 
 #include <cmath>

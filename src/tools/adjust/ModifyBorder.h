@@ -7,7 +7,6 @@
 #pragma once
 
 #include "model/piece/GPCurve.h"
-#include "tools/BorderPointRemoval.h"
 #include "tools/adjust/AdjustEditTool.h"
 #include "tools/SeamLineFollow.h"
 
@@ -86,5 +85,3 @@ private:
 
     CPoint m_ptReference{0, 0};
 };
-
-

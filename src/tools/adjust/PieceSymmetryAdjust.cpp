@@ -15,7 +15,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
-#include "tools/adjust/ModifyBorder.h"
+#include "tools/BorderPointRemoval.h"
 
 #include <algorithm>
 #include <cmath>
