@@ -256,6 +256,12 @@ bool SizesMatch(const CTCutApart_P::SizeSections& built, const CTCutApart_P::Siz
     return !built.empty() && built.size() == spread.size() && base >= 0 && base < static_cast<int>(built.size());
 }
 
+// A corner or an opening point: a type an old control point does not take
+// over from a new one beside it.
+bool IsCornerOrOpening(int type) {
+    return type == CPT_CORNER || type == CPT_OPENING_FIRST || type == CPT_OPENING_SECOND;
+}
+
 }  // namespace
 
 int CTCutApart_P::FindSectionOfPoint(CPoint point, const CCutApartSectionList& list, bool fixedPart) {
@@ -478,29 +484,14 @@ void CTCutApart_P::FinishBorder(const SizeSections& built, const SizeSections& s
                     handle->SetPos(s, h.x, h.y);
                 }
         };
-        // p takes the type of the new point it stands in for: a corner stays
-        // a corner or an opening point, any other type is taken over.
-        auto takeType = [&](const CGPCtrlPoint* replaced) {
-            const int type = replaced->m_nType;
-            if (type == CPT_CORNER) {
-                if (p->m_nType != CPT_CORNER && p->m_nType != CPT_OPENING_FIRST && p->m_nType != CPT_OPENING_SECOND)
-                    p->m_nType = CPT_CORNER;
-            } else {
-                p->m_nType = type;
-            }
-            if (type == CPT_CORNER || type == CPT_OPENING_FIRST || type == CPT_OPENING_SECOND)
-                p->m_bGrading = replaced->m_bGrading;
-        };
         placed.insert(p);
         if (nearest == list.size() || best > reach) {
             // Put in beside the nearest new point, it is of that point's kind
             // (a smooth point on a smooth edge), so it does not bend the edge;
             // a corner or opening point it does not replace stays where it
             // is and gives p nothing.
-            if (nearest < list.size()) {
-                const int type = list[nearest]->m_nType;
-                if (type != CPT_CORNER && type != CPT_OPENING_FIRST && type != CPT_OPENING_SECOND) p->m_nType = type;
-            }
+            if (nearest < list.size() && !IsCornerOrOpening(list[nearest]->m_nType))
+                p->m_nType = list[nearest]->m_nType;
             // Where p goes in a size: carried by its section's move, and on a
             // smooth edge onto that size's curve.
             const std::vector<CPointList>* curves =
@@ -544,7 +535,15 @@ void CTCutApart_P::FinishBorder(const SizeSections& built, const SizeSections& s
         }
         CGPCtrlPoint* replaced = list[nearest];
         list[nearest] = p;
-        takeType(replaced);
+        // p takes the type of the new point it stands in for: a corner stays
+        // a corner or an opening point, any other type is taken over.
+        const int type = replaced->m_nType;
+        if (type == CPT_CORNER) {
+            if (!IsCornerOrOpening(p->m_nType)) p->m_nType = CPT_CORNER;
+        } else {
+            p->m_nType = type;
+        }
+        if (IsCornerOrOpening(type)) p->m_bGrading = replaced->m_bGrading;
         for (int s = 0; s < sizes && s < replaced->m_pPoint->GetPosCount(); ++s) moveTo(s, replaced->m_pPoint->GetPos(s));
         delete replaced;
     }
