@@ -21,8 +21,6 @@ CPointList CurvePolyline(CGPCurve* curve, int size);
 CPoint CtrlPos(const CGPCtrlPoint* point, int size);
 // The cap of every size: the curve from a to b in its own direction.
 std::vector<CPointList> CapsInSizes(CGPCurve* curve, CGPCtrlPoint* a, CGPCtrlPoint* b, int u);
-// The control points from a to b (both included), wrapping past the end.
-std::vector<CGPCtrlPoint*> CtrlPointsFromTo(CGPCtrlPoint* a, CGPCtrlPoint* b);
 
 // One new control point of the cap: its place in every size and its kind;
 // an old control point of the cap that stays in its stead.

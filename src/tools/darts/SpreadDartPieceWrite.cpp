@@ -80,10 +80,6 @@ std::vector<CPointList> CapsInSizes(CGPCurve* curve, CGPCtrlPoint* a, CGPCtrlPoi
     return caps;
 }
 
-std::vector<CGPCtrlPoint*> CtrlPointsFromTo(CGPCtrlPoint* a, CGPCtrlPoint* b) {
-    return CtrlPointsForward(a, b);
-}
-
 void ReuseOldCtrlPoints(const std::vector<CGPCtrlPoint*>& old, std::vector<CNewCtrl>& made, bool startFlag,
                         bool endFlag, int u, int base) {
     if (old.empty() || made.empty()) return;
@@ -627,7 +623,7 @@ void CTPTNSpreadDart::WriteSpread(CGPCurve* curve, std::vector<CSpreadElementLis
         }
     }
     // Old points where a new one falls within 0.1 mm stay, as the same objects.
-    const std::vector<CGPCtrlPoint*> old = CtrlPointsFromTo(from, to);
+    const std::vector<CGPCtrlPoint*> old = CtrlPointsForward(from, to);
     ReuseOldCtrlPoints(old, made, startFlag, endFlag, u, base);
     CCtrlPointList capPoints;
     for (CNewCtrl& c : made) {
