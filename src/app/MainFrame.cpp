@@ -104,6 +104,13 @@ std::string EqualPartsBoxText(QWidget* box) {
     return text.isValid() ? text.toString().toStdString() : std::string();
 }
 
+// The question before the open work is dropped: an imported style is asked
+// about by the file it came from, never by the name its first save
+// suggests, which may be a design's on the disk.
+std::string SaveQuestion(const std::string& imported) {
+    return imported.empty() ? LoadResString(IDS_SAVE_DOCUMENT) : FormatResString(IDS_SAVE_IMPORTED_STYLE, {imported});
+}
+
 }  // namespace
 
 QKeySequence AccelKeySequence(BYTE flags, WORD key) {
@@ -737,12 +744,7 @@ bool CMainFrame::AskSaveModified() {
 
 bool CMainFrame::SaveChangesFirst() {
     if (!m_pDoc->IsModified()) return true;
-    // An imported style is asked about by the file it came from, never by
-    // the name its first save suggests, which may be a design's on the disk.
-    const std::string imported = m_pDoc->ImportedFrom();
-    const std::string text =
-        imported.empty() ? LoadResString(IDS_SAVE_DOCUMENT) : FormatResString(IDS_SAVE_IMPORTED_STYLE, {imported});
-    int answer = VLMessageBox(text, MB_YESNOCANCEL | MB_ICONQUESTION, m_strTitle);
+    int answer = VLMessageBox(SaveQuestion(m_pDoc->ImportedFrom()), MB_YESNOCANCEL | MB_ICONQUESTION, m_strTitle);
     if (answer == IDCANCEL) return false;
     // A failed save keeps the work open: going on would lose it.
     if (answer == IDYES) return OnFileSave();
@@ -751,12 +753,8 @@ bool CMainFrame::SaveChangesFirst() {
 
 bool CMainFrame::SaveBeforeImport() {
     if (!m_pDoc->IsModified()) return true;
-    // Yes or No; the file dialog that follows cancels the import. An
-    // imported style is asked about as such.
-    const std::string imported = m_pDoc->ImportedFrom();
-    const std::string text =
-        imported.empty() ? LoadResString(IDS_SAVE_DOCUMENT) : FormatResString(IDS_SAVE_IMPORTED_STYLE, {imported});
-    if (VLMessageBox(text, MB_YESNO | MB_ICONQUESTION, m_strTitle) != IDYES) return true;
+    // Yes or No; the file dialog that follows cancels the import.
+    if (VLMessageBox(SaveQuestion(m_pDoc->ImportedFrom()), MB_YESNO | MB_ICONQUESTION, m_strTitle) != IDYES) return true;
     // The plain save: a named design goes to its own file, an unnamed or
     // imported one asks for a name. A save cancelled or failed keeps the work
     // open: going on would lose it.

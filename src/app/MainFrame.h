@@ -167,8 +167,9 @@ public:
     // stays until that file has replaced the style, so a failed or cancelled
     // open still asks before the changes are dropped.
     bool SaveChangesFirst();
-    // The question before an import: Yes saves through Save As; false when
-    // that save did not happen (the work stays open, the import stops).
+    // The question before an import: Yes saves as Save does (an unnamed or
+    // imported design asks for a name); false when that save did not happen
+    // (the work stays open, the import stops).
     bool SaveBeforeImport();
     // The recovery list of the backups, as File > Safe recovery shows it
     // (after a crash the start calls it); a chosen backup opens as unsaved,

@@ -15,10 +15,8 @@ std::string WithTrailingSlash(std::string path) {
 }
 
 std::string CFolderBrowser::StatusText(const std::string& path) {
-    std::size_t end = 0;
-    for (std::size_t n = 0; n < kStatusChars && end < path.size(); ++n) end = NextCharPos(path, end);
-    if (end >= path.size()) return path;
-    return path.substr(0, end) + "...";
+    const std::string shown = TruncateChars(path, kStatusChars);
+    return shown.size() >= path.size() ? path : shown + "...";
 }
 
 void CFolderBrowser::SetStatus(const std::string& path) { SetDlgItemText(IDC_STATUS, StatusText(path)); }
