@@ -403,11 +403,7 @@ void CDevicePlotJob::BeginPage(int startPen) {
     // so the page's first stroke starts with a pen-up move to its start.
     const CPoint current(ClampToInt(static_cast<long long>(m_ptCurrent.x) + previousTile.left - m_rcTile.left),
                          ClampToInt(static_cast<long long>(m_ptCurrent.y) + previousTile.top - m_rcTile.top));
-    const auto liftAt = [this](CPoint p) {
-        m_ptCurrent = p;
-        m_ptPen = CPoint(p.x == INT_MAX ? INT_MIN : p.x + 1, p.y);
-    };
-    liftAt(current);
+    LiftPenAt(current);
     const int paperWidth = m_nPrintableWidth + m_nTopMargin + m_nBottomMargin;
     if (m_nPagesBegun % P == 1 || m_nPagesBegun == m_nFirstPage + 1 || P == 1)
         m_pDriver->BeginPlot(length, paperWidth, startPen);
@@ -442,7 +438,7 @@ void CDevicePlotJob::BeginPage(int startPen) {
     if (oldPen > 0) SetPen(oldPen, oldType, oldWidth, oldPattern);
     if (hadColour) m_pDriver->SetPenColor(1, oldColour);
     // The plot goes on from its own point, not from the last mark.
-    liftAt(current);
+    LiftPenAt(current);
 }
 
 void CDevicePlotJob::DrawJoinMark(const CRect& d) {
@@ -616,11 +612,13 @@ void CDevicePlotJob::StartQueuedPath(CPoint driverPoint) {
     m_groups[static_cast<std::size_t>(m_nCurrentGroup)].paths.push_back(std::move(path));
 }
 
-void CDevicePlotJob::MoveTo(int x, int y) {
-    m_ptCurrent = ToTile(x, y);
+void CDevicePlotJob::LiftPenAt(CPoint tile) {
+    m_ptCurrent = tile;
     // One unit off: the next LineTo starts with a pen-up move.
-    m_ptPen = CPoint(m_ptCurrent.x == INT_MAX ? INT_MIN : m_ptCurrent.x + 1, m_ptCurrent.y);
+    m_ptPen = CPoint(tile.x == INT_MAX ? INT_MIN : tile.x + 1, tile.y);
 }
+
+void CDevicePlotJob::MoveTo(int x, int y) { LiftPenAt(ToTile(x, y)); }
 
 void CDevicePlotJob::LineTo(int x, int y) {
     const CPoint end = ToTile(x, y);

@@ -155,6 +155,8 @@ private:
     CRect TileInPlot(int margin) const;
     void FlushQueue();
     void StartQueuedPath(CPoint driverPoint);
+    // The current point moved to `tile` with the pen up there.
+    void LiftPenAt(CPoint tile);
     void DrawJoinMark(const CRect& device);
     void CutRun(const std::vector<CPoint>& run);
     std::string ToCodePage(const std::string& text) const;

@@ -2,6 +2,7 @@
 #include "model/edit/PieceToDrafting.h"
 
 #include "geometry/Placement.h"
+#include "model/edit/LineFromPolyline.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
@@ -88,11 +89,7 @@ int CopyAssistant(const CSketch& sketch, const CGAssistantCurve* curve) {
     }
     CGDPLine* line = sketch.AddLine(nodes);
     line->SetClosed(source->IsClosed());
-    line->SetLineWidth(source->GetLineWidth());
-    line->SetLineType(source->GetLineType());
-    int style = 0, variant = 0, height = 0, step = 0;
-    source->GetDecoration(&style, &variant, &height, &step);
-    line->SetDecoration(style, variant, height, step);
+    TakeLineLook(line, *source);
     return 1;
 }
 
