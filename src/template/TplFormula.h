@@ -38,4 +38,10 @@ using CTplTermList = std::vector<CTplFormulaTerm>;
 class CTplFormula : public TFormula<CTplFormulaTraits> {
 public:
     using TFormula::TFormula;
+    // A copy of a formula of another style, owned by style (rows taken by
+    // their index).
+    void CopyFrom(const CTplFormula& source, CTplStyle* style) {
+        Reset(style);
+        CopyFromOtherStyle(source);
+    }
 };

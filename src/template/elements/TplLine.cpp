@@ -174,11 +174,9 @@ int CTplLine::HitTest(int x, int y, double tolerance, int size, CPoint* nearest,
 
 int CTplLine::HitTestShown(int x, int y, double tolerance, int size, CPoint* nearest, double* distance) {
     CPoint a, b;
-    if (!IsVisible() || !m_pTrimStart || !m_pTrimEnd) return 0;
-    // As HitTest and Draw: the stretch between where the trim points stand,
-    // whether they could be placed or not.
-    m_pTrimStart->GetPosition(size, a);
-    m_pTrimEnd->GetPosition(size, b);
+    // The stretch Draw draws, where its points stand whether they could be
+    // placed or not.
+    if (!IsVisible() || !GetShownPositions(size, a, b)) return 0;
     return HitSegment(a, b, x, y, tolerance, nearest, distance);
 }
 

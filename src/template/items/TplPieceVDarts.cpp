@@ -59,8 +59,7 @@ void CTplDartPlacing::Store(CArchive& ar, const CTplStyle* style) const {
 void CTplDartPlacing::CopyFrom(const CTplDartPlacing& other, const CTplStyle* from, CTplStyle* to) {
     base = MapPoint(other.base, from, to);
     apex = MapPoint(other.apex, from, to);
-    width.Reset(to);
-    width.CopyFromOtherStyle(other.width);
+    width.CopyFrom(other.width, to);
 }
 
 void CTplDartPlacing::MarkElementsUsed() const {

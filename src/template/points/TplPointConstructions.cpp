@@ -247,10 +247,8 @@ void CTplPointOffset::CopyFrom(const CTplElement* source) {
     if (!from) return;
     CopyPointHead(*from);
     m_nIdxReference = from->IndexOf(from->m_pReference);
-    m_fx.Reset(GetStyle());
-    m_fx.CopyFromOtherStyle(from->m_fx);
-    m_fy.Reset(GetStyle());
-    m_fy.CopyFromOtherStyle(from->m_fy);
+    m_fx.CopyFrom(from->m_fx, GetStyle());
+    m_fy.CopyFrom(from->m_fy, GetStyle());
     m_labelX.Assign(from->m_labelX);
     m_labelY.Assign(from->m_labelY);
     MarkDirty(-1);

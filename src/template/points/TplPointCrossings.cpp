@@ -80,10 +80,8 @@ void CTplPointCircleCircle::CopyFrom(const CTplElement* source) {
     const auto* from = dynamic_cast<const CTplPointCircleCircle*>(source);
     if (!from) return;
     CopyHeadAndReferences(*from);
-    m_radius1.Reset(GetStyle());
-    m_radius1.CopyFromOtherStyle(from->m_radius1);
-    m_radius2.Reset(GetStyle());
-    m_radius2.CopyFromOtherStyle(from->m_radius2);
+    m_radius1.CopyFrom(from->m_radius1, GetStyle());
+    m_radius2.CopyFrom(from->m_radius2, GetStyle());
     m_nChoice = from->m_nChoice;
     MarkDirty(-1);
 }

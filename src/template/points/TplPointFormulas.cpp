@@ -134,7 +134,6 @@ void StoreFormulaWithLabel(CArchive& ar, const CTplFormula& formula, const CTplL
 
 void CopyFormulaWithLabel(CTplStyle* style, CTplFormula& formula, CTplLabel& label, const CTplFormula& fromFormula,
                           const CTplLabel& fromLabel) {
-    formula.Reset(style);
-    formula.CopyFromOtherStyle(fromFormula);
+    formula.CopyFrom(fromFormula, style);
     label.Assign(fromLabel);
 }

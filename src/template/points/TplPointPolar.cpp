@@ -68,8 +68,7 @@ void CTplPointPolar::CopyFrom(const CTplElement* source) {
 
 void CTplPointPolar::CopyPolar(const CTplPointPolar& from) {
     CopyHeadAndReferences(from);
-    m_distance.Reset(GetStyle());
-    m_distance.CopyFromOtherStyle(from.m_distance);
+    m_distance.CopyFrom(from.m_distance, GetStyle());
     m_dAngle = from.m_dAngle;
     m_labelDistance.Assign(from.m_labelDistance);
     m_labelAngle.Assign(from.m_labelAngle);
@@ -297,8 +296,7 @@ void CTplPointLineCircle::CopyFrom(const CTplElement* source) {
     const auto* from = dynamic_cast<const CTplPointLineCircle*>(source);
     if (!from) return;
     CopyHeadAndReferences(*from);
-    m_radius.Reset(GetStyle());
-    m_radius.CopyFromOtherStyle(from->m_radius);
+    m_radius.CopyFrom(from->m_radius, GetStyle());
     m_nChoice = from->m_nChoice;
     m_labelDistance.Assign(from->m_labelDistance);
     MarkDirty(-1);
