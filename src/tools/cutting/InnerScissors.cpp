@@ -291,8 +291,8 @@ void CTInnerScissors::MakeInnerBorderFromLines(const CContourParts& contour) {
 void CTInnerScissors::Draw(CDC* dc) {
     const float width = g_LineThickness + 1.0f;
     const int base = StyleBaseSize();
+    // The box itself is drawn by the base.
     if (m_bBoxPick) {
-        DrawBoxOutline(dc, ToolLineWidth(), g_MarkColor1);
         for (CGDPPrimitive* element : m_BoxElements) HighlightDraftElement(dc, element, g_MarkColor1);
         for (CGPPrimitive* primitive : m_BoxPrimitives) HighlightPrimitive(dc, primitive, base, false, g_MarkColor1);
     }

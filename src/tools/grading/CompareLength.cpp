@@ -469,8 +469,8 @@ CGDPLine* LineOf(const CGPPrimitive* curve) {
     return IsAssistant(curve) ? static_cast<const CGAssistantCurve*>(curve)->GetLine() : nullptr;
 }
 
-// The point of the curve's node (an assistant curve) or control point (a
-// border) standing where the point stands in the size; null when none does.
+// The point of the assistant curve's node standing where the point stands
+// in the size; null when none does (CtrlPointAt is a border's counterpart).
 CGDPPoint* NodeAt(const CGPPrimitive* curve, const CGDPPoint* point, int size, double tolerance) {
     if (CGDPLine* line = LineOf(curve)) {
         CGDCtrlPointList nodes;

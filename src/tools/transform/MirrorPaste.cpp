@@ -649,8 +649,8 @@ void CTMirrorPaste::Draw(CDC* dc) {
         DrawPointList(m_pAxisPiece, dc, band, 0, width, g_MarkColor1);
     } else if (m_nStep == 2) {
         DrawPointList(nullptr, dc, m_AxisPolyline, 1, width, g_MarkColor1);
-        if (m_bBoxPick) DrawBoxOutline(dc, ToolLineWidth(), g_MarkColor1);
-        else if (pick.m_nKind == PICK_FREE) DrawXMark(pick.m_pPiece, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, g_PointMarkSize2);
+        // A box is drawn by the base.
+        if (!m_bBoxPick && pick.m_nKind == PICK_FREE) DrawXMark(pick.m_pPiece, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, g_PointMarkSize2);
         auto drawAll = [&](const std::vector<CPointList>& lists) {
             for (const CPointList& list : lists) {
                 if (list.GetCount() == 1) DrawDotMark(nullptr, dc, list.GetHead().x, list.GetHead().y, g_MarkColor1, g_PointDotSize);

@@ -495,7 +495,7 @@ void CTMovePaste::Draw(CDC* dc) {
         const CSize move(m_currentPoint.x - m_startPoint.x, m_currentPoint.y - m_startPoint.y);
         for (const CPreviewItem& item : m_preview) DrawPreviewItem(dc, item, source, move);
     }
-    if (m_bBoxPick) DrawBoxOutline(dc, ToolLineWidth(), g_MarkColor1);
+    // The base draws the selection box.
     CTKSTool::Draw(dc);
 }
 

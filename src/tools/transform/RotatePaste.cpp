@@ -506,7 +506,6 @@ void CTRotatePaste::Draw(CDC* dc) {
     const float width = ToolLineWidth();
     for (CGDPPrimitive* e : m_selElements) HighlightDraftElement(dc, e);
     for (CGPPrimitive* p : m_selPrimitives) HighlightPrimitive(dc, p, m_nSelSize, false);
-    if (m_bBoxPick) DrawBoxOutline(dc, ToolLineWidth(), g_MarkColor1);
     const CPickInfo& pick = m_PickState.m_Pick;
     if (m_nStep == 3) {
         CPointList band;
