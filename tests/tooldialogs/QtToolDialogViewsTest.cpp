@@ -1608,6 +1608,7 @@ TEST_F(QtToolDialogViews, DialogsOpenWhereTheyArePlacedAndShowTheirWholeGrids) {
         int gridWidth = 0, gridContent = 0, gridHeight = 0, gridContentBottom = 0;
         QSize least, most, hint, shrunk;
         int colourPick = -1;
+        QString evenGrade;  // the per-size values' even-grade button
     };
     const auto run = [](CDialog& dlg) {
         CShown shown;
@@ -1622,6 +1623,8 @@ TEST_F(QtToolDialogViews, DialogsOpenWhereTheyArePlacedAndShowTheirWholeGrids) {
                     shown.gridContentBottom = grid->GetGrid()->GetContentBottom();
                     shown.colourPick = grid->GetGrid()->GetColorPick();
                 }
+            if (auto* even = view->findChild<QPushButton*>(DialogControlName(IDC_PSV_EVEN_GRADE)))
+                shown.evenGrade = even->text();
             shown.least = view->minimumSize();
             shown.most = view->maximumSize();
             shown.hint = view->sizeHint();
@@ -1648,6 +1651,9 @@ TEST_F(QtToolDialogViews, DialogsOpenWhereTheyArePlacedAndShowTheirWholeGrids) {
     }
     {
         SCOPED_TRACE("per-size values");
+        // Its even grade is spaced, unlike the notch position dialog's.
+        const CStringTable texts{{IDS_PSV_EVEN_GRADE, "均 码"}, {IDS_NPOS_EVEN_GRADE, "均码"}};
+        const CStringSourceScope scope(&texts);
         CPerSizeValuesDlg values;
         values.m_Titles = {"start X", "start Y", "step X", "step Y", "count", "spacing", "group spacing"};
         values.m_Inputs.assign(values.m_Titles.size(), std::vector<int>{1000, 1200});
@@ -1658,6 +1664,7 @@ TEST_F(QtToolDialogViews, DialogsOpenWhereTheyArePlacedAndShowTheirWholeGrids) {
         EXPECT_EQ(shown.least, shown.most) << "no sizing frame";
         EXPECT_EQ(shown.shrunk, shown.least);
         EXPECT_EQ(shown.colourPick, 0);
+        EXPECT_EQ(shown.evenGrade.toStdString(), "均 码");
     }
     {
         SCOPED_TRACE("distance");

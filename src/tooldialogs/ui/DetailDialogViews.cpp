@@ -809,7 +809,7 @@ void BuildPerSizeValuesView(QDialog& view, CDialog& dialog) {
     auto* row = new QHBoxLayout;
     outer->addLayout(row);
     AddButton<D>(view, row, IDC_PSV_EQUAL_SIZES, ResText(IDS_NPOS_EQUAL_SIZES), dlg, &D::OnEqualSizes);
-    AddButton<D>(view, row, IDC_PSV_EVEN_GRADE, ResText(IDS_NPOS_EVEN_GRADE), dlg, &D::OnEvenGrade);
+    AddButton<D>(view, row, IDC_PSV_EVEN_GRADE, ResText(IDS_PSV_EVEN_GRADE), dlg, &D::OnEvenGrade);
     AddCheck<D>(view, row, IDC_PSV_GRADE_STEPS, IDS_NPOS_GRADE_STEPS, dlg, &D::OnGradeSteps);
     AddCheck<D>(view, row, IDC_PSV_ALL_GROUPS, IDS_NPOS_ALL_GROUPS, dlg, nullptr);
     AddDialogButtons(outer, view, dlg);
