@@ -216,10 +216,9 @@ void CHoleLineValues::Fresh(int sizes) {
 int RunDrillAttributes(CGHoleRow* hole, int matching, const std::function<void()>& redraw) {
     auto* drill = dynamic_cast<CGDrillHole*>(hole);
     CDrillHoleAttrDlg dlg;
-    if (drill) {
-        dlg.m_nCommand = drill->GetAttributes().m_nOperation;
-        dlg.m_nRadius = drill->GetAttributes().m_nRadius;
-    }
+    // All five values go in, as they all come back at OK: a match number or
+    // stripe typed on an earlier visit is not lost to the defaults.
+    if (drill) dlg.SetAttributes(drill->GetAttributes());
     dlg.m_bMatchingEnabled = matching;
     if (dlg.DoModal() != IDOK) return 0;
     if (drill) {

@@ -854,6 +854,40 @@ TEST_F(DrillToolTest, DrillAttributesFromThePointDialog) {
     g_DrillCommand = 0;
 }
 
+// The drill attributes opened a second time from the point dialog show what
+// the first visit set: every value goes in, as every value comes back (the
+// stripes then open as the matching switch says).
+TEST_F(DrillToolTest, DrillAttributesOpenAgainWithTheirMatching) {
+    m_runner.ExpectDialog<CHolePointDlg>(IDD_DRILL_POINT, [](CHolePointDlg& dlg) {
+        dlg.OnDrillAttributes();
+        dlg.OnDrillAttributes();
+        dlg.OnOK();
+    });
+    m_runner.ExpectDialog<CDrillHoleAttrDlg>(IDD_DRILL_ATTR, [](CDrillHoleAttrDlg& dlg) {
+        dlg.m_nCommand = 2;
+        dlg.m_nMatchNumber = 4;
+        dlg.m_bMatchX = 1;
+        dlg.m_bMatchY = 0;
+        dlg.OnOK();
+    });
+    m_runner.ExpectDialog<CDrillHoleAttrDlg>(IDD_DRILL_ATTR, [](CDrillHoleAttrDlg& dlg) {
+        EXPECT_EQ(dlg.m_nCommand, 2);
+        EXPECT_EQ(dlg.m_nMatchNumber, 4);
+        EXPECT_EQ(dlg.m_bMatchX, 1);
+        EXPECT_EQ(dlg.m_bMatchY, 1);
+        dlg.m_bMatchY = 0;
+        dlg.OnOK();
+    });
+    Click(m_tool, At(kFree));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    ASSERT_EQ(Items<CGDrillHole>().size(), 1u);
+    const CGDrillAttr a = Items<CGDrillHole>()[0]->GetAttributes();
+    EXPECT_EQ(a.m_nOperation, 2);
+    EXPECT_EQ(a.m_nMatchNumber, 4);
+    EXPECT_EQ(a.m_bMatchX, 1);
+    EXPECT_EQ(a.m_bMatchY, 0);
+}
+
 // The buttonhole dialog on a buttonhole of the piece turned 30 degrees: the
 // angle shown in the work area, a keyhole applied only once its length holds
 // both eye radii and the tail, the remembered values of a chosen type, the
