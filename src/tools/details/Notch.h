@@ -122,9 +122,11 @@ public:
     // instead); an end that has its notch already is skipped. How many were
     // applied; the caller pushes the undo entry.
     int AddLineEndNotches(const std::vector<CNotchLineEnd>& ends);
-    // The ends under the cursor a press would notch, and the ends chosen for
-    // Enter (their attributes) and Delete (their notches gone): the plain
-    // ends of a press or box of which some had their notch already.
+    // The ends under the cursor a press would notch (or inside the box being
+    // dragged, which a release notches), and the ends chosen for Enter (their
+    // attributes) and Delete (their notches gone): the plain ends of a press
+    // or box of which some had their notch already. While ends are chosen a
+    // press only adds ends.
     const std::vector<CNotchLineEnd>& EndCandidates() const { return m_EndCandidates; }
     const std::vector<CNotchLineEnd>& EndSelection() const { return m_EndSelection; }
     // ---- corner notches: at corner control points (types 1 and 16) whose
