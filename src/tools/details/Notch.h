@@ -34,7 +34,8 @@ constexpr UINT IDS_PROMPT_NOTCH = 40095;
 
 // The attributes a new notch gets from the settings, with the angle rule of
 // its curve: the notch angle on a border, turned half round on an inner
-// border, brought into 0..360.
+// border, brought into 0..360. Without a curve the angle setting as it
+// stands (only brought into 0..360).
 CNotchAttributes DefaultNotchAttributes(const CGPCurve* curve);
 // A picked segment's control points as the curve's segment walks take them.
 CCtrlPointList SegmentCtrlPoints(const CLineRef& segment);
