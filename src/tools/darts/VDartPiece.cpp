@@ -119,7 +119,9 @@ void CTVDart_P::Reset() {
     m_Widths.clear();
     m_Depths.clear();
     m_nLegMode = 0;
+    m_nHandling = 0;
     m_nOverlap = 1;
+    m_bRaise = 0;
     m_bPreview = 0;
     m_BorderPoly.RemoveAll();
     m_pDialog = nullptr;
