@@ -63,5 +63,6 @@ struct CMarkProbe : Tool {
     using CTKSTool::HighlightPrimitive;
     using CTKSTool::DrawPointMark;
     using CTKSTool::DrawXMark;
+    using CTKSTool::DrawSquareMark;
     using CTKSTool::HighlightDraftElement;
 };

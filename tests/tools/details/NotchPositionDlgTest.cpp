@@ -16,6 +16,7 @@
 #include "settings/ViewSettings.h"
 #include "tooldialogs/NotchAttrDlg.h"
 #include "tooldialogs/details/NotchPositionDlg.h"
+#include "tooldialogs/details/RatioNotchDlg.h"
 #include "tools/details/Notch.h"
 #include "widgets/grid/SizeValueGrid.h"
 
@@ -466,6 +467,67 @@ TEST_F(NotchToolDialogTest, OneNotchDialogPicksANewReference) {
     EXPECT_FALSE(dlg->IsModelessOpen());
     EXPECT_TRUE(dlg->m_Notches.empty());
     EXPECT_FALSE(DrawsWithin(*ToolDrawing(), *Highlight(Items<CGNotch>().front())));
+}
+
+// A notch placed by ratio between the right side's ends, its reference the
+// front one: a new reference picked for it replaces the reference on the side
+// nearer the picked point along the border, not the one it is measured from,
+// and the notch stays where it is.
+TEST_F(NotchToolDialogTest, ANewReferenceReplacesTheNearerSideOfARatioNotch) {
+    m_runner.SetModelessAllowed(true);
+    auto* notch = new CGNotch(PieceNow());
+    PieceNow()->AddPrimitive(notch);
+    PieceNow()->AddToSize(-1, notch);
+    notch->SetByPosition(BorderNow(), Corner(4), Corner(5), {0.25, 0.25, 0.25}, 1, 0, 0);
+    std::vector<CPoint> was;
+    for (int s = 0; s < 3; ++s) was.push_back(notch->LocateOnCurve(s));
+    ASSERT_EQ(was[1], CPoint(30000, 5000));
+    CGNotchGeometryList drawn;
+    notch->GetGeometry(1, &drawn);
+    ASSERT_EQ(drawn.GetCount(), 1);
+    const CPoint onNotch = drawn.GetHead().m_Tip;
+    RightClick(m_tool, At(onNotch));
+    CNotchPositionDlg* dlg = m_tool.PositionDialog();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(dlg->IsModelessOpen());
+    ASSERT_EQ(dlg->m_Notches.size(), 1u);
+    ASSERT_NE(dlg->m_pCurrent, nullptr);
+    EXPECT_EQ(dlg->m_pCurrent->m_pPoint, Corner(4));
+    dlg->OnChangeReference();
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    // Corner 6 lies 45 mm back from the notch past corner 5, 55 mm on past
+    // corner 4: the back reference (corner 5) gives way.
+    Click(m_tool, At(Corner(6)->GetPos(1)));
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    const CNotchPlacement p = NotchPlacementOf(Items<CGNotch>().front());
+    EXPECT_EQ(p.pointA, Corner(4));
+    EXPECT_EQ(p.pointB, Corner(6));
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_NEAR(Items<CGNotch>().front()->LocateOnCurve(s).x, was[s].x, 2) << "size " << s;
+        EXPECT_NEAR(Items<CGNotch>().front()->LocateOnCurve(s).y, was[s].y, 2) << "size " << s;
+    }
+}
+
+// The position dialog of a notch just made goes away, its object deleted,
+// before the ratio dialog of the next two control points opens.
+TEST_F(NotchToolDialogTest, TheRatioDialogOpensWithoutThePositionDialog) {
+    m_runner.SetModelessAllowed(true);
+    Click(m_tool, At({30000, 5000}));
+    ASSERT_NE(m_tool.PositionDialog(), nullptr);
+    ASSERT_TRUE(m_tool.PositionDialog()->IsModelessOpen());
+    bool alone = false;
+    m_runner.ExpectDialog<CRatioNotchDlg>(IDD_RATIO_NOTCH, [&](CRatioNotchDlg& d) {
+        alone = m_tool.PositionDialog() == nullptr;
+        d.OnCancel();
+    });
+    Press(m_tool, At(Corner(4)->GetPos(1)));
+    Release(m_tool, At(Corner(5)->GetPos(1)));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_TRUE(alone);
+    // The next notch made opens a dialog of its own again.
+    Click(m_tool, At({30000, 15000}));
+    ASSERT_NE(m_tool.PositionDialog(), nullptr);
+    EXPECT_TRUE(m_tool.PositionDialog()->IsModelessOpen());
 }
 
 
