@@ -2953,6 +2953,35 @@ TEST_F(QtToolDialogViews, GroupBoxesFrameTheirControls) {
     SetModelDocument(nullptr);
 }
 
+// The move amount forms with an angle show "度" after the angle's field, on
+// its line, and no text before it.
+TEST_F(QtToolDialogViews, TheAngleIsFollowedByItsUnit) {
+    CIdTexts texts;
+    CStringSourceScope scope(&texts);
+    const QString degrees = QString::fromStdString("#" + std::to_string(dialogviews::IDS_TOOL_DLG_DEGREES));
+    for (UINT id : {IDD_MOVE_AMOUNT, IDD_MOVE_AMOUNT_EX, IDD_LENGTH_ANGLE}) {
+        SCOPED_TRACE(id);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CMoveAmountDlg dlg(&m_owner, id);
+        int after = 0, before = 0;
+        WhenModal([&](QWidget* view) {
+            QApplication::processEvents();
+            QLineEdit* angle = Edit(view, IDC_MOVE_ANGLE);
+            const QRect field(angle->mapTo(view, QPoint(0, 0)), angle->size());
+            for (QLabel* label : view->findChildren<QLabel*>()) {
+                if (label->text() != degrees) continue;
+                const QRect at(label->mapTo(view, QPoint(0, 0)), label->size());
+                if (std::abs(at.center().y() - field.center().y()) >= 10) continue;
+                (at.left() >= field.right() ? after : before)++;
+            }
+            view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+        });
+        dlg.DoModal();
+        EXPECT_EQ(after, 1);
+        EXPECT_EQ(before, 0);
+    }
+}
+
 // The notch position view on a notch 50 mm along a 200 mm edge: the grid in
 // its place with the distance from the front point, "all groups" hidden with
 // one size group; the ratio radio converts the notch in place (a quarter of
