@@ -271,12 +271,11 @@ bool KeysMeet(const CGStyle& style, const std::function<std::string(const std::s
 
 UINT CASTMExporter::SizeNamesMeet(const CGStyle& style, int* first, int* second) const {
     if (m_nMode == ASTM_MODE_BASE_SIZE) return 0;
-    if (KeysMeet(style, [](const std::string& name) { return FileSizeName(name); }, first, second))
-        return IDS_ASTM_SIZE_NAMES_MEET;
+    const auto listed = [](const std::string& name) { return FileSizeName(name); };
+    if (KeysMeet(style, listed, first, second)) return IDS_ASTM_SIZE_NAMES_MEET;
     const bool seven = m_bEnglishText != 0;
-    if (m_nMode == ASTM_MODE_ALL_SIZES &&
-        KeysMeet(style, [seven](const std::string& name) { return BlockSizeKey(name, seven); }, first, second))
-        return IDS_ASTM_SIZE_TEXTS_MEET;
+    const auto blocks = [seven](const std::string& name) { return BlockSizeKey(name, seven); };
+    if (m_nMode == ASTM_MODE_ALL_SIZES && KeysMeet(style, blocks, first, second)) return IDS_ASTM_SIZE_TEXTS_MEET;
     return 0;
 }
 

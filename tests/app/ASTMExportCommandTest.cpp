@@ -280,7 +280,8 @@ TEST_F(ASTMExportCommandTest, SizesTheImportWouldMakeOneStopTheExportOrComeBackA
             SCOPED_TRACE(std::string(set.name) + ", mode " + std::to_string(mode));
             m_doc.NewDocument();
             CGStyle* style = m_doc.GetStyle();
-            for (int i = 0; i < 3; ++i) style->InsertSize(i, set.sizes[static_cast<std::size_t>(i)], RGB(0, 0, 0), 1, "", 0);
+            for (int i = 0; i < 3; ++i)
+                style->InsertSize(i, set.sizes[static_cast<std::size_t>(i)], RGB(0, 0, 0), 1, "", 0);
             style->SetBaseSize(1);
             auto* piece = new CGPattern(style);
             piece->m_strName = "Back";
@@ -312,8 +313,7 @@ TEST_F(ASTMExportCommandTest, SizesTheImportWouldMakeOneStopTheExportOrComeBackA
             CGStyle* back = m_doc.GetStyle();
             ASSERT_NE(back, style);
             // The base size alone, or every size as it was named.
-            const std::vector<std::string> expected =
-                mode == 0 ? std::vector<std::string>{set.sizes[1]} : set.sizes;
+            const std::vector<std::string> expected = mode == 0 ? std::vector<std::string>{set.sizes[1]} : set.sizes;
             std::vector<std::string> names;
             for (int s = 0; s < back->GetSizeCount(); ++s) names.push_back(back->GetSize(s)->GetName());
             EXPECT_EQ(names, expected);
@@ -326,7 +326,8 @@ TEST_F(ASTMExportCommandTest, SizesTheImportWouldMakeOneStopTheExportOrComeBackA
             for (int s = 0; s < back->GetSizeCount(); ++s) {
                 CGPPrimitive* border = nullptr;
                 EXPECT_TRUE(read->FindInSize(s, PK_BORDER, &border)) << s;
-                EXPECT_EQ(read->GetSizeBounds(s).Size(), bounds[static_cast<std::size_t>(mode == 0 ? 1 : s)].Size()) << s;
+                EXPECT_EQ(read->GetSizeBounds(s).Size(), bounds[static_cast<std::size_t>(mode == 0 ? 1 : s)].Size())
+                    << s;
             }
         }
 }
