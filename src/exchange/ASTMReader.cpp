@@ -115,8 +115,7 @@ int CASTMReader::ImportOnce(const std::vector<BYTE>& dxf, const CRuleFileSource&
     m_ruleSource = rules;
     m_FlatOutlinePieces.clear();
     m_eRuleFile = ERuleFile::kNotLooked;
-    m_strBadRuleSample.clear();
-    m_nBadRuleSampleLine = 0;
+    m_RuleHeaderFault = {};
     m_bNoRuleTable = false;
     m_nLastWholeRule = -1;
     m_bLastRuleCut = false;
@@ -573,9 +572,9 @@ void CASTMReader::ReadGradeRules() {
         }
         // Its pieces are the DXF's: they come in ungraded, and the warning
         // names the rule file's line.
-        if (m_nBadRuleSampleLine > 0) {
+        if (m_RuleHeaderFault.id != 0) {
             m_strRuleFileName = name;
-            m_eRuleFile = ERuleFile::kBadSample;
+            m_eRuleFile = ERuleFile::kBadHeader;
             break;
         }
     }
@@ -623,6 +622,15 @@ void CASTMReader::SettleSizes(const std::vector<std::string>& ruleSizes) {
             m_nSampleSize = static_cast<int>(i);
             found = true;
             break;
+        }
+    // A sample size named in other letter case is the list's size of that
+    // name, as the rule file's header and the blocks know it: the first size
+    // would leave the sample's blocks unread.
+    for (std::size_t i = 0; !found && i < m_SizeList.size(); ++i)
+        if (EqualsNoCase(m_SizeList[i], m_strSampleSize)) {
+            m_nSampleSize = static_cast<int>(i);
+            m_strSampleSize = m_SizeList[i];
+            found = true;
         }
     if (!found) {
         m_strSampleSize = m_SizeList[0];

@@ -258,11 +258,20 @@ TEST_F(ASTMImportTest, RuleFileEdgeCases) {
             }
         EXPECT_TRUE(found);
     }
-    // A sample name that differs only in case is not the sample size: the
-    // first size is, and the file's M blocks are passed over.
+    // A sample name that differs only in case is the list's size of that
+    // name: the file's M blocks are the sample's, graded by the rules.
     CImportRun run = ImportText(dxf, {{"import.rul", "SIZE LIST: S M\nSAMPLE SIZE: m\nRULE: DELTA 7\n1,0 0,0\n"}});
-    EXPECT_EQ(run.result, 0);
-    EXPECT_EQ(run.reader->Result().messageId, 46253u);
+    ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+    ASSERT_EQ(run.style->GetSizeCount(), 2);
+    EXPECT_EQ(run.style->GetBaseSizeIndex(), 1);
+    EXPECT_EQ(run.style->GetSize(1)->GetName(), "M");
+    EXPECT_TRUE(run.reader->Warnings().empty());
+    CCtrlPointList list;
+    BorderIn(run.style->GetFirstPattern(), 1)->CopyCtrlPoints(&list);
+    bool graded = false;
+    for (CGPCtrlPoint* cp : list)
+        graded = graded || (cp->m_pPoint->GetPos(1) == CPoint(1000, 0) && cp->m_pPoint->GetPos(0) == CPoint(1100, 0));
+    EXPECT_TRUE(graded);
 }
 
 // A graded position is the sample position plus the rule's delta: where the

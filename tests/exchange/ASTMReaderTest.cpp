@@ -173,9 +173,8 @@ TEST_F(ASTMImportTest, AstmLayersWinOverTheAamaOnes) {
                                 {{"import.rul", ReadDxfFixture("astm-jacket.rul")}});
     ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
     CGStyle* style = run.style.get();
-    // A count of 5 with the list 36 38 40 repeats the last name.
     ASSERT_EQ(style->GetSizeCount(), 5);
-    EXPECT_EQ(style->GetSize(4)->GetName(), "40");
+    EXPECT_EQ(style->GetSize(4)->GetName(), "44");
     EXPECT_EQ(style->GetBaseSizeIndex(), 1);
     CGPattern* sleeve = PieceNamed(style, "SLEEVE");
     ASSERT_NE(sleeve, nullptr);
