@@ -469,4 +469,22 @@ TEST(LanguageLibrary, TheEnglishFileSaysTheSameOfEachCommand) {
     });
 }
 
+// Labels and buttons of the tool dialogs whose words their dialogs give
+// exactly, in the Chinese file: the parallel adjustment's "Dx =" and
+// "Dy =", the per-size values' spaced "均 码".
+TEST(LanguageLibrary, TheChineseFileGivesTheDialogsTheirOwnWords) {
+    CLanguageLibrary library;
+    std::string error;
+    ASSERT_TRUE(library.LoadFile(SourceFile("GTZ_Chs.LAN"), &error)) << error;
+    const struct {
+        UINT id;
+        const char* text;
+    } rows[] = {{43300, "Dx ="}, {43301, "Dy ="}, {43081, "均 码"}};
+    for (const auto& r : rows) {
+        const std::string* text = library.FindString(r.id);
+        ASSERT_NE(text, nullptr) << r.id;
+        EXPECT_EQ(*text, r.text) << r.id;
+    }
+}
+
 }  // namespace
