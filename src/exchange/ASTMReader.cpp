@@ -220,6 +220,7 @@ void CASTMReader::SkipBlock(CDXFEntity* entity) {
 }
 
 void CASTMReader::PreScan() {
+    m_bBlockLabelled = false;
     m_SizeList.clear();
     m_SizeKeys.clear();
     m_WrittenSizeNames.clear();
