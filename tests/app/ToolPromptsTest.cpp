@@ -60,6 +60,21 @@ protected:
     }
     CDesignView& View() { return *m_pFrame->View(); }
     std::string Shown() const { return m_pFrame->StatusBar()->GetPaneText(0); }
+    // The pointer moved there as a user moves it, the events it brings handled.
+    static void MoveTo(QWidget* widget, QPoint at) {
+        QCursor::setPos(widget->mapToGlobal(at));
+        QTest::mouseMove(widget, at);
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 150) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    // The first fly-out group of the design toolbar with more than one tool; -1 none.
+    int FirstFlyoutGroup() const {
+        CFlyoutToolBar* bar = m_pFrame->DesignBar();
+        for (int i = 0; bar && i < bar->GetGroupCount(); ++i)
+            if (bar->GetGroup(i).size() > 1) return i;
+        return -1;
+    }
 
     CTestFolders m_folders;
     CRecordingReporter m_reporter;
@@ -184,23 +199,14 @@ TEST_F(ToolPromptsTest, ToolbarAndFlyoutButtonsUnderThePointerShowTheirCommandsS
         const std::string text = LoadResString(id);
         return text.substr(0, text.find('\n'));
     };
-    const auto moveTo = [](QWidget* widget, QPoint at) {
-        QCursor::setPos(widget->mapToGlobal(at));
-        QTest::mouseMove(widget, at);
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 150) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    };
     CFlyoutToolBar* bar = m_pFrame->DesignBar();
     ASSERT_NE(bar, nullptr);
-    int group = -1;
-    for (int i = 0; i < bar->GetGroupCount() && group < 0; ++i)
-        if (bar->GetGroup(i).size() > 1) group = i;
+    const int group = FirstFlyoutGroup();
     ASSERT_GE(group, 0);
     const UINT head = bar->GetGroup(group).front();
     QToolButton* button = bar->ButtonForCommand(head);
     ASSERT_NE(button, nullptr);
-    moveTo(button, button->rect().center());
+    MoveTo(button, button->rect().center());
     EXPECT_EQ(Shown(), statusOf(head));
     CToolGroupPopup* popup = bar->GetPopup(group);
     ASSERT_NE(popup, nullptr);
@@ -209,7 +215,7 @@ TEST_F(ToolPromptsTest, ToolbarAndFlyoutButtonsUnderThePointerShowTheirCommandsS
     for (int i = 0; i < strip.GetButtonCount(); ++i) {
         const UINT id = strip.ButtonCommand(i);
         SCOPED_TRACE(std::to_string(id) + " " + LoadResString(id));
-        moveTo(&strip, strip.ButtonRect(i).center());
+        MoveTo(&strip, strip.ButtonRect(i).center());
         EXPECT_EQ(Shown(), statusOf(id));
     }
 }
@@ -307,6 +313,39 @@ TEST_F(ToolPromptsTest, EachToolChosenShowsItsFirstStepsPromptOrItsCommandsText)
     }
     g_LanguageIndex = language;
     m_pFrame->LoadLanguageLibrary();
+}
+
+// Off a fly-out's buttons the prompt line shows the idle prompt with the
+// piece counts, not the text it showed before the pointer came (here the
+// prompt of the tool chosen before).
+TEST_F(ToolPromptsTest, OffAFlyoutsButtonsThePromptLineShowsTheIdlePrompt) {
+    m_pFrame->resize(1600, 1000);
+    RunEventLoopUntil([&] { return m_pFrame->width() == 1600; });
+    m_pFrame->ShowPrompt(IDS_IDLE_PROMPT);
+    const std::string idle = Shown();
+    ASSERT_FALSE(idle.empty());
+    m_pFrame->CommandAction(ID_TOOL_ROTATE_PATTERN)->trigger();
+    QApplication::processEvents();
+    const std::string toolPrompt = Shown();
+    ASSERT_NE(toolPrompt, idle);
+    CFlyoutToolBar* bar = m_pFrame->DesignBar();
+    ASSERT_NE(bar, nullptr);
+    const int group = FirstFlyoutGroup();
+    ASSERT_GE(group, 0);
+    QToolButton* button = bar->ButtonForCommand(bar->GetGroup(group).front());
+    ASSERT_NE(button, nullptr);
+    MoveTo(button, button->rect().center());
+    CToolGroupPopup* popup = bar->GetPopup(group);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->isVisible());
+    CToolGroupPopupBar& strip = popup->Bar();
+    ASSERT_GT(strip.GetButtonCount(), 1);
+    const UINT id = strip.ButtonCommand(1);
+    MoveTo(&strip, strip.ButtonRect(1).center());
+    const std::string text = LoadResString(id);
+    ASSERT_EQ(Shown(), text.substr(0, text.find('\n')));
+    MoveTo(&strip, QPoint(-20, -20));
+    EXPECT_EQ(Shown(), idle);
 }
 
 // The first prompt of every tool (the notch tool's was the longest) is read

@@ -33,6 +33,7 @@
 #include "widgets/grid/SizeValueGrid.h"
 #include "widgets/GridWidget.h"
 #include "widgets/grid/GridCell.h"
+#include "widgets/grid/GridRow.h"
 #include "widgets/grid/GridWnd.h"
 #include "tooldialogs/CalculatorDlg.h"
 #include "tooldialogs/CursorDlg.h"
@@ -993,6 +994,28 @@ public:
     int m_nPushes = 0;
 };
 
+// The parallel grading of two picked lines, its values handed to nobody.
+struct CTwoGradeLines : CParallelGradeOwner {
+    int GetGradeLineCount() const override { return 2; }
+    void SetSegmentValues(int, const std::vector<int>&) override {}
+};
+
+// A style of `sizes` sizes in one group, the first the base size, the
+// current document's while it lives.
+struct CSizedDocument {
+    explicit CSizedDocument(int sizes) {
+        for (int i = 0; i < sizes; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", i == 0);
+        style.SetBaseSize(0);
+        doc.m_pStyle = &style;
+        SetModelDocument(&doc);
+    }
+    ~CSizedDocument() { SetModelDocument(nullptr); }
+    CSizedDocument(const CSizedDocument&) = delete;
+    CSizedDocument& operator=(const CSizedDocument&) = delete;
+    CGStyle style{"", "test", "", "", "", CGStyle::kCurrentVersion, 100};
+    CStyleDocument doc;
+};
+
 // The shrinkage dialog's window: the grid in its place, the scope radios
 // with "selected pieces only" off when nothing was picked, the fabric list,
 // and typing 5 % weft shrinkage showing 5.26 % scaling and the piece's
@@ -1530,6 +1553,53 @@ TEST_F(QtToolDialogViews, ArcLengthDialogHostsItsGridAndKeepsItsMinimumSize) {
     EXPECT_GE(shrunk.width(), minimum.width());
     EXPECT_GE(shrunk.height(), minimum.height());
     EXPECT_EQ(dlg.m_values, (std::vector<int>{1571, 1571}));
+}
+
+// The parallel grading dialog: a range dragged across two line columns
+// stays in the column it began in (each picked line keeps its own values),
+// and the window grows but never gets smaller than it opened.
+TEST_F(QtToolDialogViews, ParallelGradeRangesStayInOneColumnAndTheWindowKeepsItsFirstSize) {
+    const CSizedDocument sized(3);
+    CTwoGradeLines owner;
+    CParallelGradeDlg dlg;
+    dlg.m_pOwner = &owner;
+    std::vector<CGridCellAddr> selected;
+    QSize first, shrunk;
+    bool hosted = false;
+    WhenModal([&](QWidget* view) {
+        QApplication::processEvents();
+        first = view->size();
+        CGridWidget* widget = nullptr;
+        for (QWidget* child : view->findChildren<QWidget*>())
+            if (auto* grid = dynamic_cast<CGridWidget*>(child); grid && grid->GetGrid()) widget = grid;
+        hosted = widget != nullptr;
+        if (widget) {
+            CGridWnd* grid = widget->GetGrid();
+            auto centre = [grid](int row, int col, int line) {
+                const CRect r = grid->GetRow(row)->GetCell(col + 1, line + 1)->GetRect();
+                return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            };
+            // From the second size of line L1 to the third size of line L2.
+            QTest::mousePress(widget, Qt::LeftButton, {}, centre(1, 2, 1));
+            QTest::mouseMove(widget, centre(1, 3, 2));
+            QTest::mouseRelease(widget, Qt::LeftButton, {}, centre(1, 3, 2));
+            grid->GetSelection(&selected);
+        }
+        view->resize(1, 1);
+        QApplication::processEvents();
+        shrunk = view->size();
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    dlg.DoModal();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(hosted);
+    ASSERT_EQ(selected.size(), 2u);
+    EXPECT_EQ(selected[0].col, 2);
+    EXPECT_EQ(selected[1].col, 2);
+    EXPECT_EQ(selected[1].line, 2);
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_GE(shrunk.width(), first.width());
+    EXPECT_GE(shrunk.height(), first.height());
 }
 
 // The arc length dialog's "grade steps" check is its own box: clicked, the
@@ -2570,12 +2640,7 @@ TEST_F(QtToolDialogViews, HolePointFormsGroupInTwosAndKeepOffsetSignsPerSize) {
     for (const UINT id : {IDD_DRILL_POINT, IDD_BUTTONHOLE_POINT}) {
         SCOPED_TRACE(id);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
-        for (int i = 0; i < 2; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", i == 0);
-        style.SetBaseSize(0);
-        CStyleDocument doc;
-        doc.m_pStyle = &style;
-        SetModelDocument(&doc);
+        CSizedDocument sized(2);
         CHolePointDlg dlg(id);
         dlg.m_Values.Fresh(2);
         const bool drill = id == IDD_DRILL_POINT;
@@ -2615,7 +2680,6 @@ TEST_F(QtToolDialogViews, HolePointFormsGroupInTwosAndKeepOffsetSignsPerSize) {
             view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
         });
         EXPECT_EQ(dlg.DoModal(), IDOK);
-        SetModelDocument(nullptr);
         EXPECT_EQ(groupSize, QStringLiteral("2"));
         EXPECT_FALSE(sectionAtFirst);
         EXPECT_TRUE(sectionShown);
@@ -3837,10 +3901,7 @@ TEST_F(QtToolDialogViews, GridDialogsTakeEnterTabEscAndArrowsWithOneTwoAndThreeS
         {"parallel grade",
          [&](CGStyle& style, CStyleDocument& doc, int n, SGridKeyRun* run) {
              sizes(style, doc, n);
-             struct COwner : CParallelGradeOwner {
-                 int GetGradeLineCount() const override { return 2; }
-                 void SetSegmentValues(int, const std::vector<int>&) override {}
-             } owner;
+             CTwoGradeLines owner;
              CParallelGradeDlg dlg;
              dlg.m_pOwner = &owner;
              return modalWithKeys(dlg, run);

@@ -844,6 +844,8 @@ void BuildParallelGradeView(QDialog& view, CDialog& dialog) {
     AddCheck<D>(view, row, IDC_PG_SAME_COLUMNS, IDS_PG_SAME_COLUMNS, dlg, &D::OnSameColumns);
     AddCheck<D>(view, row, IDC_PG_ALL_GROUPS, IDS_PG_ALL_GROUPS, dlg, nullptr);
     AddDialogButtons(outer, view, dlg);
+    // It grows with the grid but never shrinks below its first size.
+    view.installEventFilter(new dialogviews::CFirstSizeKeeper(&view));
 }
 
 // 992: the per-size grid with the grading buttons below it.

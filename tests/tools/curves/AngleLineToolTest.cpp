@@ -224,7 +224,7 @@ TEST_F(AngleLineTool, BadTextsCancelUndoAndTheDialogLeaveNothing) {
         {"the angle -", [&] { Enter("-"); }, 2},
         {"the angle 1e999", [&] { Enter("1e999"); }, 2},
         {"the length abc", [&] { Enter("30"); Enter("abc"); }, 2},
-        {"the length 1/0", [&] { Enter("30"); Enter("1/0"); }, 2},
+        {"the length /2", [&] { Enter("30"); Enter("/2"); }, 2},
         {"the length beyond the model's range", [&] { Enter("30"); Enter("99999999"); }, 2},
         {"Esc", [&] { m_tool.Cancel(); }, 0},
         {"a tool switch", [&] { m_tool.Deactivate(); }, 0},
