@@ -70,6 +70,34 @@ TEST_F(CopyGradeValueTool, OneToOneInEveryModeAsShown) {
     }
 }
 
+// A click on a border's curve point takes it as the source only while its
+// grading class is shown: a hidden point is not offered; a corner always is.
+TEST_F(CopyGradeValueTool, AHiddenCurvePointIsNoSource) {
+    const int shown = g_ShowGradePoints;
+    const struct {
+        const char* what;
+        int type, showGrading;
+        bool taken;
+    } cases[] = {
+        {"curve point, grading points shown", CPT_CURVE, 1, true},
+        {"curve point, grading points hidden", CPT_CURVE, 0, false},
+        {"corner, grading points hidden", CPT_CORNER, 0, true},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_tool.Cancel();
+        g_ShowGradePoints = c.showGrading;
+        CGPattern* piece = Rect(CPoint(0, 30000 * row++), 0.0);
+        CGPCtrlPoint* cp = BorderOf(piece)->GetCtrlPointByIndex(2);
+        cp->m_nType = c.type;
+        ClickPoint(cp->m_pPoint);
+        const std::vector<CGDPPoint*> sources = Points(m_tool.GetSources());
+        EXPECT_EQ(sources == std::vector<CGDPPoint*>{cp->m_pPoint}, c.taken);
+    }
+    g_ShowGradePoints = shown;
+}
+
 // Targets past the last source take the last source's grading.
 TEST_F(CopyGradeValueTool, TwoSourcesFiveTargets) {
     CGPattern* a = Rect(CPoint(0, 0), 0.0);
