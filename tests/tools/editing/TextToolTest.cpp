@@ -166,13 +166,15 @@ TEST_F(TextToolTest, EnterEditsAndABlankTextIsRemovedUndoably) {
 // gives the other text the font, keeping its angle, under one entry.
 TEST_F(TextToolTest, TheEveryTextFontIsGivenOnlyOnOk) {
     CGPattern* piece = Piece({{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}});
-    CGPatternText* other = PieceText(piece, {1000, 1000}, "old", 450);
+    PieceText(piece, {1000, 1000}, "old", 450);
     const std::vector<BYTE> before = Bytes();
+    // The other text, in the style as it stands (a rollback reads it anew).
     const auto font = [&] {
+        const auto texts = Primitives<CGPatternText>(m_style->GetPatternAt(0));
         CGDPPoint* anchor = nullptr;
-        std::vector<std::string> texts;
-        LOGFONT f;
-        other->GetTextAttributes(&anchor, &texts, &f);
+        std::vector<std::string> lines;
+        LOGFONT f{};
+        if (!texts.empty()) texts.front()->GetTextAttributes(&anchor, &lines, &f);
         return f;
     };
     const LOGFONT was = font();
