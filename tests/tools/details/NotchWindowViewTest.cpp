@@ -172,9 +172,15 @@ TEST_F(NotchWindowViewTest, TheFramesAndARangeKeptToTheValueColumn) {
         QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
         QApplication::sendEvent(widget, &event);
     };
+    // The mouse keeps a drag among the value cells; a range the grid is
+    // given across the size names is held to the column it starts in too.
     mouse(QEvent::MouseButtonPress, centre(2, 2));
     mouse(QEvent::MouseMove, centre(1, 0));
     mouse(QEvent::MouseButtonRelease, centre(1, 0));
+    std::vector<CGridCellAddr> dragged;
+    ASSERT_EQ(grid->GetSelection(&dragged), 1);
+    for (const CGridCellAddr& cell : dragged) EXPECT_EQ(cell.col, 2);
+    grid->SelectRange(1, 2, 2, 1, 1, 0);
     std::vector<CGridCellAddr> range;
     ASSERT_EQ(grid->GetSelection(&range), 1);
     for (const CGridCellAddr& cell : range) EXPECT_EQ(cell.col, 2);

@@ -70,32 +70,36 @@ TEST_F(CopyGradeValueTool, OneToOneInEveryModeAsShown) {
     }
 }
 
-// A click on a border's curve point takes it as the source only while its
-// grading class is shown: a hidden point is not offered; a corner always is.
-TEST_F(CopyGradeValueTool, AHiddenCurvePointIsNoSource) {
-    const int shown = g_ShowGradePoints;
+// A press on a border's ordinary curve point starts a section from it only
+// while ordinary points are shown: the search for any design point under
+// the cursor offers what the border's own point pick does, so a hidden point
+// is passed over and the press opens a box; a corner is always offered.
+TEST_F(CopyGradeValueTool, AHiddenCurvePointStartsNoSection) {
+    const int shown = g_ShowNonGradePoints;
     const struct {
         const char* what;
-        int type, showGrading;
+        int type, showOrdinary;
         bool taken;
     } cases[] = {
-        {"curve point, grading points shown", CPT_CURVE, 1, true},
-        {"curve point, grading points hidden", CPT_CURVE, 0, false},
-        {"corner, grading points hidden", CPT_CORNER, 0, true},
+        {"curve point, ordinary points shown", CPT_CURVE, 1, true},
+        {"curve point, ordinary points hidden", CPT_CURVE, 0, false},
+        {"corner, ordinary points hidden", CPT_CORNER, 0, true},
     };
     int row = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         m_tool.Cancel();
-        g_ShowGradePoints = c.showGrading;
+        g_ShowNonGradePoints = c.showOrdinary;
         CGPattern* piece = Rect(CPoint(0, 30000 * row++), 0.0);
         CGPCtrlPoint* cp = BorderOf(piece)->GetCtrlPointByIndex(2);
         cp->m_nType = c.type;
-        ClickPoint(cp->m_pPoint);
-        const std::vector<CGDPPoint*> sources = Points(m_tool.GetSources());
-        EXPECT_EQ(sources == std::vector<CGDPPoint*>{cp->m_pPoint}, c.taken);
+        cp->m_bGrading = 0;
+        Press(m_tool, PieceAt(piece, cp->m_pPoint->GetPos(1)));
+        EXPECT_EQ(m_tool.IsRangePending(), c.taken);
+        EXPECT_EQ(m_tool.m_bBoxPick != 0, !c.taken);
     }
-    g_ShowGradePoints = shown;
+    m_tool.Cancel();
+    g_ShowNonGradePoints = shown;
 }
 
 // Targets past the last source take the last source's grading.
