@@ -703,7 +703,7 @@ void CMainFrame::ShowPrompt(UINT id) {
         text = LoadResString(IDS_PIECE_COUNT) + std::to_string(m_pDoc->GetPatternCount()) + "   " +
                LoadResString(IDS_SHOWN_PIECE_COUNT) + std::to_string(m_pDoc->GetShownPatternCount());
     } else {
-        // A command's string is its prompt, then its name for the tip.
+        // A command's string is its status text, then its tooltip.
         text = LoadResString(id);
         text.erase(std::min(text.find('\n'), text.size()));
     }

@@ -95,7 +95,6 @@ int RunPerSizeValues(CGHoleRow* hole, CPoint reference, const std::vector<std::p
     return 1;
 }
 
-constexpr UINT IDS_COLUMN_COUNT = 20314;
 constexpr UINT IDS_COLUMN_IN_GROUP = 20319;
 constexpr UINT IDS_COLUMN_FIRST = 20320;
 constexpr UINT IDS_COLUMN_LAST = 20321;
@@ -246,7 +245,7 @@ void CHolePointDlg::OnPerSizeValues() {
     if (!UpdateData(TRUE)) return;
     CHolePointValues& v = m_Values;
     std::vector<std::pair<UINT, std::vector<int>*>> columns{
-        {v.grouped ? IDS_HOLE_COUNT_GROUPS : IDS_COLUMN_COUNT, &v.counts},
+        {v.grouped ? IDS_HOLE_COUNT_GROUPS : IDS_HOLE_COUNT_UNGROUPED, &v.counts},
                                                             {IDS_COLUMN_START_X, &v.startX},
                                                             {IDS_COLUMN_START_Y, &v.startY},
                                                             {IDS_COLUMN_STEP_X, &v.offsetX},
@@ -265,7 +264,7 @@ void CHoleLineDlg::OnPerSizeValues() {
     if (!UpdateData(TRUE)) return;
     CHoleLineValues& v = m_Values;
     std::vector<std::pair<UINT, std::vector<int>*>> columns{
-        {v.grouped ? IDS_HOLE_COUNT_GROUPS : IDS_COLUMN_COUNT, &v.counts},
+        {v.grouped ? IDS_HOLE_COUNT_GROUPS : IDS_HOLE_COUNT_UNGROUPED, &v.counts},
                                                             {IDS_COLUMN_FIRST, &v.firstDistances}};
     if (v.evenly) columns.push_back({IDS_COLUMN_LAST, &v.lastDistances});
     else columns.push_back({v.grouped ? IDS_COLUMN_GROUP_SPACING : IDS_COLUMN_SPACING, &v.spacings});

@@ -141,7 +141,7 @@ TEST_F(ASTMExportCommandTest, ChooserDialogAndExport) {
 // write that fails or a Cancel leaves the line as it was.
 TEST_F(ASTMExportCommandTest, TheStatusLineSaysWhereTheFilesWent) {
     AddPiece();
-    constexpr UINT kToolPrompt = 58000;  // the scissors' first step, the seam tool's next
+    constexpr UINT kToolPrompt = 40064;  // the interlining tool's steps
     const std::string before = "before the export";
     const struct {
         const char* name;

@@ -2484,12 +2484,16 @@ TEST_F(QtToolDialogViews, NotchTypeViewsFollowTheirChecks) {
 // at once, so the row on screen follows them.
 TEST_F(QtToolDialogViews, HoleRowViewPassesEveryEditOn) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // The count's label: "个数", or "组数" while the holes are grouped.
+    // The count's label: "个数", or "组数" while the holes are grouped; the
+    // form's own text before it opens is neither.
     struct CCountTexts : CStringSource {
         const std::string* FindString(UINT id) const override {
-            return id == IDS_HOLE_COUNT ? &count : id == IDS_HOLE_COUNT_GROUPS ? &groups : nullptr;
+            return id == IDS_HOLE_COUNT_UNGROUPED ? &count
+                   : id == IDS_HOLE_COUNT_GROUPS  ? &groups
+                   : id == IDS_HOLE_COUNT         ? &form
+                                                  : nullptr;
         }
-        std::string count = "count", groups = "groups";
+        std::string count = "count", groups = "groups", form = "form";
     } texts;
     CStringSourceScope scope(&texts);
     QString labelAtFirst, labelGrouped;
@@ -2682,10 +2686,12 @@ struct CIdTexts : CStringSource {
 };
 }  // namespace
 
-// The four placement forms name their count, end boxes and group distance
-// after what they place: the buttonhole forms say buttonholes ("扣眼数",
-// "隐藏首点扣眼", "隐藏尾点扣眼", "组间距离" on the form at a point), the
-// drill forms drill holes. Every text here stands for its id.
+// The four placement forms name their end boxes and group distance after
+// what they place: the buttonhole forms say buttonholes ("隐藏首点扣眼",
+// "隐藏尾点扣眼", "组间距离" on the form at a point), the drill forms drill
+// holes; the count along a line opens as "个数" (its form's "扣眼数" is
+// rewritten by the grouping as the form opens). Every text here stands for
+// its id.
 TEST_F(QtToolDialogViews, HolePlacementFormsNameWhatTheyPlace) {
     CIdTexts texts;
     CStringSourceScope scope(&texts);
@@ -2709,9 +2715,9 @@ TEST_F(QtToolDialogViews, HolePlacementFormsNameWhatTheyPlace) {
         const char* name;
         CHoleLineDlg& dlg;
         UINT count, hideFirst, hideLast;
-    } lines[] = {{"174", buttonholeLine, IDS_HOLE_BUTTONHOLE_COUNT, IDS_HOLE_BUTTONHOLE_HIDE_FIRST,
+    } lines[] = {{"174", buttonholeLine, IDS_HOLE_COUNT_UNGROUPED, IDS_HOLE_BUTTONHOLE_HIDE_FIRST,
                   IDS_HOLE_BUTTONHOLE_HIDE_LAST},
-                 {"122", drillLine, IDS_HOLE_COUNT, IDS_HOLE_HIDE_FIRST, IDS_HOLE_HIDE_LAST}};
+                 {"122", drillLine, IDS_HOLE_COUNT_UNGROUPED, IDS_HOLE_HIDE_FIRST, IDS_HOLE_HIDE_LAST}};
     for (const auto& c : lines) {
         SCOPED_TRACE(c.name);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

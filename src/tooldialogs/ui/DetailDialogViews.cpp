@@ -326,7 +326,8 @@ void BuildHoleLineView(QDialog& view, CDialog& dialog) {
     QPushButton* more = AddGroupSectionButton(f, IDC_HOLE_GROUP_SECTION);
     QCheckBox* grouped = f.Check(IDC_HOLE_GROUPED_LINE, drill ? IDS_HOLE_DRILL_GROUP : IDS_HOLE_BUTTONHOLE_GROUP);
     onClick(grouped);
-    LabelHoleCount(view, f.form, count, grouped, countText);
+    // The form's own count text gives way to "个数" or "组数" as it opens.
+    LabelHoleCount(view, f.form, count, grouped, IDS_HOLE_COUNT_UNGROUPED);
     QLineEdit* perGroup = f.Edit(IDC_HOLE_GROUP_COUNT_LINE, IDS_HOLE_PER_GROUP);
     onEdit(perGroup);
     QLineEdit* groupSpacing = f.LengthEdit(IDC_HOLE_GROUP_SPACING_LINE, IDS_HOLE_GROUP_SPACING);

@@ -292,11 +292,6 @@ int CTDrill::OnMouseMove(UINT flags, CPoint pt) {
     return found;
 }
 
-void CTDrill::Activate() {
-    CTHoleToolBase::Activate();
-    SetPrompt(kPromptDrill);
-}
-
 int CTDrill::OnLButtonDown(UINT flags, CPoint pt) {
     if (m_pHelper) return m_pHelper->OnLButtonDown(flags, pt);
     OnMouseMove(flags, pt);

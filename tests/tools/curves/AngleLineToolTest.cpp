@@ -286,6 +286,28 @@ TEST_F(AngleLineTool, TheDialogGivesTheEndAndAFinishedLineIsOneUndo) {
     EXPECT_EQ(Bytes(), before);
 }
 
+// The dialog hands the tool the end its opening texts give at once, and the
+// reverse check is off for a line of no length, before a key is pressed.
+TEST_F(AngleLineTool, TheDialogOpensWithItsEndGivenAndTheReverseFollowingTheLength) {
+    StartOnTheLine();
+    Rest({19000, 19000});
+    m_tool.m_ptDialogEnd = CPoint(0, 0);
+    m_runner.ExpectDialog<CAngleLineDlg>(IDD_ANGLE_LINE, [&](CAngleLineDlg& dlg, CScriptDialogSite& site) {
+        EXPECT_EQ(m_tool.m_ptDialogEnd, CPoint(19000, 19000));
+        EXPECT_TRUE(site.Control(IDC_ANGLE_LINE_REVERSE).enabled);
+        dlg.OnCancel();
+    });
+    Click(m_tool, {19000, 19000});
+    m_runner.ExpectDialog<CAngleLineDlg>(IDD_ANGLE_LINE, [&](CAngleLineDlg& dlg, CScriptDialogSite& site) {
+        EXPECT_EQ(dlg.m_strLength, "0");
+        EXPECT_FALSE(site.Control(IDC_ANGLE_LINE_REVERSE).enabled);
+        dlg.OnCancel();
+    });
+    Rest(kS);
+    Click(m_tool, kS);
+    EXPECT_TRUE(m_runner.Problems().empty());
+}
+
 TEST_F(AngleLineTool, TwoPointReference) {
     CGDPPoint* b = Point({26000, 20000});
     (void)b;

@@ -1217,10 +1217,11 @@ TEST_F(ButtonHoleToolTest, PlacingDialogsChooseTheShape) {
     SetMessageReporter(previous);
 }
 
-// The notch and drill hole tools show their steps on the prompt line as soon
-// as they are chosen (before the mouse moves), and the idle prompt after.
-TEST_F(DetailTest, NotchAndDrillShowTheirStepsWhenChosen) {
+// The notch tool shows its steps on the prompt line as soon as it is chosen
+// (before the mouse moves); the drill hole tool sets no prompt of its own
+// (the prompt line keeps its command's text); both the idle prompt after.
+TEST_F(DetailTest, TheNotchShowsItsStepsWhenChosenTheDrillNoPromptOfItsOwn) {
     CTNotch notch;
     CTDrill drill;
-    ExpectStepPromptsWhenChosen(m_draft, {{&notch, IDS_PROMPT_NOTCH}, {&drill, kPromptDrill}});
+    ExpectStepPromptsWhenChosen(m_draft, {{&notch, IDS_PROMPT_NOTCH}, {&drill, 0}});
 }

@@ -376,6 +376,27 @@ TEST_F(NotchToolTest, RatioDialogBetweenTwoControlPoints) {
     ExpectUntouched(kept, entries);
 }
 
+// Each count typed for equal parts shows at once: the view is repainted
+// after the notches are remade, and after they go for a count of 1.
+TEST_F(NotchToolTest, EqualPartsTypedRepaintTheView) {
+    std::vector<int> repaints;
+    m_runner.ExpectDialog<CRatioNotchDlg>(IDD_RATIO_NOTCH, [&](CRatioNotchDlg& d) {
+        for (int parts : {3, 1, 4}) {
+            const int before = m_draft.m_nInvalidated;
+            d.m_nParts = parts;
+            d.OnPartsChanged();
+            repaints.push_back(m_draft.m_nInvalidated - before);
+        }
+        d.OnOK();
+    });
+    Press(m_tool, At(Corner(4)->GetPos(1)));
+    Release(m_tool, At(Corner(5)->GetPos(1)));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    ASSERT_EQ(repaints.size(), 3u);
+    for (int r : repaints) EXPECT_GE(r, 1);
+    EXPECT_EQ(Items<CGNotch>().size(), 3u);
+}
+
 // New ratio and equal-division notches are output as the notch setting
 // says; the attribute dialog opens on that setting, and its OK stores type,
 // angle and output back and gives them to the notches being made.

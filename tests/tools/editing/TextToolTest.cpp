@@ -161,6 +161,29 @@ TEST_F(TextToolTest, EnterEditsAndABlankTextIsRemovedUndoably) {
     EXPECT_EQ(Bytes(), before);
 }
 
+// A font chosen for a drafting text with blank lines around it in the box
+// writes the text without them, as typing does.
+TEST_F(TextToolTest, AFontChosenKeepsBlankLinesOutOfTheText) {
+    AnswerNew("Y");
+    Click(m_tool, {5000, 5000});
+    ASSERT_EQ(Texts().size(), 1u);
+    CGDPText* text = Texts()[0];
+    std::string afterFont;
+    m_runner.ExpectDialog<CTextEditDlg>(IDD_TEXT_EDIT, [&](CTextEditDlg& dlg) {
+        dlg.m_strText = "\r\n\r\ncollar\r\n";
+        dlg.OnFontButton();
+        afterFont = text->GetText();
+        dlg.OnOK();
+    });
+    m_runner.ExpectDialog<CStringFontDialog>(IDD_STRING_FONT, [](CStringFontDialog& dlg) {
+        dlg.m_lf.lfHeight = -16;
+        dlg.OnOK();
+    });
+    RightClick(m_tool, text->GetPosition() + CSize(20, 20));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(afterFont, "collar");
+}
+
 // The font dialog's "every text" reaches the other texts only when the text
 // dialog ends with OK: Cancel leaves the style as it was and no entry; OK
 // gives the other text the font, keeping its angle, under one entry.
