@@ -285,8 +285,8 @@ int CTKSTool::PickPieceCtrlPointInPiece(CGPattern* piece, int size, int x, int y
     for (POSITION pos = piece->GetFirstInSize(size); pos;) {
         CGPPrimitive* item = piece->GetNextInSize(size, pos);
         if (item == skipPrimitive || !(item->GetKind() & kPointKinds)) continue;
-        // Curves offer the points their own point picks do: those of a
-        // hidden grading class are passed over.
+        // Borders and inner borders offer the points their own point pick
+        // does: none of a hidden grading class.
         if (auto* curve = dynamic_cast<CGPCurve*>(item)) {
             for (POSITION c = curve->GetFirstCtrlPointPosition(); c;)
                 if (const CGPCtrlPoint* cp = curve->GetNextCtrlPoint(c); CGPCurve::OffersCtrlPoint(cp))
@@ -294,8 +294,7 @@ int CTKSTool::PickPieceCtrlPointInPiece(CGPattern* piece, int size, int x, int y
         } else if (auto* assist = dynamic_cast<CGAssistantCurve*>(item)) {
             if (!AssistantShown(assist) || !assist->GetLine()) continue;
             for (POSITION n = assist->GetLine()->GetFirstNodePosition(); n;)
-                if (const CGDCtrlPoint* node = assist->GetLine()->GetNextNode(n); CGAssistantCurve::OffersNode(node))
-                    consider(assist, node->m_pPoint);
+                consider(assist, assist->GetLine()->GetNextNode(n)->m_pPoint);
         } else {
             CGDPPrimitiveList elements;
             item->GetElements(&elements);

@@ -394,8 +394,8 @@ public:
                             const CGDPPrimitive* skipPoint, CGDPPoint** point, double* distance);
     // The nearest point of a piece's curves, darts, pleats, point marks and
     // shown assistant curves in a size, passing over a primitive and a point;
-    // in piece coordinates. Curves offer the points their own point picks do
-    // (none of a hidden grading class). The piece's bounds in the size first rule out a
+    // in piece coordinates. Borders and inner borders offer the points their
+    // own point pick does (none of a hidden grading class). The piece's bounds in the size first rule out a
     // far cursor; a piece being edited passes checkBounds 0, since asking for
     // its bounds would rebuild its changed lines (their cut lines too) only to
     // skip a scan that finds the same.

@@ -274,10 +274,6 @@ int CGAssistantCurve::HitTest(int size, int x, int y, double tol, CPoint* neares
     return m_pLine->HitTest(x, y, tol, size, nearest, distance);
 }
 
-bool CGAssistantCurve::OffersNode(const CGDCtrlPoint* node) {
-    return node->m_nType == NODE_CORNER || (node->m_nGrading ? g_ShowGradePoints : g_ShowNonGradePoints);
-}
-
 // The nearest node of the line that shows: corner nodes always, the others
 // by the grading-point display; the first of equally near nodes wins.
 int CGAssistantCurve::PickPoint(int size, int x, int y, double tol, CGDPPrimitive** line, CGDPPrimitive** point,
@@ -287,7 +283,8 @@ int CGAssistantCurve::PickPoint(int size, int x, int y, double tol, CGDPPrimitiv
     CGDPPoint* found = nullptr;
     for (POSITION pos = m_pLine->GetFirstNodePosition(); pos;) {
         const CGDCtrlPoint* node = m_pLine->GetNextNode(pos);
-        if (!OffersNode(node) || !node->m_pPoint || size < 0 || size >= node->m_pPoint->GetPosCount()) continue;
+        const bool takes = node->m_nType == NODE_CORNER || (node->m_nGrading ? g_ShowGradePoints : g_ShowNonGradePoints);
+        if (!takes || !node->m_pPoint || size < 0 || size >= node->m_pPoint->GetPosCount()) continue;
         const CPoint p = node->m_pPoint->GetPos(size);
         const double dx = static_cast<double>(p.x) - x, dy = static_cast<double>(p.y) - y;
         if (dx * dx + dy * dy < best) {

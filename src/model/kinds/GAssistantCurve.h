@@ -123,9 +123,6 @@ public:
     int HitTest(int size, int x, int y, double tol, CPoint* nearest, double* distance) override;
     int PickPoint(int size, int x, int y, double tol, CGDPPrimitive** line, CGDPPrimitive** point,
                   double* distance) override;
-    // Whether the curve's point pick offers the node: corners always, the
-    // others while their grading class is shown.
-    static bool OffersNode(const CGDCtrlPoint* node);
     void ReplaceElement(CGDPPrimitive* oldElement, CGDPPrimitive* newElement) override;
     void GetElements(CGDPPrimitiveList* list) override;
     int UsesElement(const CGDPPrimitive* element) override;
