@@ -176,6 +176,7 @@ void WriteHoleRow(CGHoleRow* hole, const CHoleLineValues& v) {
         return values;
     };
     params.mode = v.evenly ? HOLES_EVENLY : HOLES_BY_SPACING;
+    params.direction = v.direction ? 1 : 0;
     params.counts = sized(v.counts);
     params.firstDistances = sized(v.firstDistances);
     params.lastDistances = sized(v.lastDistances);
@@ -378,6 +379,12 @@ BOOL CHoleLineDlg::OnInitDialog() {
     EnableEdits();
     ShowEqualSpacing();
     if (m_bShape) ShowShape();
+    // A row being made shows the dialog's first values at once (its group
+    // spacing among them).
+    if (m_bNewRow) {
+        WriteHoleRow(m_pHole, m_Values);
+        RedrawView();
+    }
     return TRUE;
 }
 

@@ -432,6 +432,47 @@ TEST_F(QtToolDialogViews, CalculatorWritesItsLengthIntoTheFocusedEdit) {
     ASSERT_FALSE(m_owner.m_placed.empty());
 }
 
+// The calculator button with no edit focused opens a plain calculator on the
+// last length handled: that of the edit a cancelled run opened on, not the
+// result of an earlier plain run, which goes nowhere.
+TEST_F(QtToolDialogViews, APlainCalculatorStartsFromTheLastLengthHandled) {
+    CPointPositionDlg dlg(&m_owner);
+    dlg.m_Line.AddTail(CPoint(0, 0));
+    dlg.m_Line.AddTail(CPoint(10000, 0));
+    dlg.m_ptPoint = CPoint(2500, 0);
+    dlg.m_ptRefEnd = CPoint(0, 0);
+    std::vector<std::string> opened;
+    QString kept;
+    WhenModal([&](QWidget* view) {
+        QLineEdit* length = Edit(view, IDC_LENGTH_VALUE);
+        length->setEnabled(true);
+        Type(length, QStringLiteral("7.5"));
+        length->setFocus();
+        auto* calculate = DialogControl<QPushButton>(view, 24521);
+        const auto run = [&](const QString& typed, bool ok) {
+            WhenModal([&](QWidget* calculator) {
+                QLineEdit* expression = Edit(calculator, IDC_CALC_EXPRESSION);
+                opened.push_back(expression->text().toStdString());
+                if (!typed.isEmpty()) Type(expression, typed);
+                if (ok) DialogControl<QPushButton>(calculator, IDOK)->click();
+                else qobject_cast<QDialog*>(calculator)->reject();
+            });
+            calculate->click();
+        };
+        run(QString(), false);
+        // The focus on a button: no edit takes the result.
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->setFocus();
+        run(QStringLiteral("12*10"), true);
+        run(QString(), false);
+        kept = length->text();
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    const std::string last = LengthToTextCurrent(750);
+    EXPECT_EQ(opened, (std::vector<std::string>{last, last, last}));
+    EXPECT_EQ(kept.toStdString(), "7.5");
+}
+
 TEST_F(QtToolDialogViews, SmoothCornerRatioMovesBothPointsAndTheOtherEndKeepsThem) {
     CCornerOwner owner;
     CSmoothCornerDlg dlg(&owner);

@@ -222,12 +222,10 @@ public:
         return it == m_classTools.end() ? nullptr : it->second;
     }
     void SetToolCursor(int id) override { m_nCursor = id; }
-    void RedrawBars() override { ++m_nBarRedraws; }
     void BeginRefLineInput() override { ++m_nRefLineInputBegins; }
     void EndRefLineInput() override { ++m_nRefLineInputEnds; }
     std::map<UINT, CTKSTool*> m_tools;
     std::map<std::string, CTKSTool*> m_classTools;
-    int m_nBarRedraws = 0;
     int m_nCursor = 0;
     int m_nRefLineInputBegins = 0;
     int m_nRefLineInputEnds = 0;

@@ -297,6 +297,7 @@ void CRatioNotchDlg::OnNotchAttributes() {
     dlg.m_bAlignY = m_Attributes.matchY;
     // "All notches" changes the style: the dialog's entry goes first.
     dlg.m_fnBeforeChange = [this] { TakeUndo(); };
+    dlg.m_fnRedraw = [this] { Repaint(); };
     if (dlg.DoModal() != IDOK) return;
     g_NotchType = dlg.m_nType;
     g_NotchDepth = UnitsToSetting(dlg.m_nDepth);

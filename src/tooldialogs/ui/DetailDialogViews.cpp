@@ -454,10 +454,19 @@ void BuildNotchPositionView(QDialog& view, CDialog& dialog) {
     AddButton<D>(view, radios, IDC_NPOS_CHANGE_REFERENCE, ResText(IDS_NPOS_CHANGE_REFERENCE), dlg, &D::OnChangeReference);
     AddButton<D>(view, radios, IDC_NPOS_OTHER_REFERENCE, ResText(IDS_NPOS_OTHER_REFERENCE), dlg, &D::OnOtherReference);
     right->addWidget(positioning);
-    AddCheck<D>(view, right, IDC_NPOS_MULTIPLE, IDS_NPOS_MULTIPLE, dlg, &D::OnMultiple);
-    AddCheck<D>(view, right, IDC_NPOS_ONE_WAY, IDS_NPOS_ONE_WAY, dlg, &D::OnOneWay);
+    // Two frames without a title: the multiple notches, and the control
+    // points made at the notches.
+    const auto frame = [&](int id) {
+        auto* box = new QGroupBox(&view);
+        box->setObjectName(DialogControlName(id));
+        right->addWidget(box);
+        return new QVBoxLayout(box);
+    };
+    QVBoxLayout* multiple = frame(IDC_NPOS_MULTIPLE_FRAME);
+    AddCheck<D>(view, multiple, IDC_NPOS_MULTIPLE, IDS_NPOS_MULTIPLE, dlg, &D::OnMultiple);
+    AddCheck<D>(view, multiple, IDC_NPOS_ONE_WAY, IDS_NPOS_ONE_WAY, dlg, &D::OnOneWay);
     auto* counts = new QFormLayout;
-    right->addLayout(counts);
+    multiple->addLayout(counts);
     auto* count = new QLineEdit(&view);
     count->setObjectName(DialogControlName(IDC_NPOS_COUNT));
     counts->addRow(ResText(IDS_NPOS_COUNT), count);
@@ -466,8 +475,9 @@ void BuildNotchPositionView(QDialog& view, CDialog& dialog) {
     spacing->setObjectName(DialogControlName(IDC_NPOS_SPACING));
     counts->addRow(ResText(IDS_NPOS_SPACING), spacing);
     QObject::connect(spacing, &QLineEdit::textEdited, &view, [&dlg] { dlg.OnSpacingChanged(); });
-    AddCheck<D>(view, right, IDC_NPOS_MAKE_CTRL_POINTS, IDS_NPOS_MAKE_CTRL_POINTS, dlg, &D::OnMakeCtrlPoints);
-    AddCheck<D>(view, right, IDC_NPOS_CTRL_POINTS_GRADE, IDS_NPOS_CTRL_POINTS_GRADE, dlg, nullptr);
+    QVBoxLayout* ctrlPoints = frame(IDC_NPOS_CTRL_POINTS_FRAME);
+    AddCheck<D>(view, ctrlPoints, IDC_NPOS_MAKE_CTRL_POINTS, IDS_NPOS_MAKE_CTRL_POINTS, dlg, &D::OnMakeCtrlPoints);
+    AddCheck<D>(view, ctrlPoints, IDC_NPOS_CTRL_POINTS_GRADE, IDS_NPOS_CTRL_POINTS_GRADE, dlg, nullptr);
     right->addStretch();
     auto* bottom = new QHBoxLayout;
     outer->addLayout(bottom);

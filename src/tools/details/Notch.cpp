@@ -556,6 +556,7 @@ int CTNotch::RunAttributeDialog(CNotchAttrDlg& dlg, int type, int depth, int wid
     dlg.m_bAngleLocked = 1;
     int pushed = 0;
     dlg.m_fnBeforeChange = [this, &pushed] { pushed = pushed || SaveUndo(); };
+    dlg.m_fnRedraw = [] { Redraw(); };
     const int ok = dlg.DoModal() == IDOK;
     if (ok && !pushed) SaveUndo();
     return ok;
@@ -765,6 +766,7 @@ void CTNotch::RunCornerNotchDialog(CGPattern* piece) {
     // pushed before that change, serves it and the corner notches after it.
     int pushed = 0;
     dlg.m_fnBeforeChange = [this, &pushed] { pushed = pushed || SaveUndo(); };
+    dlg.m_fnRedraw = [] { Redraw(); };
     if (dlg.DoModal() != IDOK) {
         Reset();
         if (pushed) Redraw();

@@ -554,28 +554,31 @@ TEST_F(NotchPositionDlgTest, AttributesForAllNotchesPushTheEntryFirst) {
     EXPECT_EQ(other->GetNotchAttributes().type, NOTCH_BOX);
 }
 
-// "剪口属性" on several notches: with no match number no notch keeps align
-// ticks (not even ones a notch carried in without a number); with one, every
-// notch takes the dialog's.
-TEST_F(NotchPositionDlgTest, AttributesAlignOnlyWithAMatchNumber) {
+// "剪口属性" on two notches lining up differently: with the match number
+// left 0 each takes the stripes the shown (first) notch lines up with; with a
+// number each takes the dialog's.
+TEST_F(NotchPositionDlgTest, AttributesAlignFollowTheShownNotchWithoutAMatchNumber) {
     CGNotch* shown = ByDistance(4, {5000, 5000, 5000});
     CGNotch* other = ByDistance(5, {-3000, -3000, -3000});
-    for (CGNotch* notch : {shown, other}) {
-        CNotchAttributes aligned = notch->GetNotchAttributes();
-        aligned.matchX = 1;
-        aligned.matchY = 1;
-        notch->SetNotchAttributes(aligned);
-    }
+    const auto align = [](CGNotch* notch, int x, int y) {
+        CNotchAttributes a = notch->GetNotchAttributes();
+        a.matchX = x;
+        a.matchY = y;
+        notch->SetNotchAttributes(a);
+    };
+    align(shown, 1, 0);
+    align(other, 0, 1);
     CNotchPositionDlg dlg;
     Open(dlg, {shown, other});
     m_runner.ExpectDialog<CNotchAttrDlg>(IDD_NOTCH_ATTR, [](CNotchAttrDlg& d) {
-        d.m_bAlignX = 1;
+        d.m_bAlignY = 1;
         d.OnOK();
     });
     dlg.OnAttributes();
     EXPECT_EQ(m_runner.PendingScripts(), 0u);
     for (const CGNotch* notch : {shown, other}) {
-        EXPECT_EQ(notch->GetNotchAttributes().matchX, 0);
+        EXPECT_EQ(notch->GetNotchAttributes().matchNumber, 0);
+        EXPECT_EQ(notch->GetNotchAttributes().matchX, 1);
         EXPECT_EQ(notch->GetNotchAttributes().matchY, 0);
     }
     m_runner.ExpectDialog<CNotchAttrDlg>(IDD_NOTCH_ATTR, [](CNotchAttrDlg& d) {
