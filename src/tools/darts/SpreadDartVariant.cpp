@@ -141,8 +141,18 @@ void CTSpreadDartVariant::RebuildFinish(int kind, int direction, int moveLines) 
 
 void CTSpreadDartVariant::TurnFold(int kind, int direction, int moveLines) { RebuildFinish(kind, direction, moveLines); }
 
+void CTSpreadDartVariant::KeepWorking() {
+    m_Kept = m_Working;
+    m_nKeptAmountMode = m_nAmountMode;
+    m_KeptAmountLengths = m_AmountLengths;
+    m_KeptAmountAngles = m_AmountAngles;
+}
+
 void CTSpreadDartVariant::RestoreWorking() {
     m_Working = m_Kept;
+    m_nAmountMode = m_nKeptAmountMode;
+    m_AmountLengths = m_KeptAmountLengths;
+    m_AmountAngles = m_KeptAmountAngles;
     RedrawToolGraphics();
 }
 

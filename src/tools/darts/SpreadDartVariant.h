@@ -34,7 +34,7 @@ public:
                        int direction, int moveLines) override;
     void RebuildFinish(int kind, int direction, int moveLines) override;
     void TurnFold(int kind, int direction, int moveLines) override;
-    void KeepWorking() override { m_Kept = m_Working; }
+    void KeepWorking() override;
     void RestoreWorking() override;
 
     // The spread lines chosen, and whether this run pushed its undo entry.
@@ -56,9 +56,14 @@ protected:
     virtual int WriteLineSpread(const CInsertDartLineDlg& dlg) = 0;
 
     int m_nSpreadMode = 0;
-    // The amounts the at-lines dialog spread by last, and the working elements kept aside.
+    // The amounts the at-lines dialog spread by last, and the working
+    // elements with those amounts kept aside while the per-dart amounts are
+    // edited: a cancelled edit leaves both as they were.
     int m_nAmountMode = 0;
     std::vector<int> m_AmountLengths;
     std::vector<double> m_AmountAngles;
     CSpreadElementList m_Kept;
+    int m_nKeptAmountMode = 0;
+    std::vector<int> m_KeptAmountLengths;
+    std::vector<double> m_KeptAmountAngles;
 };

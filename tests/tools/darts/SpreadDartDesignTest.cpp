@@ -11,6 +11,7 @@
 #include "geometry/PolylineIntersect.h"
 #include "model/edit/NodeEditing.h"
 #include "tooldialogs/darts/InsertDartDlg.h"
+#include "widgets/grid/SizeValueGrid.h"
 #include "tools/darts/SpreadDartDesign.h"
 #include "tools/darts/TransferDart.h"
 #include "common/FileWriters.h"
@@ -459,6 +460,56 @@ TEST_F(DesignSpreadDart, DartsAtTheSpreadLines) {
     EXPECT_TRUE(Bytes() == now);
     EXPECT_TRUE(m_bytes.m_entries.empty());
     EXPECT_EQ(m_design.m_nStep, 0);
+}
+
+// Per-dart amounts edited in 1004 and cancelled leave the spread as it was:
+// a change of kind afterwards spreads by the even amount again, as a run
+// that never opened 1004 does.
+TEST_F(DesignSpreadDart, CancelledPerDartAmountsLeaveTheNextSpreadAlone) {
+    DraftCap();
+    DraftSpreadLines();
+    const std::vector<BYTE> before = Bytes();
+    std::vector<BYTE> written[2];
+    for (int edited : {0, 1}) {
+        SCOPED_TRACE(edited);
+        m_runner.ExpectDialog<CInsertDartLineDlg>(IDD_INSERT_DART_LINES, [=](CInsertDartLineDlg& d,
+                                                                              CScriptDialogSite& site) {
+            site.SetCheck(IDC_INSERT_LINES_DART, true);
+            site.SetCheck(IDC_INSERT_LINES_PLEAT, false);
+            d.OnKindChange();
+            site.SetText(IDC_INSERT_LINES_EVEN, "10");
+            d.OnChangeEven();
+            site.SetCheck(IDC_INSERT_LINES_JOIN, true);
+            if (edited) d.OnAmounts();
+            // Pleats, then darts again: the spread is rebuilt from the amounts held.
+            site.SetCheck(IDC_INSERT_LINES_DART, false);
+            site.SetCheck(IDC_INSERT_LINES_PLEAT, true);
+            d.OnKindChange();
+            site.SetCheck(IDC_INSERT_LINES_DART, true);
+            site.SetCheck(IDC_INSERT_LINES_PLEAT, false);
+            d.OnKindChange();
+            d.OnOK();
+        });
+        if (edited)
+            m_runner.ExpectDialog<CDartAmountsDlg>(IDD_DART_AMOUNTS, [](CDartAmountsDlg& d) {
+                d.GetGrid()->SetCellText(1, 2, 0, "40");
+                d.OnGridTextChanged(d.GetGrid());
+                d.OnCancel();
+            });
+        WindowCap();
+        RightClick(m_tool, {15000, 30000});
+        Click(m_tool, {15000, 0});
+        Click(m_tool, {25000, 0});
+        RightClick(m_tool, {15000, 30000});
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        written[edited] = Bytes();
+        ASSERT_TRUE(m_bytes.RollBack());
+        m_tool.Cancel();
+        m_bytes.m_entries.clear();
+        ASSERT_TRUE(Bytes() == before);
+    }
+    EXPECT_TRUE(written[0] != before);
+    EXPECT_TRUE(written[1] == written[0]) << "the cancelled amounts were spread";
 }
 
 // Each fold that closes an opening is the neighbouring piece of the cap
