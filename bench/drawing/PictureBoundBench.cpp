@@ -141,7 +141,9 @@ BENCHMARK(BM_HostileDrawings)
 // circles, 0 solid 1 dashed). Real
 // pictures beside them, which draw: 7 a photograph of so many pixels a side
 // as one STRETCHDIBITS, 8 so many small ellipses filled and outlined (0 an
-// emf, 1 a wmf; 43,000 and 74,000 of them fill 1 MB).
+// emf, 1 a wmf; 43,000 and 74,000 of them fill 1 MB). And 9 an emf of one
+// text of so many characters, 0 "W" in UTF-16, 1 "中" in GBK (1 MB); 10 a
+// wmf of so many brushes made in a table of 65,535 places.
 std::vector<unsigned char> Counted(int kind, int a, int b, int c) {
     switch (kind) {
     case 0: return pf::WmfRings(a, b);
@@ -152,6 +154,8 @@ std::vector<unsigned char> Counted(int kind, int a, int b, int c) {
     case 5: return pf::EmfScaledTriangleGradients(a);
     case 6: return pf::EmfFullCircleArcs(a, 4000, b != 0);
     case 7: return pf::EmfPhoto(a);
+    case 9: return pf::EmfLongText(a, b != 0);
+    case 10: return pf::WmfManyObjects(a);
     default: return pf::SmallShapes(a, b != 0);
     }
 }
@@ -179,6 +183,9 @@ BENCHMARK(BM_WorkCountedBeforeDrawing)
     ->Args({8, 5000, 1, 0})
     ->Args({8, 43'000, 0, 0})
     ->Args({8, 74'000, 1, 0})
+    ->Args({9, 500'000, 0, 0})
+    ->Args({9, 500'000, 1, 0})
+    ->Args({10, 60'000, 0, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -45,6 +45,8 @@ constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
 // What a glyph drawn costs beside the pixels it covers (its outline taken
 // and set up).
 constexpr double kGlyphWork = 64;
+// What a character of a text costs to lay out.
+constexpr double kCharWork = 256;
 // The reach of a shape counted by its box and its edges alone (Shape).
 constexpr double kSmallShape = 32;
 constexpr std::size_t kEmfHeaderBytes = 88;
@@ -52,10 +54,10 @@ constexpr std::size_t kEmfHeaderBytes = 88;
 constexpr std::size_t kMaxEmfSavedStates = 1024;
 // The pixels all of a picture's bitmaps may decode to together.
 constexpr long long kMaxEmfBitmapPixels = 2 * kMaxDrawnPicturePixels;
-// The elements a clip may hold and the rectangles of one region: the
-// boolean operations that combine clips cost the square of them.
+// The elements a clip may hold (and the rectangles of one region,
+// kMaxEmfRegionRects): the boolean operations that combine clips cost the
+// square of them.
 constexpr int kMaxEmfClipElements = 1024;
-constexpr std::size_t kMaxEmfRegionRects = 1024;
 
 std::uint32_t U32(const BYTE* p) {
     return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
@@ -653,7 +655,10 @@ void CEmfPlayer::DrawText(QPointF at, const QString& text, const std::vector<QPo
     const QTransform& t = m_painter.transform();
     const double perPixel = metrics.height() * std::sqrt(std::fabs(t.determinant())) > 64 ? 2 : 1;
     auto onPicture = [&](const QRectF& box) { return perPixel * Covered(t.mapRect(box)); };
-    double cost = static_cast<double>(text.size());
+    // Laying the characters out costs a share of its own, before any glyph
+    // is placed (measured: 500,000 characters in 0.3 s).
+    if (!Spend(kCharWork * static_cast<double>(text.size()))) return;
+    double cost = 0;
     std::vector<std::pair<QString, QPointF>> shown;
     QList<QGlyphRun> runs;
     QPointF runsAt;

@@ -124,6 +124,9 @@ enum EmfRecordType : std::uint32_t {
     EMR_SETTEXTJUSTIFICATION = 120,
 };
 
+// The rectangles a region may hold: one of more is passed over.
+constexpr std::size_t kMaxEmfRegionRects = 1024;
+
 class CEmfRecordPlayer {
 public:
     CEmfRecordPlayer();

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -158,7 +159,8 @@ std::size_t DibHeaderBytes(const BYTE* dib, std::size_t n) {
 }
 
 // An object of the file's table: its kind, and for a region its data as an
-// enhanced metafile's region holds it (rectangles in logical units).
+// enhanced metafile's region holds it (rectangles in logical units; none for
+// a region of more than the player takes, whose uses are passed over).
 struct SObject {
     enum Kind { kFree, kDrawing, kRegion, kOther } kind = kFree;
     std::vector<BYTE> region;
@@ -166,7 +168,9 @@ struct SObject {
 
 class CWmfRecords {
 public:
-    CWmfRecords(CEmfRecordPlayer& player, std::size_t objects) : m_player(player), m_objects(objects) {}
+    CWmfRecords(CEmfRecordPlayer& player, std::size_t objects) : m_player(player), m_objects(objects) {
+        for (std::size_t i = 0; i < objects; ++i) m_free.insert(m_free.end(), i);
+    }
     // The window (in the file's units) over the whole picture, until the
     // records set their own.
     bool Frame(long long left, long long top, long long width, long long height, long long pixelsWide,
@@ -211,19 +215,23 @@ private:
 
     CEmfRecordPlayer& m_player;
     std::vector<SObject> m_objects;
+    // The table's free places, the lowest taken first: a file of many
+    // objects would cost the square of them looked for one by one.
+    std::set<std::size_t> m_free;
     CRecordOut m_out;
 };
 
 bool CWmfRecords::NewObject(SObject::Kind kind, std::uint32_t* handle) {
-    for (std::size_t i = 0; i < m_objects.size(); ++i)
-        if (m_objects[i].kind == SObject::kFree) {
-            m_objects[i].kind = kind;
-            m_objects[i].region.clear();
-            *handle = static_cast<std::uint32_t>(i + 1);
-            return true;
-        }
-    m_player.Skip();
-    return false;
+    if (m_free.empty()) {
+        m_player.Skip();
+        return false;
+    }
+    const std::size_t i = *m_free.begin();
+    m_free.erase(m_free.begin());
+    m_objects[i].kind = kind;
+    m_objects[i].region.clear();
+    *handle = static_cast<std::uint32_t>(i + 1);
+    return true;
 }
 
 // A polygon or polyline: the count, then the points.
@@ -348,6 +356,7 @@ bool CWmfRecords::Region(const BYTE* p, std::size_t n) {
         at += 6 + coordinates * 2 + 2;
     }
     if (scans == 0) rects = {Short(p + 14), Short(p + 16), Short(p + 18), Short(p + 20)};
+    if (rects.size() / 4 > kMaxEmfRegionRects) return true;
     // The region data's header: its size, its type (rectangles), their count and bytes, the bounds.
     std::vector<BYTE> bytes;
     auto put = [&bytes](std::uint32_t v) {
@@ -394,7 +403,7 @@ bool CWmfRecords::ClipToRegion(const SObject& region) {
 bool CWmfRecords::UseRegion(unsigned function, const BYTE* p, std::size_t n) {
     if (n < (function == META_FILLREGION ? 4u : function == META_FRAMEREGION ? 8u : 2u)) return false;
     const SObject* region = ObjectAt(Word(p), SObject::kRegion);
-    if (!region) {
+    if (!region || region->region.empty()) {
         m_player.Skip();
         return true;
     }
@@ -607,7 +616,11 @@ bool CWmfRecords::Play(unsigned function, const BYTE* p, std::size_t n) {
         if (!needs(1)) return false;
         const unsigned index = Word(p);
         if (index >= m_objects.size() || m_objects[index].kind == SObject::kFree) return true;
-        if (m_objects[index].kind == SObject::kRegion) return ClipToRegion(m_objects[index]);
+        if (m_objects[index].kind == SObject::kRegion) {
+            if (m_objects[index].region.empty()) m_player.Skip();
+            else return ClipToRegion(m_objects[index]);
+            return true;
+        }
         return m_objects[index].kind != SObject::kDrawing || Emit(EMR_SELECTOBJECT, {index + 1});
     }
     case META_DELETEOBJECT: {
@@ -615,6 +628,7 @@ bool CWmfRecords::Play(unsigned function, const BYTE* p, std::size_t n) {
         const unsigned index = Word(p);
         if (index >= m_objects.size()) return true;
         const bool drawing = m_objects[index].kind == SObject::kDrawing;
+        if (m_objects[index].kind != SObject::kFree) m_free.insert(index);
         m_objects[index] = SObject();
         return !drawing || Emit(EMR_DELETEOBJECT, {index + 1});
     }

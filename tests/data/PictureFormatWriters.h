@@ -633,6 +633,36 @@ inline std::vector<unsigned char> EmfLargeTexts(int texts, int chars, int height
     return EmfOf(r, static_cast<std::uint32_t>(side), static_cast<std::uint32_t>(side));
 }
 
+// A placeable wmf of 1000 x 1000 whose object table has 65,535 places and
+// which makes so many brushes, none deleted, each selected, then fills a
+// small square (60,000: 1.3 MB).
+inline std::vector<unsigned char> WmfManyObjects(int brushes) {
+    SBytes o;
+    const std::size_t start = WmfHeads(o, 1000, 1000, 8, 96, 0xFFFF);
+    WmfRecord(o, 0x020B, {0, 0});
+    WmfRecord(o, 0x020C, {1000, 1000});
+    for (int i = 0; i < brushes; ++i) {
+        WmfRecord(o, 0x02FC, {0, static_cast<unsigned>(i) & 0xFF, 0, 0});
+        WmfRecord(o, 0x012D, {static_cast<unsigned>(i) & 0xFFFF});
+    }
+    WmfRecord(o, 0x041B, {20, 20, 10, 10});
+    WmfRecord(o, 0x0000, {});
+    o.Put32(start + 6, static_cast<std::uint32_t>((o.b.size() - start) / 2));
+    return o.b;
+}
+
+// An emf of side x side with one text of so many characters at a font of
+// 20 pixels across its middle: "W" in UTF-16, or "中" in GBK as one-byte text
+// of the GB2312 character set (500,000 of either: 1 MB).
+inline std::vector<unsigned char> EmfLongText(int chars, bool gbk, int side = 4000) {
+    std::vector<SEmfRecord> r = EmfFont(20, gbk ? 134 : 1);
+    const auto n = static_cast<std::uint32_t>(gbk ? 2 * chars : chars);
+    SEmfRecord text{gbk ? 83u : 84u, {0, 0, 0, 0, 1, 0, 0, 0, static_cast<std::uint32_t>(side / 2), n, 76, 0, 0, 0, 0, 0, 0}};
+    for (int i = 0; i < chars; i += 2) text.values.push_back(gbk ? 0xD0D6D0D6u : 'W' | ('W' << 16));
+    r.push_back(text);
+    return EmfOf(r, static_cast<std::uint32_t>(side), static_cast<std::uint32_t>(side));
+}
+
 // An emf of side x side framed by a black one-pixel border round the
 // picture, then so many red flood fills from its middle up to the border
 // (64 of them on 4000 x 4000: 2.8 s; 8 drew in 2.4 s).
