@@ -11,7 +11,6 @@ PACKAGES=(
   libgl-dev libglu1-mesa-dev mesa-utils libgl1-mesa-dri
   libjpeg-dev libpng-dev libtiff-dev zlib1g-dev libopenjp2-7-dev
   qt6-image-formats-plugins  # style pictures in tga and wbmp (Qt's tga and wbmp image plugins)
-  libwmf-dev  # style pictures in wmf (libwmf's player)
   libasound2-dev  # the digitizer's signal tones
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libssl-dev  # the settings lock's PBKDF2 digest (libcrypto)

@@ -29,6 +29,7 @@ write dart_tool_tests '*.WriteDemoFile' tests/fixtures/gtz
 write style_picture_tests PictureFormatsTest.WriteSeedCorpus tests/fuzz/corpus-pictures
 write style_picture_tests PictureFormatsTest.WritePaintingBoundFixtures tests/fixtures/pictures
 write style_picture_tests PictureFormatsTest.WriteBoundSeedCorpus tests/fuzz/corpus-bound
+write style_picture_tests MetafilePlayerTest.WriteWmfSeedCorpus tests/fuzz/corpus-wmf
 # The automatic pattern making tests' chart and template: one seed for each
 # of two corpora.
 scratch=$(mktemp -d)

@@ -127,4 +127,66 @@ BENCHMARK(BM_HostileDrawings)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// Drawings whose work was done before it was counted, or counted below what
+// it cost, each drawn or refused now within 2 s: 0 a wmf POLYPOLYGON of so
+// many rings of so many points (arg: rings, points; 14,000 of three points
+// and two of 32,767 corrupted libwmf's heap), 1 a wmf pie reaching so many
+// units each way past a picture of 1000 x 1000 (134 bytes), 2 so many wmf
+// ellipses over 1000 x 1000 under a pen so many units wide (three: 132
+// bytes), 3 an emf of so many texts of so many "W" at 2000 pixels under a
+// world transform of the scale given (arg: texts, characters, scale) over
+// 4000 x 4000, 4 so many border flood fills of 4000 x 4000, 5 so many
+// gradient triangles over the whole of 4000 x 4000 under a world transform
+// of 100, 6 so many thin full circles drawn as arcs over 4000 x 4000 (arg:
+// circles, 0 solid 1 dashed). Real
+// pictures beside them, which draw: 7 a photograph of so many pixels a side
+// as one STRETCHDIBITS, 8 so many small ellipses filled and outlined (0 an
+// emf, 1 a wmf; 43,000 and 74,000 of them fill 1 MB). And 9 an emf of one
+// text of so many characters, 0 "W" in UTF-16, 1 "中" in GBK (1 MB); 10 a
+// wmf of so many brushes made in a table of 65,535 places.
+std::vector<unsigned char> Counted(int kind, int a, int b, int c) {
+    switch (kind) {
+    case 0: return pf::WmfRings(a, b);
+    case 1: return pf::WmfPastThePicture(0x081A, a, 1, 1, 1000);
+    case 2: return pf::WmfWidePenShapes(a, 1000, static_cast<unsigned>(b));
+    case 3: return pf::EmfLargeTexts(a, b, 2000, static_cast<float>(c));
+    case 4: return pf::EmfBorderFloods(a);
+    case 5: return pf::EmfScaledTriangleGradients(a);
+    case 6: return pf::EmfFullCircleArcs(a, 4000, b != 0);
+    case 7: return pf::EmfPhoto(a);
+    case 9: return pf::EmfLongText(a, b != 0);
+    case 10: return pf::WmfManyObjects(a);
+    default: return pf::SmallShapes(a, b != 0);
+    }
+}
+
+void BM_WorkCountedBeforeDrawing(benchmark::State& state) {
+    App();
+    Decode(state, Counted(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                          static_cast<int>(state.range(2)), static_cast<int>(state.range(3))));
+}
+BENCHMARK(BM_WorkCountedBeforeDrawing)
+    ->ArgNames({"kind", "a", "b", "c"})
+    ->Args({0, 14'000, 3, 0})
+    ->Args({0, 2, 32'767, 0})
+    ->Args({1, 32'000, 0, 0})
+    ->Args({2, 3, 32'000, 0})
+    ->Args({3, 200, 40, 2})
+    ->Args({3, 200, 40, 1})
+    ->Args({4, 64, 0, 0})
+    ->Args({4, 8, 0, 0})
+    ->Args({5, 16, 0, 0})
+    ->Args({6, 20'000, 0, 0})
+    ->Args({6, 20'000, 1, 0})
+    ->Args({7, 2000, 0, 0})
+    ->Args({8, 5000, 0, 0})
+    ->Args({8, 5000, 1, 0})
+    ->Args({8, 43'000, 0, 0})
+    ->Args({8, 74'000, 1, 0})
+    ->Args({9, 500'000, 0, 0})
+    ->Args({9, 500'000, 1, 0})
+    ->Args({10, 60'000, 0, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

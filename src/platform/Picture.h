@@ -66,21 +66,22 @@ constexpr UINT IDS_PICTURE_KIND_NOT_READ = 63100;
 // A drawing whose records ask more painting than kMaxDrawingWork: %1 that bound.
 constexpr UINT IDS_PICTURE_TOO_MUCH_DRAWING = 63101;
 
-// The painting a drawing (wmf, emf) may ask, in pixels painted: a filled
-// shape counts the pixels it covers on the picture and the scan of its
-// edges over the rows they cross (Qt's: each row's edges times as many as
-// fit in the shape's width, half a pixel each; libwmf's: the rows of its
-// part on the picture times all the edges, sorted, and a pie's or a chord's
-// triangles over all their rows), an outline its length times the pen's
-// width (libwmf's wide pens the square of it, which is what they cost there;
-// Qt's the scan of the stroke's outline, a thin pen's its length on the
-// picture at a few pixels a pixel), a region framed the bands of its
-// rectangles. Past it the picture is refused, so that a small file of
-// many full-frame shapes, very wide pens or edges zigzagging over the
+// The painting a drawing (wmf, emf) may ask, in pixels painted, counted
+// before it is painted: a filled shape counts the pixels it covers on the
+// picture and the scan of its edges over the rows they cross (each row's
+// edges times as many as fit in the shape's width, half a pixel each), an
+// outline its length times the pen's width (the scan of the stroke's
+// outline; a thin pen's its length on the picture at a few pixels a pixel,
+// more along curves), a small shape its box and its edges on its rows, a
+// glyph drawn its box on the picture (a large one twice), a flood the
+// pixels it reaches as it reaches them and then its box, a gradient
+// triangle its box twice, a region framed the bands of its rectangles.
+// Past it the picture is refused, so that a small file of many full-frame
+// shapes, very wide pens, large glyphs, floods or edges zigzagging over the
 // picture cannot hold the window. Thirty-two times the largest drawn
-// picture: a unit costs either player here about one or two nanoseconds,
-// so a picture within it draws in about a second at most, and one that
-// draws in half of that is within it.
+// picture: a unit costs the player about one or two nanoseconds, so a
+// picture within it draws in about a second at most, and one that draws in
+// half of that is within it.
 constexpr long long kMaxDrawingWork = 32 * kMaxDrawnPicturePixels;
 
 // What a decoder tells: read, or why not.
@@ -124,8 +125,8 @@ public:
     std::string GetPaintingRefusal() const {
         return m_result.messageId == IDS_PICTURE_TOO_MUCH_DRAWING ? m_result.Message() : std::string();
     }
-    // The drawing records an emf picture holds that its player does not know
-    // and passed over (0 for every other format).
+    // The drawing records a wmf or emf picture holds that its player does not
+    // know and passed over (0 for every other format).
     int GetSkippedRecords() const { return m_skipped; }
     // The pixels a drawing's records painted (kMaxDrawingWork's count; 0
     // for every other format), also when it was refused for asking more.

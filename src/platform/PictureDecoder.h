@@ -4,7 +4,7 @@
 // pictures in turn, asleep while none waits, and hands each decoded picture
 // back on the interface thread through its event loop. The players and
 // readers it runs paint on images only (no pixmap, no window, no shared
-// state; libwmf, which keeps some, is played by one thread at a time).
+// state).
 //
 // A request lives as long as its ticket: dropped (the window closed, another
 // picture or folder chosen), a picture not yet started is never decoded and

@@ -11,18 +11,23 @@
 // does not know are passed over and counted. What the records paint is
 // counted too (kMaxDrawingWork): past it the picture is refused, and pens are
 // never drawn wider than twice the picture's diagonal.
+#include "platform/QtEmfRecordPlayer.h"
 #include "platform/QtPictureDrawings.h"
+#include "platform/Text.h"
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QGlyphRun>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QLinearGradient>
 #include <QPolygonF>
+#include <QRawFont>
 #include <QRegion>
 #include <QString>
+#include <QTextLayout>
 #include <QTransform>
 
 #include <algorithm>
@@ -36,125 +41,23 @@
 
 namespace {
 
-// Record types (the metafile's own numbers).
-enum : std::uint32_t {
-    EMR_HEADER = 1,
-    EMR_POLYBEZIER = 2,
-    EMR_POLYGON = 3,
-    EMR_POLYLINE = 4,
-    EMR_POLYBEZIERTO = 5,
-    EMR_POLYLINETO = 6,
-    EMR_POLYPOLYLINE = 7,
-    EMR_POLYPOLYGON = 8,
-    EMR_SETWINDOWEXTEX = 9,
-    EMR_SETWINDOWORGEX = 10,
-    EMR_SETVIEWPORTEXTEX = 11,
-    EMR_SETVIEWPORTORGEX = 12,
-    EMR_SETBRUSHORGEX = 13,
-    EMR_EOF = 14,
-    EMR_SETPIXELV = 15,
-    EMR_SETMAPPERFLAGS = 16,
-    EMR_SETMAPMODE = 17,
-    EMR_SETBKMODE = 18,
-    EMR_SETPOLYFILLMODE = 19,
-    EMR_SETROP2 = 20,
-    EMR_SETSTRETCHBLTMODE = 21,
-    EMR_SETTEXTALIGN = 22,
-    EMR_SETCOLORADJUSTMENT = 23,
-    EMR_SETTEXTCOLOR = 24,
-    EMR_SETBKCOLOR = 25,
-    EMR_OFFSETCLIPRGN = 26,
-    EMR_MOVETOEX = 27,
-    EMR_SETMETARGN = 28,
-    EMR_EXCLUDECLIPRECT = 29,
-    EMR_INTERSECTCLIPRECT = 30,
-    EMR_SCALEVIEWPORTEXTEX = 31,
-    EMR_SCALEWINDOWEXTEX = 32,
-    EMR_SAVEDC = 33,
-    EMR_RESTOREDC = 34,
-    EMR_SETWORLDTRANSFORM = 35,
-    EMR_MODIFYWORLDTRANSFORM = 36,
-    EMR_SELECTOBJECT = 37,
-    EMR_CREATEPEN = 38,
-    EMR_CREATEBRUSHINDIRECT = 39,
-    EMR_DELETEOBJECT = 40,
-    EMR_ANGLEARC = 41,
-    EMR_ELLIPSE = 42,
-    EMR_RECTANGLE = 43,
-    EMR_ROUNDRECT = 44,
-    EMR_ARC = 45,
-    EMR_CHORD = 46,
-    EMR_PIE = 47,
-    EMR_SELECTPALETTE = 48,
-    EMR_CREATEPALETTE = 49,
-    EMR_SETPALETTEENTRIES = 50,
-    EMR_REALIZEPALETTE = 52,
-    EMR_LINETO = 54,
-    EMR_ARCTO = 55,
-    EMR_POLYDRAW = 56,
-    EMR_SETMITERLIMIT = 58,
-    EMR_BEGINPATH = 59,
-    EMR_ENDPATH = 60,
-    EMR_CLOSEFIGURE = 61,
-    EMR_FILLPATH = 62,
-    EMR_STROKEANDFILLPATH = 63,
-    EMR_STROKEPATH = 64,
-    EMR_FLATTENPATH = 65,
-    EMR_WIDENPATH = 66,
-    EMR_SELECTCLIPPATH = 67,
-    EMR_ABORTPATH = 68,
-    EMR_GDICOMMENT = 70,
-    EMR_FILLRGN = 71,
-    EMR_PAINTRGN = 74,
-    EMR_EXTSELECTCLIPRGN = 75,
-    EMR_BITBLT = 76,
-    EMR_STRETCHBLT = 77,
-    EMR_SETDIBITSTODEVICE = 80,
-    EMR_STRETCHDIBITS = 81,
-    EMR_EXTCREATEFONTINDIRECTW = 82,
-    EMR_EXTTEXTOUTA = 83,
-    EMR_EXTTEXTOUTW = 84,
-    EMR_POLYBEZIER16 = 85,
-    EMR_POLYGON16 = 86,
-    EMR_POLYLINE16 = 87,
-    EMR_POLYBEZIERTO16 = 88,
-    EMR_POLYLINETO16 = 89,
-    EMR_POLYPOLYLINE16 = 90,
-    EMR_POLYPOLYGON16 = 91,
-    EMR_POLYDRAW16 = 92,
-    EMR_CREATEMONOBRUSH = 93,
-    EMR_CREATEDIBPATTERNBRUSHPT = 94,
-    EMR_EXTCREATEPEN = 95,
-    EMR_SETICMMODE = 98,
-    EMR_SMALLTEXTOUT = 108,
-    EMR_SETLAYOUT = 115,
-    // Bitmaps blended, made transparent, masked or set on a parallelogram;
-    // gradients, flood fills, framed and inverted regions, several texts at
-    // once, justified text, arc direction.
-    EMR_EXTFLOODFILL = 53,
-    EMR_SETARCDIRECTION = 57,
-    EMR_FRAMERGN = 72,
-    EMR_INVERTRGN = 73,
-    EMR_MASKBLT = 78,
-    EMR_PLGBLT = 79,
-    EMR_POLYTEXTOUTA = 96,
-    EMR_POLYTEXTOUTW = 97,
-    EMR_ALPHABLEND = 114,
-    EMR_TRANSPARENTBLT = 116,
-    EMR_GRADIENTFILL = 118,
-    EMR_SETTEXTJUSTIFICATION = 120,
-};
-
 constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
+// What a glyph drawn costs beside the pixels it covers (its outline taken
+// and set up).
+constexpr double kGlyphWork = 64;
+// What a character of a text costs to lay out.
+constexpr double kCharWork = 256;
+// The reach of a shape counted by its box and its edges alone (Shape).
+constexpr double kSmallShape = 32;
 constexpr std::size_t kEmfHeaderBytes = 88;
 // The states a picture may save and not yet restore.
 constexpr std::size_t kMaxEmfSavedStates = 1024;
 // The pixels all of a picture's bitmaps may decode to together.
 constexpr long long kMaxEmfBitmapPixels = 2 * kMaxDrawnPicturePixels;
-// The elements a clip may hold and the rectangles of one region: the
-// boolean operations that combine clips cost the square of them.
+// The elements a clip may hold (and the rectangles of one region,
+// kMaxEmfRegionRects): the boolean operations that combine clips cost the
+// square of them.
 constexpr int kMaxEmfClipElements = 1024;
-constexpr std::size_t kMaxEmfRegionRects = 1024;
 
 std::uint32_t U32(const BYTE* p) {
     return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
@@ -169,18 +72,21 @@ float F32(const BYTE* p) {
 }
 QColor ColourRef(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
-// A stored object: a pen, a brush or a font.
+// A stored object: a pen, a brush or a font (with the character set its
+// one-byte texts are in: 1, the default).
 struct SEmfObject {
     enum Kind { kPen, kBrush, kFont } kind = kPen;
     QPen pen;
     QBrush brush;
     QFont font;
+    unsigned charset = 1;
 };
 
 struct SEmfState {
     QPen pen = QPen(Qt::black, 0);
     QBrush brush = QBrush(Qt::white);
     QFont font;
+    unsigned charset = 1;
     QColor textColour = Qt::black;
     QColor backColour = Qt::white;
     bool opaque = true;
@@ -203,12 +109,19 @@ struct SEmfState {
 
 class CEmfPlayer {
 public:
-    CEmfPlayer(const BYTE* data, std::size_t size) : m_data(data), m_size(size) {}
-    PictureRead Play(CPixelImage* out, int* skipped, long long* work);
-
-private:
+    PictureRead Begin(long long left, long long top, long long width, long long height, std::uint32_t handles);
     // One record: its type, its bytes after type and size.
     bool Record(std::uint32_t type, const BYTE* p, std::size_t n);
+    bool Over() const { return m_spent.over; }
+    void Skip() { ++m_skipped; }
+    QPointF WindowOrigin() const { return m_state.windowOrg; }
+    bool ToPicture(QTransform* transform) const {
+        *transform = m_painter.transform();
+        return m_drawable;
+    }
+    PictureRead End(bool whole, CPixelImage* out, int* skipped, long long* work);
+
+private:
     void Apply();
     void ApplyClip();
     bool Points(const BYTE* p, std::size_t n, std::size_t at, std::size_t count, bool small, QPolygonF* points) const;
@@ -248,6 +161,7 @@ private:
     // bands; gradients, flood fills, framed and inverted regions, several
     // texts in one record.
     bool TextAt(bool wide, const BYTE* p, std::size_t n, std::size_t at);
+    QString OneByteText(const BYTE* s, std::size_t bytes, std::vector<QPointF>* advances) const;
     bool PolyText(bool wide, const BYTE* p, std::size_t n);
     bool GradientFill(const BYTE* p, std::size_t n);
     bool AlphaBlend(const BYTE* record, std::size_t recordSize);
@@ -264,10 +178,10 @@ private:
         return QRectF(QPointF(I32(p), I32(p + 4)), QPointF(I32(p + 8), I32(p + 12))).normalized();
     }
 
-    const BYTE* m_data;
-    std::size_t m_size;
+    QImage m_picture;
     QPainter m_painter;
     QImage* m_image = nullptr;  // what the painter paints on, read by flood fills
+    QImage m_shade;             // the shading of gradient triangles, the largest so far
     // The pixels a flood fill reached, one byte a pixel of the picture; made
     // once and cleared over each fill's box only, so that a fill costs what it covers.
     std::vector<std::uint8_t> m_flooded;
@@ -455,16 +369,39 @@ double CEmfPlayer::LengthOnPicture(const QPainterPath& onPicture) const {
 
 // A pen of a pixel or less is drawn along the outline, each pixel of it on
 // the picture several times a filled one's cost (measured: 5.7 ns a pixel
-// solid, 11.8 dashed); a wider one fills the outline of the stroke, counted
-// as a fill.
+// solid, 11.8 dashed; along curves, which Qt cuts into lines as it draws,
+// 8.2 and 16); a wider one fills the outline of the stroke, counted as a
+// fill.
 double CEmfPlayer::StrokeWork(const QPainterPath& onPicture, const QPen& pen, double width) const {
-    if (width <= 1) return LengthOnPicture(onPicture) * (pen.style() == Qt::SolidLine ? 3 : 6);
+    if (width <= 1) {
+        bool curved = false;
+        for (int i = 0; i < onPicture.elementCount() && !curved; ++i) curved = onPicture.elementAt(i).isCurveTo();
+        return LengthOnPicture(onPicture) * (curved ? 5 : 3) * (pen.style() == Qt::SolidLine ? 1 : 2);
+    }
     const QRectF box = onPicture.controlPointRect().adjusted(-width, -width, width, width);
     const double along = std::min(Covered(box), onPicture.length() * width);
     QPainterPathStroker stroker(pen);
     stroker.setWidth(width);
     stroker.setDashPattern(Qt::SolidLine);
     return along + FillWork(stroker.createStroke(onPicture));
+}
+
+// The outer side of a pen's stroke along a figure: of the figures the
+// stroke's outline is made of, the one whose box is largest.
+QPainterPath OuterSide(const QPainterPath& shape, const QPen& pen) {
+    QPainterPathStroker stroker(pen);
+    stroker.setDashPattern(Qt::SolidLine);
+    QPolygonF outer;
+    double largest = -1;
+    for (const QPolygonF& figure : stroker.createStroke(shape).toSubpathPolygons()) {
+        const QRectF box = figure.boundingRect();
+        if (box.width() * box.height() > largest) largest = box.width() * box.height(), outer = figure;
+    }
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.addPolygon(outer);
+    path.closeSubpath();
+    return path;
 }
 
 void CEmfPlayer::Shape(const QPainterPath& shape, bool fill, bool joins) {
@@ -483,16 +420,40 @@ void CEmfPlayer::Shape(const QPainterPath& shape, bool fill, bool joins) {
     }
     const QPen& pen = m_painter.pen();
     const bool stroke = pen.style() != Qt::NoPen;
+    const bool figure = fill;
     fill = fill && m_painter.brush().style() != Qt::NoBrush;
     if (!fill && !stroke) return;
     // A fill costs what it covers; an outline its length times the pen's
     // width, at most what its box covers; both what their edges cost Qt.
+    // A small shape, its outline's reach within kSmallShape pixels each
+    // way, is counted at once by its edges on each of its rows and its box
+    // twice: taking its outline apart to count it cost more than drawing it
+    // (5,000 small ellipses under a pen of two pixels took 100 ms, mostly
+    // counting).
     const QPainterPath onPicture = t.map(shape);
-    double cost = shape.elementCount() + (fill ? Covered(onPicture.controlPointRect()) + FillWork(onPicture) : 0.0);
-    if (stroke) cost += StrokeWork(onPicture, pen, std::max(1.0, pen.widthF() * std::sqrt(std::fabs(t.determinant()))));
+    const double penWidth = stroke ? std::max(1.0, pen.widthF() * std::sqrt(std::fabs(t.determinant()))) : 0.0;
+    const QRectF reach = onPicture.controlPointRect().adjusted(-penWidth, -penWidth, penWidth, penWidth);
+    // A pen as wide as the figure's narrower side reaches every point
+    // inside it and all round it as far as half its width, where Qt's
+    // outline of the stroke leaves a hole (its inner side turned over past
+    // the middle cancels the outer): the figure is filled in the pen's
+    // colour out to the stroke's outer side.
+    const QRectF box = onPicture.controlPointRect();
+    const bool inside = stroke && figure && pen.widthF() > 0 && penWidth >= std::min(box.width(), box.height());
+    double cost = shape.elementCount();
+    if (reach.width() <= kSmallShape && reach.height() <= kSmallShape) {
+        cost += shape.elementCount() * (reach.height() + 1) + 2 * Covered(reach);
+    } else {
+        if (fill || inside) cost += (fill && inside ? 2 : 1) * (Covered(box) + FillWork(onPicture));
+        if (stroke) cost += StrokeWork(onPicture, pen, penWidth);
+    }
     if (!Spend(cost)) return;
     const SMixMode mix(m_painter, m_state.mix);
-    if (fill && stroke) m_painter.drawPath(shape);
+    if (inside) {
+        if (fill) m_painter.fillPath(shape, m_painter.brush());
+        m_painter.fillPath(shape, pen.brush());
+        m_painter.fillPath(OuterSide(shape, pen), pen.brush());
+    } else if (fill && stroke) m_painter.drawPath(shape);
     else if (fill) m_painter.fillPath(shape, m_painter.brush());
     else m_painter.strokePath(shape, pen);
 }
@@ -682,15 +643,107 @@ void CEmfPlayer::DrawText(QPointF at, const QString& text, const std::vector<QPo
         Shape(outline, true);
         return;
     }
-    QRectF box;
-    for (const auto& [glyph, place] : glyphs)
-        box |= QRectF(x + place.x(), y + place.y() - metrics.ascent(), metrics.horizontalAdvance(glyph), metrics.height());
-    if (!Spend(text.size() + Covered(m_painter.transform().mapRect(box)))) return;
+    // Each glyph costs what its box covers on the picture and a little, and
+    // only those on the picture are drawn: a large one is rasterized over
+    // its whole height wherever it stands, so a line of them reaching far
+    // past the picture cost all of theirs (200 lines of 40 "W" at 2000
+    // pixels, seconds). Characters set at stored places are glyphs one by
+    // one; other text is laid out by Qt and its glyphs taken from the
+    // layout.
+    // Glyphs past the size Qt keeps drawn are filled as outlines, each
+    // pixel of their box twice a filled one's cost (measured, 2.2 ns).
+    const QTransform& t = m_painter.transform();
+    const double perPixel = metrics.height() * std::sqrt(std::fabs(t.determinant())) > 64 ? 2 : 1;
+    auto onPicture = [&](const QRectF& box) { return perPixel * Covered(t.mapRect(box)); };
+    // Laying the characters out costs a share of its own, before any glyph
+    // is placed (measured: 500,000 characters in 0.3 s).
+    if (!Spend(kCharWork * static_cast<double>(text.size()))) return;
+    double cost = 0;
+    std::vector<std::pair<QString, QPointF>> shown;
+    QList<QGlyphRun> runs;
+    QPointF runsAt;
+    if (glyphs.size() > 1 || !glyphs.front().second.isNull()) {
+        for (const auto& [glyph, place] : glyphs) {
+            const double on = onPicture(QRectF(x + place.x(), y + place.y() - metrics.ascent(),
+                                               metrics.horizontalAdvance(glyph), metrics.height()));
+            if (on <= 0) continue;
+            cost += kGlyphWork + on;
+            shown.emplace_back(glyph, start + place);
+        }
+    } else {
+        QTextLayout layout(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (line.isValid()) {
+            runsAt = start - QPointF(0, line.ascent());
+            for (QGlyphRun run : line.glyphRuns()) {
+                const QList<quint32> indexes = run.glyphIndexes();
+                const QList<QPointF> places = run.positions();
+                QList<quint32> keptIndexes;
+                QList<QPointF> keptPlaces;
+                // A glyph's box from its place to the next one's, with room for what
+                // leans past it (its own box would be asked of the font engine
+                // glyph by glyph, which at large sizes costs as much as drawing it).
+                const double lean = metrics.height() / 4;
+                for (qsizetype i = 0; i < indexes.size() && i < places.size(); ++i) {
+                    const double next = i + 1 < places.size() ? places[i + 1].x() : places[i].x() + metrics.maxWidth();
+                    const QRectF box(places[i].x() - lean, places[i].y() - metrics.ascent(),
+                                     std::fabs(next - places[i].x()) + 2 * lean, metrics.height());
+                    const double on = onPicture(box.translated(runsAt));
+                    if (on <= 0) continue;
+                    cost += kGlyphWork + on;
+                    keptIndexes.push_back(indexes[i]);
+                    keptPlaces.push_back(places[i]);
+                }
+                if (keptIndexes.isEmpty()) continue;
+                run.setGlyphIndexes(keptIndexes);
+                run.setPositions(keptPlaces);
+                runs.push_back(run);
+            }
+        }
+    }
+    // An opaque background fills the text's box.
+    const QRectF whole(x, y - metrics.ascent(), width, metrics.height());
+    const bool ground = m_state.opaque;
+    if (ground) cost += Covered(t.mapRect(whole));
+    if (!Spend(cost)) return;
     m_painter.save();
+    if (ground) m_painter.fillRect(whole, m_state.backColour);
     m_painter.setFont(font);
     m_painter.setPen(m_state.textColour);
-    for (const auto& [glyph, place] : glyphs) m_painter.drawText(start + place, glyph);
+    for (const auto& [glyph, place] : shown) m_painter.drawText(place, glyph);
+    for (const QGlyphRun& run : runs) m_painter.drawGlyphRun(runsAt, run);
     m_painter.restore();
+}
+
+// Text of one byte a character (in a double-byte code page, one or two) in
+// the code page of the font's character set (GBK for Chinese), each
+// character's advance the sum of its bytes' (a character beyond 16 bits,
+// two units, has it on the first).
+QString CEmfPlayer::OneByteText(const BYTE* s, std::size_t bytes, std::vector<QPointF>* advances) const {
+    const std::vector<SCodePageChar> chars =
+        DecodeCodePage(std::string_view(reinterpret_cast<const char*>(s), bytes), FontCharsetCodePage(m_state.charset));
+    QString text;
+    text.reserve(static_cast<qsizetype>(chars.size()));
+    std::vector<QPointF> joined;
+    std::size_t at = 0;
+    for (const SCodePageChar& c : chars) {
+        const char32_t code = c.ch;
+        text += QString::fromUcs4(&code, 1);
+        if (advances && !advances->empty()) {
+            QPointF sum;
+            for (std::size_t k = 0; k < c.bytes; ++k) sum += (*advances)[at + k];
+            joined.push_back(sum);
+            if (code > 0xFFFF) joined.emplace_back();
+        }
+        at += c.bytes;
+    }
+    if (advances && !advances->empty()) *advances = std::move(joined);
+    return text;
 }
 
 bool CEmfPlayer::Text(bool wide, const BYTE* p, std::size_t n) {
@@ -709,16 +762,9 @@ bool CEmfPlayer::TextAt(bool wide, const BYTE* p, std::size_t n, std::size_t ite
     // Offsets count from the record's start, which lies 8 bytes before p.
     if (offset < 8 || offset - 8 > n || chars > (n - (offset - 8)) / unit) return false;
     const BYTE* s = p + (offset - 8);
-    QString text;
-    if (wide) {
-        std::vector<char16_t> units(chars);
-        for (std::uint32_t i = 0; i < chars; ++i) units[i] = static_cast<char16_t>(s[2 * i] | (s[2 * i + 1] << 8));
-        text = QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
-    } else {
-        text = QString::fromLatin1(reinterpret_cast<const char*>(s), static_cast<qsizetype>(chars));
-    }
-    // The advances, one a character, or with ETO_PDY a pair each, its
-    // vertical part counted upwards as the picture's logical space does.
+    // The advances, one a character (of one-byte text, one a byte), or with
+    // ETO_PDY a pair each, its vertical part counted upwards as the
+    // picture's logical space does.
     const std::uint32_t options = U32(p + item + 16), offDx = U32(p + item + 36);
     std::vector<QPointF> advances;
     if (offDx != 0) {
@@ -729,6 +775,14 @@ bool CEmfPlayer::TextAt(bool wide, const BYTE* p, std::size_t n, std::size_t ite
         for (std::uint32_t i = 0; i < chars; ++i)
             advances.emplace_back(static_cast<double>(I32(d + step * i)),
                                   step == 8 ? -static_cast<double>(I32(d + step * i + 4)) : 0.0);
+    }
+    QString text;
+    if (wide) {
+        std::vector<char16_t> units(chars);
+        for (std::uint32_t i = 0; i < chars; ++i) units[i] = static_cast<char16_t>(s[2 * i] | (s[2 * i + 1] << 8));
+        text = QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
+    } else {
+        text = OneByteText(s, chars, &advances);
     }
     DrawText(at, text, advances);
     return true;
@@ -746,7 +800,7 @@ bool CEmfPlayer::SmallText(const BYTE* p, std::size_t n) {
     const BYTE* s = p + start;
     QString text;
     if (unit == 1) {
-        text = QString::fromLatin1(reinterpret_cast<const char*>(s), static_cast<qsizetype>(chars));
+        text = OneByteText(s, chars, nullptr);
     } else {
         std::vector<char16_t> units(chars);
         for (std::uint32_t i = 0; i < chars; ++i) units[i] = static_cast<char16_t>(s[2 * i] | (s[2 * i + 1] << 8));
@@ -1088,12 +1142,20 @@ bool CEmfPlayer::GradientFill(const BYTE* p, std::size_t n) {
         const QColor k[3] = {colour(a), colour(b), colour(c)};
         const double area = (v[1].x() - v[0].x()) * (v[2].y() - v[0].y()) - (v[2].x() - v[0].x()) * (v[1].y() - v[0].y());
         const QRect box = QPolygonF({v[0], v[1], v[2]}).boundingRect().intersected(m_frame).toAlignedRect();
-        // The box's pixels, then the shading of those inside: each row only
-        // over the span the three edges leave it (a pixel either side for
-        // rounding, each pixel still tested).
+        // The box's pixels cleared, the shading of those inside (each row
+        // only over the span the three edges leave it, a pixel either side
+        // for rounding, each pixel still tested), the box laid over the
+        // picture: measured, 2.5-3 ns a pixel of the box, two of the count.
         if (std::fabs(area) < 1e-9 || box.isEmpty() || !Spend(2.0 * box.width() * box.height())) continue;
-        QImage shaded(box.size(), QImage::Format_ARGB32_Premultiplied);
-        shaded.fill(Qt::transparent);
+        // One image of the largest box so far serves every shape: a new one
+        // each time cost as much again in its pages.
+        if (m_shade.width() < box.width() || m_shade.height() < box.height())
+            m_shade = QImage(std::max(m_shade.width(), box.width()), std::max(m_shade.height(), box.height()),
+                             QImage::Format_ARGB32_Premultiplied);
+        if (m_shade.isNull()) continue;
+        QImage& shaded = m_shade;
+        for (int y = 0; y < box.height(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(shaded.scanLine(y)), box.width(), QRgb{0});
         const double channels[3][3] = {{double(k[0].red()), double(k[1].red()), double(k[2].red())},
                                        {double(k[0].green()), double(k[1].green()), double(k[2].green())},
                                        {double(k[0].blue()), double(k[1].blue()), double(k[2].blue())}};
@@ -1127,17 +1189,20 @@ bool CEmfPlayer::GradientFill(const BYTE* p, std::size_t n) {
             }
             const int first = static_cast<int>(std::clamp(from, 0.0, double(box.width())));
             const int last = static_cast<int>(std::clamp(to, -1.0, double(box.width() - 1)));
+            // Stepped along the row from its first pixel's values.
+            const double qx = box.x() + first + 0.5;
+            double w0 = slope[0] * qx + at[0], w1 = slope[1] * qx + at[1], w2 = slope[2] * qx + at[2];
+            double red = colourSlope[0] * qx + colourAt[0], green = colourSlope[1] * qx + colourAt[1],
+                   blue = colourSlope[2] * qx + colourAt[2];
             for (int x = first; x <= last; ++x) {
-                const double qx = box.x() + x + 0.5;
-                const double w[3] = {slope[0] * qx + at[0], slope[1] * qx + at[1], slope[2] * qx + at[2]};
-                if (w[0] < -1e-9 || w[1] < -1e-9 || w[2] < -1e-9) continue;
-                line[x] = qRgb(channel(colourSlope[0] * qx + colourAt[0]), channel(colourSlope[1] * qx + colourAt[1]),
-                               channel(colourSlope[2] * qx + colourAt[2]));
+                if (w0 >= -1e-9 && w1 >= -1e-9 && w2 >= -1e-9) line[x] = qRgb(channel(red), channel(green), channel(blue));
+                w0 += slope[0], w1 += slope[1], w2 += slope[2];
+                red += colourSlope[0], green += colourSlope[1], blue += colourSlope[2];
             }
         }
         m_painter.save();
         m_painter.resetTransform();
-        m_painter.drawImage(box.topLeft(), shaded);
+        m_painter.drawImage(box.topLeft(), shaded, QRect(QPoint(0, 0), box.size()));
         m_painter.restore();
     }
     return true;
@@ -1306,29 +1371,37 @@ bool CEmfPlayer::SetDibitsBand(const BYTE* r, std::size_t n) {
     return true;
 }
 
-// The brush over the pixels of the box marked inside, under no transform.
+// The brush over the pixels of the box marked inside, under no transform
+// (painted on the gradients' image, which is made no smaller than the box).
 void CEmfPlayer::PaintPixels(const QRect& box, const std::vector<std::uint8_t>& inside, const QBrush& brush) {
-    QImage paint(box.size(), QImage::Format_ARGB32);
-    paint.fill(Qt::transparent);
+    if (m_shade.width() < box.width() || m_shade.height() < box.height())
+        m_shade = QImage(std::max(m_shade.width(), box.width()), std::max(m_shade.height(), box.height()),
+                         QImage::Format_ARGB32_Premultiplied);
+    if (m_shade.isNull()) return;
     {
-        QPainter painter(&paint);
+        QPainter painter(&m_shade);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.translate(-box.topLeft());
         painter.fillRect(box, brush);
     }
     for (int y = 0; y < box.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(paint.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(m_shade.scanLine(y));
+        const std::uint8_t* in = inside.data() + static_cast<std::size_t>(y) * box.width();
         for (int x = 0; x < box.width(); ++x)
-            if (!inside[static_cast<std::size_t>(y) * box.width() + x]) line[x] = 0;
+            if (!in[x]) line[x] = 0;
     }
     m_painter.save();
     m_painter.resetTransform();
-    m_painter.drawImage(box.topLeft(), paint);
+    m_painter.drawImage(box.topLeft(), m_shade, QRect(QPoint(0, 0), box.size()));
     m_painter.restore();
 }
 
 // A flood fill from a point with the brush: the start point, a colour, and
 // the kind (0: up to a border of that colour, 1: over the area of that
-// colour), spreading to the four neighbours of each pixel.
+// colour), spreading to the four neighbours of each pixel. The pixels it
+// reaches are counted run by run before the run is taken (its own tests and
+// those of the rows beside it, two of the count a pixel), its box before it
+// is painted (two a pixel): a flood that would pass the bound stops there.
 bool CEmfPlayer::FloodFill(const BYTE* p, std::size_t n) {
     if (n < 16) return false;
     if (!m_drawable || !m_image || m_state.brush.style() == Qt::NoBrush) return true;
@@ -1337,33 +1410,34 @@ bool CEmfPlayer::FloodFill(const BYTE* p, std::size_t n) {
     if (!(start.x() >= 0 && start.y() >= 0 && start.x() < width && start.y() < height)) return true;
     const QRgb colour = ColourRef(U32(p + 8)).rgb() & 0xFFFFFFu;
     const bool surface = U32(p + 12) == 1;
-    auto fills = [&](int x, int y) { return ((m_image->pixel(x, y) & 0xFFFFFFu) == colour) == surface; };
+    // The picture's rows as painted so far, read in place.
+    std::vector<const QRgb*> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) rows[static_cast<std::size_t>(y)] = reinterpret_cast<const QRgb*>(m_image->constScanLine(y));
+    auto fills = [&](int x, int y) { return ((rows[static_cast<std::size_t>(y)][x] & 0xFFFFFFu) == colour) == surface; };
     std::vector<std::uint8_t>& inside = m_flooded;
     inside.resize(static_cast<std::size_t>(width) * height, 0);
+    auto taken = [&](int x, int y) { return inside[static_cast<std::size_t>(y) * width + x] != 0; };
     std::vector<QPoint> seeds = {QPoint(static_cast<int>(start.x()), static_cast<int>(start.y()))};
     QRect box;
-    double filled = 0;
-    while (!seeds.empty()) {
+    bool within = true;
+    while (!seeds.empty() && within) {
         const QPoint s = seeds.back();
         seeds.pop_back();
-        if (inside[static_cast<std::size_t>(s.y()) * width + s.x()] || !fills(s.x(), s.y())) continue;
+        if (taken(s.x(), s.y()) || !fills(s.x(), s.y())) continue;
         // The run of the seed's row, then seeds above and below it.
         int left = s.x(), right = s.x();
-        while (left > 0 && !inside[static_cast<std::size_t>(s.y()) * width + left - 1] && fills(left - 1, s.y())) --left;
-        while (right + 1 < width && !inside[static_cast<std::size_t>(s.y()) * width + right + 1] && fills(right + 1, s.y()))
-            ++right;
+        while (left > 0 && !taken(left - 1, s.y()) && fills(left - 1, s.y())) --left;
+        while (right + 1 < width && !taken(right + 1, s.y()) && fills(right + 1, s.y())) ++right;
+        if (!(within = Spend(2.0 * (right - left + 1)))) break;
         std::fill_n(inside.begin() + static_cast<std::ptrdiff_t>(s.y()) * width + left, right - left + 1, 1);
-        filled += right - left + 1;
         box |= QRect(left, s.y(), right - left + 1, 1);
         for (int y : {s.y() - 1, s.y() + 1})
             if (y >= 0 && y < height)
                 for (int x = left; x <= right; ++x)
-                    if (!inside[static_cast<std::size_t>(y) * width + x] && fills(x, y) &&
-                        (x == left || !fills(x - 1, y)))
-                        seeds.emplace_back(x, y);
+                    if (!taken(x, y) && fills(x, y) && (x == left || !fills(x - 1, y))) seeds.emplace_back(x, y);
     }
     if (box.isEmpty()) return true;
-    const bool paint = Spend(filled + 2.0 * box.width() * box.height());
+    const bool paint = within && Spend(2.0 * box.width() * box.height());
     std::vector<std::uint8_t> part(paint ? static_cast<std::size_t>(box.width()) * box.height() : 0);
     for (int y = 0; y < box.height(); ++y) {
         const auto row = inside.begin() + static_cast<std::ptrdiff_t>(box.y() + y) * width + box.x();
@@ -1488,13 +1562,17 @@ void CEmfPlayer::Select(std::uint32_t handle) {
         case 6: m_state.pen = QPen(Qt::white, 0); break;
         case 7: m_state.pen = QPen(Qt::black, 0); break;
         case 8: m_state.pen = QPen(Qt::NoPen); break;
+        // The stock fonts: OEM, two ANSI ones, then those of the system's own set.
         case 10:
         case 11:
         case 12:
         case 13:
         case 14:
         case 16:
-        case 17: m_state.font = QFont(); break;
+        case 17:
+            m_state.font = QFont();
+            m_state.charset = (handle & 0x7FFFFFFFu) == 10 ? 255 : (handle & 0x7FFFFFFFu) <= 12 ? 0 : 1;
+            break;
         default: break;
         }
         return;
@@ -1504,7 +1582,7 @@ void CEmfPlayer::Select(std::uint32_t handle) {
     const SEmfObject& o = it->second;
     if (o.kind == SEmfObject::kPen) m_state.pen = o.pen;
     else if (o.kind == SEmfObject::kBrush) m_state.brush = o.brush;
-    else m_state.font = o.font;
+    else m_state.font = o.font, m_state.charset = o.charset;
 }
 
 QPen PenOf(std::uint32_t style, double width, std::uint32_t colour) {
@@ -1683,7 +1761,7 @@ bool CEmfPlayer::Record(std::uint32_t type, const BYTE* p, std::size_t n) {
         font.setItalic(p[24] != 0);
         font.setUnderline(p[25] != 0);
         font.setStrikeOut(p[26] != 0);
-        m_objects[U32(p)] = SEmfObject{SEmfObject::kFont, {}, {}, font};
+        m_objects[U32(p)] = SEmfObject{SEmfObject::kFont, {}, {}, font, p[27]};
         return true;
     }
     case EMR_DELETEOBJECT:
@@ -1790,49 +1868,30 @@ bool IsEmfData(const BYTE* data, std::size_t size) {
     return size >= kEmfHeaderBytes && U32(data) == EMR_HEADER && U32(data + 40) == kEmfSignature;
 }
 
-PictureRead CEmfPlayer::Play(CPixelImage* out, int* skipped, long long* work) {
-    if (!IsEmfData(m_data, m_size)) return PictureRead::kDamaged;
-    const std::uint32_t headerSize = U32(m_data + 4);
-    if (headerSize < kEmfHeaderBytes || headerSize > m_size || headerSize % 4) return PictureRead::kDamaged;
-    // The bounds are inclusive device pixels.
-    const long long left = I32(m_data + 8), top = I32(m_data + 12), right = I32(m_data + 16), bottom = I32(m_data + 20);
-    const long long width = right - left + 1, height = bottom - top + 1;
+PictureRead CEmfPlayer::Begin(long long left, long long top, long long width, long long height,
+                              std::uint32_t handles) {
     if (const PictureRead allowed = CheckPictureSize(width, height, kMaxDrawnPicturePixels);
         allowed != PictureRead::kRead)
         return allowed;
-    m_handles = std::uint32_t{m_data[56]} | (std::uint32_t{m_data[57]} << 8);
-
-    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
-    if (image.isNull()) return PictureRead::kTooLarge;
-    image.fill(Qt::white);
-    m_painter.begin(&image);
-    m_image = &image;
+    m_handles = handles;
+    m_picture = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    if (m_picture.isNull()) return PictureRead::kTooLarge;
+    m_picture.fill(Qt::white);
+    m_painter.begin(&m_picture);
+    m_image = &m_picture;
     m_toPicture = QTransform::fromTranslate(static_cast<double>(-left), static_cast<double>(-top));
     m_frame = QRectF(0, 0, static_cast<double>(width), static_cast<double>(height));
     Apply();
-    bool ended = false, whole = true;
-    for (std::size_t at = headerSize; !ended && !m_spent.over;) {
-        if (m_size - at < 8) {
-            whole = false;  // cut before its end-of-file record
-            break;
-        }
-        const std::uint32_t type = U32(m_data + at), recordSize = U32(m_data + at + 4);
-        if (recordSize < 8 || recordSize % 4 || recordSize > m_size - at) {
-            whole = false;
-            break;
-        }
-        if (type == EMR_EOF) {
-            ended = true;
-        } else if (type == EMR_HEADER || !Record(type, m_data + at + 8, recordSize - 8)) {
-            whole = false;  // a second header, or a record too short for its own counts
-            break;
-        }
-        at += recordSize;
-    }
-    m_painter.end();
+    return PictureRead::kRead;
+}
+
+PictureRead CEmfPlayer::End(bool whole, CPixelImage* out, int* skipped, long long* work) {
+    if (m_painter.isActive()) m_painter.end();
     *work = static_cast<long long>(std::min(m_spent.work, 9e18));
+    *skipped = m_skipped;
     if (!whole) return PictureRead::kDamaged;
     if (m_spent.over) return PictureRead::kTooMuchDrawing;
+    const QImage& image = m_picture;
     CPixelImage pixels(image.width(), image.height());
     COLORREF* bits = pixels.Bits();
     for (int y = 0; y < image.height(); ++y) {
@@ -1841,11 +1900,66 @@ PictureRead CEmfPlayer::Play(CPixelImage* out, int* skipped, long long* work) {
             bits[static_cast<std::size_t>(y) * image.width() + x] = RGB(qRed(line[x]), qGreen(line[x]), qBlue(line[x]));
     }
     *out = std::move(pixels);
-    *skipped = m_skipped;
     return PictureRead::kRead;
 }
 
+struct CEmfRecordPlayer::SImpl {
+    CEmfPlayer player;
+};
+
+CEmfRecordPlayer::CEmfRecordPlayer() : m_impl(std::make_unique<SImpl>()) {}
+CEmfRecordPlayer::~CEmfRecordPlayer() = default;
+
+PictureRead CEmfRecordPlayer::Begin(long long left, long long top, long long width, long long height,
+                                    std::uint32_t handles) {
+    return m_impl->player.Begin(left, top, width, height, handles);
+}
+
+bool CEmfRecordPlayer::Play(const BYTE* record, std::size_t size) {
+    if (size < 8) return false;
+    const std::uint32_t type = U32(record);
+    return type != EMR_HEADER && m_impl->player.Record(type, record + 8, size - 8);
+}
+
+bool CEmfRecordPlayer::Over() const { return m_impl->player.Over(); }
+void CEmfRecordPlayer::Skip() { m_impl->player.Skip(); }
+QPointF CEmfRecordPlayer::WindowOrigin() const { return m_impl->player.WindowOrigin(); }
+bool CEmfRecordPlayer::ToPicture(QTransform* transform) const { return m_impl->player.ToPicture(transform); }
+
+PictureRead CEmfRecordPlayer::End(bool whole, CPixelImage* out, int* skipped, long long* work) {
+    return m_impl->player.End(whole, out, skipped, work);
+}
+
 PictureRead PlayEmf(const BYTE* data, std::size_t size, CPixelImage* out, int* skipped, long long* work) {
-    CEmfPlayer player(data, size);
-    return player.Play(out, skipped, work);
+    *work = 0;
+    if (!IsEmfData(data, size)) return PictureRead::kDamaged;
+    const std::uint32_t headerSize = U32(data + 4);
+    if (headerSize < kEmfHeaderBytes || headerSize > size || headerSize % 4) return PictureRead::kDamaged;
+    // The bounds are inclusive device pixels.
+    const long long left = I32(data + 8), top = I32(data + 12), right = I32(data + 16), bottom = I32(data + 20);
+    CEmfRecordPlayer player;
+    if (const PictureRead begun = player.Begin(left, top, right - left + 1, bottom - top + 1,
+                                               std::uint32_t{data[56]} | (std::uint32_t{data[57]} << 8));
+        begun != PictureRead::kRead)
+        return begun;
+    bool ended = false, whole = true;
+    for (std::size_t at = headerSize; !ended && !player.Over();) {
+        if (size - at < 8) {
+            whole = false;  // cut before its end-of-file record
+            break;
+        }
+        const std::uint32_t type = U32(data + at), recordSize = U32(data + at + 4);
+        if (recordSize < 8 || recordSize % 4 || recordSize > size - at) {
+            whole = false;
+            break;
+        }
+        if (type == EMR_EOF) {
+            ended = true;
+        } else if (!player.Play(data + at, recordSize)) {
+            whole = false;  // a second header, or a record too short for its own counts
+            break;
+        }
+        at += recordSize;
+    }
+    return player.End(whole, out, skipped, work);
 }

@@ -1,8 +1,8 @@
 // The imaging layer's decoders: libjpeg, libpng, libtiff and OpenJPEG for
 // their formats; Qt's readers for bmp, gif, pnm and ico, and for tga and wbmp
 // the tga and wbmp plugins of Qt's image formats (the qt6-image-formats-plugins
-// package); libwmf for wmf; our own short readers for pcx, ras and pgx and our
-// own player for emf. Every decoder checks the
+// package); our own short readers for pcx, ras and pgx and our own record
+// player for wmf and emf. Every decoder checks the
 // declared size against the pixel cap before it allocates, and reports
 // errors through its return value (the libraries' error handlers neither
 // print nor end the program).
@@ -589,7 +589,7 @@ PictureRead Decode(const std::vector<BYTE>& data, int type, CPixelImage* out, in
     // One code serves both metafile kinds: the header tells them apart.
     case PICTURE_WMF:
         return IsEmfData(data.data(), data.size()) ? PlayEmf(data.data(), data.size(), out, skipped, work)
-                                                   : PlayWmf(data.data(), data.size(), out, work);
+                                                   : PlayWmf(data.data(), data.size(), out, skipped, work);
     default: return PictureRead::kUnknownFormat;
     }
 }

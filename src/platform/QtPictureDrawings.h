@@ -1,6 +1,6 @@
 // The drawings among the picture formats, painted at their own size onto a
-// picture: emf by a player of its drawing records onto a QPainter, wmf by
-// libwmf's player. Both refuse a picture whose size exceeds
+// picture by the program's own player of their drawing records onto a
+// QPainter (a wmf's records turned into an emf's). Both refuse a picture whose size exceeds
 // kMaxDrawnPicturePixels or whose records ask more painting than
 // kMaxDrawingWork, tell the painting they did in *work, and leave the output
 // untouched unless it played.
@@ -52,5 +52,6 @@ bool IsEmfData(const BYTE* data, std::size_t size);
 // the player does not know are passed over and counted in *skipped.
 PictureRead PlayEmf(const BYTE* data, std::size_t size, CPixelImage* out, int* skipped, long long* work);
 
-// A Windows metafile (with or without the placeable header), at 96 pixels an inch.
-PictureRead PlayWmf(const BYTE* data, std::size_t size, CPixelImage* out, long long* work);
+// A Windows metafile (with or without the placeable header), at 96 pixels
+// an inch; records passed over counted as an emf's.
+PictureRead PlayWmf(const BYTE* data, std::size_t size, CPixelImage* out, int* skipped, long long* work);

@@ -96,6 +96,24 @@ public:
     CConverter(const CConverter&) = delete;
     CConverter& operator=(const CConverter&) = delete;
 
+    // The first character of the bytes, into a UTF-32 converter: the bytes it
+    // took, 0 when they begin none (or it is cut by their end).
+    std::size_t First(std::string_view in, char32_t* ch) {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        unsigned char out[4] = {};
+        char* inPtr = const_cast<char*>(in.data());
+        std::size_t inLeft = std::min<std::size_t>(in.size(), 4);
+        char* outPtr = reinterpret_cast<char*>(out);
+        std::size_t outLeft = sizeof out;
+        iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        const auto took = static_cast<std::size_t>(inPtr - in.data());
+        // A converter holding a character back for what may combine with it gives it up at the end.
+        if (outLeft == sizeof out && took > 0) iconv(m_cd, nullptr, nullptr, &outPtr, &outLeft);
+        if (outLeft != 0 || took == 0) return 0;
+        *ch = char32_t{out[0]} | char32_t{out[1]} << 8 | char32_t{out[2]} << 16 | char32_t{out[3]} << 24;
+        return took;
+    }
+
     // Converts in; onBad(out, in, pos) handles an invalid or cut input at pos
     // and returns the number of input bytes to skip (0 stops).
     template <class OnBad>
@@ -215,6 +233,53 @@ char32_t CodePageCharacter(std::string_view bytes, const char* charset) {
     std::size_t len = 0;
     const char32_t ch = DecodeUtf8(utf8, 0, &len);
     return len == utf8.size() ? ch : 0;
+}
+
+const char* FontCharsetCodePage(unsigned charset) {
+    switch (charset) {
+    case 0: return "CP1252";
+    case 2: return nullptr;
+    case 77: return "MACINTOSH";
+    case 128: return "CP932";
+    case 129: return "CP949";
+    case 130: return "JOHAB";
+    case 136: return "BIG5";
+    case 161: return "CP1253";
+    case 162: return "CP1254";
+    case 163: return "CP1258";
+    case 177: return "CP1255";
+    case 178: return "CP1256";
+    case 186: return "CP1257";
+    case 204: return "CP1251";
+    case 222: return "CP874";
+    case 238: return "CP1250";
+    default: return "GB18030";  // GB2312 (134), the default set (1), OEM (255) and any other
+    }
+}
+
+std::vector<SCodePageChar> DecodeCodePage(std::string_view bytes, const char* charset) {
+    std::vector<SCodePageChar> out;
+    out.reserve(bytes.size());
+    CConverter* conv = nullptr;
+    if (charset && !IsAscii(bytes)) {
+        try {
+            conv = &CachedConverter("UTF-32LE", charset);
+        } catch (const std::runtime_error&) {
+            conv = nullptr;
+        }
+    }
+    for (std::size_t at = 0; at < bytes.size();) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        char32_t ch = byte;
+        std::size_t took = 1;
+        if (conv && byte >= 0x80) {
+            took = conv->First(bytes.substr(at), &ch);
+            if (took == 0) ch = 0xFFFD, took = 1;
+        }
+        out.push_back({ch, took});
+        at += took;
+    }
+    return out;
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {

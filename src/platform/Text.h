@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // GB18030/GBK bytes from a file or port to UTF-8. Bytes that are not valid
 // GB18030 (a hostile or damaged file) each decode to U+FFFD; nothing throws.
@@ -25,6 +26,24 @@ std::string Utf8ToCodePage(std::string_view utf8, const char* charset);
 // they are no code of it, stand for more than one character, or iconv lacks
 // the charset.
 char32_t CodePageCharacter(std::string_view bytes, const char* charset);
+
+// The iconv charset of a font's character set (a LOGFONT's lfCharSet), the
+// code page its one-byte text is in: "CP1252" for ANSI, "GB18030" for
+// GB2312 and for the default and OEM sets (this system's own code page,
+// GBK), "BIG5", "CP932", "CP949", "CP874", "CP1251" and the other
+// Windows code pages by theirs; null for the symbol set, whose bytes are
+// the characters' own codes.
+const char* FontCharsetCodePage(unsigned charset);
+
+// Text in a code page (an iconv charset; null: each byte its own code, as
+// Latin-1) decoded character by character, each with the bytes it took. A
+// byte that begins no character of the charset, or a character cut by the
+// end, is U+FFFD of one byte; a charset iconv lacks reads as Latin-1.
+struct SCodePageChar {
+    char32_t ch;
+    std::size_t bytes;
+};
+std::vector<SCodePageChar> DecodeCodePage(std::string_view bytes, const char* charset);
 
 // UTF-16LE code units (the wide string form of old files) to UTF-8; an
 // unpaired surrogate becomes U+FFFD.

@@ -20,6 +20,7 @@
 #include "platform/ScriptDialogRunner.h"
 #include "model/ModelFixtures.h"
 #include "platform/AppFolders.h"
+#include "platform/PictureDecoder.h"
 #include "platform/QtDialogRunner.h"
 #include "platform/RecordingReporter.h"
 #include "platform/TempDir.h"
@@ -27,6 +28,10 @@
 #include "settings/Settings.h"
 
 #include "common/QtModal.h"
+#include "data/PictureFormatWriters.h"
+#include "data/ui/StylePictureBar.h"
+#include "data/ui/StylePictureView.h"
+#include "data/ui/StylePictureWnd.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -142,11 +147,12 @@ class DocumentCommandsTest : public ::testing::Test {
 protected:
     // A design file with a style name, a graded line and a piece, written by
     // the document's own save.
-    void WriteDesignFile(const std::string& path, const std::string& name) {
+    void WriteDesignFile(const std::string& path, const std::string& name, const std::string& picture = {}) {
         CDesignDoc doc;
         doc.New();
         CGStyle* style = doc.GetStyle();
         style->SetStyleName(name);
+        if (!picture.empty()) style->SetPictureFile(picture);
         AddCornerLine(style, {AddGradedPoint(style, 0, 0, 0), AddGradedPoint(style, 30000, 0, 20000)});
         auto* piece = new CGPattern(style);
         piece->m_strName = "Front";
@@ -207,6 +213,31 @@ TEST_F(DocumentCommandsTest, ACommandLineFileIsOpenedIntoTheView) {
     EXPECT_EQ(g_LastFilePath, path);
     EXPECT_NE(app.MainFrame()->windowTitle().toStdString().find(path), std::string::npos);
     EXPECT_TRUE(doc->GetUndoList().IsTrimming());
+}
+
+TEST_F(DocumentCommandsTest, AStyleWhoseWmfPictureOnceEndedTheProgramOpensWithItShown) {
+    // A style naming a wmf whose one POLYPOLYGON holds 14,000 small triangles
+    // in a picture of 960 x 960 ended the program as it started on it (the
+    // style picture window drew it); it opens now, its picture shown.
+    const std::string picture = m_dir.Path("rings.wmf");
+    const std::vector<unsigned char> bytes = picture_fixture::WmfRings(14000, 3);
+    std::ofstream(picture, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                   static_cast<std::streamsize>(bytes.size()));
+    const std::string path = m_dir.Path("rings.gtz");
+    WriteDesignFile(path, "rings", picture);
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({path}));
+    // The picture is decoded beside the window and handed back through its event loop.
+    while (PicturesDecoding() > 0) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents();
+    EXPECT_EQ(m_reporter.Count(), 0u);
+    ASSERT_TRUE(app.Document()->HasStyle());
+    EXPECT_EQ(app.Document()->GetStyle()->GetStyleName(), "rings");
+    const CPictureFile* shown = app.MainFrame()->StylePictureBar()->PictureView()->Picture().GetPicture();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->IsValid()) << shown->GetResult().messageId;
+    EXPECT_EQ(shown->GetWidth(), 960);
+    EXPECT_EQ(shown->Pixels().GetPixel(2, 1), RGB(255, 0, 0));
 }
 
 TEST_F(DocumentCommandsTest, AStoredFixtureOpensFromTheCommandLine) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -241,21 +242,35 @@ inline std::vector<unsigned char> Pgx(bool signed12) {
 }
 
 // A placeable Windows metafile's header (width x height units, 96 an inch
-// unless said) and its own header naming its largest record in words: the
-// offset where the latter starts, whose size is put once the records are written.
-inline std::size_t WmfHeads(SBytes& o, unsigned width, unsigned height, std::uint32_t largest = 8, unsigned inch = 96) {
-    o.U32(0x9AC6CDD7), o.U16(0), o.U16(0), o.U16(0), o.U16(width), o.U16(height), o.U16(inch), o.U32(0);
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < 20; i += 2) sum ^= o.b[i] | (o.b[i + 1] << 8);
-    o.U16(sum);
+// unless said; none when the width is 0) and its own header naming its
+// largest record in words and the places of its object table: the offset
+// where the latter starts, whose size is put once the records are written.
+inline std::size_t WmfHeads(SBytes& o, unsigned width, unsigned height, std::uint32_t largest = 8, unsigned inch = 96,
+                            unsigned objects = 2) {
+    if (width > 0) {
+        o.U32(0x9AC6CDD7), o.U16(0), o.U16(0), o.U16(0), o.U16(width), o.U16(height), o.U16(inch), o.U32(0);
+        unsigned sum = 0;
+        for (std::size_t i = 0; i < 20; i += 2) sum ^= o.b[i] | (o.b[i + 1] << 8);
+        o.U16(sum);
+    }
     const std::size_t start = o.b.size();
-    o.U16(1), o.U16(9), o.U16(0x0300), o.U32(0), o.U16(2), o.U32(largest), o.U16(0);
+    o.U16(1), o.U16(9), o.U16(0x0300), o.U32(0), o.U16(objects), o.U32(largest), o.U16(0);
     return start;
 }
 // One record: its size in words, its function, its words.
 inline void WmfRecord(SBytes& o, unsigned function, std::initializer_list<unsigned> words) {
     o.U32(static_cast<std::uint32_t>(3 + words.size())), o.U16(function);
     for (unsigned w : words) o.U16(w);
+}
+// The window over width x height units, a red brush in place 0 and no pen
+// in place 1, both selected: the start of most wmf drawings.
+inline void WmfRedFillRecords(SBytes& o, unsigned width, unsigned height) {
+    WmfRecord(o, 0x020B, {0, 0});               // window origin (y, x)
+    WmfRecord(o, 0x020C, {height, width});      // window extent (y, x)
+    WmfRecord(o, 0x02FC, {0, 0x00FF, 0x0000, 0});  // brush: solid, red, no hatch
+    WmfRecord(o, 0x012D, {0});                  // select object 0
+    WmfRecord(o, 0x02FA, {5, 0, 0, 0, 0});      // pen: none
+    WmfRecord(o, 0x012D, {1});
 }
 
 // A placeable Windows metafile: window 40 x 30 at 96 units an inch, a red
@@ -265,18 +280,51 @@ inline std::vector<unsigned char> Wmf(bool clipped = false) {
     SBytes o;
     const std::size_t start = WmfHeads(o, kWidth, kHeight);
     auto record = [&o](unsigned function, std::initializer_list<unsigned> words) { WmfRecord(o, function, words); };
-    record(0x020B, {0, 0});                  // window origin (y, x)
-    record(0x020C, {kHeight, kWidth});       // window extent (y, x)
-    record(0x02FC, {0, 0x00FF, 0x0000, 0});  // brush: solid, red, no hatch
-    record(0x012D, {0});                     // select object 0
-    record(0x02FA, {5, 0, 0, 0, 0});         // pen: none
-    record(0x012D, {1});
+    WmfRedFillRecords(o, kWidth, kHeight);
     if (clipped) record(0x0416, {kHeight, 15, 0, 0});  // intersect the clip: bottom, right, top, left
     record(0x041B, {20, 20, 10, 10});  // rectangle: bottom, right, top, left
     record(0x0000, {});
     const std::size_t words = (o.b.size() - start) / 2;
     o.Put32(start + 6, static_cast<std::uint32_t>(words));
     return o.b;
+}
+
+// A wmf record: its function and its 16-bit words.
+struct SWmfRecord {
+    unsigned function;
+    std::vector<unsigned> words;
+};
+
+// A placeable wmf of width x height units at 96 an inch (or, placeable
+// false, a plain one), its window over the whole of it, eight places in its
+// object table, holding the records, then its end-of-file record.
+inline std::vector<unsigned char> WmfOf(const std::vector<SWmfRecord>& records, unsigned width = kWidth,
+                                        unsigned height = kHeight, bool placeable = true) {
+    std::uint32_t largest = 5;
+    for (const SWmfRecord& r : records) largest = std::max<std::uint32_t>(largest, 3 + static_cast<std::uint32_t>(r.words.size()));
+    SBytes o;
+    const std::size_t start = WmfHeads(o, placeable ? width : 0, height, largest, 96, 8);
+    WmfRecord(o, 0x020B, {0, 0});
+    WmfRecord(o, 0x020C, {height, width});
+    for (const SWmfRecord& r : records) {
+        o.U32(static_cast<std::uint32_t>(3 + r.words.size())), o.U16(r.function);
+        for (unsigned w : r.words) o.U16(w);
+    }
+    WmfRecord(o, 0x0000, {});
+    o.Put32(start + 6, static_cast<std::uint32_t>((o.b.size() - start) / 2));
+    return o.b;
+}
+
+// A red brush in place 0 and no pen in place 1, both selected: the start of most wmf drawings.
+inline std::vector<SWmfRecord> WmfRedFill() {
+    return {{0x02FC, {0, 0x00FF, 0x0000, 0}}, {0x012D, {0}}, {0x02FA, {5, 0, 0, 0, 0}}, {0x012D, {1}}};
+}
+
+// 32-bit values as the 16-bit words of a wmf record, low word first.
+inline std::vector<unsigned> WmfWords(const std::vector<std::uint32_t>& values) {
+    std::vector<unsigned> words;
+    for (std::uint32_t v : values) words.push_back(v & 0xFFFF), words.push_back(v >> 16);
+    return words;
 }
 
 // An emf record: its type and its 32-bit values after the type and size.
@@ -401,12 +449,7 @@ inline std::vector<unsigned char> WmfZigzagPolygon(int points, int side) {
     const auto u = static_cast<unsigned>(side);
     const std::size_t start = WmfHeads(o, u, u, std::max<std::uint32_t>(8, polygonWords));
     auto record = [&o](unsigned function, std::initializer_list<unsigned> words) { WmfRecord(o, function, words); };
-    record(0x020B, {0, 0});
-    record(0x020C, {u, u});
-    record(0x02FC, {0, 0x00FF, 0x0000, 0});  // brush: solid red
-    record(0x012D, {0});
-    record(0x02FA, {5, 0, 0, 0, 0});  // pen: none
-    record(0x012D, {1});
+    WmfRedFillRecords(o, u, u);
     o.U32(polygonWords), o.U16(0x0324), o.U16(static_cast<unsigned>(points));
     for (std::uint32_t p : ZigzagPoints(points, side)) o.U16(p & 0xFFFF), o.U16(p >> 16);
     record(0x0000, {});
@@ -414,25 +457,22 @@ inline std::vector<unsigned char> WmfZigzagPolygon(int points, int side) {
     return o.b;
 }
 
-// A placeable wmf of 10 x 10 units, at so many pixels a unit (96: 960 x 960
-// pixels), one red shape with no pen reaching from -reach to +reach units each
-// way, far past the picture (a 126-byte rectangle of 32,000 units at 96
-// pixels a unit filled for hours). The shape by its function: 0x041B
-// rectangle, 0x061C round rectangle, 0x0324 polygon (a diamond), 0x0538
-// polypolygon (the diamond and a triangle wholly beyond the picture's top
-// left), 0x081A pie, 0x0418 ellipse. A count repeats it.
+// A placeable wmf of 10 x 10 units (or the side given), at so many pixels a
+// unit (96: 960 x 960 pixels), one red shape with no pen reaching from -reach
+// to +reach units each way, far past the picture (a 126-byte rectangle of
+// 32,000 units at 96 pixels a unit filled for hours; a 134-byte pie of
+// 32,000 units on a picture of 1000 units at a pixel each drew for seconds).
+// The shape by its function: 0x041B rectangle, 0x061C round rectangle,
+// 0x0324 polygon (a diamond), 0x0538 polypolygon (the diamond and a triangle
+// wholly beyond the picture's top left), 0x081A pie, 0x0418 ellipse. A
+// count repeats it.
 inline std::vector<unsigned char> WmfPastThePicture(unsigned function, int reach, unsigned pixelsPerUnit = 96,
-                                                    int count = 1) {
+                                                    int count = 1, unsigned side = 10) {
     SBytes o;
-    const std::size_t start = WmfHeads(o, 10, 10, 24, 96 / pixelsPerUnit);
+    const std::size_t start = WmfHeads(o, side, side, 24, 96 / pixelsPerUnit);
     auto record = [&o](unsigned f, std::initializer_list<unsigned> words) { WmfRecord(o, f, words); };
     const unsigned lo = static_cast<unsigned>(-reach) & 0xFFFF, hi = static_cast<unsigned>(reach) & 0xFFFF;
-    record(0x020B, {0, 0});
-    record(0x020C, {10, 10});
-    record(0x02FC, {0, 0x00FF, 0x0000, 0});  // brush: solid red
-    record(0x012D, {0});
-    record(0x02FA, {5, 0, 0, 0, 0});  // pen: none
-    record(0x012D, {1});
+    WmfRedFillRecords(o, side, side);
     for (int i = 0; i < count; ++i) {
         if (function == 0x041B || function == 0x0418) record(function, {hi, hi, lo, lo});
         else if (function == 0x061C) record(function, {4, 4, hi, hi, lo, lo});
@@ -508,5 +548,207 @@ inline std::vector<unsigned char> EmfSmallTriangles(int count, int side) {
     }
     r.push_back(shapes);
     return EmfOf(r, static_cast<std::uint32_t>(side), static_cast<std::uint32_t>(side));
+}
+// A placeable wmf of side x side units at 96 an inch (960: 960 x 960 pixels)
+// holding one red POLYPOLYGON of so many rings of so many points each: three
+// point rings are small triangles in rows across the picture (14,000 of
+// them, 196 kB, corrupted the heap in libwmf's gd layer and ended the
+// program), longer ones circles round the picture's middle (two of 32,767
+// points did too).
+inline std::vector<unsigned char> WmfRings(int rings, int points, unsigned side = 960) {
+    SBytes o;
+    const auto n = static_cast<std::uint32_t>(rings), each = static_cast<std::uint32_t>(points);
+    const std::uint32_t words = 3 + 1 + n + 2 * n * each;
+    const std::size_t start = WmfHeads(o, side, side, std::max<std::uint32_t>(8, words));
+    auto record = [&o](unsigned f, std::initializer_list<unsigned> w) { WmfRecord(o, f, w); };
+    WmfRedFillRecords(o, side, side);
+    o.U32(words), o.U16(0x0538), o.U16(n);
+    for (std::uint32_t i = 0; i < n; ++i) o.U16(each);
+    const int across = std::max(1, static_cast<int>(side) / 6);
+    for (int r = 0; r < rings; ++r) {
+        if (points == 3) {
+            const unsigned x = static_cast<unsigned>((r % across) * 6), y = static_cast<unsigned>((r / across) * 6 % (side - 4));
+            for (const auto& [px, py] : {std::pair{x, y}, {x + 4, y}, {x + 2, y + 4}}) o.U16(px), o.U16(py);
+            continue;
+        }
+        const double radius = side * (0.45 - 0.1 * r / std::max(1, rings));
+        for (int i = 0; i < points; ++i) {
+            const double a = 6.283185307179586 * i / points;
+            o.U16(static_cast<unsigned>(side / 2.0 + radius * std::cos(a)) & 0xFFFF);
+            o.U16(static_cast<unsigned>(side / 2.0 + radius * std::sin(a)) & 0xFFFF);
+        }
+    }
+    record(0x0000, {});
+    o.Put32(start + 6, static_cast<std::uint32_t>((o.b.size() - start) / 2));
+    return o.b;
+}
+
+// A placeable wmf of side x side units at 96 an inch whose ellipse over the
+// whole picture, outlined by a black pen so many units wide and filled with
+// the white brush it starts with, comes so many times (three under a pen of
+// 32,000 on 1000 x 1000: 132 bytes, refused after seconds).
+inline std::vector<unsigned char> WmfWidePenShapes(int count, unsigned side, unsigned penWidth) {
+    SBytes o;
+    const std::size_t start = WmfHeads(o, side, side);
+    auto record = [&o](unsigned f, std::initializer_list<unsigned> w) { WmfRecord(o, f, w); };
+    record(0x020B, {0, 0});
+    record(0x020C, {side, side});
+    record(0x02FA, {0, penWidth, 0, 0, 0});  // pen: solid black
+    record(0x012D, {0});
+    for (int i = 0; i < count; ++i) record(0x0418, {side, side, 0, 0});
+    record(0x0000, {});
+    o.Put32(start + 6, static_cast<std::uint32_t>((o.b.size() - start) / 2));
+    return o.b;
+}
+
+// An emf record of a text in UTF-16 at (x, y): bounds, graphics mode,
+// scales, then the text record (reference, count, string offset, options,
+// clip box, no advances) and the string, padded to whole words.
+inline SEmfRecord EmfWideText(int x, int y, const std::u16string& text) {
+    SEmfRecord r{84, {0, 0, 0, 0, 1, 0, 0, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+                      static_cast<std::uint32_t>(text.size()), 76, 0, 0, 0, 0, 0, 0}};
+    for (std::size_t i = 0; i < text.size(); i += 2)
+        r.values.push_back(text[i] | (i + 1 < text.size() ? std::uint32_t{text[i + 1]} << 16 : 0u));
+    return r;
+}
+
+// A font of handle 3 so many pixels high (bold, the default face, the
+// character set given), selected, its texts drawn transparent and top-aligned.
+inline std::vector<SEmfRecord> EmfFont(int height, unsigned charset = 1) {
+    return {{82, {3, static_cast<std::uint32_t>(height), 0, 0, 0, 700, charset << 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                  0, 0, 0, 0, 0}},
+            {37, {3}},
+            {18, {1}}};
+}
+
+// An emf of side x side with so many texts of so many "W" in a font of so
+// many pixels, a line apart down the picture, under a world transform of
+// the scale given (200 texts of 40 at 2000 pixels times two over 4000 x
+// 4000 were refused after 4.6 s; at 2000 pixels after 3.2 s).
+inline std::vector<unsigned char> EmfLargeTexts(int texts, int chars, int height, float scale, int side = 4000) {
+    std::vector<SEmfRecord> r = EmfFont(height);
+    r.push_back({35, {FloatBits(scale), 0, 0, FloatBits(scale), 0, 0}});
+    const std::u16string line(static_cast<std::size_t>(chars), u'W');
+    for (int i = 0; i < texts; ++i) r.push_back(EmfWideText(0, static_cast<int>(i * (side / scale) / texts), line));
+    return EmfOf(r, static_cast<std::uint32_t>(side), static_cast<std::uint32_t>(side));
+}
+
+// A placeable wmf of 1000 x 1000 whose object table has 65,535 places and
+// which makes so many brushes, none deleted, each selected, then fills a
+// small square (60,000: 1.3 MB).
+inline std::vector<unsigned char> WmfManyObjects(int brushes) {
+    SBytes o;
+    const std::size_t start = WmfHeads(o, 1000, 1000, 8, 96, 0xFFFF);
+    WmfRecord(o, 0x020B, {0, 0});
+    WmfRecord(o, 0x020C, {1000, 1000});
+    for (int i = 0; i < brushes; ++i) {
+        WmfRecord(o, 0x02FC, {0, static_cast<unsigned>(i) & 0xFF, 0, 0});
+        WmfRecord(o, 0x012D, {static_cast<unsigned>(i) & 0xFFFF});
+    }
+    WmfRecord(o, 0x041B, {20, 20, 10, 10});
+    WmfRecord(o, 0x0000, {});
+    o.Put32(start + 6, static_cast<std::uint32_t>((o.b.size() - start) / 2));
+    return o.b;
+}
+
+// An emf of side x side with one text of so many characters at a font of
+// 20 pixels across its middle: "W" in UTF-16, or "中" in GBK as one-byte text
+// of the GB2312 character set (500,000 of either: 1 MB).
+inline std::vector<unsigned char> EmfLongText(int chars, bool gbk, int side = 4000) {
+    std::vector<SEmfRecord> r = EmfFont(20, gbk ? 134 : 1);
+    const auto n = static_cast<std::uint32_t>(gbk ? 2 * chars : chars);
+    SEmfRecord text{gbk ? 83u : 84u, {0, 0, 0, 0, 1, 0, 0, 0, static_cast<std::uint32_t>(side / 2), n, 76, 0, 0, 0, 0, 0, 0}};
+    for (int i = 0; i < chars; i += 2) text.values.push_back(gbk ? 0xD0D6D0D6u : 'W' | ('W' << 16));
+    r.push_back(text);
+    return EmfOf(r, static_cast<std::uint32_t>(side), static_cast<std::uint32_t>(side));
+}
+
+// An emf of side x side framed by a black one-pixel border round the
+// picture, then so many red flood fills from its middle up to the border
+// (64 of them on 4000 x 4000: 2.8 s; 8 drew in 2.4 s).
+inline std::vector<unsigned char> EmfBorderFloods(int count, int side = 4000) {
+    const auto s = static_cast<std::uint32_t>(side);
+    std::vector<SEmfRecord> r = {{38, {2, 0, 1, 0, 0x000000}}, {37, {2}}, {37, {0x80000005}},  // black pen, no brush
+                                 {43, {0, 0, s - 1, s - 1}},
+                                 {39, {1, 0, 0x0000FF, 0}}, {37, {1}}};
+    r.insert(r.end(), static_cast<std::size_t>(count), SEmfRecord{53, {s / 2, s / 2, 0x000000, 0}});
+    return EmfOf(r, s, s);
+}
+
+// An emf of side x side with so many full circles of a one-pixel blue pen,
+// solid or dashed, over the whole picture, drawn as arcs from a point back
+// to itself (20,000 of them on 4000 x 4000: 2.9 s).
+inline std::vector<unsigned char> EmfFullCircleArcs(int count, int side = 4000, bool dashed = false) {
+    const auto s = static_cast<std::uint32_t>(side);
+    std::vector<SEmfRecord> r = {{38, {2, dashed ? 1u : 0u, 1, 0, 0xFF0000}}, {37, {2}}};
+    r.insert(r.end(), static_cast<std::size_t>(count), SEmfRecord{45, {0, 0, s, s, s, s / 2, s, s / 2}});
+    return EmfOf(r, s, s);
+}
+
+// So many gradient triangles as EmfTriangleGradients, drawn in units of a
+// hundredth under a world transform of 100: each over the whole of 4000 x
+// 4000 (sixteen took 2.9 s).
+inline std::vector<unsigned char> EmfScaledTriangleGradients(int count, int side = 4000) {
+    const auto s = static_cast<std::uint32_t>(side), u = static_cast<std::uint32_t>(2 * side / 100);
+    std::vector<SEmfRecord> r = {{35, {FloatBits(100), 0, 0, FloatBits(100), 0, 0}}};
+    for (int i = 0; i < count; ++i)
+        r.push_back({118, {0, 0, s, s, 3, 1, 2, 0, 0, 0xFF00, 0, u, 0, 0xFF000000u, 0, 0, u, 0, 0xFF00, 0, 1, 2}});
+    return EmfOf(r, s, s);
+}
+
+// A photograph-like picture of side x side: one 24-bit bitmap of as many
+// pixels (a smooth mix of colours) stretched over the picture by
+// STRETCHDIBITS (2000 x 2000: 12 MB). It draws.
+inline std::vector<unsigned char> EmfPhoto(int side = 2000) {
+    const auto s = static_cast<std::uint32_t>(side);
+    const std::uint32_t row = (s * 3 + 3) / 4 * 4;
+    std::vector<std::uint32_t> v = {0, 0, s - 1, s - 1, 0, 0, 0, 0, s, s, 80, 40, 120, row * s, 0, 0x00CC0020, s, s,
+                                    40, s, s, 1 | (24u << 16), 0, row * s, 0, 0, 0, 0};
+    std::vector<unsigned char> bits(static_cast<std::size_t>(row) * s, 0);
+    for (std::uint32_t y = 0; y < s; ++y)
+        for (std::uint32_t x = 0; x < s; ++x) {
+            unsigned char* p = bits.data() + static_cast<std::size_t>(y) * row + x * 3;
+            p[0] = static_cast<unsigned char>(x * 255 / s), p[1] = static_cast<unsigned char>(y * 255 / s);
+            p[2] = static_cast<unsigned char>((x + y) * 127 / s);
+        }
+    for (std::size_t i = 0; i < bits.size(); i += 4)
+        v.push_back(bits[i] | bits[i + 1] << 8 | bits[i + 2] << 16 | std::uint32_t{bits[i + 3]} << 24);
+    return EmfOf({{81, v}}, s, s);
+}
+
+// So many small shapes over side x side, in rows: ellipses of 16 pixels
+// filled red and outlined in a blue pen of two, in an emf or a placeable wmf
+// (5,000 of them: a drawing as it comes, which draws).
+inline std::vector<unsigned char> SmallShapes(int count, bool wmf, int side = 2000) {
+    const int across = std::max(1, side / 20);
+    auto at = [&](int i) { return std::pair{(i % across) * 20 + 2, (i / across) * 20 % (side - 18) + 2}; };
+    if (!wmf) {
+        std::vector<SEmfRecord> r = EmfRedFill();
+        r.push_back({38, {2, 0, 2, 0, 0xFF0000}}), r.push_back({37, {2}});
+        for (int i = 0; i < count; ++i) {
+            const auto [x, y] = at(i);
+            r.push_back({42, {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), static_cast<std::uint32_t>(x + 16),
+                              static_cast<std::uint32_t>(y + 16)}});
+        }
+        return EmfOf(r, static_cast<std::uint32_t>(side), static_cast<std::uint32_t>(side));
+    }
+    SBytes o;
+    const auto u = static_cast<unsigned>(side);
+    const std::size_t start = WmfHeads(o, u, u);
+    auto record = [&o](unsigned f, std::initializer_list<unsigned> w) { WmfRecord(o, f, w); };
+    record(0x020B, {0, 0});
+    record(0x020C, {u, u});
+    record(0x02FC, {0, 0x00FF, 0x0000, 0});
+    record(0x012D, {0});
+    record(0x02FA, {0, 2, 0, 0, 0x00FF});  // pen: solid blue, two wide
+    record(0x012D, {1});
+    for (int i = 0; i < count; ++i) {
+        const auto [x, y] = at(i);
+        record(0x0418, {static_cast<unsigned>(y + 16), static_cast<unsigned>(x + 16), static_cast<unsigned>(y),
+                        static_cast<unsigned>(x)});
+    }
+    record(0x0000, {});
+    o.Put32(start + 6, static_cast<std::uint32_t>((o.b.size() - start) / 2));
+    return o.b;
 }
 }  // namespace picture_fixture

@@ -5,6 +5,7 @@
 // what the reader decoded.
 #include "PictureFormatWriters.h"
 #include "PictureFiles.h"
+#include "PictureFolderTest.h"
 #include "ShownPicture.h"
 #include "common/FileWriters.h"
 #include "common/QtTestApp.h"
@@ -20,7 +21,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <tuple>
-#include <unistd.h>
 
 namespace {
 
@@ -77,20 +77,7 @@ std::vector<SFixture> Fixtures() {
         {"mono.ras", pf::Ras1(), true, Square(kBlack), 0, 15, 3},
         {"grey.pgx", pf::Pgx(false), true, Square(kBlack), 0, 3, 'X'},
         {"signed.pgx", pf::Pgx(true), true, Square(kBlack), 0, 3, 'X'},
-        // libwmf's rectangle takes its right and bottom edges in as well.
-        {"square.wmf",
-         pf::Wmf(),
-         true,
-         {{10, 10, kRed},
-          {20, 20, kRed},
-          {9, 10, kWhite},
-          {21, 20, kWhite},
-          {10, 21, kWhite},
-          {0, 0, kWhite},
-          {39, 29, kWhite}},
-         0,
-         0,
-         0},
+        {"square.wmf", pf::Wmf(), true, Square(kRed), 0, 0, 0},
         {"drawing.emf", pf::Emf(), true, emf, 2, 40, 'X'},
     };
 }
@@ -288,20 +275,7 @@ std::vector<SEmfCase> EmfPlayedRecordCases() {
     };
 }
 
-class PictureFormatsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() / ("vl-picture-formats-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-    std::string Write(const std::string& name, const Bytes& bytes) const {
-        const std::string path = (m_dir / name).string();
-        WriteBytes(path, std::vector<char>(bytes.begin(), bytes.end()));
-        return path;
-    }
-    std::filesystem::path m_dir;
-};
+class PictureFormatsTest : public PictureFolderTest {};
 
 void ExpectRefused(const CPictureFile& picture, UINT why) {
     EXPECT_FALSE(picture.IsValid());
@@ -581,10 +555,10 @@ TEST_F(PictureFormatsTest, EmfRecordsPastTheirOwnBytesRefuseThePicture) {
     }
 }
 
-TEST_F(PictureFormatsTest, WmfHeadersAndRecordsBeyondTheFileAreRefusedBeforeLibwmf) {
+TEST_F(PictureFormatsTest, WmfHeadersAndRecordsBeyondTheFileAreRefusedBeforeAnyIsPlayed) {
     // The header's largest record (at byte 12 of the header after the
-    // 22-byte placeable one) far past the file, which libwmf would allocate;
-    // a record longer than that largest; the end-of-file record cut off.
+    // 22-byte placeable one) far past the file; a record longer than that
+    // largest; the end-of-file record cut off.
     Bytes largest = pf::Wmf();
     largest[22 + 12] = 0x08, largest[22 + 13] = 0, largest[22 + 14] = 0x66, largest[22 + 15] = 0x66;
     Bytes longer = pf::Wmf();
@@ -593,7 +567,7 @@ TEST_F(PictureFormatsTest, WmfHeadersAndRecordsBeyondTheFileAreRefusedBeforeLibw
     const Bytes noEnd(whole.begin(), whole.end() - 6);
     // The placeable key with less than its header after it.
     const Bytes shortPlaceable(whole.begin(), whole.begin() + 20);
-    // A frame turned inside out (its top below its bottom), on which libwmf worked for a minute.
+    // A frame turned inside out (its top below its bottom), on which the old player worked for a minute.
     Bytes inverted = pf::Wmf();
     inverted[8] = 48;
     for (const Bytes& b : {largest, longer, noEnd, shortPlaceable, inverted})
@@ -601,10 +575,10 @@ TEST_F(PictureFormatsTest, WmfHeadersAndRecordsBeyondTheFileAreRefusedBeforeLibw
 }
 
 TEST_F(PictureFormatsTest, AWmfPenWiderThanThePictureStillPlays) {
-    // libwmf's gd layer once spent most of a minute on a pen 12593 units wide
-    // in a 40-unit picture, and asked for 4 GB for one of -32672: each is cut
-    // down to the picture's extent, and the rectangle it outlines covers the
-    // picture in the pen's colour.
+    // The old player spent most of a minute on a pen 12593 units wide in a
+    // 40-unit picture, and asked for 4 GB for one of -32672 (taken as wide):
+    // each is drawn no wider than twice the picture's diagonal, and the
+    // rectangle it outlines covers the picture in the pen's colour.
     for (unsigned width : {12593u, 0x8060u}) {
         SCOPED_TRACE(width);
         Bytes wide = pf::Wmf();
@@ -621,8 +595,8 @@ TEST_F(PictureFormatsTest, AWmfPenWiderThanThePictureStillPlays) {
 }
 
 TEST_F(PictureFormatsTest, AWmfClipRectangleCutsTheShapeAndGoesWithThePicture) {
-    // The gd layer keeps a clip's rectangles with its image, which was freed
-    // without them: LeakSanitizer at the end of this program told of each.
+    // The clip rectangle cuts the square; the old player's clip rectangles
+    // were lost with its image (LeakSanitizer at the end of this program told of each).
     const Bytes clipped = pf::Wmf(true);
     const std::string path = Write("clipped.wmf", clipped);
     CStylePictureWnd wnd;
@@ -799,14 +773,15 @@ CPictureFile ExpectRefusedAtTheBound(const std::string& path) {
 
 TEST_F(PictureFormatsTest, AMetafileAskingMorePaintingThanTheBoundIsRefusedWithinIt) {
     // A 1.5 kB wmf of 100 ellipses under a pen as wide as the picture drew
-    // for minutes, a 96 kB emf of 4,000 full-frame shapes for seconds, on
-    // the window's thread. Each now paints no more than the bound and is
-    // refused with it, through the reader and the picture window; a few of
-    // the same shapes, well within it, still show.
+    // for minutes in the old player (it draws now), a 96 kB emf of 4,000
+    // full-frame shapes for seconds, on the window's thread. 4,000 of either
+    // now paint no more than the bound and are refused with it, through the
+    // reader and the picture window; a few of the same shapes, well within
+    // it, still show.
     const struct {
         const char* name;
         Bytes many, few;
-    } cases[] = {{"wide-pen-ellipses.wmf", pf::WmfWidePenEllipses(100), pf::WmfWidePenEllipses(1)},
+    } cases[] = {{"wide-pen-ellipses.wmf", pf::WmfWidePenEllipses(4000), pf::WmfWidePenEllipses(100)},
                  {"full-frame-shapes.emf", pf::EmfFullFrameShapes(4000), pf::EmfFullFrameShapes(100)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -855,44 +830,47 @@ TEST_F(PictureFormatsTest, ShapesWhoseEdgesCrossEveryRowCountWhatTheirFillCosts)
 
 TEST_F(PictureFormatsTest, AShapeFarPastThePictureFillsOnlyItsPart) {
     // A 126-byte wmf whose rectangle reaches 32,000 units past a picture of
-    // 10 x 10 at 96 pixels a unit was filled whole by libwmf's gd layer, for
+    // 10 x 10 at 96 pixels a unit was filled whole by the old player, for
     // hours, while only its part on the picture was counted; round
-    // rectangles and polygons (of one figure or several) alike. Each now fills the picture through the
-    // reader and the picture window; a pie or chord, which the layer fills
-    // as a triangle a degree over all its rows, is refused with the bound
-    // unless its rows are few.
+    // rectangles and polygons (of one figure or several) alike; a pie of as
+    // many units it refused, and a 134-byte one of 32,000 units at a pixel
+    // each round a picture of 1000 x 1000 it filled for seconds, as a
+    // triangle a degree over all the rows the pie spans. Each now fills
+    // the picture, or a pie its part of it, through the reader and the
+    // picture window.
     namespace fx = picture_fixture;
     const struct {
         const char* name;
         unsigned function;
         int reach, times;
-        bool drawn;
-    } cases[] = {{"rectangle.wmf", 0x041B, 32000, 1, true},    {"round-rectangle.wmf", 0x061C, 32000, 1, true},
-                 {"polygon.wmf", 0x0324, 32000, 1, true},      {"polypolygon.wmf", 0x0538, 32000, 1, true},
-                 {"three-rectangles.wmf", 0x041B, 200, 3, true},
-                 {"pie.wmf", 0x081A, 32000, 1, false},
-                 {"near-pie.wmf", 0x081A, 12, 1, true}};
+        unsigned pixelsPerUnit, side;
+    } cases[] = {{"rectangle.wmf", 0x041B, 32000, 1, 96, 10},    {"round-rectangle.wmf", 0x061C, 32000, 1, 96, 10},
+                 {"polygon.wmf", 0x0324, 32000, 1, 96, 10},      {"polypolygon.wmf", 0x0538, 32000, 1, 96, 10},
+                 {"three-rectangles.wmf", 0x041B, 200, 3, 96, 10}, {"pie.wmf", 0x081A, 32000, 1, 96, 10},
+                 {"near-pie.wmf", 0x081A, 12, 1, 96, 10},        {"pie-of-1000.wmf", 0x081A, 32000, 1, 1, 1000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes bytes = fx::WmfPastThePicture(c.function, c.reach, 96, c.times);
+        const Bytes bytes = fx::WmfPastThePicture(c.function, c.reach, c.pixelsPerUnit, c.times, c.side);
         if (c.function == 0x041B && c.times == 1) {
             EXPECT_EQ(bytes.size(), 126u);
         }
-        const std::string path = Write(c.name, bytes);
-        if (!c.drawn) {
-            ExpectRefusedAtTheBound(path);
-            continue;
+        if (c.side == 1000) {
+            EXPECT_EQ(bytes.size(), 134u);
         }
+        const std::string path = Write(c.name, bytes);
         const CPictureFile picture(path, PictureTypeFromName(path));
         ASSERT_TRUE(picture.IsValid()) << picture.GetResult().messageId;
-        ASSERT_EQ(picture.GetWidth(), 960);
+        const int side = static_cast<int>(c.side * c.pixelsPerUnit);
+        ASSERT_EQ(picture.GetWidth(), side);
         EXPECT_LT(picture.GetDrawingWork(), kMaxDrawingWork);
-        // The middle and the corners red; a pie of twelve units round the
-        // top left corner some of the picture.
+        // The middle and the corners red; a pie round the top left corner,
+        // from the radial a quarter turn below its right to the one a
+        // quarter turn above, the part of the picture right of its diagonal.
         if (c.function == 0x081A) {
-            int red = 0;
-            for (int x = 0; x < 960; x += 10) red += picture.Pixels().GetPixel(x, 480) == kRed;
-            EXPECT_GT(red, 10);
+            for (const auto& [x, y] : {std::pair{side - 2, 1}, {side - 2, side / 2}, {side / 2, side / 4}})
+                EXPECT_EQ(picture.Pixels().GetPixel(x, y), kRed) << x << ", " << y;
+            for (const auto& [x, y] : {std::pair{1, side - 2}, {side / 4, side / 2}})
+                EXPECT_EQ(picture.Pixels().GetPixel(x, y), kWhite) << x << ", " << y;
         } else {
             for (const auto& [x, y] : {std::pair{480, 480}, {1, 1}, {958, 1}, {1, 958}, {958, 958}})
                 EXPECT_EQ(picture.Pixels().GetPixel(x, y), kRed) << x << ", " << y;
@@ -991,7 +969,7 @@ TEST_F(PictureFormatsTest, ShapesThatDrawInWellUnderASecondAreNotRefused) {
 // Writes the drawings past the painting bound for the picture-render test
 // (scripts/write-test-files.sh: tests/fixtures/pictures).
 VL_FILE_WRITER_F(PictureFormatsTest, WritePaintingBoundFixtures) {
-    for (const auto& [name, bytes] : {std::pair{"wide-pen-ellipses.wmf", pf::WmfWidePenEllipses(100)},
+    for (const auto& [name, bytes] : {std::pair{"wide-pen-ellipses.wmf", pf::WmfWidePenEllipses(4000)},
                                       std::pair{"full-frame-shapes.emf", pf::EmfFullFrameShapes(4000)}})
         WriteBytes((std::filesystem::path(dir) / name).string(), std::vector<char>(bytes.begin(), bytes.end()));
 }

@@ -155,7 +155,7 @@ TEST_F(PreviewFileDlgTest, ADrawingPastThePaintingBoundLeavesTheOpenDialogAnswer
     const struct {
         const char* picture;
         std::vector<unsigned char> bytes;
-    } cases[] = {{"wide-pen-ellipses.wmf", picture_fixture::WmfWidePenEllipses(100)},
+    } cases[] = {{"wide-pen-ellipses.wmf", picture_fixture::WmfWidePenEllipses(4000)},
                  {"full-frame-shapes.emf", picture_fixture::EmfFullFrameShapes(4000)},
                  {"zigzag.emf", picture_fixture::EmfZigzag(10'000, 4000)}};
     EnsureQtApplication();
@@ -200,6 +200,47 @@ TEST_F(PreviewFileDlgTest, ADrawingPastThePaintingBoundLeavesTheOpenDialogAnswer
         designPanel.OnSelectionChanged(Path("picture.gtz"));
         WaitForPictures();
         EXPECT_EQ(designPanel.m_wndPreview.GetPicture()->GetWidth(), 20);
+    }
+}
+
+TEST_F(PreviewFileDlgTest, AStyleWhoseWmfPictureOnceEndedTheProgramShowsItInTheOpenDialog) {
+    // A style whose picture is a wmf holding one POLYPOLYGON of 14,000 small
+    // triangles (or two rings of 32,767 points) ended the program when File >
+    // Open's preview drew it, losing the open, unsaved design. In the dialog
+    // itself, started on such a style, the preview shows the picture and the
+    // dialog's own loop runs on to the Cancel.
+    EnsureQtApplication();
+    const struct {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        int x, y;  // a red pixel: inside a triangle, between the rings
+    } cases[] = {{"rings.wmf", picture_fixture::WmfRings(14000, 3), 2, 1},
+                 {"circles.wmf", picture_fixture::WmfRings(2, 32767), 888, 480}};
+    for (const auto& [name, bytes, x, y] : cases) {
+        SCOPED_TRACE(name);
+        WriteBytes(Path(name), std::vector<char>(bytes.begin(), bytes.end()));
+        CGStyle style;
+        style.SetPictureFile(Path(name));
+        style.SetDescription("rings");
+        Save(style, "rings.gtz");
+        CPreviewFileDlg panel;
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
+                    answered = true;
+                    WaitForPictures();
+                    dialog->reject();
+                }
+        });
+        EXPECT_EQ(RunQtPreviewFileDlg(nullptr, panel, std::string(), Path("rings.gtz"), "All files (*.*)|*.*||"), "");
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(panel.m_strDescription, "rings");
+        const CPictureFile* shown = panel.m_wndPreview.GetPicture();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->IsValid()) << shown->GetResult().messageId;
+        EXPECT_EQ(shown->GetWidth(), 960);
+        EXPECT_EQ(shown->Pixels().GetPixel(x, y), RGB(255, 0, 0));
     }
 }
 

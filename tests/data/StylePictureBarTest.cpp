@@ -142,7 +142,7 @@ TEST_F(StylePictureBarTest, ARefusedPictureWidensTheBarUntilItsReasonShowsWhole)
         return path;
     };
     const std::string drawn = write("drawn.wmf", picture_fixture::WmfWidePenEllipses(1));
-    const std::string refused = write("refused.wmf", picture_fixture::WmfWidePenEllipses(100));
+    const std::string refused = write("refused.wmf", picture_fixture::WmfWidePenEllipses(4000));
     const auto show = [&](const std::string& path) {
         bar->ShowPicture(path);
         WaitForPictures();

@@ -4,7 +4,7 @@
 // input plays as a style picture's file would; the work the players counted
 // is then checked against the work done, the CPU time the play took: no
 // more than a fixed part (the picture's allocation and copy at the largest
-// drawn size, libwmf's own scan) and a share a unit of counted work. A
+// drawn size) and a share a unit of counted work. A
 // shape whose cost the count misses (a fill's scan, a wide pen's outline)
 // takes far longer than its count and stops the run.
 #include "PictureFuzzApp.h"
@@ -19,8 +19,8 @@ namespace {
 
 // Under the sanitizers and at -O1: the largest picture's white fill, its
 // copy out and its pixels' check take about half a second; a unit of work
-// (a pixel filled, a row an edge crosses) a nanosecond or two of Qt's or
-// libwmf's, neither built with the sanitizers.
+// (a pixel filled, a row an edge crosses) a nanosecond or two of Qt's,
+// which is not built with the sanitizers.
 constexpr double kFixedSeconds = 2.0;
 constexpr double kSecondsPerWork = 20e-9;
 

@@ -60,6 +60,36 @@ TEST(TextTest, InvalidBytesDecodeToReplacementCharacters) {
     }
 }
 
+TEST(TextTest, CodePagesDecodeCharacterByCharacterWithTheBytesEachTook) {
+    // A metafile's one-byte text with its advances a byte: each character
+    // must say how many bytes (and advances) it took.
+    using Chars = std::vector<std::pair<char32_t, std::size_t>>;
+    auto decode = [](std::string_view bytes, const char* charset) {
+        Chars out;
+        for (const SCodePageChar& c : DecodeCodePage(bytes, charset)) out.emplace_back(c.ch, c.bytes);
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* charset;
+        Chars chars;
+    } cases[] = {
+        {"GBK among ASCII", "A\xD6\xD0" "B", FontCharsetCodePage(134), {{'A', 1}, {U'中', 2}, {'B', 1}}},
+        {"a four-byte code", "\x94\x39\xFC\x36", FontCharsetCodePage(1), {{U'\U0001F600', 4}}},
+        {"a lead byte cut by the end", "\xD6", FontCharsetCodePage(134), {{0xFFFD, 1}}},
+        {"a byte beginning no character", "\xFF" "A", "GB18030", {{0xFFFD, 1}, {'A', 1}}},
+        {"Windows-1252", "\x80\xE9", FontCharsetCodePage(0), {{U'€', 1}, {U'é', 1}}},
+        {"Big5", "\xA4\xA4", FontCharsetCodePage(136), {{U'中', 2}}},
+        {"the symbol set, each byte its own code", "\xE9", FontCharsetCodePage(2), {{0xE9, 1}}},
+        {"a charset iconv lacks reads as Latin-1", "\xE9", "NO-SUCH-CHARSET", {{0xE9, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(decode(c.bytes, c.charset), c.chars);
+    }
+}
+
 TEST(TextTest, InvalidUtf8IsWrittenAsReplacementCharacter) {
     const std::string gbFFFD = "\x84\x31\xA4\x37";
     EXPECT_EQ(Utf8ToGbk("a\xC3"), "a" + gbFFFD);            // cut sequence
