@@ -1940,6 +1940,34 @@ TEST_F(ViewCommandsTest, ArrangementLaysOutThePiecesWithOneUndoEntry) {
     g_AutoArrangeOption = 1;
 }
 
+// The paper band the arrangement switched on shows that style's layout: a
+// new style, or one opened, starts without it (its fits take in no empty
+// band). Switched on with F10 it is the user's, and stays.
+TEST_F(ViewCommandsTest, ABandTheArrangementSwitchedOnGoesWithItsStyle) {
+    CScriptDialogRunner runner;
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    struct Case {
+        const char* what;
+        bool byHand;
+    };
+    for (const Case& c : {Case{"switched on by the arrangement", false}, Case{"switched on with F10", true}}) {
+        SCOPED_TRACE(c.what);
+        m_app->Document()->AdoptImportedStyle(MakeRichStyle(), m_folders.ProgramFolder() + "rich.dxf");
+        m_pFrame->ResetAfterOpen();
+        g_ShowPaperRange = 0;
+        if (c.byHand) m_pFrame->OnCommand(ID_SHOW_PAPER_RANGE);
+        runner.ExpectDialog<CAutoArrangeDlg>(IDD_AUTO_ARRANGE, [](CAutoArrangeDlg& dlg, CScriptDialogSite&) { dlg.OnOK(); });
+        m_pFrame->OnCommand(ID_AUTO_ARRANGE);
+        EXPECT_EQ(g_ShowPaperRange, 1);
+        m_app->Document()->SetModifiedFlag(0);
+        m_pFrame->OnCommand(ID_FILE_NEW);
+        EXPECT_EQ(g_ShowPaperRange, c.byHand ? 1 : 0);
+    }
+    EXPECT_TRUE(runner.Problems().empty());
+    SetDialogRunner(previous);
+    g_ShowPaperRange = 0;
+}
+
 // The splash: off, its picture missing, and shown and hidden again before
 // the frame shows.
 TEST(SplashTest, OffMissingAndHiddenBeforeTheFrameShows) {
