@@ -72,6 +72,7 @@
 #include "tools/select/SelectTools.h"
 #include "widgets/FlyoutToolBar.h"
 #include "widgets/LineSettingBoxView.h"
+#include "platform/QtResourceStrings.h"
 #include "widgets/QuickToolBar.h"
 #include "widgets/ToolGroupPopup.h"
 #include "widgets/ToolImages.h"
@@ -2004,6 +2005,34 @@ TEST(SplashTest, OffMissingAndHiddenBeforeTheFrameShows) {
 }
 
 }  // namespace
+
+// The boxes of the line settings are named by their tips, as the buttons
+// beside them are: each its command's tip; the output box's three pictures
+// each say what the line becomes (the pen, the knife through, partway).
+TEST_F(FrameBarsTest, TheLineSettingBoxesAndTheOutputPicturesHaveTips) {
+    SetQuickBarControlFactory(MakeLineSettingControl);
+    CQuickToolBar* quick = m_pFrame->QuickBar();
+    for (int i = 0; i < kQuickBarControlCount; ++i) {
+        SCOPED_TRACE(kQuickBarControlIds[i]);
+        quick->RemoveControl(i);
+        ASSERT_TRUE(quick->CreateControl(i));
+        const QString tip = m_pFrame->CommandAction(kQuickBarControlIds[i])->toolTip();
+        EXPECT_FALSE(tip.isEmpty());
+        EXPECT_EQ(quick->GetControl(i)->toolTip(), tip);
+    }
+    auto* output = dynamic_cast<CSettingComboView*>(quick->GetControl(CQuickToolBar::ControlIndex(ID_OUTPUT_TYPE_BOX)));
+    ASSERT_NE(output, nullptr);
+    ASSERT_EQ(output->count(), 3);
+    const QStringList expected = {LoadResQString(IDS_OUTPUT_TYPE_PEN), LoadResQString(IDS_OUTPUT_TYPE_KNIFE),
+                                  LoadResQString(IDS_OUTPUT_TYPE_KNIFE_PARTWAY)};
+    QStringList tips;
+    for (int i = 0; i < 3; ++i) tips << output->itemData(i, Qt::ToolTipRole).toString();
+    EXPECT_EQ(tips, expected);
+    EXPECT_EQ(std::set<QString>(tips.begin(), tips.end()).size(), 3u);
+    EXPECT_FALSE(tips.contains(QString()));
+    for (int i = 3; i < kQuickBarControlCount; ++i) quick->RemoveControl(i);
+    SetQuickBarControlFactory(nullptr);
+}
 
 // The end of a print (preview or not) loads the language library again, which
 // builds the bars' groups anew: the quick bar keeps its boxes of the line
