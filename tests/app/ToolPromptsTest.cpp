@@ -171,6 +171,15 @@ TEST_F(ToolPromptsTest, TheCornerChosenByItsKeyShowsItsOwnPromptBeforeItsFirstCl
     }
 }
 
+// The pointer moved to a point of a window and left to rest there a moment.
+void RestPointerAt(QWidget* widget, QPoint at) {
+    QCursor::setPos(widget->mapToGlobal(at));
+    QTest::mouseMove(widget, at);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 150) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 // The pointer resting on a button of the design bar shows its tool's prompt
 // (the command's status text, not its name); the fly-out of a group opened
 // under it shows the prompt of the button the pointer then rests on.
@@ -181,13 +190,6 @@ TEST_F(ToolPromptsTest, ToolbarAndFlyoutButtonsUnderThePointerShowTheirToolsProm
         const std::string text = LoadResString(id);
         return text.substr(0, text.find('\n'));
     };
-    const auto moveTo = [](QWidget* widget, QPoint at) {
-        QCursor::setPos(widget->mapToGlobal(at));
-        QTest::mouseMove(widget, at);
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 150) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    };
     CFlyoutToolBar* bar = m_pFrame->DesignBar();
     ASSERT_NE(bar, nullptr);
     int group = -1;
@@ -197,7 +199,7 @@ TEST_F(ToolPromptsTest, ToolbarAndFlyoutButtonsUnderThePointerShowTheirToolsProm
     const UINT head = bar->GetGroup(group).front();
     QToolButton* button = bar->ButtonForCommand(head);
     ASSERT_NE(button, nullptr);
-    moveTo(button, button->rect().center());
+    RestPointerAt(button, button->rect().center());
     EXPECT_EQ(Shown(), statusOf(head));
     EXPECT_NE(Shown(), LoadResString(head).substr(LoadResString(head).find('\n') + 1));
     CToolGroupPopup* popup = bar->GetPopup(group);
@@ -207,8 +209,40 @@ TEST_F(ToolPromptsTest, ToolbarAndFlyoutButtonsUnderThePointerShowTheirToolsProm
     for (int i = 0; i < strip.GetButtonCount(); ++i) {
         const UINT id = strip.ButtonCommand(i);
         SCOPED_TRACE(std::to_string(id) + " " + LoadResString(id));
-        moveTo(&strip, strip.ButtonRect(i).center());
+        RestPointerAt(&strip, strip.ButtonRect(i).center());
         EXPECT_EQ(Shown(), statusOf(id));
+    }
+}
+
+// The equal-angle tools' buttons say what to do, not only the tool's name:
+// the pointer resting on each in its fly-out shows the prompt the tool gives
+// for its first pick once it is chosen and the pointer is over the work area.
+TEST_F(ToolPromptsTest, TheEqualAngleButtonsShowTheirToolsFirstPrompt) {
+    m_pFrame->resize(1600, 1000);
+    RunEventLoopUntil([&] { return m_pFrame->width() == 1600; });
+    CFlyoutToolBar* bar = m_pFrame->GradingBar();
+    ASSERT_NE(bar, nullptr);
+    const int group = bar->FindGroup(ID_TOOL_EQUAL_ANGLE_GRADE);
+    ASSERT_GE(group, 0);
+    QToolButton* button = bar->ButtonForCommand(bar->GetGroup(group).front());
+    ASSERT_NE(button, nullptr);
+    for (UINT id : {ID_TOOL_EQUAL_ANGLE_GRADE, ID_TOOL_EQUAL_ANGLE_GRADE_XY, ID_TOOL_EQUAL_ANGLE_GRADE_EXTEND}) {
+        SCOPED_TRACE(std::to_string(id) + " " + LoadResString(id));
+        RestPointerAt(button, button->rect().center());
+        CToolGroupPopup* popup = bar->GetPopup(group);
+        ASSERT_TRUE(popup && popup->isVisible());
+        CToolGroupPopupBar& strip = popup->Bar();
+        int at = -1;
+        for (int i = 0; i < strip.GetButtonCount(); ++i)
+            if (strip.ButtonCommand(i) == id) at = i;
+        ASSERT_GE(at, 0);
+        RestPointerAt(&strip, strip.ButtonRect(at).center());
+        const std::string onButton = Shown();
+        m_pFrame->OnCommand(id);
+        RestPointerAt(&View(), QPoint(View().width() / 2, View().height() / 2));
+        EXPECT_EQ(onButton, Shown());
+        EXPECT_NE(onButton, LoadResString(id).substr(LoadResString(id).find('\n') + 1)) << "only the name";
+        m_pFrame->OnCommand(ID_TOOL_IPEN);
     }
 }
 
