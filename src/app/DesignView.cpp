@@ -168,8 +168,9 @@ void CDesignView::SwitchTool(CTKSTool* tool, UINT storedId, int cursorId, bool a
     SetToolCursor(cursorId);
     // The tool says what to do at once, not only once the pointer moves over
     // the view (chosen from a bar or by its key, the pointer may rest): the
-    // command's prompt, then the tool's own for its first step, which its
-    // mouse move where the pointer is shows, as after a hand-over.
+    // command's status text, then the tool's own prompt for its first step,
+    // which its mouse move where the pointer is shows, as after a hand-over;
+    // a tool with no prompt of its own leaves the command's text.
     ShowPrompt(storedId);
     if (m_pDoc->HasStyle() && !m_pDoc->IsReadingStyle()) m_pCurTool->OnMouseMove(0, GetCursorPos());
     if (redraw) RedrawAll();

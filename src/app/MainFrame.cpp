@@ -158,8 +158,8 @@ CMainFrame::CMainFrame(CShellDocument* doc, CProfileFile* profile, std::string p
     setWindowIcon(ProgramIcon());
     SetHelpVideoFolder(m_strProgramFolder);
     CFlyoutToolBar::SetVideoCursor(DemoCursor());
-    // A fly-out button under the pointer shows its command's prompt; leaving
-    // it brings the tool's prompt back.
+    // A fly-out button under the pointer shows its command's prompt; off the
+    // buttons the prompt line shows the idle prompt with the piece counts.
     CToolGroupPopupBar::SetPromptHandler([this](UINT id) { ShowCommandPrompt(id); });
     // A tool picked from a popup takes the keys: Esc, Enter and typed values
     // reach the view, not the box that had the focus before.
@@ -186,7 +186,19 @@ CMainFrame::CMainFrame(CShellDocument* doc, CProfileFile* profile, std::string p
 }
 
 void CMainFrame::ShowCommandPrompt(UINT id) {
-    const std::string text = id ? LoadResString(id) : std::string();
+    if (id == 0) {
+        // Off a popup's buttons: the idle prompt, unless something (the
+        // button's command, a tool) has put its own text there since.
+        const std::string shown = m_pStatusBar ? m_pStatusBar->GetPaneText(0) : std::string();
+        const bool ours = m_bCommandPromptShown && shown == m_strCommandPrompt;
+        m_bCommandPromptShown = false;
+        if (!ours) return;
+        ShowPrompt(IDS_IDLE_PROMPT);
+        // Without a style the idle prompt has nothing to count.
+        if (m_pStatusBar && m_pStatusBar->GetPaneText(0) == m_strCommandPrompt) SetStatusText(std::string());
+        return;
+    }
+    const std::string text = LoadResString(id);
     ShowHoverPrompt(text.substr(0, text.find('\n')));
 }
 
@@ -703,7 +715,7 @@ void CMainFrame::ShowPrompt(UINT id) {
         text = LoadResString(IDS_PIECE_COUNT) + std::to_string(m_pDoc->GetPatternCount()) + "   " +
                LoadResString(IDS_SHOWN_PIECE_COUNT) + std::to_string(m_pDoc->GetShownPatternCount());
     } else {
-        // A command's string is its prompt, then its name for the tip.
+        // A command's string is its status text, then its tooltip.
         text = LoadResString(id);
         text.erase(std::min(text.find('\n'), text.size()));
     }

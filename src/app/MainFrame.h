@@ -131,9 +131,10 @@ public:
 
     // Prompt line.
     void ShowPrompt(UINT id);
-    // The prompt of a command whose button the pointer rests on (the part of
-    // its text before the tip); 0: the text shown before it, unless another
-    // has replaced the button's prompt meanwhile.
+    // The prompt of a command whose button the pointer rests on in a
+    // tool-group popup (the part of its text before the tip); 0, off the
+    // buttons: the idle prompt, unless another text has replaced the
+    // button's prompt meanwhile.
     void ShowCommandPrompt(UINT id);
     // The same for a prompt text (a tool button's or menu item's status
     // tip); empty: the text shown before it, as for id 0.

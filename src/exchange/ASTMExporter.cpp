@@ -3,6 +3,7 @@
 #include "exchange/ASTMExporter.h"
 
 #include "exchange/ASTMStrings.h"
+#include "exchange/ASTMText.h"
 #include "geometry/Distances.h"
 #include "geometry/PolylineLocate.h"
 #include "model/elements/DecoratedLine.h"
@@ -33,6 +34,7 @@
 #include "settings/ToolSettings.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include <cmath>
@@ -238,11 +240,25 @@ void CASTMExporter::Convert(CGStyle* style, const std::string& path) {
     ConvertPieces();
 }
 
-bool CASTMExporter::SizeNamesMeet(const CGStyle& style, int* first, int* second) const {
-    if (m_nMode == ASTM_MODE_BASE_SIZE) return false;
-    std::unordered_map<std::string, int> written;
+namespace {
+
+// A size as a reader of the blocks knows it by its size text: as written,
+// trimmed, in any case of letters; a name of blanks only by its blanks,
+// which the lists write as underscores.
+std::string BlockSizeKey(const std::string& name, bool sevenBit) {
+    std::string written = sevenBit ? FileText(name, true) : name;
+    for (char& c : written)
+        if (static_cast<unsigned char>(c) < 32) c = ' ';
+    const std::string trimmed = astm::Trim(written);
+    return astm::Upper(trimmed.empty() ? FileSizeName(written) : trimmed);
+}
+
+// The first two sizes whose keys are one.
+bool KeysMeet(const CGStyle& style, const std::function<std::string(const std::string&)>& key, int* first,
+              int* second) {
+    std::unordered_map<std::string, int> seen;
     for (int s = 0; s < style.GetSizeCount(); ++s) {
-        const auto [at, added] = written.emplace(FileSizeName(SizeNameOf(&style, s)), s);
+        const auto [at, added] = seen.emplace(key(SizeNameOf(&style, s)), s);
         if (added) continue;
         *first = at->second;
         *second = s;
@@ -251,15 +267,26 @@ bool CASTMExporter::SizeNamesMeet(const CGStyle& style, int* first, int* second)
     return false;
 }
 
+}  // namespace
+
+UINT CASTMExporter::SizeNamesMeet(const CGStyle& style, int* first, int* second) const {
+    if (m_nMode == ASTM_MODE_BASE_SIZE) return 0;
+    const auto listed = [](const std::string& name) { return FileSizeName(name); };
+    if (KeysMeet(style, listed, first, second)) return IDS_ASTM_SIZE_NAMES_MEET;
+    const bool seven = m_bEnglishText != 0;
+    const auto blocks = [seven](const std::string& name) { return BlockSizeKey(name, seven); };
+    if (m_nMode == ASTM_MODE_ALL_SIZES && KeysMeet(style, blocks, first, second)) return IDS_ASTM_SIZE_TEXTS_MEET;
+    return 0;
+}
+
 EASTMExportResult CASTMExporter::Export(CGStyle* style, const std::string& path, std::time_t now,
                                         CMessageReporter& reporter) {
     if (!style) return EASTMExportResult::Cancelled;
     // Sizes the file would name alike come back as one: nothing is written,
     // and the user learns which to rename.
     int first = 0, second = 0;
-    if (SizeNamesMeet(*style, &first, &second)) {
-        reporter.MessageBox(FormatResString(IDS_ASTM_SIZE_NAMES_MEET,
-                                            {SizeNameOf(style, first), SizeNameOf(style, second)}),
+    if (const UINT meet = SizeNamesMeet(*style, &first, &second)) {
+        reporter.MessageBox(FormatResString(meet, {SizeNameOf(style, first), SizeNameOf(style, second)}),
                             LoadResString(IDS_ASTM_CAPTION), MB_OK | MB_ICONWARNING);
         return EASTMExportResult::Failed;
     }

@@ -98,11 +98,14 @@ public:
     // its first size, bit 2 when a piece has quilting lines or stitch lines.
     // The lists name the pieces (running numbers, each with the separator).
     int CheckGradedContent(CGStyle* style, std::string* countList, std::string* quiltList) const;
-    // Two sizes whose names the file would write alike (a blank is written
-    // "_" in size lists and block names), in the modes that write more than
-    // the base size: true with the first such pair's indices. A reader could
-    // not tell their blocks or rules apart.
-    bool SizeNamesMeet(const CGStyle& style, int* first, int* second) const;
+    // Two sizes the file would give back as one, in the modes that write more
+    // than the base size: the message that names them (0 for none) with the
+    // first such pair's indices. Names written alike (a blank is written "_"
+    // in size lists and block names) meet in both modes; with every size in
+    // its blocks, names that differ only in blanks at their ends or in the
+    // case of their letters meet too, as a block's size text is read trimmed
+    // and without regard to case.
+    UINT SizeNamesMeet(const CGStyle& style, int* first, int* second) const;
 
     // The two files as bytes, without touching the disk (Export writes them):
     // Prepare converts the style and writes the bytes; Convert and Write are

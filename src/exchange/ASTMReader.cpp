@@ -31,6 +31,9 @@ const char* const g_ASTMProducerNames[13] = {"OPTITEX", "SCANVEC", "PAD",   "ASS
 
 namespace {
 
+// The one size of a file whose blocks name neither piece nor size.
+const char* const kUnlabelledSize = "M";
+
 std::string FolderOf(const std::string& path) {
     const std::size_t cut = path.find_last_of("/\\");
     return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
@@ -115,8 +118,7 @@ int CASTMReader::ImportOnce(const std::vector<BYTE>& dxf, const CRuleFileSource&
     m_ruleSource = rules;
     m_FlatOutlinePieces.clear();
     m_eRuleFile = ERuleFile::kNotLooked;
-    m_strBadRuleSample.clear();
-    m_nBadRuleSampleLine = 0;
+    m_RuleHeaderFault = {};
     m_bNoRuleTable = false;
     m_nLastWholeRule = -1;
     m_bLastRuleCut = false;
@@ -217,6 +219,7 @@ void CASTMReader::SkipBlock(CDXFEntity* entity) {
 }
 
 void CASTMReader::PreScan() {
+    m_bBlockLabelled = false;
     m_SizeList.clear();
     m_SizeKeys.clear();
     m_WrittenSizeNames.clear();
@@ -270,10 +273,11 @@ void CASTMReader::PreScanBlock(const CDXFEntity& block) {
         if (entity.Is("TEXT")) {
             ReadBlockText(entity, &plainName);
         } else if (entity.Is("POLYLINE") || entity.Is("LWPOLYLINE") || entity.Is("LINE")) {
-            // A TIIP file comments every polyline; it has a reader of its own.
-            if (entity.Is("POLYLINE"))
-                for (const CDXFGroup& g : entity.groups)
-                    if (g.code == 999) Refuse(20273, g.line - 1);
+            // A TIIP file comments every polyline right after its keyword; it
+            // has a reader of its own. A comment further on is another
+            // writer's and tells nothing.
+            if (entity.Is("POLYLINE") && !entity.groups.empty() && entity.groups.front().code == 999)
+                Refuse(20273, entity.groups.front().line - 1);
             const int layer = entity.Layer();
             if (layer == 1) ++borders;
             else if (layer == 84) ++astmBorders;
@@ -387,13 +391,25 @@ void CASTMReader::ApplyScaleText() {
 void CASTMReader::Parse() {
     PreScan();
     if (m_nBlockCount == 0) Refuse(20273, 0);
-    NameUnlabelledBlocks();
+    if (!m_bBlockLabelled) {
+        // No block names a piece or a size: the blocks are the pieces "0",
+        // "1", ... of the one size "M".
+        for (int i = 0; i < m_nBlockCount; ++i) {
+            m_BlockNames[static_cast<std::size_t>(i)] = std::to_string(i);
+            m_BlockSizes[static_cast<std::size_t>(i)] = kUnlabelledSize;
+        }
+        m_SizeList = {kUnlabelledSize};
+        m_strSampleSize = kUnlabelledSize;
+    } else {
+        NameUnlabelledBlocks();
+    }
     if (m_strAuthor.find("VARNOLITH") != std::string::npos) {
         TakeOwnSizeNames();
         DropOwnRunningNumbers();
     }
-    // Blocks that name no size are the one size of a single-size pattern: the
-    // sample size of the header's "Sample Size:" text, else the base size.
+    // Blocks that name pieces but no size are the one size of a single-size
+    // pattern: the sample size of the header's "Sample Size:" text, else the
+    // base size.
     const bool sizeless = m_SizeList.empty();
     if (sizeless) m_strSampleSize = !m_strHeaderSampleSize.empty() ? m_strHeaderSampleSize : LoadResString(20015);
     ApplyScaleText();
@@ -573,9 +589,9 @@ void CASTMReader::ReadGradeRules() {
         }
         // Its pieces are the DXF's: they come in ungraded, and the warning
         // names the rule file's line.
-        if (m_nBadRuleSampleLine > 0) {
+        if (m_RuleHeaderFault.id != 0) {
             m_strRuleFileName = name;
-            m_eRuleFile = ERuleFile::kBadSample;
+            m_eRuleFile = ERuleFile::kBadHeader;
             break;
         }
     }
@@ -611,10 +627,10 @@ void CASTMReader::SettleSizes(const std::vector<std::string>& ruleSizes) {
     }
     // A file whose blocks name no size at all still reads as one size.
     if (m_SizeList.empty()) {
-        m_SizeList = {"M"};
-        m_strSampleSize = "M";
+        m_SizeList = {kUnlabelledSize};
+        m_strSampleSize = kUnlabelledSize;
         for (std::string& s : m_BlockSizes)
-            if (Trim(s).empty()) s = "M";
+            if (Trim(s).empty()) s = kUnlabelledSize;
     }
     m_nSampleSize = 0;
     bool found = false;
@@ -623,6 +639,15 @@ void CASTMReader::SettleSizes(const std::vector<std::string>& ruleSizes) {
             m_nSampleSize = static_cast<int>(i);
             found = true;
             break;
+        }
+    // A sample size named in other letter case is the list's size of that
+    // name, as the rule file's header and the blocks know it: the first size
+    // would leave the sample's blocks unread.
+    for (std::size_t i = 0; !found && i < m_SizeList.size(); ++i)
+        if (EqualsNoCase(m_SizeList[i], m_strSampleSize)) {
+            m_nSampleSize = static_cast<int>(i);
+            m_strSampleSize = m_SizeList[i];
+            found = true;
         }
     if (!found) {
         m_strSampleSize = m_SizeList[0];

@@ -423,15 +423,22 @@ private:
     // What became of the grade-rule file: which one was looked at, whether it
     // was found and held rules, the last rule read whole, and how many graded
     // points found no rule in it. A rule file that fails in part is warned of.
-    enum class ERuleFile { kNotLooked, kMissing, kEmpty, kNoRules, kBadSample, kRead };
+    enum class ERuleFile { kNotLooked, kMissing, kEmpty, kNoRules, kBadHeader, kRead };
     ERuleFile m_eRuleFile = ERuleFile::kNotLooked;
     std::string m_strRuleFileName;
     std::string m_strReadingRuleFile;  // the rule file a refusal's line is in
     bool m_bRuleFileNamed = false;
     bool m_bNoRuleTable = false;  // the header's table text names none
-    // A rule file whose sample size is none of its sizes: that size and its line.
-    std::string m_strBadRuleSample;
-    int m_nBadRuleSampleLine = 0;
+    // A rule file whose header cannot be taken as it stands (a sample size
+    // none of its sizes or of the DXF's pieces, two sample sizes, a size count
+    // its list does not give, a size listed twice): what is wrong (a text
+    // whose values follow the file's name and the line) and where.
+    struct CRuleHeaderFault {
+        UINT id = 0;
+        int line = 0;
+        std::vector<std::string> values;
+    };
+    CRuleHeaderFault m_RuleHeaderFault;
     int m_nLastWholeRule = -1;
     bool m_bLastRuleCut = false;
     int m_nPointsWithoutRule = 0;

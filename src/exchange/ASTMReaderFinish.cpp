@@ -480,10 +480,12 @@ void CASTMReader::WarnOfRuleFile() {
     case ERuleFile::kNoRules:
         m_warnings.push_back(FormatResString(IDS_ASTM_RULES_NONE, {name}));
         return;
-    case ERuleFile::kBadSample:
-        m_warnings.push_back(FormatResString(
-            IDS_ASTM_RULES_BAD_SAMPLE, {name, std::to_string(m_nBadRuleSampleLine), m_strBadRuleSample}));
+    case ERuleFile::kBadHeader: {
+        std::vector<std::string> values = {name, std::to_string(m_RuleHeaderFault.line)};
+        values.insert(values.end(), m_RuleHeaderFault.values.begin(), m_RuleHeaderFault.values.end());
+        m_warnings.push_back(FormatResString(m_RuleHeaderFault.id, values));
         return;
+    }
     case ERuleFile::kRead:
         if (m_nLastWholeRule < 0 && (m_bLastRuleCut || m_nPointsWithoutRule > 0)) {
             m_warnings.push_back(FormatResString(IDS_ASTM_RULES_NONE, {name}));

@@ -22,7 +22,15 @@ constexpr unsigned IDS_ASTM_RULES_MISSING = 58201;  // %1 rule file not found or
 constexpr unsigned IDS_ASTM_RULES_EMPTY = 58202;    // %1 rule file empty
 constexpr unsigned IDS_ASTM_RULES_NONE = 58203;     // %1 rule file without a whole rule
 constexpr unsigned IDS_ASTM_RULES_CUT = 58204;      // %1 rule file, %2 last whole rule, %3 points ungraded
-constexpr unsigned IDS_ASTM_RULES_BAD_SAMPLE = 58207;  // %1 rule file, %2 its line, %3 a sample size not in its list
+// A rule file's header not taken (%1 rule file, %2 its line): %3 a sample
+// size not in its list; %3 a sample size none of the DXF's pieces is in, %4
+// their sizes; %3 a second sample size, %4 the first; %3 the size count, %4
+// the names its list gives; %3 a size its list names twice.
+constexpr unsigned IDS_ASTM_RULES_BAD_SAMPLE = 58207;
+constexpr unsigned IDS_ASTM_RULES_SAMPLE_NOT_DXF = 58233;
+constexpr unsigned IDS_ASTM_RULES_TWO_SAMPLES = 58234;
+constexpr unsigned IDS_ASTM_RULES_COUNT_NOT_LIST = 58235;
+constexpr unsigned IDS_ASTM_RULES_SIZE_TWICE = 58236;
 
 namespace astm {
 inline std::uint64_t PointKey(CPoint p) {

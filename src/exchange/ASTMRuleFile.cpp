@@ -1,6 +1,7 @@
 // The grade-rule file of the AAMA/ASTM import: its header (sizes, sample
 // size) and its rules (one x, y delta per size and rule number).
 #include "exchange/ASTMReader.h"
+#include "exchange/ASTMReaderLists.h"
 
 #include "exchange/ASTMText.h"
 #include "exchange/ASTMWriter.h"
@@ -16,45 +17,75 @@ using namespace astm;
 
 bool CASTMReader::ReadRuleHeader(CDXFLineSource& src, std::vector<std::string>* sizes) {
     sizes->clear();
-    int count = -1;
+    int count = -1, countLine = 0;
+    int listed = -1;  // the names the size list gave, -1 before it
     std::string line;
     // The rule file's own sample size and its line: the sizes of the file
     // are taken about it, and one its list lacks leaves the file unread.
     const std::string dxfSample = m_strSampleSize;
     std::string sample;
     int sampleLine = 0;
-    // A header left unread whose sample size is not among the sizes it gave
-    // (a list it lacks, one cut or damaged) names no size of the DXF's
-    // pieces: they keep the DXF's sample size and come in ungraded, warned
-    // with the sample's line.
+    // What is wrong with a header that cannot be taken as it stands: its
+    // sizes would name none of the DXF's pieces, or invent or double a size.
+    // The DXF's pieces then keep the DXF's sample size and come in ungraded,
+    // warned with the line at fault.
+    CRuleHeaderFault fault;
+    auto fail = [&](UINT id, int at, std::vector<std::string> values) {
+        if (fault.id == 0) fault = {id, at, std::move(values)};
+    };
     auto sampleListed = [&] {
         return std::any_of(sizes->begin(), sizes->end(), [&](const std::string& s) { return EqualsNoCase(s, sample); });
     };
+    // A header left unread whose sample size is not among the sizes it gave
+    // (a list it lacks, one cut or damaged) names no size of the DXF's
+    // pieces either.
     auto unread = [&] {
-        if (sampleLine > 0 && !sampleListed()) {
+        if (sampleLine > 0 && !sampleListed()) fail(IDS_ASTM_RULES_BAD_SAMPLE, sampleLine, {sample});
+        if (fault.id != 0) {
             m_strSampleSize = dxfSample;
-            m_strBadRuleSample = sample;
-            m_nBadRuleSampleLine = sampleLine;
+            m_RuleHeaderFault = fault;
         }
         return false;
     };
+    // The sample size's pieces are the only ones read with rules: a sample
+    // size of none of the DXF's blocks would leave the file without a piece.
+    auto sampleOfDxf = [&] {
+        if (sampleLine == 0 || m_SizeList.empty()) return true;
+        return std::any_of(m_BlockSizes.begin(), m_BlockSizes.end(),
+                           [&](const std::string& s) { return EqualsNoCase(s, sample); });
+    };
+    auto dxfSizes = [this] {
+        std::string names;
+        for (const std::string& s : m_SizeList) names += (names.empty() ? "" : ", ") + s;
+        return names;
+    };
     if (!src.ReadLine(&line)) return false;
     do {
-        if (line.find("RULE") != std::string::npos && line.find("DELTA") != std::string::npos)
-            return sizes->size() < 2 || (sampleLine > 0 && !sampleListed()) ? unread() : true;
+        if (line.find("RULE") != std::string::npos && line.find("DELTA") != std::string::npos) {
+            if (sizes->size() < 2 || (sampleLine > 0 && !sampleListed())) return unread();
+            if (!sampleOfDxf()) fail(IDS_ASTM_RULES_SAMPLE_NOT_DXF, sampleLine, {sample, dxfSizes()});
+            return fault.id != 0 ? unread() : true;
+        }
         if (StartsWithNoCase(line, "UNITS")) continue;
         const std::size_t colon = line.find(':');
         // Size names are in the DXF file's encoding.
         const std::string value =
             colon == std::string::npos ? std::string() : m_entities->ToUtf8(Trim(line.substr(colon + 1)));
         if (StartsWithNoCase(line, "SAMPLE SIZE") && colon != std::string::npos) {
+            // A second sample size that names another leaves the file's sizes
+            // about nothing certain.
+            if (sampleLine > 0 && !EqualsNoCase(value, sample))
+                fail(IDS_ASTM_RULES_TWO_SAMPLES, src.LineNumber(), {value, sample});
             m_strSampleSize = value;
             sample = value;
             sampleLine = src.LineNumber();
         } else if (line.compare(0, 15, "NUMBER OF SIZES") == 0) {
             count = GroupCode(value);
+            countLine = src.LineNumber();
             if (count <= 1) return unread();
             if (count > CASTMLimits::kMaxSizes) RefuseInRuleFile(46252, src.LineNumber());
+            if (listed >= 0 && listed != count)
+                fail(IDS_ASTM_RULES_COUNT_NOT_LIST, countLine, {std::to_string(count), std::to_string(listed)});
         } else if (StartsWithNoCase(line, "SIZE NAME") && colon != std::string::npos) {
             // Our own export's "SIZE NAME: <the list's form> <the name as it
             // stands>" for a name with blanks, which the list holds with underscores.
@@ -67,20 +98,21 @@ bool CASTMReader::ReadRuleHeader(CDXFLineSource& src, std::vector<std::string>* 
                 if (FileSizeName(own) == listForm) m_OwnSizeNames.emplace(listForm, own);
             }
         } else if (line.compare(0, 9, "SIZE LIST") == 0) {
+            // The sizes are the names the list gives, each once: a count that
+            // asks for more or fewer, or a name given twice, would make a
+            // size up or lose one.
             sizes->clear();
             std::istringstream names(value);
             std::string name;
-            std::vector<std::string> all;
             while (names >> name) {
-                all.push_back(name);
-                if (static_cast<int>(all.size()) > CASTMLimits::kMaxSizes) RefuseInRuleFile(46252, src.LineNumber());
+                if (std::find(sizes->begin(), sizes->end(), name) != sizes->end())
+                    fail(IDS_ASTM_RULES_SIZE_TWICE, src.LineNumber(), {name});
+                sizes->push_back(name);
+                if (static_cast<int>(sizes->size()) > CASTMLimits::kMaxSizes) RefuseInRuleFile(46252, src.LineNumber());
             }
-            if (count > 0) {
-                for (int i = 0; i < count && !all.empty(); ++i)
-                    sizes->push_back(i < static_cast<int>(all.size()) ? all[static_cast<std::size_t>(i)] : all.back());
-            } else {
-                *sizes = all;
-            }
+            listed = static_cast<int>(sizes->size());
+            if (count > 0 && listed != count)
+                fail(IDS_ASTM_RULES_COUNT_NOT_LIST, countLine, {std::to_string(count), std::to_string(listed)});
             if (sizes->size() <= 1) return unread();
         }
     } while (src.ReadLine(&line));

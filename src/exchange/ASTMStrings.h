@@ -13,5 +13,6 @@ constexpr UINT IDS_ASTM_NO_QUILTING = 46282;         // the check: quilting and 
 constexpr UINT IDS_ASTM_CANNOT_WRITE = 46400;        // %1 path, %2 reason
 constexpr UINT IDS_ASTM_OUT_OF_RANGE = 48700;        // a value the file's readers refuse
 constexpr UINT IDS_ASTM_SIZE_NAMES_MEET = 48701;     // %1, %2 two sizes one name in the file
+constexpr UINT IDS_ASTM_SIZE_TEXTS_MEET = 48702;     // %1, %2 two sizes one size text in the blocks
 constexpr UINT IDS_ASTM_WRITTEN = 59580;             // %1 the DXF file
 constexpr UINT IDS_ASTM_WRITTEN_WITH_RULES = 59581;  // %1 the DXF file, %2 the rule file

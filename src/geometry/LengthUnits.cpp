@@ -124,15 +124,6 @@ double ReadLeadingNumber(const std::string& text) {
     return std::isnan(v) ? 0.0 : v;
 }
 
-double ReadTypedNumber(const std::string& text) {
-    char* end = nullptr;
-    const double v = strtod_l(text.c_str(), &end, CLocale());
-    if (std::isnan(v)) return 0.0;
-    const char* rest = end;
-    while (*rest == ' ' || *rest == '\t') ++rest;
-    return *rest == '/' ? 0.0 : v;
-}
-
 std::string CmToText(long long length, int u, int precision) {
     if (u < 1) return {};
     return DecimalText(static_cast<double>(length) / u / kMmPerCm, precision);
@@ -242,7 +233,7 @@ double ParseFractionText(const std::string& text) {
 
 int InchTextToLength(const std::string& text, int u, int unit, int fractionOption, int precision) {
     const double inches =
-        unit == kUnitInchDecimal ? ReadTypedNumber(text) : ParseInchText(text, fractionOption, precision);
+        unit == kUnitInchDecimal ? ReadLeadingNumber(text) : ParseInchText(text, fractionOption, precision);
     return RoundClamp(inches * 2.54 * 10 * u);
 }
 
@@ -251,9 +242,9 @@ int TextToLength(const std::string& text, int u, int unit, int fractionOption, i
     switch (unit) {
         case kUnitInchFraction:
         case kUnitInchDecimal: return InchTextToLength(text, u, unit, fractionOption, precision);
-        case kUnitCm: return RoundClamp(u * ReadTypedNumber(text) * 10);
-        case kUnitMm: return RoundClamp(u * ReadTypedNumber(text));
-        case kUnitCun: return RoundClamp(ReadTypedNumber(text) / kCunPerMetre * kMmPerMetre * u);
+        case kUnitCm: return RoundClamp(u * ReadLeadingNumber(text) * 10);
+        case kUnitMm: return RoundClamp(u * ReadLeadingNumber(text));
+        case kUnitCun: return RoundClamp(ReadLeadingNumber(text) / kCunPerMetre * kMmPerMetre * u);
         default: return 0;
     }
 }

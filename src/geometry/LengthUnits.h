@@ -59,8 +59,3 @@ std::string DoubleToText2(double x);
 // locale (leading white space allowed, 0 when there is none), whatever the
 // process locale. A NaN reads as 0.
 double ReadLeadingNumber(const std::string& text);
-// A typed number in the metric units and decimal inches: the leading number as
-// above, unless a slash follows it. Fractions belong to fractional inches and
-// to ratios; in these units "1/2" is no number and gives 0, so that "1/0"
-// counts as 0 in every unit and tool instead of as its leading 1.
-double ReadTypedNumber(const std::string& text);

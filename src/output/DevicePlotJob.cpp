@@ -10,6 +10,7 @@
 #include "output/KnifeRun.h"
 #include "output/OutlineText.h"
 #include "output/PenPlotDrivers.h"
+#include "output/PlotFormat.h"
 #include "geometry/GeomConst.h"
 #include "platform/ResourceStrings.h"
 #include "platform/SystemLanguage.h"
@@ -29,6 +30,10 @@ constexpr UINT IDS_PLOT_BAD_CORRECTION = 47303;
 constexpr UINT IDS_PLOT_BAD_PAPER = 47304;
 constexpr UINT IDS_PLOT_TOO_LARGE = 47305;
 constexpr UINT IDS_PLOT_FILE_FAILED = 47306;  // then the reason
+// %1 the pages, %2 strips, %3 pages a strip, %4 the paper, %5 the most
+constexpr UINT IDS_PLOT_TOO_MANY_PAGES = 47309;
+constexpr UINT IDS_PLOT_ROLL_PAPER = 47310;   // %1 mm wide, %2 mm a page
+constexpr UINT IDS_PLOT_SHEET_PAPER = 47311;  // %1 by %2 mm
 
 // How a driver name changes the page set-up.
 // Cutter: one page as long and as wide as the plot, the plot order kept and
@@ -189,7 +194,8 @@ std::string PlotJobErrorText(EPlotJobError error, const std::string& driver, con
     case EPlotJobError::BadPaper: return LoadResString(IDS_PLOT_BAD_PAPER);
     case EPlotJobError::TooLarge: return LoadResString(IDS_PLOT_TOO_LARGE);
     case EPlotJobError::FileFailed: return LoadResString(IDS_PLOT_FILE_FAILED) + "\n" + detail;
-    case EPlotJobError::FontFailed: return detail;
+    case EPlotJobError::FontFailed:
+    case EPlotJobError::TooManyPages: return detail;
     }
     return {};
 }
@@ -259,6 +265,18 @@ bool CDevicePlotJob::LayOut(double pageLengthMM, double paperWidthMM) {
     const long long totalWidth = across;
     const long long pages = totalLength > 0 ? CeilDiv(totalLength, length) : 0;
     const long long strips = totalWidth > 0 ? CeilDiv(totalWidth, printable) : 0;
+    // Counted before any page is laid out: each page plays the whole plot,
+    // so a plot of millions of pages would never end.
+    if (strips > 0 && pages > kMaxPlotPages / strips) {
+        const double count = static_cast<double>(pages) * static_cast<double>(strips);
+        const UINT paperText = m_settings.m_nPaperLength == -1 ? IDS_PLOT_ROLL_PAPER : IDS_PLOT_SHEET_PAPER;
+        const std::string paper =
+            FormatResString(paperText, {TrimmedFixedText(paperWidthMM, 2), TrimmedFixedText(pageLengthMM, 2)});
+        Refuse(EPlotJobError::TooManyPages,
+               FormatResString(IDS_PLOT_TOO_MANY_PAGES, {TrimmedFixedText(count, 0), PlotInt(strips), PlotInt(pages),
+                                                         paper, PlotInt(kMaxPlotPages)}));
+        return false;
+    }
     const bool fits = FitsInt(top) && FitsInt(bottom) && FitsInt(right) && FitsInt(spacing) && FitsInt(length) &&
                       FitsInt(width) && FitsInt(totalLength) && FitsInt(totalWidth) && FitsInt(pages * strips) &&
                       FitsInt(strips * printable) && FitsInt(spacing + Round(m_dKx * 30 * u));
@@ -431,7 +449,8 @@ void CDevicePlotJob::BeginPage(int startPen) {
         for (long long x = (m_rcTile.left / step) * step; x <= m_rcTile.right; x += step)
             if (x > 0)
                 DrawJoinMark(CRect(static_cast<int>(x), y0, ClampToInt(x + markLength),
-                                   ClampToInt(static_cast<long long>(y0) + markWidth)));
+                                   ClampToInt(static_cast<long long>(y0) + markWidth)),
+                             m_nTotalLength);
     };
     if (m_nStrips != strip + 1) marksAlong(m_rcTile.top);
     if (strip != 0) marksAlong(m_rcTile.bottom);
@@ -441,19 +460,34 @@ void CDevicePlotJob::BeginPage(int startPen) {
     LiftPenAt(current);
 }
 
-void CDevicePlotJob::DrawJoinMark(const CRect& d) {
-    const CPoint c1 = DeviceToModel(d.left, d.top), c2 = DeviceToModel(d.right, d.top);
-    const CPoint c3 = DeviceToModel(d.right, d.bottom), c4 = DeviceToModel(d.left, d.bottom);
+void CDevicePlotJob::DrawJoinMark(const CRect& d, int stripEnd) {
+    // A mark near the strip's end is cut there: on a roll the next strip
+    // plots right after it (and a sheet's rest is not the plot's).
+    if (d.left >= stripEnd) return;
+    const CRect strip(INT_MIN, INT_MIN, stripEnd, INT_MAX);
+    auto line = [&](int x1, int y1, int x2, int y2) {
+        if (!ClipSegment(&x1, &y1, &x2, &y2, strip)) return;
+        const CPoint a = DeviceToModel(x1, y1), b = DeviceToModel(x2, y2);
+        MoveTo(a.x, a.y);
+        LineTo(b.x, b.y);
+    };
     const int midY = ClampToInt((static_cast<long long>(d.top) + d.bottom) / 2);
-    const CPoint m1 = DeviceToModel(d.left, midY), m2 = DeviceToModel(d.right, midY);
-    MoveTo(c1.x, c1.y);
-    for (CPoint p : {c2, c3, c4, c1}) LineTo(p.x, p.y);
-    MoveTo(c1.x, c1.y);
-    LineTo(c3.x, c3.y);
-    MoveTo(c2.x, c2.y);
-    LineTo(c4.x, c4.y);
-    MoveTo(m1.x, m1.y);
-    LineTo(m2.x, m2.y);
+    // The outline corner 1 to 2 to 3 to 4 to 1, both diagonals and the line
+    // through the middle along the paper.
+    if (d.right <= stripEnd) {
+        const CPoint c1 = DeviceToModel(d.left, d.top), c2 = DeviceToModel(d.right, d.top);
+        const CPoint c3 = DeviceToModel(d.right, d.bottom), c4 = DeviceToModel(d.left, d.bottom);
+        MoveTo(c1.x, c1.y);
+        for (CPoint p : {c2, c3, c4, c1}) LineTo(p.x, p.y);
+    } else {
+        line(d.left, d.top, d.right, d.top);
+        line(d.right, d.top, d.right, d.bottom);
+        line(d.right, d.bottom, d.left, d.bottom);
+        line(d.left, d.bottom, d.left, d.top);
+    }
+    line(d.left, d.top, d.right, d.bottom);
+    line(d.right, d.top, d.left, d.bottom);
+    line(d.left, midY, d.right, midY);
 }
 
 void CDevicePlotJob::EndPage() {

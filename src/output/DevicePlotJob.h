@@ -49,13 +49,19 @@ enum class EPlotJobError {
     None,
     UnknownDriver,
     NoName,
-    TooSmall,         // under half a millimetre either way
-    BadCorrection,    // a correction of 0 or less
-    BadPaper,         // page length or printable width under one plotter unit
-    TooLarge,         // the layout leaves the int range
-    FileFailed,       // create, write, sync, rename or close
-    FontFailed,       // a stroke font missing or damaged (the detail names it)
+    TooSmall,       // under half a millimetre either way
+    BadCorrection,  // a correction of 0 or less
+    BadPaper,       // page length or printable width under one plotter unit
+    TooLarge,       // the layout leaves the int range
+    FileFailed,     // create, write, sync, rename or close
+    FontFailed,     // a stroke font missing or damaged (the detail names it)
+    TooManyPages,   // the layout passes kMaxPlotPages (the detail says how many, on what paper)
 };
+
+// The most pages a plot is laid out in: a plot of more is refused before its
+// first page, as no plot of a style is so long, and each page plays the
+// whole plot.
+inline constexpr long long kMaxPlotPages = 10000;
 
 // The message for the user of a failure in the language in use; `driver` and
 // `detail` fill in an unknown driver's name and a file failure's reason.
@@ -157,7 +163,8 @@ private:
     void StartQueuedPath(CPoint driverPoint);
     // The current point moved to `tile` with the pen up there.
     void LiftPenAt(CPoint tile);
-    void DrawJoinMark(const CRect& device);
+    // The mark in the device rectangle, cut at the strip's end (device x).
+    void DrawJoinMark(const CRect& device, int stripEnd);
     void CutRun(const std::vector<CPoint>& run);
     std::string ToCodePage(const std::string& text) const;
     void OutlineTextOut(int x, int y, const std::string& text);

@@ -20,8 +20,11 @@ extern int g_PointMarkSize2;
 extern int g_PointMarkSize3;
 extern float g_LineThickness;  // 0.0..1.0 added to every screen line width
 // The width of a tool's own lines on the screen (rubber lines, picks and
-// previews): one pixel and the line thickness.
+// previews): one pixel and the line thickness, as a normal line is drawn.
 inline float ToolLineWidth() { return 1.0f + g_LineThickness; }
+// A tool's lines that stand out from the normal ones beneath them (a piece's
+// turn line, the lines a tool is about to act on): one pixel wider.
+inline float WideToolLineWidth() { return ToolLineWidth() + 1.0f; }
 extern int g_PickRadius;       // pixels
 
 // Display switches (the frame's view commands toggle them).

@@ -23,11 +23,13 @@ bool CCalcCursorDlg::RunCalculator(int editId) {
         if (m_bCloseAfterCalc) OnOK();
         return true;
     }
-    calculator.m_nValue = onEdit ? TextToLengthCurrent(site->GetText(editId)) : m_nCalcValue;
-    if (calculator.DoModal() != IDOK) return false;
+    // The edit's length becomes the last length handled, whether or not the
+    // run ends with OK; a run on no edit starts from it and keeps it.
+    if (onEdit) m_nCalcValue = TextToLengthCurrent(site->GetText(editId));
+    calculator.m_nValue = m_nCalcValue;
+    if (calculator.DoModal() != IDOK || !onEdit) return false;
     m_nCalcValue = calculator.m_nValue;
-    if (!onEdit) return false;
-    site->SetText(editId, LengthToTextCurrent(calculator.m_nValue));
+    site->SetText(editId, LengthToTextCurrent(m_nCalcValue));
     if (m_bCloseAfterCalc) OnOK();
     return true;
 }
@@ -36,7 +38,8 @@ bool CCalcCursorDlg::RunCalculatorOnGrid(CGridWnd& grid) {
     int row = -1, col = -1, line = -1;
     if (!grid.IsEditing() || !grid.GetCurrentCell(&row, &col, &line)) return false;
     CCalculatorDlg calculator;
-    calculator.m_nValue = TextToLengthCurrent(grid.GetInPlace().text);
+    m_nCalcValue = TextToLengthCurrent(grid.GetInPlace().text);
+    calculator.m_nValue = m_nCalcValue;
     if (calculator.DoModal() != IDOK) return false;
     m_nCalcValue = calculator.m_nValue;
     grid.OnInPlaceText(LengthToTextCurrent(m_nCalcValue));

@@ -46,7 +46,8 @@ public:
     // that has the focus: it opens on the edit's length and, after OK, the
     // edit shows the result in the current unit (true then; the view raises
     // the edit's change notification). For 0, no edit had the focus: it
-    // opens on the last value and its result is discarded. With
+    // opens on the last length handled (the last edit's, or the result taken
+    // into one) and its result is discarded. With
     // m_bCloseAfterCalc the dialog's own OK follows.
     virtual bool RunCalculator(int editId);
     // The same on the open in-place edit of one of the dialog's grids: it

@@ -95,7 +95,6 @@ int RunPerSizeValues(CGHoleRow* hole, CPoint reference, const std::vector<std::p
     return 1;
 }
 
-constexpr UINT IDS_COLUMN_COUNT = 20314;
 constexpr UINT IDS_COLUMN_IN_GROUP = 20319;
 constexpr UINT IDS_COLUMN_FIRST = 20320;
 constexpr UINT IDS_COLUMN_LAST = 20321;
@@ -177,6 +176,7 @@ void WriteHoleRow(CGHoleRow* hole, const CHoleLineValues& v) {
         return values;
     };
     params.mode = v.evenly ? HOLES_EVENLY : HOLES_BY_SPACING;
+    params.direction = v.direction ? 1 : 0;
     params.counts = sized(v.counts);
     params.firstDistances = sized(v.firstDistances);
     params.lastDistances = sized(v.lastDistances);
@@ -216,10 +216,9 @@ void CHoleLineValues::Fresh(int sizes) {
 int RunDrillAttributes(CGHoleRow* hole, int matching, const std::function<void()>& redraw) {
     auto* drill = dynamic_cast<CGDrillHole*>(hole);
     CDrillHoleAttrDlg dlg;
-    if (drill) {
-        dlg.m_nCommand = drill->GetAttributes().m_nOperation;
-        dlg.m_nRadius = drill->GetAttributes().m_nRadius;
-    }
+    // All five values go in, as they all come back at OK: a match number or
+    // stripe typed on an earlier visit is not lost to the defaults.
+    if (drill) dlg.SetAttributes(drill->GetAttributes());
     dlg.m_bMatchingEnabled = matching;
     if (dlg.DoModal() != IDOK) return 0;
     if (drill) {
@@ -246,7 +245,7 @@ void CHolePointDlg::OnPerSizeValues() {
     if (!UpdateData(TRUE)) return;
     CHolePointValues& v = m_Values;
     std::vector<std::pair<UINT, std::vector<int>*>> columns{
-        {v.grouped ? IDS_HOLE_COUNT_GROUPS : IDS_COLUMN_COUNT, &v.counts},
+        {v.grouped ? IDS_HOLE_COUNT_GROUPS : IDS_HOLE_COUNT_UNGROUPED, &v.counts},
                                                             {IDS_COLUMN_START_X, &v.startX},
                                                             {IDS_COLUMN_START_Y, &v.startY},
                                                             {IDS_COLUMN_STEP_X, &v.offsetX},
@@ -265,7 +264,7 @@ void CHoleLineDlg::OnPerSizeValues() {
     if (!UpdateData(TRUE)) return;
     CHoleLineValues& v = m_Values;
     std::vector<std::pair<UINT, std::vector<int>*>> columns{
-        {v.grouped ? IDS_HOLE_COUNT_GROUPS : IDS_COLUMN_COUNT, &v.counts},
+        {v.grouped ? IDS_HOLE_COUNT_GROUPS : IDS_HOLE_COUNT_UNGROUPED, &v.counts},
                                                             {IDS_COLUMN_FIRST, &v.firstDistances}};
     if (v.evenly) columns.push_back({IDS_COLUMN_LAST, &v.lastDistances});
     else columns.push_back({v.grouped ? IDS_COLUMN_GROUP_SPACING : IDS_COLUMN_SPACING, &v.spacings});
@@ -380,6 +379,12 @@ BOOL CHoleLineDlg::OnInitDialog() {
     EnableEdits();
     ShowEqualSpacing();
     if (m_bShape) ShowShape();
+    // A row being made shows the dialog's first values at once (its group
+    // spacing among them).
+    if (m_bNewRow) {
+        WriteHoleRow(m_pHole, m_Values);
+        RedrawView();
+    }
     return TRUE;
 }
 

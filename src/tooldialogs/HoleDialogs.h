@@ -50,6 +50,9 @@ struct CHoleLineValues {
     int perGroup = 2;  // shown ready for grouping; ignored while not grouped
     std::vector<int> groupSpacings;
     int fixedAngle = 0;  // buttonholes: "与线成固定角度"
+    // 1 when the row's first point is the line's first node: the row then
+    // runs along the line's own direction.
+    int direction = 1;
     int styleChanged = 0;  // as in CHolePointValues
     // Every array sized to the sizes, counts 2, the rest 0; groups of 2.
     void Fresh(int sizes);
@@ -62,7 +65,7 @@ struct CHoleLineValues {
 // Writes the on-line values into a row on a line: evenly or at a fixed
 // spacing (count - 1 gaps per size, one hole where the spacing is 0), counts
 // and lengths as their sizes, the end holes shown unless hidden where they
-// can be; the row's line, ends and attributes stay. A row that does not lie
+// can be, the direction as given; the row's line, ends and attributes stay. A row that does not lie
 // on a line is left alone.
 void WriteHoleRow(CGHoleRow* hole, const CHoleLineValues& values);
 
@@ -93,7 +96,8 @@ constexpr UINT IDS_HOLE_BUTTONHOLE_POINT = 44503;
 constexpr UINT IDS_HOLE_DRILL_LINE = 44504;
 constexpr UINT IDS_HOLE_BUTTONHOLE_LINE = 44505;
 constexpr UINT IDS_HOLE_COUNT = 44506;
-constexpr UINT IDS_HOLE_COUNT_GROUPS = 20313;  // "组数": the count while grouped
+constexpr UINT IDS_HOLE_COUNT_GROUPS = 20313;     // "组数": the count while grouped
+constexpr UINT IDS_HOLE_COUNT_UNGROUPED = 20314;  // "个数": the count of a row not grouped
 constexpr UINT IDS_HOLE_START_X = 44507;
 constexpr UINT IDS_HOLE_START_Y = 44508;
 constexpr UINT IDS_HOLE_START_OFFSET = 44530;  // "起始点偏移": the box of both start offsets
@@ -169,7 +173,9 @@ public:
     void OnCancel() override;
     bool HasShape() const { return m_bShape != 0; }
     CGHoleRow* m_pHole = nullptr;
-    int m_nDirection = 1;
+    // 1 for a row being made: at opening the dialog writes its first values
+    // into it; 0 for a row loaded into m_Values.
+    int m_bNewRow = 1;
     std::vector<int> m_Lengths;  // the line's length per size
     int m_bFixedAngleEnabled = 0;
     int m_nBaseSize = 0;

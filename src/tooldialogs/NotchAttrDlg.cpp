@@ -139,6 +139,7 @@ void CNotchAttrDlg::ApplyToStyle() {
             }
         }
     }
+    if (m_fnRedraw) m_fnRedraw();
 }
 
 CNotchAttributes CNotchAttrDlg::Edited(const CNotchAttributes& was) const {

@@ -73,6 +73,9 @@ public:
     // null), and the opener's undo entry, taken before that walk.
     CGStyle* m_pStyle = nullptr;
     std::function<void()> m_fnBeforeChange;
+    // The design view repainted once that walk is done, while the dialogs
+    // that opened this one may stay open.
+    std::function<void()> m_fnRedraw;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

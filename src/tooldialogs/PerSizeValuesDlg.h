@@ -23,8 +23,10 @@ constexpr int IDC_PSV_GRADE_STEPS = 2932;
 constexpr int IDC_PSV_ALL_GROUPS = 2098;
 constexpr int IDC_PSV_GRID_PLACE = 2929;
 constexpr int IDC_PSV_GRID = 201;
-// The view's caption (its buttons share the notch position dialog's texts).
+// The view's caption; its buttons share the notch position dialog's texts
+// but for the even grade, which is spaced here ("均 码").
 constexpr UINT IDS_PSV_CAPTION = 43080;
+constexpr UINT IDS_PSV_EVEN_GRADE = 43081;
 
 class CPerSizeValuesDlg : public CSizeGridDialog, public IGridOwner {
 public:

@@ -1,6 +1,6 @@
 // Taking a control point off a border or inner border, shared by the adjust
-// tool's border editing and the selection tool's Shift+right click: which
-// points may go and what goes with them.
+// tool's border editing and its symmetry adjustment: which points may go and
+// what goes with them.
 #pragma once
 
 class CGPattern;

@@ -246,9 +246,13 @@ int CTKSTool::PickDraftNodeExcept(int x, int y, double radius, int size, const C
                 *point = p;
             }
         };
+        // Each element offers what its own point pick does: a line passes
+        // over its hidden curve nodes.
         if (auto* p = dynamic_cast<CGDPPoint*>(e)) consider(p);
         else if (auto* line = dynamic_cast<CGDPLine*>(e))
-            for (POSITION n = line->GetFirstNodePosition(); n;) consider(line->GetNextNode(n)->m_pPoint);
+            for (POSITION n = line->GetFirstNodePosition(); n;)
+                if (const CGDCtrlPoint* node = line->GetNextNode(n); CGDPLine::OffersNodePoint(node))
+                    consider(node->m_pPoint);
     }
     if (best == DBL_MAX) return 0;
     *distance = best;
@@ -281,8 +285,12 @@ int CTKSTool::PickPieceCtrlPointInPiece(CGPattern* piece, int size, int x, int y
     for (POSITION pos = piece->GetFirstInSize(size); pos;) {
         CGPPrimitive* item = piece->GetNextInSize(size, pos);
         if (item == skipPrimitive || !(item->GetKind() & kPointKinds)) continue;
+        // Borders and inner borders offer the points their own point pick
+        // does: none of a hidden grading class.
         if (auto* curve = dynamic_cast<CGPCurve*>(item)) {
-            for (POSITION c = curve->GetFirstCtrlPointPosition(); c;) consider(curve, curve->GetNextCtrlPoint(c)->m_pPoint);
+            for (POSITION c = curve->GetFirstCtrlPointPosition(); c;)
+                if (const CGPCtrlPoint* cp = curve->GetNextCtrlPoint(c); CGPCurve::OffersCtrlPoint(cp))
+                    consider(curve, cp->m_pPoint);
         } else if (auto* assist = dynamic_cast<CGAssistantCurve*>(item)) {
             if (!AssistantShown(assist) || !assist->GetLine()) continue;
             for (POSITION n = assist->GetLine()->GetFirstNodePosition(); n;)

@@ -15,8 +15,6 @@
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
 
-#include <cmath>
-
 int CPickElemRef::IsGradePoint() const {
     if (m_pCtrlPoint) return m_pCtrlPoint->m_bGrading;
     if (m_pNode) return m_pNode->m_nGrading;
@@ -151,44 +149,30 @@ CGDPPoint* CPickInfo::MakePoint() {
         break;
     case PICK_CROSSING:
     case PICK_CROSSING_OFFSET: {
-        // The crossing is known by its number along the two lines in the
-        // size it was picked in; every size takes its own crossing of that
-        // number, or the picked one where the lines cross fewer times. An
-        // offset pick holds the crossing in m_ptRef and the moved point in m_pt.
+        // The picked size holds the crossing picked; each walk away from it
+        // follows the crossing size by size, taking the crossing nearest the
+        // one of the size before, so a size where the lines part keeps the
+        // last crossing found. An offset pick holds the crossing in m_ptRef
+        // and the moved point in m_pt.
         const CSize offset = m_nKind == PICK_CROSSING_OFFSET ? m_szOffset : CSize(0, 0);
         const CPoint origin = m_nKind == PICK_CROSSING_OFFSET ? m_ptRef : m_pt;
-        const auto crossingsIn = [&](int size) {
-            CPointList a, b, crossings;
+        const int picked = m_nSize >= 0 && m_nSize < sizes ? m_nSize : base;
+        CPointList a, b, crossings;
+        const auto follow = [&](int size, CPoint& running) {
             CrossingLinePolyline(m_Line1, size, &a);
             CrossingLinePolyline(m_Line2, size, &b);
-            if (IntersectPolylines(a, b, crossings) <= 0) crossings.RemoveAll();
-            return crossings;
+            crossings.RemoveAll();
+            if (IntersectPolylines(a, b, crossings) > 0 && !crossings.IsEmpty()) {
+                int distance = 0;
+                running = NearestPointInList(running.x, running.y, crossings, distance);
+            }
+            point->SetPos(size, running.x + offset.cx, running.y + offset.cy);
         };
-        const int picked = m_nSize >= 0 && m_nSize < sizes ? m_nSize : base;
-        const double tolerance = style->GetUnitsPerMM() / 10.0;
-        int number = 0;  // counted from 1; 0 when the picked crossing is not among them
-        {
-            const CPointList crossings = crossingsIn(picked);
-            double nearest = tolerance;
-            int i = 0;
-            for (POSITION pos = crossings.GetHeadPosition(); pos;) {
-                const CPoint c = crossings.GetNext(pos);
-                ++i;
-                const double d = std::hypot(double(c.x - origin.x), double(c.y - origin.y));
-                if (d <= nearest) nearest = d, number = i;
-            }
-        }
-        for (int s = 0; s < sizes; ++s) {
-            CPoint at = origin;
-            if (number > 0 && s != picked) {
-                const CPointList crossings = crossingsIn(s);
-                if (crossings.GetCount() >= number) {
-                    POSITION pos = crossings.FindIndex(number - 1);
-                    at = crossings.GetAt(pos);
-                }
-            }
-            point->SetPos(s, at.x + offset.cx, at.y + offset.cy);
-        }
+        point->SetPos(picked, origin.x + offset.cx, origin.y + offset.cy);
+        CPoint running = origin;
+        for (int s = picked + 1; s < sizes; ++s) follow(s, running);
+        running = origin;
+        for (int s = picked - 1; s >= 0; --s) follow(s, running);
         break;
     }
     case PICK_POINT_OFFSET:

@@ -142,9 +142,9 @@ struct CPickInfo {
     // The design point the pick stands for, made (and added to its piece or to
     // the style) where the pick is no existing point, hidden and in the colour
     // of new lines; null for kinds 0, 512 and 1024. A point at a crossing (or
-    // offset from one) stands in every size at the crossing of the same
-    // number along the lines as in the pick's size. The caller pushes its
-    // undo entry first.
+    // offset from one) follows the crossing from the pick's size outwards,
+    // size by size, to the crossing nearest that of the size before. The
+    // caller pushes its undo entry first.
     CGDPPoint* MakePoint();
 };
 

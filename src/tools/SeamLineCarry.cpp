@@ -216,6 +216,21 @@ bool CarrySeamLineCopy(CGPCurve* border, const CSeamLineBefore& before,
     return true;
 }
 
+std::vector<CGPPrimitive*> SeamLineNotchesOn(CGPattern* piece, const CGDPPrimitiveList& points) {
+    std::vector<CGPPrimitive*> out;
+    if (!piece || points.IsEmpty()) return out;
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+        CGPPrimitive* item = piece->GetNextPrimitive(pos);
+        if (item->GetKind() != PK_SEAM_LINE_NOTCH) continue;
+        for (CGDPPrimitive* p : points)
+            if (item->UsesElement(p)) {
+                out.push_back(item);
+                break;
+            }
+    }
+    return out;
+}
+
 bool RebuildSeamLineStretch(CGPCurve* border, const CSeamLineBefore& before, CGPCtrlPoint* a, CGPCtrlPoint* b,
                             const std::vector<std::vector<CPoint>>& sources,
                             const std::vector<std::vector<bool>>& has) {
@@ -362,16 +377,7 @@ bool RebuildSeamLineStretch(CGPCurve* border, const CSeamLineBefore& before, CGP
             for (CGPCtrlPoint* c : made) list.AddTail(c);
     }
     // Seam-line notches standing on a point that goes.
-    std::vector<CGPPrimitive*> notches;
-    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
-        CGPPrimitive* item = piece->GetNextPrimitive(pos);
-        if (item->GetKind() != PK_SEAM_LINE_NOTCH) continue;
-        for (CGDPPrimitive* p : gone)
-            if (item->UsesElement(p)) {
-                notches.push_back(item);
-                break;
-            }
-    }
+    const std::vector<CGPPrimitive*> notches = SeamLineNotchesOn(piece, gone);
     copy->SetCtrlPoints(list, 0);
     // A point a notch stands on stays until the notch goes, which cleans it up.
     if (!gone.IsEmpty()) piece->DeleteUnusedCtrlPoints(&gone);

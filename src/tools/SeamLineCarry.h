@@ -9,8 +9,12 @@
 
 #include <vector>
 
+class CGDPPrimitive;
+class CGPattern;
 class CGPCtrlPoint;
 class CGPCurve;
+class CGPPrimitive;
+using CGDPPrimitiveList = CList<CGDPPrimitive*>;
 
 // The control points of a's curve from a forward to b (on past the last to
 // the first), both included; empty unless they are two points of one curve.
@@ -38,6 +42,9 @@ struct CMovedPiece {
 // when no copy was held or the copy is no longer the border's.
 bool CarrySeamLineCopy(CGPCurve* border, const CSeamLineBefore& before,
                        const std::vector<std::vector<CMovedPiece>>& moved);
+
+// The piece's seam-line notches that stand on any of the points.
+std::vector<CGPPrimitive*> SeamLineNotchesOn(CGPattern* piece, const CGDPPrimitiveList& points);
 
 // The stretch of a border from control point `a` forward to `b` has new
 // control points: the copy's points that stood beside the old stretch (its

@@ -388,12 +388,14 @@ public:
     // Searches tools call directly (BoxPick.cpp); the nearest within the
     // radius, a later candidate only when strictly nearer.
     // The nearest design point of the visible drafting elements in a size,
-    // passing over an element and a point.
+    // passing over an element and a point; a line offers the node points its
+    // own point pick does (not its hidden curve nodes).
     int PickDraftNodeExcept(int x, int y, double radius, int size, const CGDPPrimitive* skipElement,
                             const CGDPPrimitive* skipPoint, CGDPPoint** point, double* distance);
     // The nearest point of a piece's curves, darts, pleats, point marks and
     // shown assistant curves in a size, passing over a primitive and a point;
-    // in piece coordinates. The piece's bounds in the size first rule out a
+    // in piece coordinates. Borders and inner borders offer the points their
+    // own point pick does (none of a hidden grading class). The piece's bounds in the size first rule out a
     // far cursor; a piece being edited passes checkBounds 0, since asking for
     // its bounds would rebuild its changed lines (their cut lines too) only to
     // skip a scan that finds the same.

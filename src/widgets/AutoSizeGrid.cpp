@@ -28,13 +28,14 @@ void CAutoSizeGridWnd::SetPresetText(int index, const std::string& text) {
 }
 
 void CAutoSizeGridWnd::SetMarkedColumn(int col) {
+    // The column marked before loses its fill as the new one takes it.
+    const int before = m_nMarkedColumn;
     m_nMarkedColumn = col;
-    InvalidateCell(0, col);
-    for (int row = 1;; ++row) {
-        int rows = 0, cols = 0;
-        GetSize(&rows, &cols);
-        if (row >= rows) break;
+    int rows = 0, cols = 0;
+    GetSize(&rows, &cols);
+    for (int row = 0; row < rows; ++row) {
         InvalidateCell(row, col);
+        if (before != col && before >= 0) InvalidateCell(row, before);
     }
 }
 

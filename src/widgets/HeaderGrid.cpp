@@ -298,7 +298,8 @@ int CHeaderGridWnd::ChooseCellAt(int x, int y) {
     if (differs && OnCellClick(row, col)) {
         NotifyEntered();
     } else if (differs) {
-        if (row < 0 || col < 0 || (row == 0 && col == 0) || !GetRowFlag(row) || !GetColumnFlag(col)) {
+        if (row < 0 || col < 0 || (row == 0 && col == 0) || GetRowFlag(row) != kHeaderEditable ||
+            GetColumnFlag(col) != kHeaderEditable) {
             m_inPlace = SInPlace();
             m_nCurRow = m_nCurCol = -1;
         } else {
@@ -353,7 +354,7 @@ int CHeaderGridWnd::MoveTo(int row, int col) {
 int CHeaderGridWnd::MoveRight() {
     if (m_nCurRow < 0 || m_nCurCol <= 0) return 0;
     for (int c = m_nCurCol % (ColumnCount() - 1) + 1; c != m_nCurCol; c = c % (ColumnCount() - 1) + 1)
-        if (GetColumnFlag(c)) return MoveTo(m_nCurRow, c);
+        if (GetColumnFlag(c) == kHeaderEditable) return MoveTo(m_nCurRow, c);
     return 0;
 }
 
@@ -361,14 +362,14 @@ int CHeaderGridWnd::MoveLeft() {
     if (m_nCurRow < 0 || m_nCurCol <= 0) return 0;
     const int last = ColumnCount() - 1;
     for (int c = m_nCurCol > 1 ? m_nCurCol - 1 : last; c != m_nCurCol; c = c > 1 ? c - 1 : last)
-        if (GetColumnFlag(c)) return MoveTo(m_nCurRow, c);
+        if (GetColumnFlag(c) == kHeaderEditable) return MoveTo(m_nCurRow, c);
     return 0;
 }
 
 int CHeaderGridWnd::MoveDown() {
     if (m_nCurCol < 0 || m_nCurRow <= 0) return 0;
     for (int r = m_nCurRow % (RowCount() - 1) + 1; r != m_nCurRow; r = r % (RowCount() - 1) + 1)
-        if (GetRowFlag(r)) return MoveTo(r, m_nCurCol);
+        if (GetRowFlag(r) == kHeaderEditable) return MoveTo(r, m_nCurCol);
     return 0;
 }
 
@@ -376,7 +377,7 @@ int CHeaderGridWnd::MoveUp() {
     if (m_nCurCol < 0 || m_nCurRow <= 0) return 0;
     const int last = RowCount() - 1;
     for (int r = m_nCurRow > 1 ? m_nCurRow - 1 : last; r != m_nCurRow; r = r > 1 ? r - 1 : last)
-        if (GetRowFlag(r)) return MoveTo(r, m_nCurCol);
+        if (GetRowFlag(r) == kHeaderEditable) return MoveTo(r, m_nCurCol);
     return 0;
 }
 

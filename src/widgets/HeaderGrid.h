@@ -32,6 +32,7 @@ public:
 constexpr int kHeaderRowHeight = 22;
 constexpr int kHeaderColumnWidth = 70;
 constexpr int kHeaderMinSize = 10;
+constexpr int kHeaderEditable = 1;  // the flag of a row or column whose cells may be edited
 // The height of an item in a header drop-down's list.
 constexpr int kHeaderChoiceHeight = 18;
 // Cursor resources over a column border and over a row border.
@@ -72,6 +73,8 @@ public:
     // 0 for a cell outside the table (the outputs stay as they were).
     int GetCell(int row, int col, std::string* text, UINT* value) const;
     int GetSize(int* rows, int* cols) const;
+    // A row's or column's flag: 1 (kHeaderEditable) lets its cells be
+    // edited, any other value not.
     void SetRowFormat(int row, int height, int flag);
     void SetColumnFormat(int col, int width, int flag);
     int GetRowHeight(int row) const;

@@ -9,6 +9,8 @@
 #include "exchange/ASTMExportDlg.h"
 #include "exchange/ASTMExporter.h"
 #include "exchange/ASTMStrings.h"
+#include "exchange/ReadDXFFileDlg.h"
+#include "model/piece/GBorder.h"
 #include "app/CtrlStatusBar.h"
 #include "platform/AppFolders.h"
 #include "platform/ResourceStrings.h"
@@ -139,7 +141,7 @@ TEST_F(ASTMExportCommandTest, ChooserDialogAndExport) {
 // write that fails or a Cancel leaves the line as it was.
 TEST_F(ASTMExportCommandTest, TheStatusLineSaysWhereTheFilesWent) {
     AddPiece();
-    constexpr UINT kToolPrompt = 58000;  // the scissors' first step, the seam tool's next
+    constexpr UINT kToolPrompt = 40064;  // the interlining tool's steps
     const std::string before = "before the export";
     const struct {
         const char* name;
@@ -231,6 +233,103 @@ TEST_F(ASTMExportCommandTest, SizesTheFileWouldNameAlikeStopTheExport) {
     }
     EXPECT_EQ(style->GetSizeCount(), 3);
     EXPECT_EQ(style->GetSize(0)->GetName(), "L L");
+}
+
+}  // namespace
+
+namespace {
+
+// Answers File > Open AAMA/ASTM file with a path.
+class CImportAnswer {
+public:
+    explicit CImportAnswer(std::string path) : m_path(std::move(path)) {
+        CReadDXFFileDlg::SetView([this](CReadDXFFileDlg& dlg) {
+            dlg.OnFileNameOK(m_path, 1, 0, 0, 0);
+            return IDOK;
+        });
+    }
+    ~CImportAnswer() { CReadDXFFileDlg::SetView({}); }
+
+private:
+    std::string m_path;
+};
+
+// Sizes that differ only in blanks at the ends of their names or in the case
+// of their letters, exported with File > Export AAMA/ASTM in each mode and
+// read back with File > Open AAMA/ASTM file: the base size alone and every
+// size through the rule file come back as they were, each size its own with
+// the piece whole and graded; every size in its blocks, whose size texts a
+// reader takes trimmed and in any case, stops in a box naming two of them
+// and writes nothing. So do sizes that English characters write alike ("大"
+// is written "4s"). Sizes apart in every way come back so in every mode.
+TEST_F(ASTMExportCommandTest, SizesTheImportWouldMakeOneStopTheExportOrComeBackApart) {
+    struct CSet {
+        const char* name;
+        std::vector<std::string> sizes;  // the second is the base size
+        int english;                     // "输出字符为英文字符"
+        bool meet;                       // with every size in its blocks
+    };
+    const CSet sets[] = {{"blanks at the ends", {" S", "S", "S "}, 0, true},
+                         {"letter case", {"A", "a", "B"}, 0, true},
+                         {"English characters", {"大", "4s", "L"}, 1, true},
+                         {"apart", {"S", "M", "L"}, 0, false},
+                         {"apart in English characters", {"S", "M", "L"}, 1, false}};
+    int run = 0;
+    for (const CSet& set : sets)
+        for (int mode : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(set.name) + ", mode " + std::to_string(mode));
+            m_doc.NewDocument();
+            CGStyle* style = m_doc.GetStyle();
+            for (int i = 0; i < 3; ++i)
+                style->InsertSize(i, set.sizes[static_cast<std::size_t>(i)], RGB(0, 0, 0), 1, "", 0);
+            style->SetBaseSize(1);
+            auto* piece = new CGPattern(style);
+            piece->m_strName = "Back";
+            style->AddPattern(piece);
+            AddRectCurve<CGBorder>(piece, CRect(0, 0, 10000, 10000), 500, 0, 2);
+            std::vector<CRect> bounds;
+            for (int s = 0; s < 3; ++s) bounds.push_back(piece->GetSizeBounds(s));
+            const std::string path = m_dir.Path("sizes" + std::to_string(++run) + ".dxf");
+            m_chooser.m_answer = path;
+            const std::size_t told = m_reporter.Count();
+            m_runner.ExpectDialog<CASTMExportDlg>(CASTMExportDlg::IDD, [mode, &set](CASTMExportDlg& dlg) {
+                dlg.m_nContent = mode;
+                dlg.m_bEnglishText = set.english;
+                dlg.OnOK();
+            });
+            m_frame->OnCommand(ID_EXPORT_ASTM);
+            EXPECT_TRUE(m_runner.Problems().empty());
+            if (mode == 2 && set.meet) {
+                EXPECT_FALSE(std::filesystem::exists(path));
+                ASSERT_EQ(m_reporter.Count(), told + 1);
+                EXPECT_EQ(m_reporter.Last().text,
+                          FormatResString(IDS_ASTM_SIZE_TEXTS_MEET, {set.sizes[0], set.sizes[1]}));
+                continue;
+            }
+            ASSERT_TRUE(std::filesystem::exists(path));
+            CImportAnswer answer(path);
+            m_frame->OnCommand(ID_IMPORT_ASTM);
+            EXPECT_EQ(m_reporter.Count(), told) << m_reporter.Last().text;
+            CGStyle* back = m_doc.GetStyle();
+            ASSERT_NE(back, style);
+            // The base size alone, or every size as it was named.
+            const std::vector<std::string> expected = mode == 0 ? std::vector<std::string>{set.sizes[1]} : set.sizes;
+            std::vector<std::string> names;
+            for (int s = 0; s < back->GetSizeCount(); ++s) names.push_back(back->GetSize(s)->GetName());
+            EXPECT_EQ(names, expected);
+            ASSERT_EQ(back->GetPatternListCount(), 1);
+            POSITION pos = back->GetFirstPatternPosition();
+            CGPattern* read = back->GetNextPattern(pos);
+            EXPECT_EQ(read->m_strName, "Back");
+            const int base = mode == 0 ? 0 : 1;
+            EXPECT_EQ(back->GetBaseSizeIndex(), base);
+            for (int s = 0; s < back->GetSizeCount(); ++s) {
+                CGPPrimitive* border = nullptr;
+                EXPECT_TRUE(read->FindInSize(s, PK_BORDER, &border)) << s;
+                EXPECT_EQ(read->GetSizeBounds(s).Size(), bounds[static_cast<std::size_t>(mode == 0 ? 1 : s)].Size())
+                    << s;
+            }
+        }
 }
 
 }  // namespace

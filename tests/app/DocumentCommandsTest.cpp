@@ -1,7 +1,8 @@
 // The program on the real document under the test X display: a design file
 // named on the command line reaches the view, Save and Save As write files
 // that open again, a failed save keeps the work, a damaged file changes
-// nothing, and undo and redo through the document reset the current tool.
+// nothing, undo and redo through the document reset the current tool, and a
+// stored fixture plots through the plot dialog.
 #include "AppTestSupport.h"
 
 #include "app/DesignApp.h"
@@ -11,6 +12,12 @@
 #include "app/MainFrame.h"
 #include "app/document/Backups.h"
 #include "app/document/DesignDoc.h"
+#include "model/file/StyleFile.h"
+#include "output/DevicePlotJob.h"
+#include "output/PlotSettingsFile.h"
+#include "output/dialogs/PlotDialogs.h"
+#include "platform/ResourceStrings.h"
+#include "platform/ScriptDialogRunner.h"
 #include "model/ModelFixtures.h"
 #include "platform/AppFolders.h"
 #include "platform/QtDialogRunner.h"
@@ -40,6 +47,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 namespace {
 
@@ -789,6 +797,98 @@ TEST_F(DocumentCommandsTest, UndoAndRedoThroughTheDocumentResetTheTool) {
         CLoggingTool::m_bWorkerRanAtDelete = false;
     }
     EXPECT_TRUE(CLoggingTool::m_bWorkerRanAtDelete);
+}
+
+}  // namespace
+
+namespace {
+
+// A stored fixture opened from the command line, plotted with File > Plot:
+// the plot dialog answered with the sizes chosen, apart, on a 300 mm roll of
+// the HPGL_SB driver (joining marks every 200 mm). The plot file the plot
+// went to, or empty.
+std::string PlotFixture(CDesignApp& app, const std::string& fixture, std::vector<int> sizes,
+                        const std::string& dataRoot) {
+    std::string error;
+    EXPECT_TRUE(WriteSettingsLines(
+        dataRoot + kPlotSettingsFile,
+        {"Roll", "300", "HPGL_SB", "300", "-1", "0", "0", "0", "200", "100000", "100000", "1", "", "0", "0", "0", "4"},
+        &error))
+        << error;
+    CScriptDialogRunner runner;
+    runner.ExpectDialog<CPlotDlg>(IDD_PLOT, [&sizes](CPlotDlg& d) {
+        d.m_sizeSelected = sizes;
+        d.m_nPlotMode = 1;  // "各码分开"
+        d.OnOK();
+    });
+    app.MainFrame()->OnCommand(ID_PLOT);
+    EXPECT_TRUE(runner.Problems().empty());
+    const std::string title = std::filesystem::path(fixture).stem().string();
+    const std::string file = dataRoot + "Plot/" + title + ".plt";
+    return std::filesystem::exists(file) ? file : std::string();
+}
+
+std::string FixturePath(const char* name) {
+    const char* data = std::getenv("VL_TEST_DATA");
+    return std::string(data ? data : "tests/fixtures") + "/gtz/" + name;
+}
+
+// A piece of 4.2 by 5.4 km with its three sizes apart on a 300 mm roll would
+// be laid out as 17919 strips of 25262 pages of 500 mm: the plot is refused
+// in one box that says how many pages on what paper, before a page is laid
+// out or a file written, and the style and its shown sizes stay as they were.
+TEST_F(DocumentCommandsTest, APlotOfMillionsOfPagesIsRefusedBeforeAPageIsLaidOut) {
+    const std::string fixture = FixturePath("mitre-limit-of-wide-seams.gtz");
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({fixture}));
+    const std::vector<BYTE> before = WriteStyleBytes(*app.Document()->GetStyle(), 1);
+    const std::size_t told = m_reporter.Count();
+    EXPECT_EQ(PlotFixture(app, fixture, {1, 1, 1}, m_folders.DataRoot()), "");
+    ASSERT_EQ(m_reporter.Count(), told + 1);
+    EXPECT_EQ(m_reporter.Last().text,
+              FormatResString(47309, {"452669778", "17919", "25262", FormatResString(47310, {"300", "500"}),
+                                      std::to_string(kMaxPlotPages)}));
+    EXPECT_EQ(m_reporter.Last().flags & 0xF0, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_TRUE(!std::filesystem::exists(m_folders.DataRoot() + "Plot") ||
+                std::filesystem::is_empty(m_folders.DataRoot() + "Plot"));
+    EXPECT_EQ(WriteStyleBytes(*app.Document()->GetStyle(), 1), before);
+}
+
+// The base size of two pieces 463.4 mm along and 400 mm across on a 300 mm
+// roll plots as two strips one after the other, each 18537 units long; the
+// joining marks along their shared edge, 30 mm long every 200 mm, end where
+// the strip does (the one from 18400 would run to 19600, over the next
+// strip's start): every line drawn stays in its own strip.
+TEST_F(DocumentCommandsTest, JoiningMarksOnARollEndWhereTheirStripDoes) {
+    const std::string fixture = FixturePath("merge-adjust-pieces.gtz");
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({fixture}));
+    ASSERT_EQ(app.Document()->GetStyle()->GetBaseSizeIndex(), 1);
+    const std::string file = PlotFixture(app, fixture, {0, 1, 0}, m_folders.DataRoot());
+    ASSERT_NE(file, "");
+    std::ifstream in(file, std::ios::binary);
+    const std::string plot{std::istreambuf_iterator<char>(in), {}};
+    constexpr int kStrip = 18537;
+    // The roll's end: after both strips.
+    EXPECT_NE(plot.find("PU" + std::to_string(2 * kStrip) + ",0;PG;"), std::string::npos);
+    static const std::regex command("P([UD])(-?\\d+),(-?\\d+);");
+    int lines = 0, marksAtTheEnd = 0;
+    CPoint from;
+    for (auto it = std::sregex_iterator(plot.begin(), plot.end(), command); it != std::sregex_iterator(); ++it) {
+        const CPoint to(std::stoi((*it)[2]), std::stoi((*it)[3]));
+        if ((*it)[1] == "D" && to != from) {
+            ++lines;
+            const int strip = std::min(from.x, to.x) / kStrip;
+            EXPECT_LE(std::max(from.x, to.x), (strip + 1) * kStrip)
+                << from.x << "," << from.y << " to " << to.x << "," << to.y;
+            if (std::max(from.x, to.x) == kStrip) ++marksAtTheEnd;
+        }
+        from = to;
+    }
+    EXPECT_GT(lines, 50);
+    // The first strip's last mark, cut: of its half on this strip (the other
+    // is the neighbour's), its edge, its diagonal and its middle line.
+    EXPECT_EQ(marksAtTheEnd, 3);
 }
 
 }  // namespace

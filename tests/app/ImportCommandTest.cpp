@@ -683,11 +683,9 @@ TEST_F(ImportCommandTest, AGradedPiecePastTheDesignFileRangeIsLeftOutAndTheRestK
     EXPECT_EQ(back->GetPatternCount(), 1);
 }
 
-// A graded file whose rule file names a sample size its own size list lacks
-// (a number of another system, a damaged "08"), whole or with its header cut
-// or damaged: the DXF's pieces come in ungraded, and the one warning names
-// the rule file's line, not "no piece".
-TEST_F(ImportCommandTest, ARuleFileWhoseSampleSizeIsNotInItsListImportsUngradedNamingTheLine) {
+// A DXF file of one piece A whose points carry rule 1, in sample size "08",
+// naming graded.rul as its rule file.
+std::string PieceInSample08Dxf() {
     std::string dxf = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nA\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nPiece Name: A\n"
                       "0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nSIZE: 08\n0\nPOLYLINE\n8\n1\n70\n1\n";
     std::string texts;
@@ -699,6 +697,15 @@ TEST_F(ImportCommandTest, ARuleFileWhoseSampleSizeIsNotInItsListImportsUngradedN
            "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nUNITS: METRIC\n"
            "0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nGRADE RULE TABLE: graded.rul\n"
            "0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nSAMPLE SIZE: 08\n0\nENDSEC\n0\nEOF\n";
+    return dxf;
+}
+
+// A graded file whose rule file names a sample size its own size list lacks
+// (a number of another system, a damaged "08"), whole or with its header cut
+// or damaged: the DXF's pieces come in ungraded, and the one warning names
+// the rule file's line, not "no piece".
+TEST_F(ImportCommandTest, ARuleFileWhoseSampleSizeIsNotInItsListImportsUngradedNamingTheLine) {
+    const std::string dxf = PieceInSample08Dxf();
     m_dir.WriteFile("graded.dxf", dxf);
     CDesignApp app(m_folders.ProgramFolder());
     ASSERT_TRUE(app.InitInstance({}));
@@ -732,6 +739,82 @@ TEST_F(ImportCommandTest, ARuleFileWhoseSampleSizeIsNotInItsListImportsUngradedN
         // The next import asks nothing about this one.
         doc->SetModifiedFlag(0);
     }
+}
+
+// Beside that DXF file, a rule file whose header cannot be taken as it stands:
+// a sample size none of the DXF's pieces is in, a second sample size that
+// names another, a size count its list does not give (before or after the
+// list), a size its list names twice. Each imports the pieces ungraded in
+// the DXF's sample size, with one warning that names the rule file's line
+// and what is wrong there: no size is made up or doubled, and no piece is
+// lost. A sound rule file grades the piece into its three sizes.
+TEST_F(ImportCommandTest, ARuleFileHeaderThatCannotBeTakenAsItStandsIsNamedAndTheStyleComesInUngraded) {
+    m_dir.WriteFile("graded.dxf", PieceInSample08Dxf());
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({}));
+    CDesignDoc* doc = app.Document();
+    const std::string rule = "RULE: DELTA 1\n-1.0,-2.0 0.0,0.0 1.0,2.0\nEND\n";
+    const struct {
+        const char* name;
+        std::string header;
+        UINT says;
+        std::vector<std::string> values;  // the line, then what the text names
+    } rows[] = {
+        {"a sample size the pieces are not in",
+         "NUMBER OF SIZES: 3\nSIZE LIST: 06 08 10\nSAMPLE SIZE: 06\n",
+         58233,
+         {"5", "06", "08"}},
+        {"a second sample size",
+         "NUMBER OF SIZES: 3\nSAMPLE SIZE: 08\nSIZE LIST: 06 08 10\nSAMPLE SIZE: 06\n",
+         58234,
+         {"6", "06", "08"}},
+        {"a second sample size first",
+         "SAMPLE SIZE: 06\nNUMBER OF SIZES: 3\nSIZE LIST: 06 08 10\nSAMPLE SIZE: 08\n",
+         58234,
+         {"6", "08", "06"}},
+        {"more sizes than listed",
+         "NUMBER OF SIZES: 5\nSIZE LIST: 06 08 10\nSAMPLE SIZE: 08\n",
+         58235,
+         {"3", "5", "3"}},
+        {"fewer sizes than listed",
+         "NUMBER OF SIZES: 2\nSIZE LIST: 06 08 10\nSAMPLE SIZE: 08\n",
+         58235,
+         {"3", "2", "3"}},
+        {"a count after the list",
+         "SIZE LIST: 06 08 10\nNUMBER OF SIZES: 5\nSAMPLE SIZE: 08\n",
+         58235,
+         {"4", "5", "3"}},
+        {"a size listed twice", "NUMBER OF SIZES: 4\nSIZE LIST: 06 08 08 10\nSAMPLE SIZE: 08\n", 58236, {"4", "08"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_dir.WriteFile("graded.rul", "ASTM/D6673-01\nUNITS: METRIC\n" + row.header + rule);
+        std::vector<std::string> values = {"graded.rul"};
+        values.insert(values.end(), row.values.begin(), row.values.end());
+        CGPattern* a = ImportWarnedOnce(app, "graded.dxf", FormatResString(row.says, values), 1);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(doc->GetStyle()->GetSize(0)->GetName(), "08");
+        CGPPrimitive* border = nullptr;
+        EXPECT_TRUE(a->FindInSize(0, PK_BORDER, &border));
+        doc->SetModifiedFlag(0);
+    }
+    // The same file sound: three sizes about 08, the piece graded by its rule.
+    m_dir.WriteFile("graded.rul",
+                    "ASTM/D6673-01\nUNITS: METRIC\nNUMBER OF SIZES: 3\nSIZE LIST: 06 08 10\nSAMPLE SIZE: 08\n" + rule);
+    const std::size_t shown = m_reporter.Count();
+    m_dialog.m_strPath = m_dir.Path("graded.dxf");
+    app.MainFrame()->OnCommand(ID_IMPORT_ASTM);
+    QApplication::processEvents();
+    EXPECT_EQ(m_reporter.Count(), shown) << m_reporter.Last().text;
+    CGStyle* style = doc->GetStyle();
+    ASSERT_EQ(style->GetSizeCount(), 3);
+    EXPECT_EQ(style->GetSize(0)->GetName(), "06");
+    EXPECT_EQ(style->GetSize(2)->GetName(), "10");
+    EXPECT_EQ(style->GetBaseSizeIndex(), 1);
+    ASSERT_EQ(doc->GetPatternCount(), 1);
+    POSITION pos = style->GetFirstPatternPosition();
+    CGPattern* a = style->GetNextPattern(pos);
+    EXPECT_NE(a->GetSizeBounds(0), a->GetSizeBounds(1));
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // Language files: the format's parser with damaged input, the file of each
 // language index, the fallbacks to English and to the built-in texts, and the
-// shipped files themselves.
+// shipped files themselves, with the commands' own texts.
 #include "app/LanguageLibrary.h"
 #include "widgets/grid/LengthMenu.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -276,6 +277,204 @@ TEST(LanguageLibrary, ShippedFilesGiveTheLengthMenu) {
         EXPECT_EQ(LengthPopupItems(LENGTH_POPUP_SIXTEENTHS).size(), 19u);  // with the separator
         EXPECT_EQ(LengthPopupItems(LENGTH_POPUP_DECIMAL).size(), 20u);
         EXPECT_EQ(LengthPopupItems(LENGTH_POPUP_EIGHTHS).size(), 7u);
+    }
+}
+
+// The command texts the shipped files give: a command's string is its
+// status-line text, a line feed, then its tooltip (the button's name). The
+// Chinese file holds each command's own words, both halves; the English file
+// says the same: where the two Chinese halves are one text, so are the
+// English ones, and where the status text describes the command, the English
+// one does too. A tool's step prompts are strings of their own, never a
+// command's status text. The table: each command's status text (null where
+// only its tooltip is given as its own word) and tooltip, as the Chinese file
+// holds them.
+struct CCommandText {
+    UINT m_nId;
+    const char* m_pszStatus;
+    const char* m_pszTip;
+};
+const CCommandText kCommandTexts[] = {
+    {24013, "加缝份", "加缝份"},
+    {24017, "锥型省", "锥型省"},
+    {24021, "V型省", "V型省"},
+    {24177, nullptr, "放大缩小"},
+    {24182, nullptr, "颜色设置"},
+    {24192, "撤消最后一步操作", "撤消"},
+    {24194, "绘图", "绘图"},
+    {24195, "量角器", "量角器"},
+    {24200, "橡皮擦 (E)", "橡皮擦 (E)"},
+    {24201, nullptr, "剪刀 (W)"},
+    {24203, "剪口", "剪口"},
+    {24205, "钻孔", "钻孔"},
+    {24206, nullptr, "三角板"},
+    {24208, "等份规 (D)", "等份规 (D)"},
+    {24219, "圆规(C)", "圆规(C)"},
+    {24220, nullptr, "调整工具(A)"},
+    {24221, nullptr, "智能笔 (F)"},
+    {24227, "按布料种类分类显示纸样", "纸样按布料种类分类显示"},
+    {24228, nullptr, "矩形 (S)"},
+    {24229, "水平垂直线", "水平垂直线"},
+    {24233, "对称 (K)", "对称 (K)"},
+    {24235, "合并调整(N)", "合并调整(N)"},
+    {24237, nullptr, "曲线定长调整"},
+    {24246, nullptr, "圆角"},
+    {24252, "角度线(L)", "角度线(L)"},
+    {24260, nullptr, "旋转(Ctrl+B)"},
+    {24265, "做衬", "做衬"},
+    {24270, nullptr, "选择纸样控制点"},
+    {24273, "布纹线", "布纹线"},
+    {24276, "绗缝线", "绗缝线"},
+    {24279, "褶", "褶"},
+    {24288, "与已相交的两边分别平行且相交的线", "平行交点"},
+    {24289, nullptr, "辅助线平行放码"},
+    {24291, "与参考线平行且指定距离的放码点", "肩斜线放码"},
+    {24294, "对接(J)", "对接(J)"},
+    {24301, nullptr, "比拼行走"},
+    {24310, nullptr, "重新顺滑曲线"},
+    {24322, "移动 (G)", "移动 (G)"},
+    {24323, "纸样变闭合辅助线", "纸样变闭合辅助线"},
+    {24331, "三点弧线", "三点弧线"},
+    {24332, "给定圆心、起止点画圆弧", "CR圆弧"},
+    {24349, "转省", "转省"},
+    {24350, nullptr, "剪断线 (Shift+C)"},
+    {24352, nullptr, "比较长度 (R)"},
+    {24353, nullptr, "插入省褶"},
+    {24359, "分割、展开、去除余量", "分割、展开、去除余量"},
+    {24360, "加省山", "加省山"},
+    {24361, "加入/调整工艺图片", "加入/调整工艺图片"},
+    {24366, nullptr, "加文字"},
+    {24368, nullptr, "对称调整 (M)"},
+    {24370, nullptr, "比例尺"},
+    {24376, "眼位", "眼位"},
+    {24378, "做某点到圆/弧的切线,或者两圆弧之间的切线", "点到圆或两圆之间的切线"},
+    {24396, nullptr, "收省"},
+    {24400, "仅显示一个纸样", nullptr},
+    {24418, "从数化板(数字化仪)读入纸样", "读纸样"},
+    {24437, nullptr, "旋转衣片"},
+    {24449, nullptr, "线调整"},
+    {24452, nullptr, "水平/垂直校正"},
+    {24455, "各码按点或线对齐", "各码对齐"},
+    {24496, nullptr, "设置线的颜色类型"},
+    {24497, "缝迹线", "缝迹线"},
+    {24500, "等份数", "等份数"},
+    {24520, "褶展开", "褶展开"},
+    {24528, "线", "线"},
+    {24529, "连角 (V)", "连角 (V)"},
+    {24531, "平行调整", "平行调整"},
+    {24533, "等距线 (Q)", "等距线 (Q)"},
+    {24534, "相交等距线(B) ", "相交等距线(B)"},
+    {24535, "靠边 (T)", "靠边 (T)"},
+    {24536, "点(P)", "点(P)"},
+    {24537, nullptr, "圆弧放码"},
+    {24538, "比例调整", "比例调整"},
+    {24539, nullptr, "省褶合起调整"},
+    {24547, nullptr, "辅助线放码"},
+    {24548, nullptr, "分割纸样"},
+    {24552, "纸样对称", "纸样对称"},
+    {24553, "合并纸样", "合并纸样"},
+    {24554, "移动纸样", "移动纸样"},
+    {24555, nullptr, "关联/不关联"},
+    {24566, nullptr, "智能笔 (F)"},
+    {24567, nullptr, "调整工具(A)"},
+    {24568, nullptr, "选择纸样控制点"},
+    {24569, nullptr, "缩水"},
+    {24574, "水平垂直翻转", "水平垂直翻转"},
+    {24575, nullptr, "拾取内轮廓"},
+    {24576, "曲线替换", "曲线替换"},
+    {24578, "对剪口", "对剪口"},
+    {24579, nullptr, "袖对刀"},
+    {24603, nullptr, "拷贝点放码量"},
+    {24605, nullptr, "点随线段放码"},
+    {24608, "荷叶边", "荷叶边"},
+    {24614, "椭圆", "椭圆"},
+    {24620, nullptr, "对称复制纸样局部"},
+    {24621, "交接(调校XY值)", "交接(调校XY值)"},
+    {24622, "平行移动", "平行移动"},
+    {24623, "不平行增加/替换", "不平行增加/替换"},
+    {24624, "圆弧展开", "圆弧展开"},
+    {24625, "圆弧切角", "圆弧切角"},
+    {24701, "旋转省", "旋转省"},
+    {24704, "对应线长(调校XY值)", "对应线长(调校XY值)"},
+    {24705, nullptr, "曲线拉伸"},
+    {24706, nullptr, "整体放大/缩小纸样"},
+    {24707, "基准线与选择的两点平行", "角度基准线"},
+    {24710, nullptr, "设置临时辅助线"},
+    {24712, nullptr, "设定/取消辅助线随边线放码"},
+    {24713, nullptr, "修改剪口类型"},
+    {24715, nullptr, "平行放码"},
+    {24726, "等角放码", "等角放码"},
+    {24727, "等角度(调校XY)", "等角度(调校XY)"},
+    {24728, "等角度边线延长", "等角度边线延长"},
+    {24729, nullptr, "档差标注"},
+    {24732, "激光模版", "激光模版"},
+};
+
+std::string Trimmed(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    return text;
+}
+
+// Each row of the table with the status text and the tooltip that the
+// shipped file of that name gives its command.
+template <class Check>
+void ForEachCommandText(const std::string& file, Check check) {
+    CLanguageLibrary lib;
+    std::string error;
+    ASSERT_TRUE(lib.LoadFile(SourceFile(file), &error)) << error;
+    for (const CCommandText& row : kCommandTexts) {
+        SCOPED_TRACE(row.m_nId);
+        ASSERT_NE(lib.FindString(row.m_nId), nullptr);
+        const std::string text = lib.LoadString(row.m_nId);
+        const std::size_t lf = std::min(text.find('\n'), text.size());
+        check(row, text.substr(0, lf), text.substr(std::min(lf + 1, text.size())));
+    }
+}
+
+TEST(LanguageLibrary, TheChineseFileGivesEveryCommandItsOwnWords) {
+    ForEachCommandText("GTZ_Chs.LAN", [](const CCommandText& row, const std::string& status, const std::string& tip) {
+        if (row.m_pszStatus) {
+            EXPECT_EQ(status, row.m_pszStatus);
+        }
+        if (row.m_pszTip) {
+            EXPECT_EQ(tip, row.m_pszTip);
+        }
+    });
+}
+
+TEST(LanguageLibrary, TheEnglishFileSaysTheSameOfEachCommand) {
+    ForEachCommandText("GTZ_En.LAN", [](const CCommandText& row, const std::string& status, const std::string& tip) {
+        EXPECT_FALSE(Trimmed(status).empty());
+        if (row.m_pszTip) {
+            EXPECT_FALSE(Trimmed(tip).empty());
+        }
+        if (!row.m_pszStatus || !row.m_pszTip) return;
+        // One name twice stays one name twice; a describing status text
+        // stays a description, not the name again.
+        if (Trimmed(row.m_pszStatus) == Trimmed(row.m_pszTip)) {
+            EXPECT_EQ(Trimmed(status), Trimmed(tip));
+        } else {
+            EXPECT_NE(Trimmed(status), Trimmed(tip));
+        }
+    });
+}
+
+// Labels and buttons of the tool dialogs whose words their dialogs give
+// exactly, in the Chinese file: the parallel adjustment's "Dx =" and
+// "Dy =", the per-size values' spaced "均 码".
+TEST(LanguageLibrary, TheChineseFileGivesTheDialogsTheirOwnWords) {
+    CLanguageLibrary library;
+    std::string error;
+    ASSERT_TRUE(library.LoadFile(SourceFile("GTZ_Chs.LAN"), &error)) << error;
+    const struct {
+        UINT id;
+        const char* text;
+    } rows[] = {{43300, "Dx ="}, {43301, "Dy ="}, {43081, "均 码"}};
+    for (const auto& r : rows) {
+        const std::string* text = library.FindString(r.id);
+        ASSERT_NE(text, nullptr) << r.id;
+        EXPECT_EQ(*text, r.text) << r.id;
     }
 }
 

@@ -366,16 +366,16 @@ TEST_F(MainFrameTest, PromptLineShowsPieceCountsAndToolTexts) {
     EXPECT_EQ(bar->GetPaneText(4), "cm");
     EXPECT_EQ(bar->GetPaneText(0), "总纸样数=0   工作区纸样数=0");
 
-    // A command's string shows its prompt, the part before the tip.
-    frame->ShowPrompt(24200);
-    EXPECT_EQ(frame->GetPromptId(), 24200u);
-    EXPECT_EQ(bar->GetPaneText(0), "单击或框选要删除的线、点和纸样元素");
+    // A command's string shows its status text, the part before the tip.
+    frame->ShowPrompt(24192);
+    EXPECT_EQ(frame->GetPromptId(), 24192u);
+    EXPECT_EQ(bar->GetPaneText(0), "撤消最后一步操作");
 
     // The idle prompt without a style records the id and leaves the text.
     m_doc.SetHasStyle(false);
     frame->ShowPrompt(IDS_IDLE_PROMPT);
     EXPECT_EQ(frame->GetPromptId(), IDS_IDLE_PROMPT);
-    EXPECT_EQ(bar->GetPaneText(0), "单击或框选要删除的线、点和纸样元素");
+    EXPECT_EQ(bar->GetPaneText(0), "撤消最后一步操作");
 }
 
 // The unit pane shows the unit's short symbol, the one the length fields

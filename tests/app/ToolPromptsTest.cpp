@@ -1,9 +1,10 @@
 // The prompts of the tools in the real program under the test X display:
 // every tool a user reaches says what to do as soon as it is chosen, before
-// the pointer moves over the view; a tool chosen by its key after another
+// the pointer moves over the view (its first step's prompt, or its command's
+// text where it has none of its own); a tool chosen by its key after another
 // shows its own prompt, not the other's; a button of a toolbar or a fly-out
-// under the pointer shows its tool's prompt; the longest prompt fits the
-// status bar of a 1600-pixel window.
+// under the pointer shows its command's status text; the longest prompt fits
+// the status bar of a 1600-pixel window.
 #include "AppTestSupport.h"
 
 #include "app/CommandRoads.h"
@@ -59,6 +60,21 @@ protected:
     }
     CDesignView& View() { return *m_pFrame->View(); }
     std::string Shown() const { return m_pFrame->StatusBar()->GetPaneText(0); }
+    // The pointer moved there as a user moves it, the events it brings handled.
+    static void MoveTo(QWidget* widget, QPoint at) {
+        QCursor::setPos(widget->mapToGlobal(at));
+        QTest::mouseMove(widget, at);
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 150) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    // The first fly-out group of the design toolbar with more than one tool; -1 none.
+    int FirstFlyoutGroup() const {
+        CFlyoutToolBar* bar = m_pFrame->DesignBar();
+        for (int i = 0; bar && i < bar->GetGroupCount(); ++i)
+            if (bar->GetGroup(i).size() > 1) return i;
+        return -1;
+    }
 
     CTestFolders m_folders;
     CRecordingReporter m_reporter;
@@ -171,19 +187,12 @@ TEST_F(ToolPromptsTest, TheCornerChosenByItsKeyShowsItsOwnPromptBeforeItsFirstCl
     }
 }
 
-// The pointer moved to a point of a window and left to rest there a moment.
-void RestPointerAt(QWidget* widget, QPoint at) {
-    QCursor::setPos(widget->mapToGlobal(at));
-    QTest::mouseMove(widget, at);
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 150) QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-// The pointer resting on a button of the design bar shows its tool's prompt
-// (the command's status text, not its name); the fly-out of a group opened
-// under it shows the prompt of the button the pointer then rests on.
-TEST_F(ToolPromptsTest, ToolbarAndFlyoutButtonsUnderThePointerShowTheirToolsPrompt) {
+// The pointer resting on a button of the design bar shows its command's
+// status text (the part before the tooltip: for most tools their name, which
+// is their command's own text; a tool's step prompt shows once it is chosen);
+// the fly-out of a group opened under it shows the status text of the button
+// the pointer then rests on.
+TEST_F(ToolPromptsTest, ToolbarAndFlyoutButtonsUnderThePointerShowTheirCommandsStatusText) {
     m_pFrame->resize(1600, 1000);
     RunEventLoopUntil([&] { return m_pFrame->width() == 1600; });
     const auto statusOf = [](UINT id) {
@@ -192,16 +201,13 @@ TEST_F(ToolPromptsTest, ToolbarAndFlyoutButtonsUnderThePointerShowTheirToolsProm
     };
     CFlyoutToolBar* bar = m_pFrame->DesignBar();
     ASSERT_NE(bar, nullptr);
-    int group = -1;
-    for (int i = 0; i < bar->GetGroupCount() && group < 0; ++i)
-        if (bar->GetGroup(i).size() > 1) group = i;
+    const int group = FirstFlyoutGroup();
     ASSERT_GE(group, 0);
     const UINT head = bar->GetGroup(group).front();
     QToolButton* button = bar->ButtonForCommand(head);
     ASSERT_NE(button, nullptr);
-    RestPointerAt(button, button->rect().center());
+    MoveTo(button, button->rect().center());
     EXPECT_EQ(Shown(), statusOf(head));
-    EXPECT_NE(Shown(), LoadResString(head).substr(LoadResString(head).find('\n') + 1));
     CToolGroupPopup* popup = bar->GetPopup(group);
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->isVisible());
@@ -209,41 +215,137 @@ TEST_F(ToolPromptsTest, ToolbarAndFlyoutButtonsUnderThePointerShowTheirToolsProm
     for (int i = 0; i < strip.GetButtonCount(); ++i) {
         const UINT id = strip.ButtonCommand(i);
         SCOPED_TRACE(std::to_string(id) + " " + LoadResString(id));
-        RestPointerAt(&strip, strip.ButtonRect(i).center());
+        MoveTo(&strip, strip.ButtonRect(i).center());
         EXPECT_EQ(Shown(), statusOf(id));
     }
 }
 
-// The equal-angle tools' buttons say what to do, not only the tool's name:
-// the pointer resting on each in its fly-out shows the prompt the tool gives
-// for its first pick once it is chosen and the pointer is over the work area.
-TEST_F(ToolPromptsTest, TheEqualAngleButtonsShowTheirToolsFirstPrompt) {
+// A tool chosen by its command shows the prompt of its first step, its own
+// string; a tool that sets no prompt of its own leaves its command's status
+// text, and the intersecting parallels the idle prompt.
+TEST_F(ToolPromptsTest, EachToolChosenShowsItsFirstStepsPromptOrItsCommandsText) {
+    constexpr UINT kOwnText = 0;
+    constexpr UINT kIdle = IDS_IDLE_PROMPT;
+    const struct {
+        UINT command;
+        UINT prompt;
+        const char* text = nullptr;  // the command's own status text, in Chinese
+    } kFirstPrompts[] = {
+        {ID_TOOL_SEAM, kOwnText, "加缝份"},
+        {ID_TOOL_TAPERED_DART, 40074},
+        {ID_TOOL_VDART, 40072},
+        {ID_TOOL_PROTRACTOR, 38014},
+        {ID_TOOL_ERASER, kOwnText, "橡皮擦 (E)"},
+        {ID_TOOL_NOTCH, 40095},
+        {ID_TOOL_DRILL, kOwnText, "钻孔"},
+        {ID_TOOL_DIVIDER, 41000},
+        {ID_TOOL_COMPASSES, kOwnText, "圆规(C)"},
+        {ID_TOOL_HVLINE, kOwnText, "水平垂直线"},
+        {ID_TOOL_MIRROR_PASTE, 43103},
+        {ID_TOOL_ASSEMBLING_MODIFY, 40043},
+        {ID_TOOL_ANGLE_LINE, 38000},
+        {ID_TOOL_INTERLINING, 40064},
+        {ID_TOOL_GRAIN_LINE, 39000},
+        {ID_TOOL_QUILT, 40065},
+        {ID_TOOL_PLEAT, 38016},
+        {ID_TOOL_PARALLEL_POINT, kOwnText, "与已相交的两边分别平行且相交的线"},
+        {ID_TOOL_DISTANCE_POINT, kOwnText, "与参考线平行且指定距离的放码点"},
+        {ID_TOOL_MOVE_ROTATE_PASTE, 40081},
+        {ID_TOOL_MOVE_PASTE, 39015},
+        {ID_TOOL_PATTERN_TO_ASSISTANT, 39021},
+        {ID_TOOL_3POINT_ARC, 40076},
+        {ID_TOOL_ARC_CSE, 38003},
+        {ID_TOOL_TRANSFER_DART, 40023},
+        {ID_TOOL_CUT_APART, 40028},
+        {ID_TOOL_DART_LINE, 39019},
+        {ID_TOOL_PIC_LIB, 38006},
+        {ID_TOOL_BUTTONHOLE, kOwnText, "眼位"},
+        {ID_TOOL_ARC_TANGENT, kOwnText, "做某点到圆/弧的切线,或者两圆弧之间的切线"},
+        {ID_TOOL_ALIGN_SIZE, 39029},
+        {ID_TOOL_STITCH, 40070},
+        {ID_TOOL_DESIGN_PLEAT, 40033},
+        {ID_TOOL_PARALLEL_MODIFY, 40085},
+        {ID_TOOL_PARALLEL, 40115},
+        {ID_TOOL_INT_PARALLEL, kIdle},
+        {ID_TOOL_ALIGN, kOwnText, "靠边 (T)"},
+        {ID_TOOL_INSERT_POINT, kOwnText, "点(P)"},
+        {ID_TOOL_PROPORTION_MODIFY, 40091},
+        {ID_TOOL_SYMMETRY_PATTERN, 40093},
+        {ID_TOOL_JOIN_PATTERN, 40113},
+        {ID_TOOL_MOVE_PATTERN, kOwnText, "移动纸样"},
+        {ID_TOOL_FLIP_PATTERN, 40099},
+        {ID_TOOL_EQUAL_NOTCH, 40101},
+        {ID_TOOL_FLOUNCE, 40114},
+        {ID_TOOL_ELLIPSE, kOwnText, "椭圆"},
+        {ID_TOOL_ALIGN_XY, 38028},
+        {ID_TOOL_PARALLEL_MOVE, 38030},
+        {ID_TOOL_UNPARALLEL, 38032},
+        {ID_TOOL_ARC_SPREAD, 40117},
+        {ID_TOOL_ARC_CUT, 40119},
+        {ID_TOOL_ROTATE_DART, 40120},
+        {ID_TOOL_CURVE_LENGTH_GRADE, 38034},
+        {ID_TOOL_LASER_TEMPLATE, 40130},
+    };
+    const int language = g_LanguageIndex;
+    g_LanguageIndex = 0;
+    m_pFrame->LoadLanguageLibrary();
+    // The pointer rests on the view, away from the drawing.
+    QCursor::setPos(View().mapToGlobal(QPoint(6, View().height() - 6)));
+    QApplication::processEvents();
+    for (const auto& row : kFirstPrompts) {
+        const std::string command = LoadResString(row.command);
+        SCOPED_TRACE(std::to_string(row.command) + " " + command);
+        ASSERT_NE(View().GetToolForCommand(row.command), nullptr);
+        m_pFrame->OnCommand(View().GetToolForCommand(row.command) == View().GetToolForCommand(ID_TOOL_IPEN)
+                                ? ID_TOOL_SELECT
+                                : ID_TOOL_IPEN);
+        m_pFrame->CommandAction(row.command)->trigger();
+        QApplication::processEvents();
+        if (row.prompt == kIdle) {
+            EXPECT_EQ(m_pFrame->GetPromptId(), IDS_IDLE_PROMPT);
+        } else if (row.prompt == kOwnText) {
+            EXPECT_EQ(m_pFrame->GetPromptId(), row.command);
+            EXPECT_EQ(Shown(), row.text);
+        } else {
+            EXPECT_EQ(m_pFrame->GetPromptId(), row.prompt);
+            EXPECT_EQ(Shown(), LoadResString(row.prompt));
+        }
+    }
+    g_LanguageIndex = language;
+    m_pFrame->LoadLanguageLibrary();
+}
+
+// Off a fly-out's buttons the prompt line shows the idle prompt with the
+// piece counts, not the text it showed before the pointer came (here the
+// prompt of the tool chosen before).
+TEST_F(ToolPromptsTest, OffAFlyoutsButtonsThePromptLineShowsTheIdlePrompt) {
     m_pFrame->resize(1600, 1000);
     RunEventLoopUntil([&] { return m_pFrame->width() == 1600; });
-    CFlyoutToolBar* bar = m_pFrame->GradingBar();
+    m_pFrame->ShowPrompt(IDS_IDLE_PROMPT);
+    const std::string idle = Shown();
+    ASSERT_FALSE(idle.empty());
+    m_pFrame->CommandAction(ID_TOOL_ROTATE_PATTERN)->trigger();
+    QApplication::processEvents();
+    const std::string toolPrompt = Shown();
+    ASSERT_NE(toolPrompt, idle);
+    CFlyoutToolBar* bar = m_pFrame->DesignBar();
     ASSERT_NE(bar, nullptr);
-    const int group = bar->FindGroup(ID_TOOL_EQUAL_ANGLE_GRADE);
+    const int group = FirstFlyoutGroup();
     ASSERT_GE(group, 0);
     QToolButton* button = bar->ButtonForCommand(bar->GetGroup(group).front());
     ASSERT_NE(button, nullptr);
-    for (UINT id : {ID_TOOL_EQUAL_ANGLE_GRADE, ID_TOOL_EQUAL_ANGLE_GRADE_XY, ID_TOOL_EQUAL_ANGLE_GRADE_EXTEND}) {
-        SCOPED_TRACE(std::to_string(id) + " " + LoadResString(id));
-        RestPointerAt(button, button->rect().center());
-        CToolGroupPopup* popup = bar->GetPopup(group);
-        ASSERT_TRUE(popup && popup->isVisible());
-        CToolGroupPopupBar& strip = popup->Bar();
-        int at = -1;
-        for (int i = 0; i < strip.GetButtonCount(); ++i)
-            if (strip.ButtonCommand(i) == id) at = i;
-        ASSERT_GE(at, 0);
-        RestPointerAt(&strip, strip.ButtonRect(at).center());
-        const std::string onButton = Shown();
-        m_pFrame->OnCommand(id);
-        RestPointerAt(&View(), QPoint(View().width() / 2, View().height() / 2));
-        EXPECT_EQ(onButton, Shown());
-        EXPECT_NE(onButton, LoadResString(id).substr(LoadResString(id).find('\n') + 1)) << "only the name";
-        m_pFrame->OnCommand(ID_TOOL_IPEN);
-    }
+    MoveTo(button, button->rect().center());
+    CToolGroupPopup* popup = bar->GetPopup(group);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->isVisible());
+    CToolGroupPopupBar& strip = popup->Bar();
+    ASSERT_GT(strip.GetButtonCount(), 1);
+    const UINT id = strip.ButtonCommand(1);
+    MoveTo(&strip, strip.ButtonRect(1).center());
+    const std::string text = LoadResString(id);
+    ASSERT_EQ(Shown(), text.substr(0, text.find('\n')));
+    MoveTo(&strip, QPoint(-20, -20));
+    EXPECT_EQ(Shown(), idle);
 }
 
 // The first prompt of every tool (the notch tool's was the longest) is read

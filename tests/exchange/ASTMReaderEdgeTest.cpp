@@ -225,6 +225,36 @@ TEST_F(ASTMImportTest, RefusalsSayWhyAndWhere) {
     EXPECT_GT(run.reader->RefusalLine(), 32);
 }
 
+// A comment (group 999) right after a POLYLINE keyword is a TIIP file's and
+// refuses the file; one further on in the entity is another writer's note.
+TEST_F(ASTMImportTest, OnlyACommentRightAfterThePolylineKeywordRefusesTheFile) {
+    const struct {
+        const char* what;
+        std::string polyline;
+        bool refused;
+    } cases[] = {
+        {"right after the keyword", "0\nPOLYLINE\n999\n1,0,0\n8\n1\n70\n1\n", true},
+        {"after the layer", "0\nPOLYLINE\n8\n1\n999\nnote\n70\n1\n", false},
+        {"at the end of the entity", "0\nPOLYLINE\n8\n1\n70\n1\n999\nnote\n", false},
+    };
+    const std::string vertices = "0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n10\n20\n0\n"
+                                 "0\nVERTEX\n10\n10\n20\n10\n0\nVERTEX\n10\n0\n20\n10\n0\nSEQEND\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CImportRun run = ImportText(OneBlock("0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nPiece Name: A\n" + c.polyline + vertices));
+        if (c.refused) {
+            EXPECT_EQ(run.result, 0);
+            EXPECT_EQ(run.reader->Result().messageId, 20273u);
+            EXPECT_FALSE(run.style);
+            continue;
+        }
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        CGPattern* piece = PieceNamed(run.style.get(), "A");
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(BorderPoints(piece, 0).size(), 4u);
+    }
+}
+
 TEST_F(ASTMImportTest, RuleFileEdgeCases) {
     const std::string dxf = OneBlock(std::string("0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nSIZE: M\n") + kSquare +
                                      "0\nTEXT\n8\n1\n10\n10\n20\n0\n1\n# 7\n");
@@ -258,11 +288,20 @@ TEST_F(ASTMImportTest, RuleFileEdgeCases) {
             }
         EXPECT_TRUE(found);
     }
-    // A sample name that differs only in case is not the sample size: the
-    // first size is, and the file's M blocks are passed over.
+    // A sample name that differs only in case is the list's size of that
+    // name: the file's M blocks are the sample's, graded by the rules.
     CImportRun run = ImportText(dxf, {{"import.rul", "SIZE LIST: S M\nSAMPLE SIZE: m\nRULE: DELTA 7\n1,0 0,0\n"}});
-    EXPECT_EQ(run.result, 0);
-    EXPECT_EQ(run.reader->Result().messageId, 46253u);
+    ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+    ASSERT_EQ(run.style->GetSizeCount(), 2);
+    EXPECT_EQ(run.style->GetBaseSizeIndex(), 1);
+    EXPECT_EQ(run.style->GetSize(1)->GetName(), "M");
+    EXPECT_TRUE(run.reader->Warnings().empty());
+    CCtrlPointList list;
+    BorderIn(run.style->GetFirstPattern(), 1)->CopyCtrlPoints(&list);
+    bool graded = false;
+    for (CGPCtrlPoint* cp : list)
+        graded = graded || (cp->m_pPoint->GetPos(1) == CPoint(1000, 0) && cp->m_pPoint->GetPos(0) == CPoint(1100, 0));
+    EXPECT_TRUE(graded);
 }
 
 // A graded position is the sample position plus the rule's delta: where the

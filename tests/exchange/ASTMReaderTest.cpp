@@ -173,9 +173,8 @@ TEST_F(ASTMImportTest, AstmLayersWinOverTheAamaOnes) {
                                 {{"import.rul", ReadDxfFixture("astm-jacket.rul")}});
     ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
     CGStyle* style = run.style.get();
-    // A count of 5 with the list 36 38 40 repeats the last name.
     ASSERT_EQ(style->GetSizeCount(), 5);
-    EXPECT_EQ(style->GetSize(4)->GetName(), "40");
+    EXPECT_EQ(style->GetSize(4)->GetName(), "44");
     EXPECT_EQ(style->GetBaseSizeIndex(), 1);
     CGPattern* sleeve = PieceNamed(style, "SLEEVE");
     ASSERT_NE(sleeve, nullptr);
@@ -227,19 +226,22 @@ TEST_F(ASTMImportTest, PerSizeBlocksBecomeOneGradedPiece) {
     EXPECT_EQ(BorderPoints(back, 2), BorderPoints(back, 1));
 }
 
-// Blocks without texts or names are numbered, in the one base size.
-TEST_F(ASTMImportTest, UnlabelledBlocksAreNamedByIndexInTheBaseSize) {
+// Blocks that name no piece and no size are numbered in block order, in the
+// one size "M", whatever their block names, plain texts or the header say.
+TEST_F(ASTMImportTest, UnlabelledBlocksAreNamedByIndexInTheOneSizeM) {
     const std::string dxf =
         "0\nSECTION\n2\nBLOCKS\n"
-        "0\nBLOCK\n0\nLINE\n8\n1\n10\n0\n20\n0\n11\n10\n21\n0\n0\nLINE\n8\n1\n10\n10\n20\n0\n11\n10\n21\n10\n"
+        "0\nBLOCK\n2\nFRONT\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nCollar\n"
+        "0\nLINE\n8\n1\n10\n0\n20\n0\n11\n10\n21\n0\n0\nLINE\n8\n1\n10\n10\n20\n0\n11\n10\n21\n10\n"
         "0\nLINE\n8\n1\n10\n10\n20\n10\n11\n0\n21\n10\n0\nLINE\n8\n1\n10\n0\n20\n10\n11\n0\n21\n0\n0\nENDBLK\n"
         "0\nBLOCK\n0\nLINE\n8\n1\n10\n20\n20\n0\n11\n30\n21\n0\n0\nLINE\n8\n1\n10\n30\n20\n0\n11\n30\n21\n10\n"
         "0\nLINE\n8\n1\n10\n30\n20\n10\n11\n20\n21\n10\n0\nLINE\n8\n1\n10\n20\n20\n10\n11\n20\n21\n0\n0\nENDBLK\n"
-        "0\nENDSEC\n0\nEOF\n";
+        "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nTEXT\n10\n0\n1\nSample Size: 38\n0\nENDSEC\n0\nEOF\n";
     CImportRun run = ImportText(dxf);
     ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
     ASSERT_EQ(run.style->GetSizeCount(), 1);
-    EXPECT_EQ(run.style->GetSize(0)->GetName(), LoadResString(20015));
+    EXPECT_EQ(run.style->GetSize(0)->GetName(), "M");
+    ASSERT_EQ(run.style->GetPatternListCount(), 2);
     EXPECT_NE(PieceNamed(run.style.get(), "0"), nullptr);
     EXPECT_NE(PieceNamed(run.style.get(), "1"), nullptr);
     // Four LINEs in any order and direction join into one closed outline.

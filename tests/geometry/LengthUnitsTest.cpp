@@ -160,18 +160,21 @@ TEST_P(LengthUnitsTest, TextToLengthTable) {
         {"1e300", 3, 0, 100, 2147483646},
         {"-1e300", 3, 0, 100, -2147483647},
         {"5", 9, 0, 100, 0},
-        // "1/0" is no number in every unit (not its leading 1); a fraction is a
-        // number only in fractional inches.
+        // A fraction is a number in fractional inches only (a zero
+        // denominator reads 0 there); decimal inches, centimetres,
+        // millimetres and cun read the number before the "/".
         {"1/0", 0, 0, 8, 0},
-        {"1/0", 1, 0, 100, 0},
-        {"1/0", 2, 0, 100, 0},
-        {"1/0", 3, 0, 100, 0},
-        {"1/0", 4, 0, 100, 0},
-        {" 1 / 0 ", 3, 0, 100, 0},
-        {"1/2", 3, 0, 100, 0},
-        {"1.5/2", 2, 0, 100, 0},
         {"1/2", 0, 0, 8, 1270},
-        {"12/", 1, 0, 100, 0},
+        {"1/2", 1, 0, 100, 2540},
+        {"12/", 1, 0, 100, 30480},
+        {"1/0", 1, 0, 100, 2540},
+        {"1.5/2", 2, 0, 100, 1500},
+        {"1/0", 2, 0, 100, 1000},
+        {"1/2", 3, 0, 100, 100},
+        {"1/0", 3, 0, 100, 100},
+        {" 1 / 0 ", 3, 0, 100, 100},
+        {"1/2", 4, 0, 100, 3333},
+        {"-3/8", 4, 0, 100, -10000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

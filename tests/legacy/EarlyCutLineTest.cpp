@@ -202,4 +202,137 @@ TEST_F(EarlyCutLineTest, ALoopCollapsesOntoTheCrossing) {
             << k;  // the slit's corners overlap on the top allowance: the loop between them collapses
 }
 
+// Two seam parameter nodes in a row after a point: the rebuild keeps the
+// last of them in the outline, and the cut line takes its width.
+TEST_F(EarlyCutLineTest, OfARunOfSeamNodesTheLastStays) {
+    COldEarlyPiece piece;
+    auto* outline = new COldEarlyCurve0();
+    const int w = Widths(1000, 1000);
+    for (const XY& p : std::vector<XY>{{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}) {
+        AddRun(*outline, {0, {p}});
+        if (p == XY(0, 0)) outline->NewTail(Widths(500, 500), 6, kOldParameterNode, 0);
+        outline->NewTail(w, 6, kOldParameterNode, 0);
+    }
+    COldEarlyCurve* c = outline;
+    piece.AddCurve(c);
+    outline->RebuildCache();
+    ASSERT_EQ(piece.RebuildDerivedCurves(1), 1);
+    std::vector<int> params;
+    COldCurveNode* n = outline->GetHead();
+    for (int i = 0; i < outline->GetNodeCount(); ++i, n = n->next)
+        if (n->Code() == kOldParameterNode) params.push_back(n->x);
+    EXPECT_EQ(params, (std::vector<int>{w, w, w, w}));
+    ASSERT_NE(Cut(piece), nullptr);
+    EXPECT_EQ(Size(*Cut(piece), 0), (std::vector<XY>{{-1000, -1000}, {11000, -1000}, {11000, 11000}, {-1000, 11000}}));
+}
+
+// A slit that is narrow in the largest size only: its allowances cross
+// there and the loop collapses onto the crossing in that size alone (the
+// collapsed entries stay as repeats, since the other sizes differ); the
+// other sizes keep the slit's mitres.
+TEST_F(EarlyCutLineTest, ALoopOfOneSizeCollapsesInThatSizeOnly) {
+    COldEarlyPiece piece;
+    auto* outline = new COldEarlyCurve0();
+    const int w = Widths(1000, 1000);
+    const std::vector<CEarlyPointSpec> points = {
+        {0, {{0, 0}}},           {0, {{10000, 0}}},
+        {0, {{10000, 10000}}},   {0, {{8000, 10000}, {8000, 10000}, {5100, 10000}}},
+        {0, {{5000, 4000}}},     {0, {{2000, 10000}, {2000, 10000}, {4900, 10000}}},
+        {0, {{0, 10000}}}};
+    for (const CEarlyPointSpec& p : points) {
+        AddRun(*outline, p);
+        outline->NewTail(w, 6, kOldParameterNode, 0);
+    }
+    COldEarlyCurve* c = outline;
+    piece.AddCurve(c);
+    outline->RebuildCache();
+    ASSERT_EQ(piece.RebuildDerivedCurves(1), 1);
+    ASSERT_NE(Cut(piece), nullptr);
+    const std::vector<XY> open = {{-1000, -1000}, {11000, -1000}, {11000, 11000}, {7382, 11000},
+                                  {5000, 6236},   {2618, 11000},  {-1000, 11000}};
+    EXPECT_EQ(Size(*Cut(piece), 0), open);
+    EXPECT_EQ(Size(*Cut(piece), 1), open);
+    EXPECT_EQ(Size(*Cut(piece), 2), (std::vector<XY>{{-1000, -1000}, {11000, -1000}, {11000, 11000}, {5883, 11000},
+                                                     {5883, 11000}, {5883, 11000}, {-1000, 11000}}));
+}
+
+// The spikes of a cut line go, with either sign of the allowance: a tip of
+// under five degrees, and a point nearer than a millimetre to the one
+// before it (here the head, 0.5 mm from the last point).
+TEST_F(EarlyCutLineTest, SpikesAndNearPointsLeaveTheCutLine) {
+    for (int sign : {1, 0}) {
+        SCOPED_TRACE(sign);
+        COldEarlyPiece piece;
+        auto* cut = new COldEarlyCurve12();
+        for (const XY& p : std::vector<XY>{{0, 0}, {10000, 0}, {10000, 10000}, {6000, 10000}, {5000, 40000},
+                                           {4000, 10000}, {0, 10000}, {0, 50}})
+            AddRun(*cut, {0, {p}});
+        COldEarlyCurve* c = cut;
+        piece.AddCurve(c);
+        cut->RebuildCache();
+        cut->RemoveCutLineSpikes(sign);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(Size(*cut, k), (std::vector<XY>{{10000, 0}, {10000, 10000}, {6000, 10000}, {4000, 10000},
+                                                      {0, 10000}, {0, 50}}))
+                << k;
+    }
+}
+
+// Points under 20 units apart in both axes are one point before the cut
+// line is built: the first stays, a smooth code there becomes a corner's
+// (1 to 2); 20 units apart they are two points and both shape the line.
+TEST_F(EarlyCutLineTest, PointsUnderTwentyUnitsApartMerge) {
+    const std::vector<XY> square = {{-1000, -1000}, {11000, -1000}, {11000, 11000}, {-1000, 11000}};
+    for (int off : {19, 20}) {
+        SCOPED_TRACE(off);
+        COldEarlyPiece piece;
+        auto* outline = new COldEarlyCurve0();
+        const int w = Widths(1000, 1000);
+        for (const XY& p : std::vector<XY>{{0, 0}, {10000, 0}, {10000, 10000}, {10000 - off, 10000 + off}, {0, 10000}}) {
+            AddRun(*outline, {p == XY(10000, 10000) ? 1 : 0, {p}});
+            outline->NewTail(w, 6, kOldParameterNode, 0);
+        }
+        COldEarlyCurve* c = outline;
+        piece.AddCurve(c);
+        outline->RebuildCache();
+        ASSERT_EQ(piece.RebuildDerivedCurves(1), 1);
+        const COldEarlyCurve* cut = Cut(piece);
+        ASSERT_NE(cut, nullptr);
+        if (off == 20) {
+            EXPECT_NE(Size(*cut, 0), square);
+            continue;
+        }
+        EXPECT_EQ(Size(*cut, 0), square);
+        COldCurveNode* corner = cut->NextPoint(cut->NextPoint(cut->GetHead()));
+        EXPECT_EQ(XY(corner->x, corner->y), XY(11000, 11000));
+        EXPECT_EQ(corner->Code(), 2);
+    }
+}
+
+// An inward allowance of 10 mm over a tongue 15 mm wide: the tongue's
+// inner corners lie 5 mm from its other side, under two thirds of the width
+// there, and go before the loops are cut; the body keeps its inset, with the
+// point where the tongue's lower inset met it.
+TEST_F(EarlyCutLineTest, InsidePointsTooNearTheOutlineGo) {
+    COldEarlyPiece piece;
+    auto* outline = new COldEarlyCurve0();
+    const std::vector<XY> points = {{0, 0},        {10000, 0},    {10000, 4250},  {13000, 4250},
+                                    {13000, 5750}, {10000, 5750}, {10000, 10000}, {0, 10000}};
+    for (const XY& p : points) {
+        AddRun(*outline, {0, {p}});
+        // Widths only at the first point: every other position takes them
+        // along the outline.
+        if (p == points.front()) outline->NewTail(Widths(-1000, -1000), 6, kOldParameterNode, 0);
+    }
+    COldEarlyCurve* c = outline;
+    piece.AddCurve(c);
+    outline->RebuildCache();
+    ASSERT_EQ(piece.RebuildDerivedCurves(1), 1);
+    ASSERT_NE(Cut(piece), nullptr);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(Size(*Cut(piece), k),
+                  (std::vector<XY>{{1000, 1000}, {9000, 1000}, {9000, 5250}, {9000, 9000}, {1000, 9000}}))
+            << k;
+}
+
 }  // namespace

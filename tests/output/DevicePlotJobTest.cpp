@@ -4,6 +4,8 @@
 #include "output/DevicePlotJob.h"
 #include "platform/AppFolders.h"
 
+#include "platform/ResourceStrings.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -235,6 +237,31 @@ TEST(DevicePlotJob, JoiningMarksAlongTheSharedEdge) {
             EXPECT_LE(maxY, 400);
         }
         EXPECT_EQ(Count(out.m_bytes, "SP1;LT1,2,1;"), i == 0 ? 1 : 0);
+    }
+}
+
+// A strip that ends inside a mark has the mark cut at its end, where a roll
+// plots the next strip: here the strip ends at 18537 and the mark from 18400
+// would run to 19600. Its outline, diagonals and middle line stop at 18537.
+TEST(DevicePlotJob, JoiningMarksAreCutAtTheStripsEnd) {
+    for (const char* driver : {"HPGL_VL_MJ", "HPGL_SB"}) {
+        SCOPED_TRACE(driver);
+        CStringPlotOutput out;
+        CDevicePlotJob job(Settings(driver, 1600, -1), Request(463.425, 2000), &out);
+        ASSERT_EQ(job.GetStripCount(), 2);
+        ASSERT_EQ(job.GetPageCount(), 2);
+        ASSERT_EQ(job.GetTotalLength(), 18537);
+        std::set<int> xs;
+        for (int i = 0; i < 2; ++i) {
+            out.m_bytes.clear();
+            job.BeginPage(1);
+            job.EndPage();
+            // The roll plots the second strip after the first: its x less the first's length.
+            const int offset = std::string(driver) == "HPGL_SB" ? i * 18537 : 0;
+            for (const CDrawnPoint& p : Strokes(out.m_bytes))
+                if (p.down && !(p.x == 0 && p.y == 0)) xs.insert(p.x - offset);  // the roll's origin dot
+        }
+        EXPECT_EQ(xs, (std::set<int>{9200, 9800, 10400, 18400, 18537}));
     }
 }
 
@@ -530,8 +557,10 @@ TEST(DevicePlotJob, RefusesWhatItCannotPlot) {
         {"correction 0", noCorrection, Request(100, 100), EPlotJobError::BadCorrection},
         {"page length 0", Settings("HPGL_VL", 1600, 0), Request(100, 100), EPlotJobError::BadPaper},
         {"margins eat the paper", marginsEatPaper, Request(100, 100), EPlotJobError::BadPaper},
-        {"beyond the int range", Settings("HPGL_VL", 1600, -1), Request(1e9, 100), EPlotJobError::TooLarge},
-        {"too many pages", Settings("HPGL_VL", 1, 1), Request(5e6, 5e6), EPlotJobError::TooLarge},
+        {"beyond the int range", Settings("HPGL_VL", 1600, 100000000), Request(1e9, 100), EPlotJobError::TooLarge},
+        {"too many pages", Settings("HPGL_VL", 1, 1), Request(5e6, 5e6), EPlotJobError::TooManyPages},
+        {"too many pages past the int range", Settings("HPGL_VL", 1600, -1), Request(1e9, 100),
+         EPlotJobError::TooManyPages},
         {"not a number", Settings("HPGL_VL", 1600, -1), Request(NAN, 100), EPlotJobError::TooLarge},
         {"under half a millimetre", Settings("HPGL_VL", 1600, -1), Request(0.4, 100), EPlotJobError::TooSmall},
         {"no name", Settings("HPGL_VL", 1600, -1), noName, EPlotJobError::NoName},
@@ -542,6 +571,41 @@ TEST(DevicePlotJob, RefusesWhatItCannotPlot) {
         EXPECT_EQ(job.GetError(), c.want);
         EXPECT_FALSE(job.GetErrorText().empty());
         EXPECT_EQ(job.GetOutputPath(), "");
+    }
+}
+
+// A plot laid out in more pages than a plot may have is refused before its
+// first page, saying how many pages on what paper; one of as many pages as a
+// plot may have is laid out.
+TEST(DevicePlotJob, APlotOfMorePagesThanTheBoundIsRefusedNamingTheCountAndThePaper) {
+    const std::string bound = std::to_string(kMaxPlotPages);
+    const std::string roll = FormatResString(47310, {"300", "500"}), sheets = FormatResString(47311, {"841", "1189"});
+    const struct {
+        const char* name;
+        CPlotSettings settings;
+        CPlotRequest request;
+        std::string says;  // empty: laid out
+        int pages;
+    } cases[] = {
+        // 4.2 by 5.4 km on a 300 mm roll: 8400 pages of 500 mm along it, 18000 strips across.
+        {"a roll", Settings("HPGL_SB", 300, -1), Request(4.2e6, 5.4e6),
+         FormatResString(47309, {"151200000", "18000", "8400", roll, bound}), 0},
+        {"sheets, one page over", Settings("HPGL_VL", 841, 1189), Request(1189.0 * 101, 841.0 * 100),
+         FormatResString(47309, {"10100", "100", "101", sheets, bound}), 0},
+        {"sheets, at the bound", Settings("HPGL_VL", 841, 1189), Request(1189.0 * 100, 841.0 * 100), "", 10000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStringPlotOutput out;
+        CDevicePlotJob job(c.settings, c.request, &out);
+        EXPECT_EQ(job.GetPageCount(), c.pages);
+        if (c.says.empty()) {
+            EXPECT_EQ(job.GetError(), EPlotJobError::None) << job.GetErrorText();
+            continue;
+        }
+        EXPECT_EQ(job.GetError(), EPlotJobError::TooManyPages);
+        EXPECT_EQ(job.GetErrorText(), c.says);
+        EXPECT_EQ(out.m_bytes, "");
     }
 }
 

@@ -197,7 +197,8 @@ int RunSecondStart(const std::string& runtimeDir, const std::vector<std::string>
 }
 
 TEST_F(RemoteFileTest, SecondStartOfTheProgramHandsItsFileOver) {
-    if (access(ProgramPath().c_str(), X_OK) != 0) GTEST_SKIP() << "spindrel is not built";
+    // The test program depends on the queue program: missing, it is a broken build.
+    ASSERT_EQ(access(ProgramPath().c_str(), X_OK), 0) << ProgramPath() << " is not built";
     const std::string runtime = m_root.Path() + "run";
     mkdir(runtime.c_str(), 0700);
     const std::string folder = runtime + "/spindrel";

@@ -121,6 +121,7 @@ TEST_F(ArcLengthDlg, TheDraftingAreaShowsTheBaseSizeOnlyAndEverySizeTakesItsValu
     dlg.m_values = {10000, 10000, 10000};
     const int result = Run(dlg, [&](CArcLengthDlg& d, CScriptDialogSite& site) {
         EXPECT_EQ(d.GetGrid()->GetRowCount(), 2);
+        EXPECT_EQ(d.GetGrid()->GetColorPick(), 0) << "a size's colour opens no chooser";
         EXPECT_EQ(d.GetGrid()->GetCellText(1, 1, 0), "S1");
         EXPECT_EQ(d.GetGrid()->GetCellText(1, 3, 0), LengthToTextCurrent(62831));
         for (int id : {IDC_ARC_EQUAL_SIZES, IDC_ARC_EVEN_GRADE, IDC_ARC_GRADE_STEPS, IDC_ARC_ALL_GROUPS})
@@ -145,6 +146,7 @@ TEST_F(ArcLengthDlg, PerSizeGradeStepsEvenGradingAndEqualSizes) {
     const int result = Run(dlg, [&](CArcLengthDlg& d, CScriptDialogSite& site) {
         CSizeValueGrid* grid = d.GetGrid();
         ASSERT_EQ(grid->GetRowCount(), 2);
+        EXPECT_EQ(grid->GetColorPick(), 0);
         EXPECT_TRUE(site.Control(IDC_ARC_GRADE_STEPS).visible);
         EXPECT_FALSE(site.Control(IDC_ARC_ALL_GROUPS).visible) << "one group";
         // Grade steps: the base size reads 0, grey and locked.

@@ -183,3 +183,28 @@ TEST_F(PleatSpreadDlg, SlantSettingsAndChoicesOpenTheNextDialog) {
     });
     EXPECT_EQ(g_PleatSpreadFlag1, 1) << "Cancel keeps nothing";
 }
+
+// A negative slant count is taken as its absolute value; a count that is no
+// integer is reported by the exchange at OK, which then keeps the dialog open
+// and no setting.
+TEST_F(PleatSpreadDlg, SlantCountsTypedNegativeOrNotWhole) {
+    Run([&](CPleatSpreadDlg& d, CScriptDialogSite& site) {
+        site.SetCheck(IDC_PSPREAD_USE_SLANT, 1);
+        d.OnUseSlant();
+        site.SetText(IDC_PSPREAD_SLANT_COUNT, "-3");
+        d.OnChangeSlant();
+        EXPECT_EQ(m_owner.m_previews.back().slantCount, 3);
+        d.OnOK();
+    });
+    EXPECT_EQ(g_PleatLineSettings.count, 3);
+    const int ended = Run([&](CPleatSpreadDlg& d, CScriptDialogSite& site) {
+        site.SetText(IDC_PSPREAD_SLANT_COUNT, "2.5");
+        site.SetCheck(IDC_PSPREAD_USE_SLANT, 0);
+        d.OnOK();
+        EXPECT_FALSE(d.IsEnded()) << "the dialog stays open";
+        d.OnCancel();
+    });
+    EXPECT_EQ(ended, IDCANCEL);
+    EXPECT_EQ(g_PleatLineSettings.count, 3);
+    EXPECT_EQ(g_PleatSpreadFlag1, 1) << "the refused OK keeps no setting";
+}

@@ -33,6 +33,7 @@
 #include "widgets/grid/SizeValueGrid.h"
 #include "widgets/GridWidget.h"
 #include "widgets/grid/GridCell.h"
+#include "widgets/grid/GridRow.h"
 #include "widgets/grid/GridWnd.h"
 #include "tooldialogs/CalculatorDlg.h"
 #include "tooldialogs/CursorDlg.h"
@@ -429,6 +430,47 @@ TEST_F(QtToolDialogViews, CalculatorWritesItsLengthIntoTheFocusedEdit) {
     EXPECT_EQ(shown.toStdString(), LengthToTextCurrent(2900));
     // The edit's change notification passed the new length to the tool.
     ASSERT_FALSE(m_owner.m_placed.empty());
+}
+
+// The calculator button with no edit focused opens a plain calculator on the
+// last length handled: that of the edit a cancelled run opened on, not the
+// result of an earlier plain run, which goes nowhere.
+TEST_F(QtToolDialogViews, APlainCalculatorStartsFromTheLastLengthHandled) {
+    CPointPositionDlg dlg(&m_owner);
+    dlg.m_Line.AddTail(CPoint(0, 0));
+    dlg.m_Line.AddTail(CPoint(10000, 0));
+    dlg.m_ptPoint = CPoint(2500, 0);
+    dlg.m_ptRefEnd = CPoint(0, 0);
+    std::vector<std::string> opened;
+    QString kept;
+    WhenModal([&](QWidget* view) {
+        QLineEdit* length = Edit(view, IDC_LENGTH_VALUE);
+        length->setEnabled(true);
+        Type(length, QStringLiteral("7.5"));
+        length->setFocus();
+        auto* calculate = DialogControl<QPushButton>(view, 24521);
+        const auto run = [&](const QString& typed, bool ok) {
+            WhenModal([&](QWidget* calculator) {
+                QLineEdit* expression = Edit(calculator, IDC_CALC_EXPRESSION);
+                opened.push_back(expression->text().toStdString());
+                if (!typed.isEmpty()) Type(expression, typed);
+                if (ok) DialogControl<QPushButton>(calculator, IDOK)->click();
+                else qobject_cast<QDialog*>(calculator)->reject();
+            });
+            calculate->click();
+        };
+        run(QString(), false);
+        // The focus on a button: no edit takes the result.
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->setFocus();
+        run(QStringLiteral("12*10"), true);
+        run(QString(), false);
+        kept = length->text();
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    const std::string last = LengthToTextCurrent(750);
+    EXPECT_EQ(opened, (std::vector<std::string>{last, last, last}));
+    EXPECT_EQ(kept.toStdString(), "7.5");
 }
 
 TEST_F(QtToolDialogViews, SmoothCornerRatioMovesBothPointsAndTheOtherEndKeepsThem) {
@@ -993,6 +1035,28 @@ public:
     int m_nPushes = 0;
 };
 
+// The parallel grading of two picked lines, its values handed to nobody.
+struct CTwoGradeLines : CParallelGradeOwner {
+    int GetGradeLineCount() const override { return 2; }
+    void SetSegmentValues(int, const std::vector<int>&) override {}
+};
+
+// A style of `sizes` sizes in one group, the first the base size, the
+// current document's while it lives.
+struct CSizedDocument {
+    explicit CSizedDocument(int sizes) {
+        for (int i = 0; i < sizes; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", i == 0);
+        style.SetBaseSize(0);
+        doc.m_pStyle = &style;
+        SetModelDocument(&doc);
+    }
+    ~CSizedDocument() { SetModelDocument(nullptr); }
+    CSizedDocument(const CSizedDocument&) = delete;
+    CSizedDocument& operator=(const CSizedDocument&) = delete;
+    CGStyle style{"", "test", "", "", "", CGStyle::kCurrentVersion, 100};
+    CStyleDocument doc;
+};
+
 // The shrinkage dialog's window: the grid in its place, the scope radios
 // with "selected pieces only" off when nothing was picked, the fabric list,
 // and typing 5 % weft shrinkage showing 5.26 % scaling and the piece's
@@ -1532,6 +1596,53 @@ TEST_F(QtToolDialogViews, ArcLengthDialogHostsItsGridAndKeepsItsMinimumSize) {
     EXPECT_EQ(dlg.m_values, (std::vector<int>{1571, 1571}));
 }
 
+// The parallel grading dialog: a range dragged across two line columns
+// stays in the column it began in (each picked line keeps its own values),
+// and the window grows but never gets smaller than it opened.
+TEST_F(QtToolDialogViews, ParallelGradeRangesStayInOneColumnAndTheWindowKeepsItsFirstSize) {
+    const CSizedDocument sized(3);
+    CTwoGradeLines owner;
+    CParallelGradeDlg dlg;
+    dlg.m_pOwner = &owner;
+    std::vector<CGridCellAddr> selected;
+    QSize first, shrunk;
+    bool hosted = false;
+    WhenModal([&](QWidget* view) {
+        QApplication::processEvents();
+        first = view->size();
+        CGridWidget* widget = nullptr;
+        for (QWidget* child : view->findChildren<QWidget*>())
+            if (auto* grid = dynamic_cast<CGridWidget*>(child); grid && grid->GetGrid()) widget = grid;
+        hosted = widget != nullptr;
+        if (widget) {
+            CGridWnd* grid = widget->GetGrid();
+            auto centre = [grid](int row, int col, int line) {
+                const CRect r = grid->GetRow(row)->GetCell(col + 1, line + 1)->GetRect();
+                return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            };
+            // From the second size of line L1 to the third size of line L2.
+            QTest::mousePress(widget, Qt::LeftButton, {}, centre(1, 2, 1));
+            QTest::mouseMove(widget, centre(1, 3, 2));
+            QTest::mouseRelease(widget, Qt::LeftButton, {}, centre(1, 3, 2));
+            grid->GetSelection(&selected);
+        }
+        view->resize(1, 1);
+        QApplication::processEvents();
+        shrunk = view->size();
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    dlg.DoModal();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(hosted);
+    ASSERT_EQ(selected.size(), 2u);
+    EXPECT_EQ(selected[0].col, 2);
+    EXPECT_EQ(selected[1].col, 2);
+    EXPECT_EQ(selected[1].line, 2);
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_GE(shrunk.width(), first.width());
+    EXPECT_GE(shrunk.height(), first.height());
+}
+
 // The arc length dialog's "grade steps" check is its own box: clicked, the
 // grid shows each size's step from the base, and "all groups" is a box of
 // its own beside it.
@@ -1608,6 +1719,7 @@ TEST_F(QtToolDialogViews, DialogsOpenWhereTheyArePlacedAndShowTheirWholeGrids) {
         int gridWidth = 0, gridContent = 0, gridHeight = 0, gridContentBottom = 0;
         QSize least, most, hint, shrunk;
         int colourPick = -1;
+        QString evenGrade;  // the per-size values' even-grade button
     };
     const auto run = [](CDialog& dlg) {
         CShown shown;
@@ -1622,6 +1734,8 @@ TEST_F(QtToolDialogViews, DialogsOpenWhereTheyArePlacedAndShowTheirWholeGrids) {
                     shown.gridContentBottom = grid->GetGrid()->GetContentBottom();
                     shown.colourPick = grid->GetGrid()->GetColorPick();
                 }
+            if (auto* even = view->findChild<QPushButton*>(DialogControlName(IDC_PSV_EVEN_GRADE)))
+                shown.evenGrade = even->text();
             shown.least = view->minimumSize();
             shown.most = view->maximumSize();
             shown.hint = view->sizeHint();
@@ -1648,6 +1762,9 @@ TEST_F(QtToolDialogViews, DialogsOpenWhereTheyArePlacedAndShowTheirWholeGrids) {
     }
     {
         SCOPED_TRACE("per-size values");
+        // Its even grade is spaced, unlike the notch position dialog's.
+        const CStringTable texts{{IDS_PSV_EVEN_GRADE, "均 码"}, {IDS_NPOS_EVEN_GRADE, "均码"}};
+        const CStringSourceScope scope(&texts);
         CPerSizeValuesDlg values;
         values.m_Titles = {"start X", "start Y", "step X", "step Y", "count", "spacing", "group spacing"};
         values.m_Inputs.assign(values.m_Titles.size(), std::vector<int>{1000, 1200});
@@ -1658,6 +1775,7 @@ TEST_F(QtToolDialogViews, DialogsOpenWhereTheyArePlacedAndShowTheirWholeGrids) {
         EXPECT_EQ(shown.least, shown.most) << "no sizing frame";
         EXPECT_EQ(shown.shrunk, shown.least);
         EXPECT_EQ(shown.colourPick, 0);
+        EXPECT_EQ(shown.evenGrade.toStdString(), "均 码");
     }
     {
         SCOPED_TRACE("distance");
@@ -2436,12 +2554,16 @@ TEST_F(QtToolDialogViews, NotchTypeViewsFollowTheirChecks) {
 // at once, so the row on screen follows them.
 TEST_F(QtToolDialogViews, HoleRowViewPassesEveryEditOn) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // The count's label: "个数", or "组数" while the holes are grouped.
+    // The count's label: "个数", or "组数" while the holes are grouped; the
+    // form's own text before it opens is neither.
     struct CCountTexts : CStringSource {
         const std::string* FindString(UINT id) const override {
-            return id == IDS_HOLE_COUNT ? &count : id == IDS_HOLE_COUNT_GROUPS ? &groups : nullptr;
+            return id == IDS_HOLE_COUNT_UNGROUPED ? &count
+                   : id == IDS_HOLE_COUNT_GROUPS  ? &groups
+                   : id == IDS_HOLE_COUNT         ? &form
+                                                  : nullptr;
         }
-        std::string count = "count", groups = "groups";
+        std::string count = "count", groups = "groups", form = "form";
     } texts;
     CStringSourceScope scope(&texts);
     QString labelAtFirst, labelGrouped;
@@ -2559,12 +2681,7 @@ TEST_F(QtToolDialogViews, HolePointFormsGroupInTwosAndKeepOffsetSignsPerSize) {
     for (const UINT id : {IDD_DRILL_POINT, IDD_BUTTONHOLE_POINT}) {
         SCOPED_TRACE(id);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
-        for (int i = 0; i < 2; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", i == 0);
-        style.SetBaseSize(0);
-        CStyleDocument doc;
-        doc.m_pStyle = &style;
-        SetModelDocument(&doc);
+        CSizedDocument sized(2);
         CHolePointDlg dlg(id);
         dlg.m_Values.Fresh(2);
         const bool drill = id == IDD_DRILL_POINT;
@@ -2604,7 +2721,6 @@ TEST_F(QtToolDialogViews, HolePointFormsGroupInTwosAndKeepOffsetSignsPerSize) {
             view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
         });
         EXPECT_EQ(dlg.DoModal(), IDOK);
-        SetModelDocument(nullptr);
         EXPECT_EQ(groupSize, QStringLiteral("2"));
         EXPECT_FALSE(sectionAtFirst);
         EXPECT_TRUE(sectionShown);
@@ -2634,10 +2750,12 @@ struct CIdTexts : CStringSource {
 };
 }  // namespace
 
-// The four placement forms name their count, end boxes and group distance
-// after what they place: the buttonhole forms say buttonholes ("扣眼数",
-// "隐藏首点扣眼", "隐藏尾点扣眼", "组间距离" on the form at a point), the
-// drill forms drill holes. Every text here stands for its id.
+// The four placement forms name their end boxes and group distance after
+// what they place: the buttonhole forms say buttonholes ("隐藏首点扣眼",
+// "隐藏尾点扣眼", "组间距离" on the form at a point), the drill forms drill
+// holes; the count along a line opens as "个数" (its form's "扣眼数" is
+// rewritten by the grouping as the form opens). Every text here stands for
+// its id.
 TEST_F(QtToolDialogViews, HolePlacementFormsNameWhatTheyPlace) {
     CIdTexts texts;
     CStringSourceScope scope(&texts);
@@ -2661,9 +2779,9 @@ TEST_F(QtToolDialogViews, HolePlacementFormsNameWhatTheyPlace) {
         const char* name;
         CHoleLineDlg& dlg;
         UINT count, hideFirst, hideLast;
-    } lines[] = {{"174", buttonholeLine, IDS_HOLE_BUTTONHOLE_COUNT, IDS_HOLE_BUTTONHOLE_HIDE_FIRST,
+    } lines[] = {{"174", buttonholeLine, IDS_HOLE_COUNT_UNGROUPED, IDS_HOLE_BUTTONHOLE_HIDE_FIRST,
                   IDS_HOLE_BUTTONHOLE_HIDE_LAST},
-                 {"122", drillLine, IDS_HOLE_COUNT, IDS_HOLE_HIDE_FIRST, IDS_HOLE_HIDE_LAST}};
+                 {"122", drillLine, IDS_HOLE_COUNT_UNGROUPED, IDS_HOLE_HIDE_FIRST, IDS_HOLE_HIDE_LAST}};
     for (const auto& c : lines) {
         SCOPED_TRACE(c.name);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -2944,6 +3062,35 @@ TEST_F(QtToolDialogViews, GroupBoxesFrameTheirControls) {
         }
     }
     SetModelDocument(nullptr);
+}
+
+// The move amount forms with an angle show "度" after the angle's field, on
+// its line, and no text before it.
+TEST_F(QtToolDialogViews, TheAngleIsFollowedByItsUnit) {
+    CIdTexts texts;
+    CStringSourceScope scope(&texts);
+    const QString degrees = QString::fromStdString("#" + std::to_string(dialogviews::IDS_TOOL_DLG_DEGREES));
+    for (UINT id : {IDD_MOVE_AMOUNT, IDD_MOVE_AMOUNT_EX, IDD_LENGTH_ANGLE}) {
+        SCOPED_TRACE(id);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CMoveAmountDlg dlg(&m_owner, id);
+        int after = 0, before = 0;
+        WhenModal([&](QWidget* view) {
+            QApplication::processEvents();
+            QLineEdit* angle = Edit(view, IDC_MOVE_ANGLE);
+            const QRect field(angle->mapTo(view, QPoint(0, 0)), angle->size());
+            for (QLabel* label : view->findChildren<QLabel*>()) {
+                if (label->text() != degrees) continue;
+                const QRect at(label->mapTo(view, QPoint(0, 0)), label->size());
+                if (std::abs(at.center().y() - field.center().y()) >= 10) continue;
+                (at.left() >= field.right() ? after : before)++;
+            }
+            view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+        });
+        dlg.DoModal();
+        EXPECT_EQ(after, 1);
+        EXPECT_EQ(before, 0);
+    }
 }
 
 // The notch position view on a notch 50 mm along a 200 mm edge: the grid in
@@ -3795,10 +3942,7 @@ TEST_F(QtToolDialogViews, GridDialogsTakeEnterTabEscAndArrowsWithOneTwoAndThreeS
         {"parallel grade",
          [&](CGStyle& style, CStyleDocument& doc, int n, SGridKeyRun* run) {
              sizes(style, doc, n);
-             struct COwner : CParallelGradeOwner {
-                 int GetGradeLineCount() const override { return 2; }
-                 void SetSegmentValues(int, const std::vector<int>&) override {}
-             } owner;
+             CTwoGradeLines owner;
              CParallelGradeDlg dlg;
              dlg.m_pOwner = &owner;
              return modalWithKeys(dlg, run);

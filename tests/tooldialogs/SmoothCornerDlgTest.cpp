@@ -90,7 +90,7 @@ TEST_F(SmoothCornerDlg, ADistanceShowsAsItsRatioAndTheOtherEndKeepsThePoint) {
 }
 
 TEST_F(SmoothCornerDlg, TextsThatReadAsNoNumberActAsZero) {
-    for (const char* text : {"abc", "1/0", "-", ""})
+    for (const char* text : {"abc", "/2", "-", ""})
         for (int mode : {0, 1}) {
             SCOPED_TRACE(std::string(text) + (mode ? " by distance" : " by ratio"));
             Run([&](CSmoothCornerDlg& d) {

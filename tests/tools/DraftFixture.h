@@ -193,14 +193,19 @@ inline CGradedEdgePiece AddGradedEdgePiece(CGStyle* style, CPoint offset) {
 }
 
 // Each tool, chosen, shows its steps' prompt on the host's prompt line (before
-// any mouse move), and the idle prompt once it is left.
+// any mouse move), or with 0 none at all (the prompt line keeps what the tool
+// switch put there, the command's own text); the idle prompt once it is left.
 inline void ExpectStepPromptsWhenChosen(CTestToolHost& host, std::initializer_list<std::pair<CTKSTool*, UINT>> tools) {
     for (const auto& [tool, prompt] : tools) {
         SCOPED_TRACE(prompt);
         host.m_prompts.clear();
         tool->Activate();
-        ASSERT_FALSE(host.m_prompts.empty());
-        EXPECT_EQ(host.m_prompts.back(), prompt);
+        if (prompt == 0) {
+            EXPECT_TRUE(host.m_prompts.empty());
+        } else {
+            ASSERT_FALSE(host.m_prompts.empty());
+            EXPECT_EQ(host.m_prompts.back(), prompt);
+        }
         tool->Deactivate();
         EXPECT_EQ(host.m_prompts.back(), kIdlePromptId);
     }
@@ -217,12 +222,10 @@ public:
         return it == m_classTools.end() ? nullptr : it->second;
     }
     void SetToolCursor(int id) override { m_nCursor = id; }
-    void RedrawBars() override { ++m_nBarRedraws; }
     void BeginRefLineInput() override { ++m_nRefLineInputBegins; }
     void EndRefLineInput() override { ++m_nRefLineInputEnds; }
     std::map<UINT, CTKSTool*> m_tools;
     std::map<std::string, CTKSTool*> m_classTools;
-    int m_nBarRedraws = 0;
     int m_nCursor = 0;
     int m_nRefLineInputBegins = 0;
     int m_nRefLineInputEnds = 0;

@@ -4,6 +4,8 @@
 // where it expects them.
 #pragma once
 
+#include "model/elements/GStyle.h"
+#include "model/piece/GPattern.h"
 #include "platform/RecordingDC.h"
 #include "tools/TKSTool.h"
 
@@ -35,6 +37,16 @@ inline std::vector<int> PolylinePenWidths(CTKSTool& tool) {
     return PolylinePenWidths(dc);
 }
 
+// The pen a piece's own lines are drawn with (its first polyline in the base
+// size, as the view draws it): the normal line a tool's lines stand out from.
+inline int PieceLinePenWidth(CGPattern* piece) {
+    CRecordingDC dc;
+    const CGStyle* style = piece->GetStyle();
+    piece->DrawSizeElements(&dc, style->GetBaseSizeIndex(), piece->GetPlacedView(style->GetViewScale()));
+    const std::vector<int> widths = PolylinePenWidths(dc);
+    return widths.empty() ? -1 : widths.front();
+}
+
 // The pen width of the closed box outline through the two view corners, or
 // -1 when no such outline was drawn (a device context's polyline may run one
 // pixel on past its last point).
@@ -63,5 +75,6 @@ struct CMarkProbe : Tool {
     using CTKSTool::HighlightPrimitive;
     using CTKSTool::DrawPointMark;
     using CTKSTool::DrawXMark;
+    using CTKSTool::DrawSquareMark;
     using CTKSTool::HighlightDraftElement;
 };

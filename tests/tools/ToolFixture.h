@@ -61,7 +61,11 @@ public:
     void InvalidateView() override { ++m_nInvalidated; }
     void InvalidateToolGraphics() override { ++m_nToolGraphics; }
     void ShowToolPanel(CPoint pt) override { m_panelPoints.push_back(pt); }
-    void OpenPieceData() override { ++m_nPieceDataOpened; }
+    void OpenPieceData() override {
+        ++m_nPieceDataOpened;
+        m_nBarRedrawsAtPieceData = m_nBarRedraws;
+    }
+    void RedrawBars() override { ++m_nBarRedraws; }
     void RefreshPieceData() override { ++m_nPieceDataRefreshed; }
     // The hand-over as the view runs it, on the test's own current tool.
     void HandOverTo(CTKSTool* tool, int cursorId) override {
@@ -103,6 +107,8 @@ public:
     int m_nDisengaged = 0, m_nInvalidated = 0, m_nToolGraphics = 0;
     // The piece data window opened and refreshed.
     int m_nPieceDataOpened = 0, m_nPieceDataRefreshed = 0;
+    // The frame's bars redrawn, and how often before the piece data opened.
+    int m_nBarRedraws = 0, m_nBarRedrawsAtPieceData = 0;
 };
 
 // A three-size style (base size 1) seen at 10 model units (0.1 mm) a pixel

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,24 @@ TEST(AutoSizeGridTest, TheMarkedColumnGoesWithItsColumn) {
         else grid.DeleteColumn(k.at);
         EXPECT_EQ(grid.GetMarkedColumn(), k.expected);
     }
+}
+
+// Marking another column repaints the grid whole, so that the column marked
+// before loses its header fill, not only the new column's cells.
+TEST(AutoSizeGridTest, MarkingAColumnRepaintsTheOldOneToo) {
+    CAutoSizeGridWnd grid;
+    Fill(grid);
+    grid.SetClientSize(CSize(400, 100));
+    grid.SetMarkedColumn(1);
+    int whole = 0;
+    std::vector<CRect> rects;
+    grid.SetRepaintHook([&] { ++whole; });
+    grid.SetRectRepaintHook([&](const CRect& r) { rects.push_back(r); });
+    grid.SetMarkedColumn(3);
+    const CRect old = grid.GetCellRect(1, 1);
+    const bool oldRepainted =
+        whole > 0 || std::any_of(rects.begin(), rects.end(), [&](const CRect& r) { return r.PtInRect(old.CenterPoint()); });
+    EXPECT_TRUE(oldRepainted);
 }
 
 // Menus 178 and 873 as the language files hold them.

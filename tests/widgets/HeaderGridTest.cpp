@@ -58,26 +58,30 @@ TEST(HeaderGridTest, SetCellGrowsTheTable) {
     EXPECT_EQ(grid.GetRowHeight(9), 0);
 }
 
+// Only a flag of 1 makes a column editable: 0 and 2 alike keep it closed.
 TEST(HeaderGridTest, ClicksOpenEditableCellsAndNotifyAroundTheChange) {
-    CHeaderGridWnd grid;
-    FillFabrics(&grid);
-    grid.SetColumnFormat(2, 70, 0);
-    CHeaderLog owner;
-    grid.SetOwner(&owner);
-    grid.OnLButtonDown(75, 30);  // body (1, 1)
-    EXPECT_EQ(grid.GetInPlace().region, CHeaderGridWnd::REGION_BODY);
-    EXPECT_EQ(grid.GetEditText(), "1:1");
-    EXPECT_EQ(grid.GetInPlace().rect, CRect(70, 22, 139, 43));
-    grid.OnLButtonDown(145, 30);  // column 2 is not editable
-    EXPECT_EQ(grid.GetInPlace().region, CHeaderGridWnd::REGION_NONE);
-    int row, col;
-    EXPECT_EQ(grid.GetCurrentCell(&row, &col), 0);
-    grid.OnLButtonDown(10, 10);  // the corner
-    EXPECT_EQ(owner.log, (std::vector<std::string>{"entered", "leaving", "entered", "entered"}));
-    grid.SetCurrentCell(0, 1);
-    EXPECT_EQ(grid.GetInPlace().region, CHeaderGridWnd::REGION_HEADER_ROW);
-    grid.SetCurrentCell(2, 0);
-    EXPECT_EQ(grid.GetInPlace().region, CHeaderGridWnd::REGION_HEADER_COLUMN);
+    for (int closed : {0, 2}) {
+        SCOPED_TRACE(closed);
+        CHeaderGridWnd grid;
+        FillFabrics(&grid);
+        grid.SetColumnFormat(2, 70, closed);
+        CHeaderLog owner;
+        grid.SetOwner(&owner);
+        grid.OnLButtonDown(75, 30);  // body (1, 1)
+        EXPECT_EQ(grid.GetInPlace().region, CHeaderGridWnd::REGION_BODY);
+        EXPECT_EQ(grid.GetEditText(), "1:1");
+        EXPECT_EQ(grid.GetInPlace().rect, CRect(70, 22, 139, 43));
+        grid.OnLButtonDown(145, 30);  // column 2 is not editable
+        EXPECT_EQ(grid.GetInPlace().region, CHeaderGridWnd::REGION_NONE);
+        int row, col;
+        EXPECT_EQ(grid.GetCurrentCell(&row, &col), 0);
+        grid.OnLButtonDown(10, 10);  // the corner
+        EXPECT_EQ(owner.log, (std::vector<std::string>{"entered", "leaving", "entered", "entered"}));
+        grid.SetCurrentCell(0, 1);
+        EXPECT_EQ(grid.GetInPlace().region, CHeaderGridWnd::REGION_HEADER_ROW);
+        grid.SetCurrentCell(2, 0);
+        EXPECT_EQ(grid.GetInPlace().region, CHeaderGridWnd::REGION_HEADER_COLUMN);
+    }
 }
 
 TEST(HeaderGridTest, BorderDragsStopAtTenPixels) {
@@ -144,29 +148,32 @@ TEST(HeaderGridTest, ANewTextRepaintsOnlyItsCell) {
 }
 
 TEST(HeaderGridTest, MovesWrapOverEditableColumnsAndRows) {
-    CHeaderGridWnd grid;
-    FillFabrics(&grid);
-    grid.SetColumnFormat(1, 70, 0);
-    grid.SetCurrentCell(1, 3);
-    grid.MoveRight();  // wraps past column 1 (not editable) to 2
-    int row, col;
-    grid.GetCurrentCell(&row, &col);
-    EXPECT_EQ(col, 2);
-    grid.MoveLeft();
-    grid.GetCurrentCell(&row, &col);
-    EXPECT_EQ(col, 3);
-    grid.SetRowFormat(2, 22, 0);
-    grid.SetRowFormat(3, 22, 0);
-    grid.SetRowFormat(4, 22, 0);
-    grid.MoveDown();  // the only editable row: it stays
-    grid.GetCurrentCell(&row, &col);
-    EXPECT_EQ(row, 1);
-    // Tab in the header column goes down.
-    grid.SetRowFormat(3, 22, 1);
-    grid.SetCurrentCell(1, 0);
-    grid.OnTab(false);
-    grid.GetCurrentCell(&row, &col);
-    EXPECT_EQ(row, 3);
+    for (int closed : {0, 2}) {
+        SCOPED_TRACE(closed);
+        CHeaderGridWnd grid;
+        FillFabrics(&grid);
+        grid.SetColumnFormat(1, 70, closed);
+        grid.SetCurrentCell(1, 3);
+        grid.MoveRight();  // wraps past column 1 (not editable) to 2
+        int row, col;
+        grid.GetCurrentCell(&row, &col);
+        EXPECT_EQ(col, 2);
+        grid.MoveLeft();
+        grid.GetCurrentCell(&row, &col);
+        EXPECT_EQ(col, 3);
+        grid.SetRowFormat(2, 22, closed);
+        grid.SetRowFormat(3, 22, closed);
+        grid.SetRowFormat(4, 22, closed);
+        grid.MoveDown();  // the only editable row: it stays
+        grid.GetCurrentCell(&row, &col);
+        EXPECT_EQ(row, 1);
+        // Tab in the header column goes down.
+        grid.SetRowFormat(3, 22, 1);
+        grid.SetCurrentCell(1, 0);
+        grid.OnTab(false);
+        grid.GetCurrentCell(&row, &col);
+        EXPECT_EQ(row, 3);
+    }
 }
 
 TEST(HeaderGridTest, DeletingRowsAndColumnsMovesTheCurrentCell) {

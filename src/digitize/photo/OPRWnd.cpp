@@ -406,14 +406,19 @@ int COPRWnd::ApplyOprContents(const COprContents& c) {
 
 void COPRWnd::OnUndo() {
     COPRTool* tool = m_pCurrentTool;
-    // A tool's own unfinished steps (a border's clicks, the locating points
-    // placed) go one by one before the window's snapshots.
-    if (tool && tool->HasUndoSteps()) {
+    // The line being drawn (a border's or a structure line's clicks) goes
+    // back a vertex at a time before the window's snapshots, and so do the
+    // locating points placed by hand (one Undo would otherwise drop every
+    // point placed so far); every other tool drops what it holds and the
+    // last snapshot is taken back.
+    const bool drawsLines = tool && (tool == GetTool(OPR_TOOL_BORDER) || tool == GetTool(OPR_TOOL_ASSIST_LINE));
+    const bool hasSteps = drawsLines || (tool && tool == GetTool(OPR_TOOL_LOCATING_POINT));
+    if (hasSteps && tool->HasUndoSteps()) {
         tool->UndoStep();
         if (!tool->HasUndoSteps()) UpdateUndoButtons();
         return;
     }
-    if (tool && tool != GetTool(OPR_TOOL_BORDER) && tool != GetTool(OPR_TOOL_ASSIST_LINE)) tool->Reset();
+    if (tool && !drawsLines) tool->Reset();
     std::lock_guard<std::recursive_mutex> lock(m_DataLock);
     UndoSnapshot();
     UpdateUndoButtons();

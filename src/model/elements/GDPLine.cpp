@@ -260,6 +260,10 @@ void CGDPLine::Invalidate() {
 }
 
 // Hidden points of curve nodes are not offered; corner nodes always are.
+bool CGDPLine::OffersNodePoint(const CGDCtrlPoint* node) {
+    return node && node->m_pPoint && (node->m_pPoint->IsVisible() || node->m_nType == NODE_CORNER);
+}
+
 int CGDPLine::PickPoint(int x, int y, double radius, int size, CGDPPrimitive** element,
                         double* distance) {
     CRect rc = GetBounds(size);
@@ -270,8 +274,7 @@ int CGDPLine::PickPoint(int x, int y, double radius, int size, CGDPPrimitive** e
     CGDPPoint* found = nullptr;
     for (CGDCtrlPoint* node : m_nodes) {
         CGDPPoint* p = node->m_pPoint;
-        if (!p || size >= p->GetPosCount()) continue;
-        if (!p->IsVisible() && node->m_nType != NODE_CORNER) continue;
+        if (!p || size >= p->GetPosCount() || !OffersNodePoint(node)) continue;
         double d = 0.0;
         const CPoint q = p->GetPos(size);
         PointDistanceEx(x, y, q.x, q.y, d);

@@ -146,6 +146,9 @@ public:
     int HitTest(int x, int y, double radius, int size, CPoint* nearest, double* distance) override;
     int PickPoint(int x, int y, double radius, int size, CGDPPrimitive** element,
                   double* distance) override;
+    // Whether the line's point pick offers the node's point: a corner's
+    // always, another node's only while its point is shown.
+    static bool OffersNodePoint(const CGDCtrlPoint* node);
     void Draw(int size, CDC* dc, const CViewTransform& view) override;
     void Plot(int size, CPlotJob* job, const CViewTransform& view) override;
     void DrawPlaced(int size, CDC* dc, const CPlacement& placement, COLORREF colour,

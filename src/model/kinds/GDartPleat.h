@@ -305,6 +305,12 @@ protected:
 
 // ---- CGBorderDart -------------------------------------------------------------------
 
+// Carries a leg that starts on a border out to a closed outline beside it, in
+// place: outwards along its first millimetre to an outline outside the border
+// (the cut line), else cut back to where it first crosses an outline inside;
+// a leg that reaches it neither way is emptied.
+void ExtendLegToOutline(const CPointList& outline, CPointList& leg, int unitsPerMM);
+
 // A dart on a border curve: fold direction, drill and notch attributes, the
 // border, and the link to its copy on the seam line. Ownership: the border
 // and the linked dart belong to the piece.

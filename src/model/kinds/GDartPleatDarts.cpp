@@ -140,13 +140,17 @@ void CGBorderDart::PlotNotches(const CItemPlot& plot, CPoint mouth, CPoint inwar
 }
 
 void CGBorderDart::ExtendLegToOutline(const CPointList& outline, CPointList& leg) const {
+    ::ExtendLegToOutline(outline, leg, UnitsPerMM());
+}
+
+void ExtendLegToOutline(const CPointList& outline, CPointList& leg, int unitsPerMM) {
     if (outline.GetCount() < 3 || leg.IsEmpty()) return;
     CPointList closed = outline;
     closed.AddTail(closed.GetHead());
     const CPoint H = leg.GetHead();
     CPoint Q = H;
     POSITION s = nullptr, v = nullptr, e = nullptr;
-    PointAtDistanceFromEnds(leg, UnitsPerMM(), Q, s, v, e);
+    PointAtDistanceFromEnds(leg, unitsPerMM, Q, s, v, e);
     const CPoint R = AddClamped(H, static_cast<double>(H.x) - Q.x, static_cast<double>(H.y) - Q.y);
     CPointList hits;
     if (R != H && IntersectRayPolyline(H.x, H.y, R.x, R.y, closed, hits) > 0) {
@@ -161,7 +165,7 @@ void CGBorderDart::ExtendLegToOutline(const CPointList& outline, CPointList& leg
     int d = 0;
     const CPoint X = NearestPointInList(H.x, H.y, hits, d);
     CPointList rest;
-    PolylinePointToEnd(UnitsPerMM(), leg, X.x, X.y, rest);
+    PolylinePointToEnd(unitsPerMM, leg, X.x, X.y, rest);
     leg = rest;
 }
 

@@ -219,6 +219,9 @@ public:
 
     // ---- hit tests and picking.
     int PickCtrlPoint(int size, int x, int y, double tol, CGDPPrimitive** element, double* distance);
+    // Whether the control point pick offers the point: straight, corner and
+    // opening points always, the others while their grading class is shown.
+    static bool OffersCtrlPoint(const CGPCtrlPoint* point);
     int PickCtrlPointByGrading(int size, int x, int y, double tol, CGPCtrlPoint** point, double* distance,
                                int wantGrading, int wantNonGrading);
     int PickGradeLabel(int x, int y, double tol, CGGradeDataLabel** label, double* distance);

@@ -208,13 +208,14 @@ int NearestCtrlPoint(const CCtrlPointList& points, int size, int x, int y, doubl
 }
 }  // namespace
 
+bool CGPCurve::OffersCtrlPoint(const CGPCtrlPoint* p) {
+    return (p->m_nType & CPT_MASK_ALWAYS_PICKED) || (p->m_bGrading && g_ShowGradePoints) ||
+           (!p->m_bGrading && g_ShowNonGradePoints);
+}
+
 int CGPCurve::PickCtrlPoint(int size, int x, int y, double tol, CGDPPrimitive** element, double* distance) {
     if (!ValidSize(size)) return 0;
-    auto shows = [](const CGPCtrlPoint* p) {
-        return (p->m_nType & CPT_MASK_ALWAYS_PICKED) || (p->m_bGrading && g_ShowGradePoints) ||
-               (!p->m_bGrading && g_ShowNonGradePoints);
-    };
-    return NearestCtrlPoint(m_CtrlPoints, size, x, y, tol, shows, element, distance);
+    return NearestCtrlPoint(m_CtrlPoints, size, x, y, tol, OffersCtrlPoint, element, distance);
 }
 
 int CGPCurve::PickCtrlPointByGrading(int size, int x, int y, double tol, CGPCtrlPoint** point, double* distance,

@@ -94,6 +94,9 @@ BOOL CAngleLineDlg::OnInitDialog() {
     m_strAngle = AngleText(angle);
     m_bReverse = reverse;
     UpdateData(FALSE);
+    // The texts just set are changes too: the tool gets the end they give,
+    // and the reverse check follows the length, before the first key.
+    Recalculate();
     const bool toTarget = m_Target.GetCount() > 1;
     // The target decides the length: only the angle is typed.
     EnableDlgItem(IDC_ANGLE_LINE_LENGTH, !toTarget);

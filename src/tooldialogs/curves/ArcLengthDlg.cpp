@@ -152,6 +152,8 @@ void CArcLengthDlg::BuildGrid() {
     for (int col = 1; col <= 3; ++col) m_pGrid->SetTitleCellKind(col, kTitleKind);
     m_pGrid->BuildRows();
     m_pGrid->SetAutoAppendLine(0)->SetAutoAppendColumn(0)->SetAutoAppendRow(0);
+    // A size's colour shows which size a line is; a click on it changes nothing.
+    m_pGrid->SetColorPick(0);
     m_pGrid->EnableRangeSelect(1);
     m_pGrid->SetRowCurrentLinesEditable(1);
     m_pGrid->SetCurrentRowLineEditable(1);

@@ -47,6 +47,7 @@ void CCornerNotchDlg::OnNotchAttributes() {
     dlg.m_dAngle = g_NotchAngle;
     dlg.m_bAngleLocked = 1;
     dlg.m_fnBeforeChange = m_fnBeforeChange;
+    dlg.m_fnRedraw = m_fnRedraw;
     if (dlg.DoModal() != IDOK) return;
     g_NotchType = dlg.m_nType;
     g_NotchDepth = UnitsToSetting(dlg.m_nDepth);

@@ -40,6 +40,8 @@ public:
     // Called before "剪口属性" changes the style (its "all notches" check):
     // the opener's undo entry goes first.
     std::function<void()> m_fnBeforeChange;
+    // The design view repainted after "剪口属性" changed every notch.
+    std::function<void()> m_fnRedraw;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -230,6 +230,8 @@ void CNotchPositionDlg::BuildGrid() {
     m_pGrid->DeleteAllRows();
     if (!style || style->GetSizeCount() <= 0) return;
     SetUpSizeValueColumnGrid(m_pGrid, *style, "");
+    // A dragged range stays in the value column.
+    m_pGrid->SetSingleColumnSelect(1);
     TitleColumn();
 }
 
@@ -511,15 +513,24 @@ void CNotchPositionDlg::OnAttributes() {
     dlg.m_bAngleLocked = first->GetPlacementMode() == NOTCH_AT_CTRL_POINT;
     // "All notches" changes the style at OK: the dialog's entry goes first.
     dlg.m_fnBeforeChange = [this] { TakeUndo(); };
+    dlg.m_fnRedraw = [this] { Repaint(); };
     if (dlg.DoModal() == IDOK) {
         TakeUndo();
         CNotchPlacement head;
         first->GetPlacement(&head);
+        // Without a match number every notch lines up with the stripes the
+        // shown notch does.
+        const CNotchAttributes shown = first->GetNotchAttributes();
         for (CGNotchBase* notch : m_Notches) {
             CNotchPlacement p;
             notch->GetPlacement(&p);
             PlaceNotchAgain(notch, p, head.count, head.spacing);
-            notch->SetNotchAttributes(dlg.Edited(notch->GetNotchAttributes()));
+            CNotchAttributes next = dlg.Edited(notch->GetNotchAttributes());
+            if (next.matchNumber == 0) {
+                next.matchX = shown.matchX;
+                next.matchY = shown.matchY;
+            }
+            notch->SetNotchAttributes(next);
             notch->SetModified(-1);
         }
         g_NotchType = dlg.m_nType;

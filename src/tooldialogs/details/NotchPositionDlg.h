@@ -33,6 +33,9 @@ constexpr int IDC_NPOS_BY_GRADE_POINTS = 2097;
 constexpr int IDC_NPOS_CHANGE_REFERENCE = 2977;
 constexpr int IDC_NPOS_OTHER_REFERENCE = 2805;
 constexpr int IDC_NPOS_MAKE_CTRL_POINTS = 2982;
+// The untitled frames around 2982/2983 and around the multiple notches.
+constexpr int IDC_NPOS_CTRL_POINTS_FRAME = 2984;
+constexpr int IDC_NPOS_MULTIPLE_FRAME = 2979;
 constexpr int IDC_NPOS_CTRL_POINTS_GRADE = 2983;
 constexpr int IDC_NPOS_EQUAL_SIZES = 2807;
 constexpr int IDC_NPOS_EVEN_GRADE = 2730;

@@ -153,8 +153,10 @@ CGNotch* CRatioNotchDlg::NewNotch(double ratio) {
 
 void CRatioNotchDlg::MakeEqualNotches() {
     const int n = std::abs(m_nParts);
+    // The view shows the notches as the count leaves them, also none.
     if (n <= 1) {
         DeleteLive();
+        Repaint();
         return;
     }
     if (static_cast<int>(m_Live.size()) == n - 1) return;
@@ -163,6 +165,7 @@ void CRatioNotchDlg::MakeEqualNotches() {
     TakeUndo();
     const double step = 1.0 / n;
     for (int i = 1; i < n; ++i) NewNotch(i * step);
+    Repaint();
 }
 
 void CRatioNotchDlg::MakeRatioNotch() {
@@ -294,6 +297,7 @@ void CRatioNotchDlg::OnNotchAttributes() {
     dlg.m_bAlignY = m_Attributes.matchY;
     // "All notches" changes the style: the dialog's entry goes first.
     dlg.m_fnBeforeChange = [this] { TakeUndo(); };
+    dlg.m_fnRedraw = [this] { Repaint(); };
     if (dlg.DoModal() != IDOK) return;
     g_NotchType = dlg.m_nType;
     g_NotchDepth = UnitsToSetting(dlg.m_nDepth);

@@ -589,7 +589,8 @@ void CTextEditDlg::OnFontButton() {
     if (ChooseFont(&font)) {
         font.lfEscapement = RoundClamp((DialogTextNumber(m_strAngle) - m_dAngleOffset) * 10.0);
         UpdateData(FALSE);
-        WriteElement(m_SizeTexts, m_strText, font);
+        // The element without the blank lines the box may still show.
+        WriteElement(m_SizeTexts, ElementText(m_strText), font);
     }
 }
 

@@ -643,7 +643,11 @@ std::vector<double> CAssistPointGradeDlg::ReadGrid() const {
 void CAssistPointGradeDlg::ApplyShown() {
     const CGStyle* style = Style();
     if (!m_pOwner || !m_pPoint || !m_pA || !m_pB || !m_pGrid || !style) return;
+    // One row per group and one line per size of it, or the grid is not the
+    // style's any more (sizes changed while the window stayed open).
     if (m_pGrid->GetRowCount() != style->GetGroupCount() + 1) return;
+    for (int g = 0; g < style->GetGroupCount(); ++g)
+        if (m_pGrid->GetRowLineCount(g + 1) != style->GetSizeCountInGroup(g)) return;
     int row = 0, line = 0;
     const bool base = BaseCell(&row, &line);
     std::vector<double> values;

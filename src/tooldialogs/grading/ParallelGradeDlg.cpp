@@ -99,7 +99,9 @@ void CParallelGradeDlg::BuildGrid(int lines) {
     m_pGrid->BuildRows();
     m_pGrid->SetAutoAppendLine(0)->SetAutoAppendColumn(0)->SetAutoAppendRow(0);
     m_pGrid->SetCurrentRow(std::max(1, style->GetBaseSizeGroup() + 1));
+    // A range runs down one line's column: each line keeps its own values.
     m_pGrid->EnableRangeSelect(1);
+    m_pGrid->SetSingleColumnSelect(1);
     m_pGrid->SetRowCurrentLinesEditable(1);
     m_pGrid->SetCellText(0, 1, 0, LoadResString(IDS_PG_SIZE_COLUMN));
     for (int i = 0; i < lines; ++i)

@@ -41,6 +41,11 @@ int CPleatSpreadDlg::PleatLineCount() const {
     return static_cast<int>(std::clamp<long long>(std::llabs(typed), 1, kMaxPleatSpreadLines));
 }
 
+// A negative slant count is its absolute value, held to what a pleat can carry.
+int CPleatSpreadDlg::SlantCount() const {
+    return static_cast<int>(std::min<long long>(std::llabs(static_cast<long long>(m_nSlantCount)), kMaxPleatSpreadLines));
+}
+
 CPleatSpreadValues CPleatSpreadDlg::Values() const {
     CPleatSpreadValues v;
     v.type = m_nType == 1 ? 1 : 0;
@@ -51,8 +56,7 @@ CPleatSpreadValues CPleatSpreadDlg::Values() const {
     v.lower = std::abs(m_nLower);
     v.lineLength = std::abs(m_nLineLength);
     v.useSlant = m_bUseSlant ? 1 : 0;
-    // A typed count is held to what a pleat can carry.
-    v.slantCount = std::clamp(m_nSlantCount, 0, kMaxPleatSpreadLines);
+    v.slantCount = SlantCount();
     v.slantStart = std::abs(m_nSlantStart);
     v.slantSpacing = std::abs(m_nSlantSpacing);
     return v;
@@ -156,14 +160,16 @@ void CPleatSpreadDlg::OnChangeCount() {
 }
 
 void CPleatSpreadDlg::OnOK() {
-    UpdateData(TRUE);
+    // A count that is no integer was reported by the exchange: the dialog
+    // stays open and no setting is kept.
+    if (!UpdateData(TRUE)) return;
     m_nUpper = DialogTextLength(m_strUpper);
     m_nLower = DialogTextLength(m_strLower);
     g_PleatSpreadMode = m_nType == 1 ? 1 : 0;
     (m_nType == 1 ? g_PleatSpreadValue2 : g_PleatSpreadValue1) = m_nEffect == 1 ? 1 : 0;
     g_PleatSpreadFlag1 = m_bUseSlant ? 1 : 0;
     g_PleatSpreadFlag2 = m_bJoinCurves ? 1 : 0;
-    g_PleatLineSettings.count = std::clamp(m_nSlantCount, 0, kMaxPleatSpreadLines);
+    g_PleatLineSettings.count = SlantCount();
     m_nSlantStart = DialogTextLength(m_strSlantStart);
     m_nSlantSpacing = DialogTextLength(m_strSlantSpacing);
     g_PleatLineSettings.start = UnitsToSetting(std::abs(m_nSlantStart));

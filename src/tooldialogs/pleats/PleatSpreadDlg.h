@@ -99,6 +99,7 @@ public:
 
     // The values the spread reads now.
     CPleatSpreadValues Values() const;
+    int SlantCount() const;
     // The number of pleat lines as the tool takes it: at least 1, at most
     // the limit.
     int PleatLineCount() const;

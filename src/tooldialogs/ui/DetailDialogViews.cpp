@@ -326,7 +326,8 @@ void BuildHoleLineView(QDialog& view, CDialog& dialog) {
     QPushButton* more = AddGroupSectionButton(f, IDC_HOLE_GROUP_SECTION);
     QCheckBox* grouped = f.Check(IDC_HOLE_GROUPED_LINE, drill ? IDS_HOLE_DRILL_GROUP : IDS_HOLE_BUTTONHOLE_GROUP);
     onClick(grouped);
-    LabelHoleCount(view, f.form, count, grouped, countText);
+    // The form's own count text gives way to "个数" or "组数" as it opens.
+    LabelHoleCount(view, f.form, count, grouped, IDS_HOLE_COUNT_UNGROUPED);
     QLineEdit* perGroup = f.Edit(IDC_HOLE_GROUP_COUNT_LINE, IDS_HOLE_PER_GROUP);
     onEdit(perGroup);
     QLineEdit* groupSpacing = f.LengthEdit(IDC_HOLE_GROUP_SPACING_LINE, IDS_HOLE_GROUP_SPACING);
@@ -453,10 +454,19 @@ void BuildNotchPositionView(QDialog& view, CDialog& dialog) {
     AddButton<D>(view, radios, IDC_NPOS_CHANGE_REFERENCE, ResText(IDS_NPOS_CHANGE_REFERENCE), dlg, &D::OnChangeReference);
     AddButton<D>(view, radios, IDC_NPOS_OTHER_REFERENCE, ResText(IDS_NPOS_OTHER_REFERENCE), dlg, &D::OnOtherReference);
     right->addWidget(positioning);
-    AddCheck<D>(view, right, IDC_NPOS_MULTIPLE, IDS_NPOS_MULTIPLE, dlg, &D::OnMultiple);
-    AddCheck<D>(view, right, IDC_NPOS_ONE_WAY, IDS_NPOS_ONE_WAY, dlg, &D::OnOneWay);
+    // Two frames without a title: the multiple notches, and the control
+    // points made at the notches.
+    const auto frame = [&](int id) {
+        auto* box = new QGroupBox(&view);
+        box->setObjectName(DialogControlName(id));
+        right->addWidget(box);
+        return new QVBoxLayout(box);
+    };
+    QVBoxLayout* multiple = frame(IDC_NPOS_MULTIPLE_FRAME);
+    AddCheck<D>(view, multiple, IDC_NPOS_MULTIPLE, IDS_NPOS_MULTIPLE, dlg, &D::OnMultiple);
+    AddCheck<D>(view, multiple, IDC_NPOS_ONE_WAY, IDS_NPOS_ONE_WAY, dlg, &D::OnOneWay);
     auto* counts = new QFormLayout;
-    right->addLayout(counts);
+    multiple->addLayout(counts);
     auto* count = new QLineEdit(&view);
     count->setObjectName(DialogControlName(IDC_NPOS_COUNT));
     counts->addRow(ResText(IDS_NPOS_COUNT), count);
@@ -465,8 +475,9 @@ void BuildNotchPositionView(QDialog& view, CDialog& dialog) {
     spacing->setObjectName(DialogControlName(IDC_NPOS_SPACING));
     counts->addRow(ResText(IDS_NPOS_SPACING), spacing);
     QObject::connect(spacing, &QLineEdit::textEdited, &view, [&dlg] { dlg.OnSpacingChanged(); });
-    AddCheck<D>(view, right, IDC_NPOS_MAKE_CTRL_POINTS, IDS_NPOS_MAKE_CTRL_POINTS, dlg, &D::OnMakeCtrlPoints);
-    AddCheck<D>(view, right, IDC_NPOS_CTRL_POINTS_GRADE, IDS_NPOS_CTRL_POINTS_GRADE, dlg, nullptr);
+    QVBoxLayout* ctrlPoints = frame(IDC_NPOS_CTRL_POINTS_FRAME);
+    AddCheck<D>(view, ctrlPoints, IDC_NPOS_MAKE_CTRL_POINTS, IDS_NPOS_MAKE_CTRL_POINTS, dlg, &D::OnMakeCtrlPoints);
+    AddCheck<D>(view, ctrlPoints, IDC_NPOS_CTRL_POINTS_GRADE, IDS_NPOS_CTRL_POINTS_GRADE, dlg, nullptr);
     right->addStretch();
     auto* bottom = new QHBoxLayout;
     outer->addLayout(bottom);
@@ -809,7 +820,7 @@ void BuildPerSizeValuesView(QDialog& view, CDialog& dialog) {
     auto* row = new QHBoxLayout;
     outer->addLayout(row);
     AddButton<D>(view, row, IDC_PSV_EQUAL_SIZES, ResText(IDS_NPOS_EQUAL_SIZES), dlg, &D::OnEqualSizes);
-    AddButton<D>(view, row, IDC_PSV_EVEN_GRADE, ResText(IDS_NPOS_EVEN_GRADE), dlg, &D::OnEvenGrade);
+    AddButton<D>(view, row, IDC_PSV_EVEN_GRADE, ResText(IDS_PSV_EVEN_GRADE), dlg, &D::OnEvenGrade);
     AddCheck<D>(view, row, IDC_PSV_GRADE_STEPS, IDS_NPOS_GRADE_STEPS, dlg, &D::OnGradeSteps);
     AddCheck<D>(view, row, IDC_PSV_ALL_GROUPS, IDS_NPOS_ALL_GROUPS, dlg, nullptr);
     AddDialogButtons(outer, view, dlg);
@@ -843,6 +854,8 @@ void BuildParallelGradeView(QDialog& view, CDialog& dialog) {
     AddCheck<D>(view, row, IDC_PG_SAME_COLUMNS, IDS_PG_SAME_COLUMNS, dlg, &D::OnSameColumns);
     AddCheck<D>(view, row, IDC_PG_ALL_GROUPS, IDS_PG_ALL_GROUPS, dlg, nullptr);
     AddDialogButtons(outer, view, dlg);
+    // It grows with the grid but never shrinks below its first size.
+    view.installEventFilter(new dialogviews::CFirstSizeKeeper(&view));
 }
 
 // 992: the per-size grid with the grading buttons below it.

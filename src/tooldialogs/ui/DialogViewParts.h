@@ -79,14 +79,17 @@ inline QLabel* PictureLabel(QWidget& parent, UINT id) { return PictureLabel(pare
 // A button that shows its picture, and the pressed picture while it is held.
 void SetPictureButton(QAbstractButton* button, UINT up, UINT down);
 
-// An edit of a form row with the picture of what it sets before it.
+// An edit of a form row with the picture of what it sets before it, and
+// a unit after it when one is given.
 template <class Edit>
-Edit* AddPictureEdit(QFormLayout* form, QDialog& view, int id, const QString& label, UINT picture) {
+Edit* AddPictureEdit(QFormLayout* form, QDialog& view, int id, const QString& label, UINT picture,
+                     const QString& after = QString()) {
     auto* edit = new Edit(&view);
     edit->setObjectName(Name(id));
     auto* row = new QHBoxLayout;
     row->addWidget(PictureLabel(view, picture));
     row->addWidget(edit, 1);
+    if (!after.isEmpty()) row->addWidget(new QLabel(after, &view));
     form->addRow(label, row);
     return edit;
 }

@@ -215,7 +215,8 @@ void BuildMoveAmountView(QDialog& view, CDialog& dialog, const QString& caption)
     if (id != IDD_OFFSET && id != IDD_OFFSET_POINT) {
         OnEdited(AddPictureEdit<CLengthEdit>(form, view, IDC_MOVE_DISTANCE, QStringLiteral("L"), IDB_MOVE_DISTANCE),
                  [&dlg] { dlg.OnChangeDistanceAngle(); });
-        OnEdited(AddPictureEdit<QLineEdit>(form, view, IDC_MOVE_ANGLE, LoadResQString(IDS_TOOL_DLG_DEGREES), IDB_ANGLE),
+        OnEdited(AddPictureEdit<QLineEdit>(form, view, IDC_MOVE_ANGLE, QString(), IDB_ANGLE,
+                                           LoadResQString(IDS_TOOL_DLG_DEGREES)),
                  [&dlg] { dlg.OnChangeDistanceAngle(); });
     }
     if (id == IDD_MOVE_AMOUNT_EX) {

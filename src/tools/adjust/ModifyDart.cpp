@@ -54,6 +54,35 @@ CPoint MidAB(CPoint a, CPoint b) {
     return m;
 }
 
+// The points a dart's measures are taken between: a V dart's legs and apex;
+// a tapered or diamond dart's mouth, waist point and tip; an inner tapered
+// dart's two tips and waist point (no fourth).
+struct CDartPoints {
+    CGDPPoint *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
+};
+
+CDartPoints DefiningPoints(CGDart* dart) {
+    CDartPoints q;
+    if (auto* v = dynamic_cast<CGVDartBase*>(dart); v && dart->GetSubKind() == kSubKindV) {
+        CVDartParams p;
+        v->GetParams(&p);
+        q.a = p.legStart, q.b = p.legEnd, q.c = p.apex;
+    } else if (auto* t = dynamic_cast<CGTaperedDartBase*>(dart)) {
+        CTaperedDartParams p;
+        t->GetParams(&p);
+        q.a = p.mouthStart, q.b = p.mouthEnd, q.c = p.waistPoint, q.d = p.tipPoint;
+    } else if (auto* dd = dynamic_cast<CGDiamondDart*>(dart)) {
+        CDiamondDartParams p;
+        dd->GetParams(&p);
+        q.a = p.mouthStart, q.b = p.mouthEnd, q.c = p.waistPoint, q.d = p.tipPoint;
+    } else if (auto* it = dynamic_cast<CGInnerTaperedDart*>(dart)) {
+        CInnerTaperedDartParams p;
+        it->GetParams(&p);
+        q.a = p.firstTip, q.b = p.secondTip, q.c = p.waistPoint;
+    }
+    return q;
+}
+
 CPoint FootOf(CPoint q, CPoint a, CPoint b) {
     CPoint f;
     FootOnLinePts(a, b, q, f);
@@ -243,8 +272,28 @@ void CTModifyDart::Finish() {
 
 void CTModifyDart::Draw(CDC* dc) {
     const CPickInfo& pick = m_PickState.m_Pick;
-    if (!pick.m_pPiece || !pick.m_pHost) return;
-    HighlightPrimitive(dc, pick.m_pHost, pick.m_nSize, false, g_MarkColor1);
+    if (pick.m_pPiece && pick.m_pHost) HighlightPrimitive(dc, pick.m_pHost, pick.m_nSize, false, g_MarkColor1);
+    DrawTaperedPreview(dc);
+}
+
+void CTModifyDart::DrawTaperedPreview(CDC* dc) const {
+    if (!m_pPreviewDart || !m_pPreview) return;
+    CGPattern* piece = m_pPreviewDart->GetPattern();
+    const CDartPoints q = DefiningPoints(m_pPreviewDart);
+    const int s = m_nPreviewSize;
+    const auto i = static_cast<std::size_t>(s);
+    const CDartMeasures& m = *m_pPreview;
+    if (!piece || !q.a || !q.b || s < 0 || s >= q.a->GetPosCount() || s >= q.b->GetPosCount()) return;
+    if (i >= m.width.size() || i >= m.waistWidth.size() || i >= m.waistPos.size() || i >= m.length.size()) return;
+    // A dart on its mouth runs from the mouth's middle towards its tip; an
+    // inner tapered dart from its first tip towards its second.
+    const bool inner = m_pPreviewDart->GetSubKind() == kSubKindInnerTapered;
+    if (!inner && (!q.d || s >= q.d->GetPosCount())) return;
+    const CPoint from = inner ? q.a->GetPos(s) : MidAB(q.a->GetPos(s), q.b->GetPos(s));
+    const CPoint towards = inner ? q.b->GetPos(s) : q.d->GetPos(s);
+    const CPointList outline =
+        TaperedDartPreview(from, towards, inner ? 0 : m.width[i], m.waistWidth[i], m.waistPos[i], m.length[i]);
+    if (!outline.IsEmpty()) DrawPointList(piece, dc, outline, 0, g_LineThickness + 1.0f, g_MarkColor1);
 }
 
 // ---- measures.
@@ -254,26 +303,8 @@ CDartMeasures CTModifyDart::Measure(CGDart* dart, int sizes) {
     for (auto* v : {&m.width, &m.waistWidth, &m.waistPos, &m.length}) v->assign(static_cast<std::size_t>(sizes), 0);
     if (!dart) return m;
     const int sub = dart->GetSubKind();
-    CGDPPoint *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
-    if (auto* v = dynamic_cast<CGVDartBase*>(dart); v && sub == kSubKindV) {
-        CVDartParams p;
-        v->GetParams(&p);
-        a = p.legStart, b = p.legEnd, c = p.apex;
-    } else if (auto* t = dynamic_cast<CGTaperedDartBase*>(dart)) {
-        CTaperedDartParams p;
-        t->GetParams(&p);
-        a = p.mouthStart, b = p.mouthEnd, c = p.waistPoint, d = p.tipPoint;
-    } else if (auto* dd = dynamic_cast<CGDiamondDart*>(dart)) {
-        CDiamondDartParams p;
-        dd->GetParams(&p);
-        a = p.mouthStart, b = p.mouthEnd, c = p.waistPoint, d = p.tipPoint;
-    } else if (auto* it = dynamic_cast<CGInnerTaperedDart*>(dart)) {
-        CInnerTaperedDartParams p;
-        it->GetParams(&p);
-        a = p.firstTip, b = p.secondTip, c = p.waistPoint;
-    } else {
-        return m;
-    }
+    const CDartPoints q = DefiningPoints(dart);
+    CGDPPoint *a = q.a, *b = q.b, *c = q.c, *d = q.d;
     if (!a || !b || !c) return m;
     for (int s = 0; s < sizes; ++s) {
         const auto i = static_cast<std::size_t>(s);
@@ -351,7 +382,7 @@ int CTModifyDart::EditDart(CGDart* dart, int pickSize) {
         return 0;
     case kSubKindTapered:
     case kSubKindDiamond:
-    case kSubKindInnerTapered: return EditTapered(dart);
+    case kSubKindInnerTapered: return EditTapered(dart, pickSize);
     default: return 0;  // inner V darts are not adjusted here
     }
 }
@@ -385,7 +416,7 @@ int CTModifyDart::EditVDart(CGVDartBase* dart, int pickSize) {
     return 1;
 }
 
-int CTModifyDart::EditTapered(CGDart* dart) {
+int CTModifyDart::EditTapered(CGDart* dart, int pickSize) {
     const int sizes = DartSizeCount();
     const int sub = dart->GetSubKind();
     CDartMeasures m = Measure(dart, sizes);
@@ -403,7 +434,16 @@ int CTModifyDart::EditTapered(CGDart* dart) {
         dlg.m_nNotchDepth = k.notchDepth;
         dlg.m_nNotchWidth = k.notchWidth;
     }
-    if (dlg.DoModal() != IDOK) return 0;
+    // Every change in the dialog shows on the dart at once.
+    m_pPreviewDart = dart;
+    m_pPreview = &m;
+    m_nPreviewSize = pickSize;
+    dlg.m_fnRedraw = [this] { RedrawToolGraphics(); };
+    const auto answer = dlg.DoModal();
+    m_pPreviewDart = nullptr;
+    m_pPreview = nullptr;
+    RedrawToolGraphics();
+    if (answer != IDOK) return 0;
     k.processMode = dlg.m_nProcessMode;
     k.drillCommand = dlg.m_drill.operation;
     k.drillRadius = dlg.m_drill.radius;

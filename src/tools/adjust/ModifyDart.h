@@ -79,5 +79,12 @@ private:
     // confirmed (sub-kind 2 and unknown kinds: 0, nothing opened).
     int EditDart(CGDart* dart, int pickSize);
     int EditVDart(CGVDartBase* dart, int pickSize);
-    int EditTapered(CGDart* dart);
+    int EditTapered(CGDart* dart, int pickSize);
+    // While 812 is open the dart is previewed in the pick's size from the
+    // measures the dialog edits in place.
+    void DrawTaperedPreview(CDC* dc) const;
+
+    CGDart* m_pPreviewDart = nullptr;
+    const CDartMeasures* m_pPreview = nullptr;
+    int m_nPreviewSize = 0;
 };

@@ -70,8 +70,18 @@ CHoleLineValues CTModifyHole::RowValues(const CGHoleRow* hole, int sizes) {
         const std::vector<int> gaps = At(params.gaps, s, std::vector<int>{});
         v.spacings[i] = gaps.empty() ? 0 : gaps.front();
     }
-    v.hideFirst = params.showFirst ? 0 : 1;
-    v.hideLast = params.showLast ? 0 : 1;
+    if (v.evenly) {
+        v.direction = params.direction ? 1 : 0;
+        v.hideFirst = params.showFirst ? 0 : 1;
+        v.hideLast = params.showLast ? 0 : 1;
+    } else {
+        // A row at a fixed spacing runs from its start point: along the line
+        // when that is the line's first node. It hides no end hole.
+        const auto* line = dynamic_cast<const CGDPLine*>(params.anchor);
+        const CGDCtrlPoint* head = line && line->GetNodeCount() > 0 ? line->GetNodeAt(line->GetFirstNodePosition()) : nullptr;
+        v.direction = head && head->m_pPoint == params.startPoint ? 1 : 0;
+        v.hideFirst = v.hideLast = 0;
+    }
     // An ungrouped row keeps the fresh group size for when grouping is turned on.
     v.grouped = params.groupSize > 1 ? 1 : 0;
     if (v.grouped) v.perGroup = params.groupSize;
@@ -84,9 +94,7 @@ int CTModifyHole::EditRow(CGHoleRow* hole) {
     SaveUndo();
     CHoleLineDlg dlg(RowDialogId());
     dlg.m_pHole = hole;
-    CHoleRowParams params;
-    hole->GetParams(&params);
-    dlg.m_nDirection = params.direction;
+    dlg.m_bNewRow = 0;
     dlg.m_nBaseSize = StyleBaseSize();
     for (int s = 0; s < sizes; ++s) {
         CPointList polyline;

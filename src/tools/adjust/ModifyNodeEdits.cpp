@@ -10,6 +10,7 @@
 #include "model/piece/GPattern.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
+#include "tools/LengthComparisonRefresh.h"
 #include "tools/adjust/AdjustGuides.h"
 
 
@@ -193,6 +194,8 @@ void CTModifyPointCurve::DeleteElement() {
     SaveUndoOnce();
     if (piece) piece->DeletePrimitive(-1, m_pPrimitive);
     else if (CGStyle* style = m_pElement->GetOwnerStyle()) style->DeleteCtrlPoint(m_pElement);
+    // An open length comparison lets go of the deleted line at once.
+    RefreshLengthComparison(GetStyle());
     Reset();
     Redraw();
 }

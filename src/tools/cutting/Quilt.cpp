@@ -232,7 +232,15 @@ int CTQuilt::OnMouseMove(UINT flags, CPoint pt) {
     const CPickInfo& picked = state.m_Pick;
     int found = 0;
     switch (m_nStep) {
-    case 0: found = pick(0xF401, PK_BORDER | PK_ASSISTANT_CURVE | PK_QUILT_LINES); break;
+    case 0:
+        found = pick(0xF401, PK_BORDER | PK_ASSISTANT_CURVE | PK_QUILT_LINES);
+        if (picked.m_nKind == PICK_NONE) {
+            // Off every piece: a free point of the drafting area, for the X mark.
+            state.m_nKindMask = PICK_AREA_DRAFTING;
+            state.m_nDetailMask = PD_FREE;
+            found = CTKSTool::OnMouseMove(flags, pt);
+        }
+        break;
     case 1: {
         found = pick(0xF005, PK_BORDER | PK_ASSISTANT_CURVE);
         m_Preview.RemoveAll();
@@ -281,11 +289,11 @@ int CTQuilt::OnLButtonDown(UINT flags, CPoint pt) {
                     m_nStep = 1;
                 }
             }
-        } else if (CGPattern* piece = FindPieceAt(pt.x, pt.y)) {
-            // A click inside a piece takes its whole border.
-            CGStyle* style = GetStyle();
-            const int size = style ? style->GetBaseSizeIndex() : 0;
-            if (CGPCurve* border = FirstBorder(piece, size)) TakeWholeBorder(piece, size, border);
+        } else if (pick.m_nKind == PICK_FREE && pick.m_pPiece) {
+            // A click inside a piece takes its whole border, in the size
+            // whose outline holds the click.
+            if (CGPCurve* border = FirstBorder(pick.m_pPiece, pick.m_nSize))
+                TakeWholeBorder(pick.m_pPiece, pick.m_nSize, border);
         } else {
             result = 0;
         }

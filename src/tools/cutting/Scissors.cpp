@@ -59,7 +59,6 @@ void CTScissors_R::Activate() {
     Reset();
     for (const char* name : kVariants)
         if (CTKSTool* variant = ViewTool(name); variant && variant != this) variant->Activate();
-    SetPrompt(kPromptScissors);
 }
 
 void CTScissors_R::Deactivate() {

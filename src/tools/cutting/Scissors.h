@@ -18,9 +18,6 @@
 
 #include <vector>
 
-// "Click or box the drafting lines around the piece; right click makes it".
-constexpr UINT kPromptScissors = 58000;
-
 class CTScissors_R : public CTKSTool {
 public:
     CTScissors_R();

@@ -136,10 +136,7 @@ void CTSeam::Reset() {
     m_nLabelMode = LABELS_NONE;
 }
 
-void CTSeam::Activate() {
-    CPatternTool::Activate();
-    SetPrompt(kPromptSeam);
-}
+void CTSeam::Activate() { CPatternTool::Activate(); }
 
 void CTSeam::Deactivate() {
     CPatternTool::Deactivate();

@@ -24,9 +24,6 @@ class CSeamAllowanceDlg;
 class CPieceSeamDlg;
 class CCornerSeamTypeDlg;
 
-// The seam tool's steps on the prompt line.
-constexpr UINT kPromptSeam = 58001;
-
 // "选择的边线段与对称轴重叠!": a range over a piece's fold axis.
 constexpr UINT IDS_SEAM_OVER_AXIS = 31000;
 

@@ -86,7 +86,7 @@ public:
     // Where a point of the item meets the cut line away from the point's own
     // place at the start (before) or end of a segment of its control point,
     // a corner stays at that place; false when nothing is added.
-    bool KeepCornerAt(CGPCurve* cut, CGDPPoint* point, CPoint meet, bool before);
+    static bool KeepCornerAt(CGPCurve* cut, CGDPPoint* point, CPoint meet, bool before);
     CGDPLine* CopyDesignLine(CGPattern* piece, CGDPLine* line);
     CGDCtrlPoint* CopyLineNode(CGPattern* piece, const CGDCtrlPoint* node);
 
@@ -107,7 +107,7 @@ public:
     // The two fold points of one pleat end on the cut line: a corner kept
     // where the cut line's own points stood, or opening points (first, then
     // second along the line) where the cut line has none for them.
-    void FitFoldPair(CGPCurve* cut, CGDPPoint* first, CGDPPoint* second, CPoint firstMeet, CPoint secondMeet);
+    static void FitFoldPair(CGPCurve* cut, CGDPPoint* first, CGDPPoint* second, CPoint firstMeet, CPoint secondMeet);
     // 1 when b lies ahead of a along the closed outline (the way from a to b
     // forwards is not the longer one); outlines of 3 points or fewer give 1.
     static int IsForwardOnCurve(const CPointList& outline, CPoint a, CPoint b, int unitsPerMM);
@@ -115,6 +115,16 @@ public:
     // end up to the shape line's other end located on it.
     static int PleatDepthOnLine(const CPointList& line, const CPointList& shape, int unitsPerMM);
     static CGPleat* PleatCounterpart(const CGPleat* item, CGPCurve* curve, bool toSeamLine);
+
+    // ---- a dart or pleat opened on a border that keeps a seam-line copy.
+    // A V dart or a one-sided knife pleat just made on the border: the copy
+    // opens where the item's sides meet it in every size (inside the border
+    // on their way in, outside carried on outwards), as the exchange opens
+    // the cut line for a pleat, drops what it ran through inside the opening,
+    // and takes the item's seam-line counterpart on the two new points, the
+    // two linked. False, and nothing done, without a copy or where a side
+    // meets it nowhere in the base size.
+    static bool OpenSeamLineCopy(CGPPrimitive* item);
 
     // ---- the repeated exchange: every item of one curve is made again on
     // the curve that takes its role, with the same placement, and the pairs linked.

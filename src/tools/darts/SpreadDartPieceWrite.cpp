@@ -21,6 +21,7 @@
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "tools/SeamLineCarry.h"
+#include "tools/cutting/SeamToBorder.h"
 #include "tools/darts/SpreadDartCap.h"
 #include "tools/darts/SpreadDartPiece.h"
 #include "tools/darts/VDart.h"
@@ -656,12 +657,13 @@ void CTPTNSpreadDart::WriteSpread(CGPCurve* curve, std::vector<CSpreadElementLis
     // The design points only the dropped control points stood on go with them.
     if (!droppedPoints.IsEmpty()) piece->DeleteUnusedCtrlPoints(&droppedPoints);
     curve->SetModified(-1);
+    std::vector<CGPPrimitive*> openings;
     if (kind != spread::kSpreadSmooth)
         for (std::size_t j = 0; j < byIndex.size(); ++j) {
-            if (kind == spread::kSpreadDart)
-                CreateDart(curve, byIndex[j], direction);
-            else
-                CreatePleat(curve, byIndex[j], direction);
+            CGPPrimitive* made = kind == spread::kSpreadDart
+                                     ? static_cast<CGPPrimitive*>(CreateDart(curve, byIndex[j], direction))
+                                     : CreatePleat(curve, byIndex[j], direction);
+            if (made) openings.push_back(made);
         }
     curve->SetModified(-1);
     piece->UpdatePrimitiveInSize(-1, curve, 1);
@@ -691,6 +693,8 @@ void CTPTNSpreadDart::WriteSpread(CGPCurve* curve, std::vector<CSpreadElementLis
             }
         }
         CarrySeamLineCopy(curve, seamLine, moved);
+        // The copy, bridging each new opening now, opens with it.
+        for (CGPPrimitive* item : openings) CTSeamToBorder::OpenSeamLineCopy(item);
     }
     piece->MarkChanged(-1);
 }

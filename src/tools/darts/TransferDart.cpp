@@ -9,6 +9,7 @@
 #include "tools/darts/SmoothDartPleat.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -25,6 +26,14 @@ constexpr UINT kTextEqualCount = 44131;
 // A typed split above this many darts is refused.
 constexpr int kMaxEqualCount = 100;
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
+
+// The typed count's size, whatever its sign: a text too long for a number
+// reads as the largest one either way (the most negative value has no
+// positive counterpart), so it is refused as any count above the limit.
+long long TypedCountSize(const std::string& typed) {
+    const long long value = std::strtoll(typed.c_str(), nullptr, 10);
+    return value == LLONG_MIN ? LLONG_MAX : std::llabs(value);
+}
 
 int IndexOf(const std::vector<CGDPLine*>& lines, const CGDPLine* line) {
     const auto it = std::find(lines.begin(), lines.end(), line);
@@ -178,7 +187,7 @@ void CTTransferDart::TakeTypedCount() {
 }
 
 void CTTransferDart::SetCountFromTyped() {
-    const long long typed = std::llabs(std::strtoll(m_strTyped.c_str(), nullptr, 10));
+    const long long typed = TypedCountSize(m_strTyped);
     m_strTyped.clear();
     m_nEqualCount = typed == 1 || typed > kMaxEqualCount ? 0 : static_cast<int>(typed);
 }
@@ -282,7 +291,7 @@ bool CTTransferDart::PickEndSide(UINT flags, bool keepTip) {
 
 void CTTransferDart::Transfer(UINT flags) {
     if (m_nEqualCount == 0 && !m_strTyped.empty()) {
-        const long long typed = std::llabs(std::strtoll(m_strTyped.c_str(), nullptr, 10));
+        const long long typed = TypedCountSize(m_strTyped);
         if (typed > kMaxEqualCount) {
             // Refused: the count is typed again, the step stays.
             m_strTyped.clear();

@@ -133,7 +133,6 @@ public:
     std::vector<int> BorderSizes() const;
 
     CGDPLine* m_pCentreLine = nullptr;
-    CGPPrimitive* m_pPickedCurve = nullptr;  // the assistant curve of a centre line
     CGDPLine* m_pLegA = nullptr;
     CGDPLine* m_pLegB = nullptr;
     CGPCurve* m_pBorder = nullptr;

@@ -111,7 +111,6 @@ CTVDart_P::CTVDart_P() { CTVDart_P::Reset(); }
 void CTVDart_P::Reset() {
     if (m_bResetting) return;
     m_pCentreLine = nullptr;
-    m_pPickedCurve = nullptr;
     m_pLegA = m_pLegB = nullptr;
     m_pBorder = nullptr;
     m_First.Clear();
@@ -120,7 +119,9 @@ void CTVDart_P::Reset() {
     m_Widths.clear();
     m_Depths.clear();
     m_nLegMode = 0;
+    m_nHandling = 0;
     m_nOverlap = 1;
+    m_bRaise = 0;
     m_bPreview = 0;
     m_BorderPoly.RemoveAll();
     m_pDialog = nullptr;
@@ -229,7 +230,6 @@ int CTVDart_P::OnLButtonDown(UINT flags, CPoint pt) {
                 if (end >= 0) {
                     if (end == 1) ReverseLineNodes(line);
                     m_pCentreLine = line;
-                    m_pPickedCurve = curve;
                     m_ptDart = end == 0 ? s : e;
                     m_ptApex = end == 0 ? e : s;
                     ConfirmDart();
@@ -295,8 +295,13 @@ int CTVDart_P::OnLButtonDown(UINT flags, CPoint pt) {
 }
 
 int CTVDart_P::OnLButtonUp(UINT flags, CPoint pt) {
-    if (m_nStep != 1) return 0;
     OnMouseMove(flags, pt);
+    // A release ends a rubber band in every step.
+    m_bBoxPick = 0;
+    if (m_nStep != 1) {
+        RedrawToolGraphics();
+        return 0;
+    }
     const CPickInfo pick = m_PickState.m_Pick;
     const int u = StyleUnitsPerMM();
     int result = 0;
@@ -746,8 +751,16 @@ void CTVDart_P::AddOpeningMark() {
 }
 
 void CTVDart_P::FinishDart() {
-    if (m_pPickedCurve && m_pPiece) m_pPiece->DeletePrimitive(-1, m_pPickedCurve);
-    m_pPickedCurve = nullptr;
+    // The centre line is the dart now: whatever stood on it (for a picked
+    // line, its assistant curve) goes, in every size.
+    if (m_pCentreLine && m_pPiece) {
+        m_pPiece->RebuildLinks();
+        CGPPrimitiveList onLine;
+        m_pCentreLine->GetDependants3(&onLine);
+        std::vector<CGPPrimitive*> doomed;
+        for (CGPPrimitive* p : onLine) doomed.push_back(p);
+        m_pPiece->DeletePrimitives(doomed);
+    }
     // The border's seam-line copies are made again from the cut border.
     CGPPrimitive* first = nullptr;
     if (m_pPiece && m_pPiece->FindInSize(StyleBaseSize(), PK_BORDER, &first) && first && GetSeamLineFlag(first)) {

@@ -207,7 +207,7 @@ bool CTEqualNotch::PickedPoint(const CLineRef& edge, const CPointList& poly, CPo
 }
 
 void CTEqualNotch::FindGroupStarts(const std::vector<CLineRef>& group, int size, std::vector<CGDPPoint*>* out,
-                                   const CEdgePolylines& polylines) {
+                                   const CEdgePolylines& polylines, bool tieToLast) {
     out->clear();
     const int u = StyleUnitsPerMM();
     for (std::size_t i = 0; i < group.size(); ++i) {
@@ -220,7 +220,8 @@ void CTEqualNotch::FindGroupStarts(const std::vector<CLineRef>& group, int size,
             CPointList a, b;
             PolylineStartToPoint(u, poly, x.x, x.y, a);
             PolylinePointToEnd(u, poly, x.x, x.y, b);
-            fromFirst = PolylineLength(a) <= PolylineLength(b);
+            const int before = PolylineLength(a), after = PolylineLength(b);
+            fromFirst = tieToLast ? before < after : before <= after;
         }
         out->push_back((fromFirst ? edge.m_CtrlPoints.front() : edge.m_CtrlPoints.back())->m_pPoint);
     }
@@ -342,7 +343,8 @@ int CTEqualNotch::CreateGroupNotches(const std::vector<CLineRef>& group, const s
         piece->AddPrimitive(notch);
         for (int s : here) piece->AddToSize(s, notch);
         notch->SetByDistance(curve, reference, along, count, spacing, g_MultiNotchOneWay);
-        CNotchAttributes attributes = DefaultNotchAttributes(curve);
+        // The angle setting as it stands, on an inner border too.
+        CNotchAttributes attributes = DefaultNotchAttributes(nullptr);
         attributes.output = g_NotchCommand;
         notch->SetNotchAttributes(attributes);
         notch->SetModified(-1);

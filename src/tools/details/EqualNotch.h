@@ -46,9 +46,11 @@ public:
     // crossing with the box (its two corners, view coordinates) nearest the
     // start of the edge's polyline `poly`. False for a box it does not cross.
     static bool PickedPoint(const CLineRef& edge, const CPointList& poly, CPoint* out);
-    // Per edge, the design point at the end the seam starts from.
+    // Per edge, the design point at the end the seam starts from: the end
+    // nearer where it was picked along the edge. A pick exactly halfway
+    // takes the first end, or the last with `tieToLast`.
     static void FindGroupStarts(const std::vector<CLineRef>& group, int size, std::vector<CGDPPoint*>* out,
-                                const CEdgePolylines& polylines = {});
+                                const CEdgePolylines& polylines = {}, bool tieToLast = false);
     // Per size, the sum of the edges' lengths.
     static std::vector<int> GroupLengths(const std::vector<CLineRef>& group, const CEdgePolylines& polylines = {});
     // The edge (index in the group, -1 for none) and the notch drawn at a
@@ -56,7 +58,8 @@ public:
     // the end of the last edge).
     static int LocateOnGroup(int size, const std::vector<CLineRef>& group, const std::vector<CGDPPoint*>& starts,
                              int fromEnd, int distance, CGNotchGeometry* notch, const CEdgePolylines& polylines = {});
-    // One notch per edge the per-size distances fall on; 0 when the lists disagree.
+    // One notch per edge the per-size distances fall on; 0 when the lists
+    // disagree. Each takes the notch settings, the angle as it stands.
     static int CreateGroupNotches(const std::vector<CLineRef>& group, const std::vector<CGDPPoint*>& starts,
                                   const std::vector<int>& distances, int fromEnd, int count, int spacing,
                                   const CEdgePolylines& polylines = {});

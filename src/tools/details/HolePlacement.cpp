@@ -333,6 +333,7 @@ int CHolePlacement::HolesOnLine(CHoleKind& kind, const CPickInfo& pick) {
     }
     CHoleRowParams params;
     params.anchor = line;
+    params.direction = direction;
     params.counts.assign(static_cast<std::size_t>(sizes), 2);
     params.startPoint = first;
     params.endPoint = last;

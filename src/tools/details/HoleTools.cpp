@@ -292,11 +292,6 @@ int CTDrill::OnMouseMove(UINT flags, CPoint pt) {
     return found;
 }
 
-void CTDrill::Activate() {
-    CTHoleToolBase::Activate();
-    SetPrompt(kPromptDrill);
-}
-
 int CTDrill::OnLButtonDown(UINT flags, CPoint pt) {
     if (m_pHelper) return m_pHelper->OnLButtonDown(flags, pt);
     OnMouseMove(flags, pt);
@@ -332,7 +327,7 @@ int CTDrill::RunPointDialog(CGHoleRow* hole, CPoint anchor, CHolePointValues* va
 int CTDrill::RunLineDialog(CGHoleRow* hole, int direction, const std::vector<int>& lengths, CHoleLineValues* values) {
     CHoleLineDlg dlg(IDD_DRILL_LINE);
     dlg.m_pHole = hole;
-    dlg.m_nDirection = direction;
+    values->direction = direction;
     dlg.m_Lengths = lengths;
     return RunDialog(dlg, values, 2 * SettingToUnits(g_DrillRadius), m_pMaking);
 }
@@ -459,7 +454,7 @@ int CTButtonHole::RunLineDialog(CGHoleRow* hole, int direction, const std::vecto
     static_cast<CGButtonHole*>(hole)->SetExtraValue(1);
     CHoleLineDlg dlg(IDD_BUTTONHOLE_LINE);
     dlg.m_pHole = hole;
-    dlg.m_nDirection = direction;
+    values->direction = direction;
     dlg.m_Lengths = lengths;
     dlg.m_bFixedAngleEnabled = 1;
     values->fixedAngle = m_bFixedAngle;

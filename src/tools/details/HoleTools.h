@@ -68,13 +68,8 @@ protected:
     CHolePlacement m_Placement;
 };
 
-// "Click inside a piece or on a point to place drill holes; ...".
-constexpr UINT kPromptDrill = 58002;
-
 class CTDrill : public CTHoleToolBase {
 public:
-    // Shows its steps on the prompt line.
-    void Activate() override;
     int OnLButtonDown(UINT flags, CPoint pt) override;
     int OnLButtonUp(UINT, CPoint) override { return 1; }
     int OnRButtonDown(UINT flags, CPoint pt) override;

@@ -65,6 +65,7 @@ int CTNotch::OnMouseMove(UINT flags, CPoint pt) {
     if (m_pHelper) return m_pHelper->OnMouseMove(flags, pt);
     SetCursorId(m_bCornerMode ? kCursorNotchCorner : kCursorNotch);
     m_ptCursor = pt;
+    if (m_bBoxPick) m_ptBoxEnd = pt;
     m_EndCandidates.clear();
     ClearCursorTexts();
     m_HoverNotch = CNotchPick();
@@ -87,9 +88,23 @@ int CTNotch::OnMouseMove(UINT flags, CPoint pt) {
     } else if (m_nStep == 1 && m_pFirstCtrlPoint) {
         state.SetPieceFilter(m_pFirstCtrlPoint->GetCurve()->GetPattern());
         pick(kDetailCtrlPointOrFree, PK_MASK_BORDERS);
-    } else if (!m_PickedSegments.empty() || m_bBoxPick) {
+    } else if (!m_PickedSegments.empty()) {
         pick(kDetailSegments, PK_MASK_BORDERS);
         if (m_bBoxPick && m_bCornerMode) CollectBoxCornerPoints(m_BoxSegments, m_ptBoxStart, pt, &m_BoxCornerPoints);
+    } else if (!m_EndSelection.empty()) {
+        // With ends chosen for Enter and Delete a press adds ends, never
+        // starts another kind of notch: only the ends under the cursor, or
+        // inside the box, are sought.
+        const int b = style ? style->GetBaseSizeIndex() : -1;
+        if (style && m_bBoxPick) found = CollectBoxLineEnds(b, flags, m_ptBoxStart, pt, &m_EndCandidates);
+        else if (style) found = HoverLineEnds(b, flags, pt, &m_EndCandidates) != 0;
+    } else if (m_bBoxPick) {
+        pick(kDetailSegments, PK_MASK_BORDERS);
+        if (m_bCornerMode) CollectBoxCornerPoints(m_BoxSegments, m_ptBoxStart, pt, &m_BoxCornerPoints);
+        // A box that crosses no outline notches the assistant-line ends it
+        // holds: they are shown while it is dragged.
+        if (m_BoxSegments.empty() && style)
+            found = CollectBoxLineEnds(style->GetBaseSizeIndex(), flags, m_ptBoxStart, pt, &m_EndCandidates);
     } else if (!pick(kDetailElements, PK_NOTCH) && !pick(kDetailCtrlPoints, PK_MASK_BORDERS)) {
         // An end notch of an assistant line under the cursor comes before the
         // segments: Enter and Delete act on it.
@@ -230,45 +245,36 @@ int CTNotch::OnLButtonDown(UINT flags, CPoint pt) {
 int CTNotch::OnLButtonUp(UINT flags, CPoint pt) {
     if (m_pHelper) return m_pHelper->OnLButtonUp(flags, pt);
     OnMouseMove(flags, pt);
-    if (m_nStep == 0 && m_bBoxPick && m_bCornerMode && !m_BoxCornerPoints.empty()) {
-        // Corner points inside the box come before the segments it crossed.
-        const std::vector<CGPCtrlPoint*> points = m_BoxCornerPoints;
-        m_BoxSegments.clear();
-        m_BoxSegmentSizes.clear();
-        m_BoxPrimitives.clear();
-        m_BoxPrimitiveSizes.clear();
-        m_bBoxPick = 0;
-        AddCornerNotchesAtPoints(points);
-        return 1;
-    }
-    if (m_nStep == 0 && m_bBoxPick && !m_bCornerMode && m_BoxSegments.empty() && m_PickedSegments.empty()) {
-        // A box that crosses no outline: end notches of the assistant lines it touches.
-        std::vector<CNotchLineEnd> ends;
-        CGStyle* style = GetStyle();
-        const CPoint start = m_ptBoxStart;
-        m_BoxPrimitives.clear();
-        m_BoxPrimitiveSizes.clear();
-        m_bBoxPick = 0;
-        if (style && CollectBoxLineEnds(style->GetBaseSizeIndex(), flags, start, pt, &ends)) NotchLineEnds(ends);
-        RedrawToolGraphics();
-        return 1;
-    }
     if (m_nStep == 0 && m_bBoxPick) {
-        for (const CLineRef& crossed : m_BoxSegments) {
-            if (FindPickedSegment(crossed) >= 0) continue;
-            CLineRef segment = crossed;
-            segment.m_Polyline.RemoveAll();
-            segment.m_Polyline.AddTail(m_ptBoxStart);
-            segment.m_Polyline.AddTail(pt);
-            m_PickedSegments.push_back(segment);
-        }
+        // What the box holds at the release, as its last move collected it.
+        const std::vector<CGPCtrlPoint*> points = m_BoxCornerPoints;
+        const std::vector<CLineRef> crossed = m_BoxSegments;
+        const std::vector<CNotchLineEnd> ends = m_EndCandidates;
+        m_EndCandidates.clear();
         m_BoxSegments.clear();
         m_BoxSegmentSizes.clear();
         m_BoxPrimitives.clear();
         m_BoxPrimitiveSizes.clear();
         m_bBoxPick = 0;
-        // Corner notches come at once where the box crossed the outline.
-        if (m_bCornerMode && !m_PickedSegments.empty()) return OnRButtonDown(flags, pt);
+        // Corner points inside the box come before the segments it crossed.
+        if (m_bCornerMode && !points.empty()) {
+            AddCornerNotchesAtPoints(points);
+            return 1;
+        }
+        if (!crossed.empty()) {
+            for (const CLineRef& segment : crossed) {
+                if (FindPickedSegment(segment) >= 0) continue;
+                CLineRef picked = segment;
+                picked.m_Polyline.RemoveAll();
+                picked.m_Polyline.AddTail(m_ptBoxStart);
+                picked.m_Polyline.AddTail(pt);
+                m_PickedSegments.push_back(picked);
+            }
+            // Corner notches come at once where the box crossed the outline.
+            if (m_bCornerMode && !m_PickedSegments.empty()) return OnRButtonDown(flags, pt);
+        } else if (!ends.empty()) {
+            NotchLineEnds(ends);
+        }
         RedrawToolGraphics();
         return 1;
     }
@@ -314,6 +320,10 @@ int CTNotch::OnRButtonDown(UINT flags, CPoint pt) {
 
 void CTNotch::RunRatioDialog() {
     CGPCurve* curve = m_pFirstCtrlPoint->GetCurve();
+    // The position dialog of an earlier notch goes before the ratio dialog
+    // opens: it would stand beside it for a notch no longer worked on.
+    HidePositionDialog();
+    m_pPositionDlg.reset();
     // The entry goes before the seam-line items are taken off the curve, so
     // that a cancel gives them back.
     m_bUndoPushed = SaveUndo();
@@ -340,7 +350,12 @@ void CTNotch::RunRatioDialog() {
 }
 
 void CTNotch::PresentNewNotches() {
+    // The choices made before serve no further: Enter and Delete act on no
+    // old choice of ends.
     m_PickedSegments.clear();
+    m_BoxCornerPoints.clear();
+    m_EndSelection.clear();
+    m_EndCandidates.clear();
     // A typed length serves one placement; several notches placed at a typed
     // length need no dialog.
     const bool typed = !m_strTyped.empty();
@@ -445,8 +460,9 @@ int CTNotch::PickReference(CPoint pt) {
     CGNotchBase* notch = m_pPositionDlg->m_Notches.front();
     if (pick.m_Elem.m_pCtrlPoint->GetCurve() != notch->GetCurve()) return 0;
     m_nStep = 0;
-    const CGPCtrlPoint* current = m_pPositionDlg->m_pCurrent;
-    m_pPositionDlg->ChangeReference(notch, current ? current->m_pPoint : nullptr, pick.m_Elem.m_pCtrlPoint->m_pPoint);
+    // No old point: a notch placed by ratio gives up the reference on the
+    // side nearer the picked point.
+    m_pPositionDlg->ChangeReference(notch, nullptr, pick.m_Elem.m_pCtrlPoint->m_pPoint);
     m_ptCursor = pt;
     RedrawToolGraphics();
     return 1;
@@ -540,6 +556,7 @@ int CTNotch::RunAttributeDialog(CNotchAttrDlg& dlg, int type, int depth, int wid
     dlg.m_bAngleLocked = 1;
     int pushed = 0;
     dlg.m_fnBeforeChange = [this, &pushed] { pushed = pushed || SaveUndo(); };
+    dlg.m_fnRedraw = [] { Redraw(); };
     const int ok = dlg.DoModal() == IDOK;
     if (ok && !pushed) SaveUndo();
     return ok;
@@ -571,7 +588,13 @@ void CTNotch::EditNotchAttributes(CGNotch* notch) {
     dlg.m_bAlignX = a.matchX;
     dlg.m_bAlignY = a.matchY;
     if (RunAttributeDialog(dlg, a.type, a.depth, a.width, a.output)) {
-        notch->SetNotchAttributes(dlg.Edited(a));
+        CNotchAttributes next = dlg.Edited(a);
+        // Without a match number the notch keeps the stripes it lines up with.
+        if (next.matchNumber == 0) {
+            next.matchX = a.matchX;
+            next.matchY = a.matchY;
+        }
+        notch->SetNotchAttributes(next);
         notch->SetModified(-1);
     }
     Reset();
@@ -743,6 +766,7 @@ void CTNotch::RunCornerNotchDialog(CGPattern* piece) {
     // pushed before that change, serves it and the corner notches after it.
     int pushed = 0;
     dlg.m_fnBeforeChange = [this, &pushed] { pushed = pushed || SaveUndo(); };
+    dlg.m_fnRedraw = [] { Redraw(); };
     if (dlg.DoModal() != IDOK) {
         Reset();
         if (pushed) Redraw();

@@ -34,7 +34,8 @@ constexpr UINT IDS_PROMPT_NOTCH = 40095;
 
 // The attributes a new notch gets from the settings, with the angle rule of
 // its curve: the notch angle on a border, turned half round on an inner
-// border, brought into 0..360.
+// border, brought into 0..360. Without a curve the angle setting as it
+// stands (only brought into 0..360).
 CNotchAttributes DefaultNotchAttributes(const CGPCurve* curve);
 // A picked segment's control points as the curve's segment walks take them.
 CCtrlPointList SegmentCtrlPoints(const CLineRef& segment);
@@ -122,9 +123,11 @@ public:
     // instead); an end that has its notch already is skipped. How many were
     // applied; the caller pushes the undo entry.
     int AddLineEndNotches(const std::vector<CNotchLineEnd>& ends);
-    // The ends under the cursor a press would notch, and the ends chosen for
-    // Enter (their attributes) and Delete (their notches gone): the plain
-    // ends of a press or box of which some had their notch already.
+    // The ends under the cursor a press would notch (or inside the box being
+    // dragged, which a release notches), and the ends chosen for Enter (their
+    // attributes) and Delete (their notches gone): the plain ends of a press
+    // or box of which some had their notch already. While ends are chosen a
+    // press only adds ends.
     const std::vector<CNotchLineEnd>& EndCandidates() const { return m_EndCandidates; }
     const std::vector<CNotchLineEnd>& EndSelection() const { return m_EndSelection; }
     // ---- corner notches: at corner control points (types 1 and 16) whose

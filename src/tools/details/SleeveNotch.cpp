@@ -86,9 +86,11 @@ bool CTSleeveNotch::PickSegment(const CLineRef& edge, CLineRef* segment, CGDPPoi
         }
     }
     std::vector<CGDPPoint*> starts;
-    CTEqualNotch::FindGroupStarts({*segment}, base, &starts, [&](std::size_t, int size, CPointList* out) {
-        SegmentPolyline(edge, *segment, size, out);
-    });
+    // The start is the first end only when the part before the pick is
+    // strictly shorter: a pick halfway starts from the last end.
+    CTEqualNotch::FindGroupStarts(
+        {*segment}, base, &starts, [&](std::size_t, int size, CPointList* out) { SegmentPolyline(edge, *segment, size, out); },
+        true);
     *start = starts.empty() ? nullptr : starts.front();
     return true;
 }
@@ -304,7 +306,7 @@ void CTSleeveNotch::CreateSleeveNotches() {
         for (int s = 0; s < static_cast<int>(sizes); ++s)
             if (piece->IsInSize(s, curve)) piece->AddToSize(s, notch);
         notch->SetByUniformDistance(curve, cp->m_pPoint, 0, kSingleNotch, spacing, g_MultiNotchOneWay);
-        CNotchAttributes attributes = DefaultNotchAttributes(curve);
+        CNotchAttributes attributes = DefaultNotchAttributes(nullptr);
         attributes.output = g_NotchCommand;
         notch->SetNotchAttributes(attributes);
         notch->SetModified(-1);

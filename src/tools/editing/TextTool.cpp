@@ -234,20 +234,23 @@ void CTString::AddText() {
     const bool ok = dlg.DoModal() == IDOK;
     const bool blank = pieceText ? AllTextsEqual(dlg.m_SizeTexts) && IsBlankText(dlg.m_SizeTexts.front())
                                  : IsBlankText(dlg.m_strText) != 0;
-    // Every text takes the font chosen in the font dialog, also after
-    // Cancel, which gave the new text its first font back.
+    // Cancel leaves the style as it was: no new text, no font given to the
+    // others. After OK every text takes the font chosen in the font dialog.
+    if (!ok) {
+        RollBack();
+        return;
+    }
     const LOGFONT chosen = dlg.m_ChosenFont;
     const bool everyText = dlg.m_bAllFont || dlg.m_bAllHeight;
-    if (!ok || blank) {
-        if (everyText) {
-            // The entry stays to hold the change of every text: the new text
-            // goes within it.
-            if (pieceText) piece->DeletePrimitive(-1, pieceText);
-            else style->DeleteCtrlPoint(designText);
-        } else {
+    if (blank) {
+        if (!everyText) {
             RollBack();
             return;
         }
+        // The entry stays to hold the change of every text: the blank new
+        // text goes within it.
+        if (pieceText) piece->DeletePrimitive(-1, pieceText);
+        else style->DeleteCtrlPoint(designText);
     }
     if (everyText) ApplyFontToAllTexts(GetStyle(), chosen, dlg.m_bAllFont, dlg.m_bAllHeight);
 }

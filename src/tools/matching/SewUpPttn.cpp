@@ -260,7 +260,13 @@ void CTSewUpPttn::WalkToWalkingPoint(const CWalkPoint& pick, int turns) {
         m_Chain.front().m_ptAhead = ahead;
     }
     UpdateFixedChain();
-    if (pick.m_pNotch && SkipEase(true, p)) return;
+    if (pick.m_pNotch) {
+        // A notch of the walking piece is a walk step as every other: its
+        // walk is shown moving, even where the chain of fixed pieces took on
+        // or dropped a piece on the way.
+        if (!SkipEase(true, p)) AnimateWalk();
+        return;
+    }
     FinishWalkStep(countBefore);
 }
 

@@ -328,7 +328,8 @@ void CTJoinPatternEx::Draw(CDC* dc) {
     CGStyle* style = GetStyle();
     if (!style) return;
     const int base = style->GetBaseSizeIndex();
-    const float width = ToolLineWidth();
+    // The join's lines stand out from the pieces' own.
+    const float width = WideToolLineWidth();
     const CPickInfo& hover = m_PickState.m_Pick;
     if (!m_Points.empty()) {
         for (CGPCtrlPoint* c : m_Points)

@@ -445,5 +445,5 @@ void CTPatternToAssistant::Draw(CDC* dc) {
     CPointList line;
     line.AddTail(from.m_pt);
     line.AddTail(pick.m_pt);
-    DrawPointList(from.m_pPiece, dc, line, 0, ToolLineWidth() + 1.0f, g_MarkColor1);
+    DrawPointList(from.m_pPiece, dc, line, 0, WideToolLineWidth(), g_MarkColor1);
 }

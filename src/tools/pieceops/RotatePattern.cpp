@@ -116,11 +116,15 @@ void CTRotatePattern::TurnAfter(UINT flags, CPoint pt) {
     Redraw();
 }
 
+void CTRotatePattern::EndDrag(UINT flags, CPoint pt) {
+    TurnAfter(flags, pt);
+    Reset();
+    Redraw();
+}
+
 int CTRotatePattern::OnLButtonDown(UINT flags, CPoint pt) {
     if (m_nStep == 2) {
-        TurnAfter(flags, pt);
-        Reset();
-        Redraw();
+        EndDrag(flags, pt);
         return 1;
     }
     if (!OnMouseMove(flags, pt)) return 0;
@@ -161,8 +165,9 @@ bool CTRotatePattern::AlignGrain(CGPattern* piece) {
 int CTRotatePattern::OnRButtonDown(UINT flags, CPoint pt) {
     if (m_nStep == 1) return 0;
     if (m_nStep == 2) {
-        if (!(flags & MK_CONTROL)) return 0;
-        return TypedTurnWhileDragging(pt) ? 1 : 0;
+        if (flags & MK_CONTROL) return TypedTurnWhileDragging(pt) ? 1 : 0;
+        EndDrag(flags, pt);
+        return 0;
     }
     if (!OnMouseMove(flags, pt) || !m_PickState.m_Pick.m_pPiece) {
         CTKSTool::OnRButtonDown(flags, pt);
@@ -233,5 +238,5 @@ void CTRotatePattern::Draw(CDC* dc) {
     CPointList line;
     line.AddTail(m_CentrePick.m_pt);
     line.AddTail(m_nStep == 1 ? pick.m_pt : m_RefPick.m_pt);
-    DrawPointList(piece, dc, line, 0, ToolLineWidth(), g_MarkColor1);
+    DrawPointList(piece, dc, line, 0, WideToolLineWidth(), g_MarkColor1);
 }

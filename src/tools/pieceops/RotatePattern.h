@@ -1,7 +1,7 @@
 // The rotate-piece tool: turns a piece where it lies in the work area, its
 // geometry untouched. Two left clicks name the centre and a reference point,
 // and the piece then follows the cursor in quarter turns (freely with Ctrl)
-// until a third click; a right click turns the piece until its grain line is
+// until a third click (either button); a right click turns the piece until its grain line is
 // level or upright, a further quarter turn when it already is; with Ctrl the
 // right button turns it by a typed angle.
 #pragma once
@@ -43,6 +43,10 @@ public:
 private:
     // The piece turned live after the cursor in step 2.
     void TurnAfter(UINT flags, CPoint pt);
+    // A click in step 2 without Ctrl's typed turn (the left button, or the
+    // right one): the piece keeps the turn it follows the cursor with, and
+    // the tool starts over.
+    void EndDrag(UINT flags, CPoint pt);
     // A right click on a piece: its grain line made level or upright.
     bool AlignGrain(CGPattern* piece);
     // Ctrl with the right button: the typed angle (dialog 724) about the

@@ -837,6 +837,14 @@ void CTPleat::Draw(CDC* dc) {
         DrawPointList(m_pPattern, dc, ref.m_Polyline, 0, width, m_nStep <= 1 ? g_MarkColor2 : g_MarkColor3);
     for (std::size_t i = 0; i < m_Segments.size(); ++i)
         DrawPointList(m_pPattern, dc, SegmentPolyline(m_Segments[i], m_nSize), 0, width, i ? g_MarkColor3 : g_MarkColor2);
-    for (const CGAssistantCurve* curve : m_PleatLines)
-        DrawPointList(m_pPattern, dc, LinePolyline(curve, m_nSize), 0, width, g_MarkColor1);
+    // Through pleats about to open: each line's upper end, where the pleat
+    // opens from, is marked.
+    const bool upperEnds = m_nStep == 2 && m_nPickMode == kModeLines && m_nSegmentMode == kThrough;
+    for (const CGAssistantCurve* curve : m_PleatLines) {
+        const CPointList line = LinePolyline(curve, m_nSize);
+        DrawPointList(m_pPattern, dc, line, 0, width, g_MarkColor1);
+        if (!upperEnds || line.IsEmpty()) continue;
+        const CPoint upper = m_bUpperFirst ? line.GetHead() : line.GetTail();
+        DrawPointMark(m_pPattern, dc, upper.x, upper.y, g_MarkColor2, g_PointDotSize, g_PointMarkSize2);
+    }
 }

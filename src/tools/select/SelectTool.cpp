@@ -15,7 +15,6 @@
 #include "model/piece/GPattern.h"
 #include "settings/CommandIds.h"
 #include "settings/ViewSettings.h"
-#include "tools/BorderPointRemoval.h"
 #include "tools/select/GradeBarLink.h"
 
 #include <algorithm>
@@ -210,6 +209,8 @@ int CTSelect::OnMouseMove(UINT flags, CPoint pt) {
     if (IsRangePending()) {
         SearchRangeEnd(pt);
     } else if (m_bBoxPick) {
+        // The box gathers points by itself: no pick stands for the cursor.
+        m_PickState.m_Pick.Clear();
         if (!CollectBoxItems(m_ptBoxStart, m_ptBoxEnd, &m_Candidates, 0))
             CollectBoxItems(m_ptBoxStart, m_ptBoxEnd, &m_Candidates, 1);
         if (flags & MK_SHIFT) {
@@ -348,7 +349,11 @@ int CTSelect::OnLButtonDblClk(UINT flags, CPoint pt) {
         if (CGPattern* piece = PieceUnderCursor(flags, pt)) {
             g_PatternSelection.SelectOnly(piece);
             g_PatternSelection.SyncListBox();
-            if (g_ToolHost) g_ToolHost->OpenPieceData();
+            if (g_ToolHost) {
+                g_ToolHost->OpenPieceData();
+                // The piece list shows the piece the window opened on.
+                g_ToolHost->RedrawBars();
+            }
         }
     } else {
         ShowPointDialog();
@@ -358,47 +363,24 @@ int CTSelect::OnLButtonDblClk(UINT flags, CPoint pt) {
 
 int CTSelect::OnRButtonDown(UINT flags, CPoint pt) {
     OnMouseMove(flags, pt);
-    // The point under the cursor: a border control point or an assistant-curve node.
-    const CSelItem* hit = nullptr;
-    for (const CSelItem& c : m_Candidates)
-        if ((c.m_pCtrlPoint && IsBorderKind(c.m_pElement)) || (c.m_pNode && IsAssistantKind(c.m_pElement))) {
-            hit = &c;
-            break;
-        }
-    if (!hit) {
+    // Only a control point or node that the pick engine found under the
+    // cursor is turned: not a hidden grading point, nor what a box or a
+    // pending range has gathered.
+    const CPickInfo& pick = m_PickState.m_Pick;
+    CSelItem item;
+    if (pick.m_nKind == PICK_CTRL_POINT) ItemFromElemRef(pick.m_nSize, pick.m_Elem, &item);
+    const bool onPoint = item.m_pPoint && ((item.m_pCtrlPoint && IsBorderKind(item.m_pElement)) ||
+                                           (item.m_pNode && IsAssistantKind(item.m_pElement)));
+    if (!onPoint) {
         const int result = CTKSTool::OnRButtonDown(flags, pt);
         InvalidateToolView();
         return result;
     }
-    const CSelItem item = *hit;
     CGPattern* piece = PieceOfItem(item);
     if (flags & MK_SHIFT) {
-        // An assistant curve's node changes between corner and curve point; a
-        // border control point is deleted unless it holds an opening, the
-        // symmetry axis or the curve's shape.
-        if (item.m_pNode) {
-            ToggleNodeCorner(item.m_pNode, item.m_pLine, 1);
-        } else if (auto* curve = dynamic_cast<CGPCurve*>(item.m_pElement);
-                   curve && CanRemoveBorderCtrlPoint(curve, item.m_pCtrlPoint)) {
-            SaveUndo();
-            const CGDPPoint* point = item.m_pCtrlPoint->m_pPoint;
-            if (m_pDragCtrlPoint == item.m_pCtrlPoint) EndRangeGesture();
-            // The piece's own primitives before: only they can go with the point.
-            std::vector<const CGPPrimitive*> own;
-            for (int k = 0; piece && k < piece->GetPrimitiveCount(); ++k) own.push_back(piece->GetPrimitiveAt(k));
-            RemoveBorderCtrlPoint(curve, item.m_pCtrlPoint);
-            if (piece) piece->UpdatePrimitive(curve, 1);
-            // Items of the point, or of a dart or notch that went with it,
-            // would point at freed objects; items of other pieces stay.
-            const auto gone = [&](const CSelItem& i) {
-                return i.m_pCtrlPoint == item.m_pCtrlPoint || i.m_pPoint == point ||
-                       (i.m_pElement && std::find(own.begin(), own.end(), i.m_pElement) != own.end() &&
-                        !piece->FindPrimitive(i.m_pElement));
-            };
-            std::erase_if(m_Selection, gone);
-            std::erase_if(m_Candidates, gone);
-            if (gone(m_DragItem)) m_DragItem.Clear();
-        }
+        // Corner and curve point change places; nothing is deleted.
+        if (item.m_pNode) ToggleNodeCorner(item.m_pNode, item.m_pLine, 1);
+        else ToggleCtrlPointCorner(item.m_pCtrlPoint, 1);
         g_PatternSelection.SyncListBox();
     } else if (item.m_pCtrlPoint || !IsLineEnd(item.m_pLine, item.m_pNode)) {
         SaveUndo();

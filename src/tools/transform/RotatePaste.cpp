@@ -305,14 +305,15 @@ int CTRotatePaste::OnConfirm() {
     return 1;
 }
 
-void CTRotatePaste::BuildSourceOutlines() {
-    m_SourceOutlines.clear();
-    const int size = m_nSelSize;
+void CTRotatePaste::BuildSourceOutlines() { m_SourceOutlines = SelectionOutlines(m_nSelSize); }
+
+std::vector<CPointList> CTRotatePaste::SelectionOutlines(int size) const {
+    std::vector<CPointList> out;
     for (CGDPPrimitive* e : m_selElements) {
         CPointList list;
         if (auto* p = dynamic_cast<CGDPPoint*>(e)) list.AddTail(p->GetPos(size));
         else if (auto* l = dynamic_cast<CGDPLine*>(e)) l->BuildSizePolyline(size, &list);
-        m_SourceOutlines.push_back(list);
+        out.push_back(list);
     }
     for (CGPPrimitive* p : m_selPrimitives) {
         CPointList list;
@@ -321,8 +322,9 @@ void CTRotatePaste::BuildSourceOutlines() {
         } else if (auto* curve = dynamic_cast<CGAssistantCurve*>(p)) {
             curve->GetPolyline(size, &list);
         }
-        m_SourceOutlines.push_back(list);
+        out.push_back(list);
     }
+    return out;
 }
 
 void CTRotatePaste::UpdatePreview(CPoint centre, CPoint start, CPoint end) {
@@ -502,10 +504,15 @@ int CTRotatePaste::UndoStep() {
 }
 
 void CTRotatePaste::Draw(CDC* dc) {
-    // One unit wider than the line width setting, as the tools' other lines.
-    const float width = ToolLineWidth();
-    for (CGDPPrimitive* e : m_selElements) HighlightDraftElement(dc, e);
-    for (CGPPrimitive* p : m_selPrimitives) HighlightPrimitive(dc, p, m_nSelSize, false);
+    // The selection, its turned copy and the construction lines stand out
+    // from the lines beneath them: one unit wider than a normal line.
+    const float width = WideToolLineWidth();
+    auto outline = [&](const CPointList& list) {
+        if (list.GetCount() == 1) DrawDotMark(m_pSelPiece, dc, list.GetHead().x, list.GetHead().y, g_MarkColor1, g_PointDotSize);
+        else DrawPointList(m_pSelPiece, dc, list, 0, width, g_MarkColor1);
+    };
+    // In the size it was picked in, where the turn is measured.
+    for (const CPointList& list : SelectionOutlines(m_nSelSize)) outline(list);
     const CPickInfo& pick = m_PickState.m_Pick;
     if (m_nStep == 3) {
         CPointList band;
@@ -513,10 +520,7 @@ void CTRotatePaste::Draw(CDC* dc) {
         band.AddTail(pick.m_pt);
         DrawPointList(m_pSelPiece, dc, band, 0, width, g_MarkColor2);
     } else if (m_nStep == 4) {
-        for (const CPointList& list : m_PreviewOutlines) {
-            if (list.GetCount() == 1) DrawDotMark(m_pSelPiece, dc, list.GetHead().x, list.GetHead().y, g_MarkColor1, g_PointDotSize);
-            else DrawPointList(m_pSelPiece, dc, list, 0, width, g_MarkColor1);
-        }
+        for (const CPointList& list : m_PreviewOutlines) outline(list);
         CPointList band;
         band.AddTail(GetPickPosition(m_nSelSize, m_Start));
         band.AddTail(GetPickPosition(m_nSelSize, m_Centre));

@@ -63,6 +63,9 @@ private:
     bool IsPointPick(int kind) const;
     bool FarEnough(CPoint p, CPoint from) const;
     void BuildSourceOutlines();
+    // The selected elements' geometry in the size, in selection order: a
+    // point or point mark as its one position, a line or curve as its polyline.
+    std::vector<CPointList> SelectionOutlines(int size) const;
     void UpdatePreview(CPoint centre, CPoint start, CPoint end);
     void ToggleElement(CGDPPrimitive* element);
     void TogglePrimitive(CGPPrimitive* primitive);

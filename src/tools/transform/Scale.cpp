@@ -312,9 +312,10 @@ void CTScale::Finish() {
 
 void CTScale::Draw(CDC* dc) {
     const CPickInfo& pick = m_PickState.m_Pick;
-    const float width = ToolLineWidth();
     if (m_nStep == 0) {
-        if (IsOnLinePick(pick.m_nKind)) DrawPointList(pick.m_pPiece, dc, pick.m_Line1.m_Polyline, 0, width, g_MarkColor1);
+        // The line whose length a click would take stands out from the piece's own.
+        if (IsOnLinePick(pick.m_nKind))
+            DrawPointList(pick.m_pPiece, dc, pick.m_Line1.m_Polyline, 0, WideToolLineWidth(), g_MarkColor1);
         else CTKSTool::Draw(dc);
         return;
     }
@@ -330,6 +331,6 @@ void CTScale::Draw(CDC* dc) {
     CPointList line;
     line.AddTail(m_FirstPick.m_pt);
     line.AddTail(to);
-    DrawPointList(first, dc, line, 0, width, g_MarkColor1);
+    DrawPointList(first, dc, line, 0, ToolLineWidth(), g_MarkColor1);
 }
 

@@ -308,7 +308,8 @@ int CTShrink::UndoStep() {
 
 void CTShrink::Draw(CDC* dc) {
     CTKSTool::Draw(dc);
-    const float width = ToolLineWidth();
+    // The chosen runs stand out from the piece's own lines.
+    const float width = WideToolLineWidth();
     for (const auto* list : {&m_Segments, &m_Curves})
         for (const CLineRef& line : *list) DrawPointList(m_pSelectionPiece, dc, line.m_Polyline, 0, width, g_MarkColor1);
     if (!m_pLocalDlg || !m_pSelectionPiece) return;

@@ -241,10 +241,6 @@ public:
     // '.' (only in three characters or more). Locale-free: "1,5" is no number.
     static int IsNumberText(std::string_view text);
 
-    // Workbook exchange belongs to the size table; the plain grid has none.
-    virtual int ImportExcel() { return 0; }
-    virtual int ExportExcel() { return 0; }
-
     // ---- The owner ----
     void SetOwner(IGridOwner* owner) { m_pOwner = owner; }
     IGridOwner* GetOwner() const { return m_pOwner; }

@@ -4,13 +4,17 @@
 // and 64), a diamond dart, an inner tapered dart and an inner V dart, every
 // dart point moving (100, 50) a size.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "geometry/Distances.h"
+#include "geometry/TaperedDartGeometry.h"
+#include "model/CurrentUnits.h"
 #include "model/kinds/GInnerDart.h"
 #include "model/kinds/GTaperedDart.h"
 #include "model/kinds/GVDart.h"
 #include "tooldialogs/TaperedDartDlg.h"
 #include "tooldialogs/VDartDlg.h"
+#include "widgets/grid/SizeValueGrid.h"
 #include "tools/adjust/Modify.h"
 #include "tools/adjust/ModifyClasses.h"
 #include "tools/adjust/ModifyDart.h"
@@ -377,6 +381,43 @@ TEST_F(ModifyDart, TaperedDartEdits) {
     EXPECT_EQ(Dart(4), nullptr);
     EXPECT_EQ(Border()->GetCtrlPointCount(), cornersBefore - 1);
     EXPECT_EQ(m_runner.PendingScripts(), 0u);
+}
+
+// While 812 is open on the border's tapered dart, a width typed in the pick's
+// size shows at once: the tool's graphics are redrawn and draw the dart from
+// the edited measures (mouth 60 mm wide from the mouth's middle towards the
+// tip, waist 20 mm wide at 50 mm, 100 mm long); Cancel leaves no preview.
+TEST_F(ModifyDart, TheTaperedDialogPreviewsItsMeasuresOnTheDart) {
+    const CPoint mid(12000, 20000), tip(12000, 10000);
+    CMarkProbe<CTModifyDart> probe;
+    CRecordingDC before, expected;
+    probe.DrawPointList(m_piece, &expected, TaperedDartPreview(mid, tip, 6000, 2000, 5000, 10000), 0,
+                        g_LineThickness + 1.0f, g_MarkColor1);
+    bool redrawn = false, shown = false, shownBefore = false;
+    m_runner.ExpectDialog<CTaperedDartDlg>(IDD_TAPERED_DART, [&](CTaperedDartDlg& dlg) {
+        m_tool.Draw(&before);
+        shownBefore = DrawsWithin(before, expected);
+        CSizeValueGrid* grid = dlg.GetGrid();
+        ASSERT_NE(grid, nullptr);
+        const int graphics = m_draft.m_nToolGraphics;
+        // W1 of S1, the size the dart was picked in.
+        grid->SetCurrentCell(1, 2, 1);
+        grid->SetCellText(1, 2, 1, LengthToTextCurrent(6000));
+        dlg.OnGridTextChanged(grid);
+        redrawn = m_draft.m_nToolGraphics > graphics;
+        CRecordingDC now;
+        m_tool.Draw(&now);
+        shown = DrawsWithin(now, expected);
+        dlg.OnCancel();
+    });
+    EXPECT_EQ(Press(Dart(4)), 0);
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_FALSE(shownBefore);
+    EXPECT_TRUE(redrawn);
+    EXPECT_TRUE(shown);
+    CRecordingDC after;
+    m_tool.Draw(&after);
+    EXPECT_FALSE(DrawsWithin(after, expected));
 }
 
 // The diamond dart: a base-size width of 0 turns it into an inner tapered

@@ -287,6 +287,42 @@ TEST_F(ModifyHole, AnUngroupedRowOpensWithGroupsOfTwo) {
     EXPECT_EQ(Params(row).groupSize, 1) << "OK keeps the row ungrouped";
 }
 
+// A row at a fixed spacing loads its direction from where it starts: from
+// the line's last node it runs back along the line whatever flag it stored,
+// and it hides no end hole; OK writes that direction, so its holes stand
+// back from the last node.
+TEST_F(ModifyHole, AFixedSpacingRowTakesItsDirectionFromItsStart) {
+    const std::vector<CGDPPoint*> ends = NodePoints(m_line);
+    CGDrillAttr attr;
+    attr.m_nRadius = 300;
+    auto* row = Add(new CGDrillHole(m_piece, m_line, {3, 3, 3}, ends[1], 1, {500, 500, 500},
+                                    std::vector<std::vector<int>>(3, std::vector<int>(2, 1000)), attr));
+    CHoleRowParams stored = Params(row);
+    stored.showFirst = stored.showLast = 0;
+    row->SetParams(stored);
+    int direction = -1, hideFirst = -1, hideLast = -1, evenly = -1;
+    m_runner.ExpectDialog<CHoleLineDlg>(IDD_DRILL_LINE, [&](CHoleLineDlg& dlg) {
+        direction = dlg.m_Values.direction;
+        hideFirst = dlg.m_Values.hideFirst;
+        hideLast = dlg.m_Values.hideLast;
+        evenly = dlg.m_Values.evenly;
+        dlg.OnOK();
+    });
+    EXPECT_EQ(Press(m_drillTool, row), 1);
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(evenly, 0);
+    EXPECT_EQ(direction, 0);
+    EXPECT_EQ(hideFirst, 0);
+    EXPECT_EQ(hideLast, 0);
+    EXPECT_EQ(Params(row).direction, 0);
+    std::vector<int> xs;
+    CPoint p;
+    CGDrillAttr a;
+    for (int i = 0; row->GetHole(1, i, &p, &a); ++i) xs.push_back(p.x);
+    ASSERT_EQ(xs.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(xs[static_cast<std::size_t>(i)], 14500 - 1000 * i, 2) << "hole " << i;
+}
+
 // Every count 0 deletes the row in every size; its undo brings it back.
 // Cancel of the row dialog leaves the bytes and both lists as before.
 TEST_F(ModifyHole, RowCountsZeroDeleteAndCancelKeeps) {

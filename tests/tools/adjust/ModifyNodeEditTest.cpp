@@ -6,9 +6,11 @@
 #include "model/kinds/GAssistantCurve.h"
 #include "tooldialogs/DialogText.h"
 #include "tooldialogs/MoveAmountDlg.h"
+#include "tools/LengthComparisonRefresh.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -140,6 +142,18 @@ TEST_F(ModifyNodeTest, DeletingANodeTakesItsPointAlongOrChangesNothing) {
 }
 
 TEST_F(ModifyNodeTest, DeleteBetweenNodesRemovesTheWholeElement) {
+    // The open length-comparison window is told once the line is gone.
+    static std::vector<std::size_t> s_linesWhenTold;
+    static std::function<std::size_t()> s_lines;
+    s_linesWhenTold.clear();
+    s_lines = [this] {
+        std::size_t n = StyleElements<CGDPLine>().size();
+        for (POSITION pos = m_style->GetFirstPatternPosition(); pos;)
+            n += Primitives<CGAssistantCurve>(m_style->GetNextPattern(pos)).size();
+        return n;
+    };
+    const LengthComparisonRefresh kept = g_RefreshLengthComparison;
+    g_RefreshLengthComparison = [](CGStyle*) { s_linesWhenTold.push_back(s_lines()); };
     // In the drafting area the line goes, and of its points those nothing
     // else shows: the hidden ones.
     CGDPPoint* hidden = NodePoints(m_line)[1];
@@ -148,6 +162,7 @@ TEST_F(ModifyNodeTest, DeleteBetweenNodesRemovesTheWholeElement) {
     ASSERT_EQ(m_pointCurve.m_nState, CTModifyPointCurve::kOnLine);
     EXPECT_EQ(m_modify.OnDeleteDown(), 1);
     EXPECT_TRUE(StyleElements<CGDPLine>().empty());
+    EXPECT_EQ(s_linesWhenTold, std::vector<std::size_t>{0});
     const std::vector<CGDPPoint*> points = StyleElements<CGDPPoint>();
     EXPECT_EQ(points.size(), 3u);
     EXPECT_EQ(std::count(points.begin(), points.end(), hidden), 0);
@@ -162,6 +177,8 @@ TEST_F(ModifyNodeTest, DeleteBetweenNodesRemovesTheWholeElement) {
     Move(m_modify, PieceAt(piece, {2500, 3000}));
     m_modify.OnDeleteDown();
     EXPECT_TRUE(Primitives<CGAssistantCurve>(piece).empty());
+    g_RefreshLengthComparison = kept;
+    EXPECT_EQ(s_linesWhenTold, (std::vector<std::size_t>{0, 0}));
 }
 
 TEST_F(ModifyNodeTest, InsertAddsANodeOnTheLineAndShowsAHiddenNodePoint) {

@@ -572,6 +572,42 @@ TEST_F(ModifyPointTest, ALonePointSnapsToAnotherPointUnlessCtrlIsHeld) {
     }
 }
 
+// A carried point snaps to the nodes the line's own point pick offers: a
+// corner, or a curve node whose point is shown; a hidden curve node is passed
+// over and the point stays under the cursor.
+TEST_F(ModifyPointTest, ACarriedPointSnapsOnlyToTheNodesALineOffers) {
+    const struct {
+        const char* what;
+        int type, visible;
+        CPoint expected;
+    } cases[] = {
+        {"corner, hidden", NODE_CORNER, 0, {5000, 1000}},
+        {"curve node, shown", NODE_CURVE, 1, {5000, 1000}},
+        {"curve node, hidden", NODE_CURVE, 0, {5050, 1030}},
+    };
+    // The line's middle node.
+    CGDCtrlPointList nodes;
+    m_line->GetNodes(&nodes);
+    CGDCtrlPoint* middle = nodes.GetAt(nodes.FindIndex(1));
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        middle->m_nType = c.type;
+        middle->m_pPoint->SetVisible(c.visible);
+        const CPoint from(9000, 10000 + 3000 * i++);
+        CGDPPoint* lone = Point(from);
+        Click(m_modify, from);
+        ASSERT_EQ(m_pointCurve.m_pElement, lone);
+        Move(m_modify, {5050, 1030});
+        EXPECT_EQ(lone->GetPos(1), c.expected);
+        Press(m_modify, {5050, 1030});
+        m_modify.OnLButtonUp(0, Px({5050, 1030}));
+        m_modify.Reset();
+        // Dropped on the node, it would be the next case's snap.
+        lone->SetVisible(0);
+    }
+}
+
 TEST_F(ModifyPointTest, APressOnTheLineInsertsANodeThatIsDraggedAtOnce) {
     Click(m_modify, {3000, 1000});
     ASSERT_EQ(m_pointCurve.m_nState, CTModifyPointCurve::kOnLine);

@@ -224,7 +224,7 @@ TEST_F(AngleLineTool, BadTextsCancelUndoAndTheDialogLeaveNothing) {
         {"the angle -", [&] { Enter("-"); }, 2},
         {"the angle 1e999", [&] { Enter("1e999"); }, 2},
         {"the length abc", [&] { Enter("30"); Enter("abc"); }, 2},
-        {"the length 1/0", [&] { Enter("30"); Enter("1/0"); }, 2},
+        {"the length /2", [&] { Enter("30"); Enter("/2"); }, 2},
         {"the length beyond the model's range", [&] { Enter("30"); Enter("99999999"); }, 2},
         {"Esc", [&] { m_tool.Cancel(); }, 0},
         {"a tool switch", [&] { m_tool.Deactivate(); }, 0},
@@ -284,6 +284,28 @@ TEST_F(AngleLineTool, TheDialogGivesTheEndAndAFinishedLineIsOneUndo) {
     EXPECT_EQ(m_bytes.m_entries.size(), 1u);
     ASSERT_EQ(m_bytes.RollBack(), 1);
     EXPECT_EQ(Bytes(), before);
+}
+
+// The dialog hands the tool the end its opening texts give at once, and the
+// reverse check is off for a line of no length, before a key is pressed.
+TEST_F(AngleLineTool, TheDialogOpensWithItsEndGivenAndTheReverseFollowingTheLength) {
+    StartOnTheLine();
+    Rest({19000, 19000});
+    m_tool.m_ptDialogEnd = CPoint(0, 0);
+    m_runner.ExpectDialog<CAngleLineDlg>(IDD_ANGLE_LINE, [&](CAngleLineDlg& dlg, CScriptDialogSite& site) {
+        EXPECT_EQ(m_tool.m_ptDialogEnd, CPoint(19000, 19000));
+        EXPECT_TRUE(site.Control(IDC_ANGLE_LINE_REVERSE).enabled);
+        dlg.OnCancel();
+    });
+    Click(m_tool, {19000, 19000});
+    m_runner.ExpectDialog<CAngleLineDlg>(IDD_ANGLE_LINE, [&](CAngleLineDlg& dlg, CScriptDialogSite& site) {
+        EXPECT_EQ(dlg.m_strLength, "0");
+        EXPECT_FALSE(site.Control(IDC_ANGLE_LINE_REVERSE).enabled);
+        dlg.OnCancel();
+    });
+    Rest(kS);
+    Click(m_tool, kS);
+    EXPECT_TRUE(m_runner.Problems().empty());
 }
 
 TEST_F(AngleLineTool, TwoPointReference) {

@@ -119,7 +119,7 @@ TEST_F(ArcCutTool, RadiiThatGiveNoArcAndEveryWayOutLeaveTheFileAlone) {
         {"a radius too large for the lines", [&] { AnswerRadius("200"); }},
         {"a radius beyond the model's range", [&] { AnswerRadius("99999999999"); }},
         {"\"abc\" as 0", [&] { AnswerRadius("abc"); }},
-        {"\"1/0\" as 0", [&] { AnswerRadius("1/0"); }},
+        {"\"/2\" as 0", [&] { AnswerRadius("/2"); }},
         {"\"-\" as 0", [&] { AnswerRadius("-"); }},
         {"the dialog cancelled", [&] { AnswerRadius("20", false); }},
     };

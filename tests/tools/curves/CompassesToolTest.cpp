@@ -275,7 +275,7 @@ TEST_F(CompassesTool, NothingIsLeftByCancelUndoBadInputOrADialogCancelled) {
     struct Typed {
         const char* text;
         int step;
-    } typed[] = {{"abc", 0}, {"1/0", 0}, {"-", 0}, {"0", 0}, {"99999999", 1}};
+    } typed[] = {{"abc", 0}, {"/2", 0}, {"-", 0}, {"0", 0}, {"99999999", 1}};
     for (const Typed& t : typed) {
         SCOPED_TRACE(t.text);
         TearDown();

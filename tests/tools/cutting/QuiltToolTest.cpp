@@ -3,6 +3,7 @@
 // assistant curve as the first range, the reference line, values that make
 // no lines, the edit and the removal by a right click, and the steps back.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "model/kinds/GQuiltLines.h"
 #include "model/piece/GBorder.h"
@@ -52,6 +53,7 @@ protected:
 
     static constexpr CPoint kCorner[4] = {{1000, 1000}, {5000, 1000}, {5000, 4000}, {1000, 4000}};
     CTQuilt m_tool;
+    CMarkProbe<CTQuilt> m_probe;
     CGPattern* m_piece = nullptr;
 };
 
@@ -273,6 +275,34 @@ TEST_F(QuiltTool, TheWayOnIsDrawnToTheCursor) {
     }
     EXPECT_TRUE(rubber) << "the reference line from its start to the cursor";
     EXPECT_GT(atCursor, 0) << "a cross at the cursor";
+}
+
+// Over empty paper at the start an X mark stands at the cursor; a click
+// inside a piece takes its border in the size whose outline holds the click
+// (here only the largest size, the piece growing 10 mm a size to the right).
+TEST_F(QuiltTool, TheStartMarksEmptyPaperAndTakesTheBorderOfTheSizeClickedIn) {
+    const CPoint paper(20000, 20000);
+    Move(m_tool, paper);
+    EXPECT_EQ(m_tool.m_PickState.m_Pick.m_nKind, PICK_FREE);
+    EXPECT_EQ(m_tool.m_PickState.m_Pick.m_pPiece, nullptr);
+    CRecordingDC drawn, cross;
+    m_tool.Draw(&drawn);
+    const CPoint at = m_style->ScreenToModel(Px(paper));
+    m_probe.DrawXMark(nullptr, &cross, at.x, at.y, g_MarkColor1, g_PointMarkSize2);
+    EXPECT_TRUE(DrawsWithin(drawn, cross));
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, Px(paper)), 0);
+    EXPECT_EQ(m_tool.m_nStep, 0);
+
+    CGPattern* grown = Piece({{1000, 1000}, {5000, 1000}, {5000, 4000}, {1000, 4000}}, CPoint(20000, 0), 0.0, 1000);
+    Click(m_tool, PieceAt(grown, {5500, 2500}));
+    ASSERT_EQ(m_tool.m_nStep, 3);
+    EXPECT_EQ(m_tool.m_pPiece, grown);
+    EXPECT_EQ(m_tool.m_nSize, 2);
+    ASSERT_EQ(m_tool.m_Outlines.size(), 1u);
+    CPointList outline;
+    Primitives<CGBorder>(grown).front()->GetPolyline(2, &outline);
+    outline.AddTail(outline.GetHead());
+    EXPECT_EQ(m_tool.m_Outlines[0], outline);
 }
 
 }  // namespace

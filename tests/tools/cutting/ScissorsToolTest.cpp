@@ -1154,9 +1154,10 @@ TEST(CompletionEscapement, TurnsByTheRotationsIntoOneTurn) {
 
 }  // namespace
 
-// The scissors and the seam allowance tool show their steps on the prompt
-// line as soon as they are chosen, and the idle prompt after.
-TEST_F(ScissorsTool, ScissorsAndSeamShowTheirStepsWhenChosen) {
+// The scissors and the seam allowance tool set no prompt of their own when
+// chosen (the prompt line keeps their command's text), and the idle prompt
+// after.
+TEST_F(ScissorsTool, ScissorsAndSeamSetNoPromptOfTheirOwnWhenChosen) {
     CTSeam seam;
-    ExpectStepPromptsWhenChosen(m_draft, {{&m_scissors, kPromptScissors}, {&seam, kPromptSeam}});
+    ExpectStepPromptsWhenChosen(m_draft, {{&m_scissors, 0}, {&seam, 0}});
 }

@@ -15,6 +15,7 @@
 #include "geometry/RectMapping.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GKnifePleat.h"
+#include "model/kinds/GNotchBase.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GBorder.h"
 #include "tooldialogs/darts/InsertDartDlg.h"
@@ -23,6 +24,8 @@
 #include "tools/darts/SpreadDartCap.h"
 #include "tools/darts/SpreadDartPiece.h"
 #include "tools/darts/TransferDart.h"
+#include "tools/SeamLineCarry.h"
+#include "tools/cutting/SeamToBorder.h"
 #include "common/FileWriters.h"
 
 #include <algorithm>
@@ -123,6 +126,19 @@ protected:
                                                          if (ok) d.OnOK();
                                                          else d.OnCancel();
                                                      });
+    }
+    // A fresh piece for the next case.
+    void Again() {
+        TearDown();
+        m_P.clear();
+        SetUp();
+    }
+    // The curve's outline in the size, its first point again at the end.
+    static CPointList Closed(CGPCurve* curve, int s) {
+        CPointList outline;
+        curve->GetPolyline(s, &outline);
+        outline.AddTail(outline.GetHead());
+        return outline;
     }
     std::vector<CGPCtrlPoint*> BorderPoints() const {
         std::vector<CGPCtrlPoint*> out;
@@ -482,32 +498,26 @@ TEST_F(PieceSpreadDart, PleatsOrASmoothWidening) {
 // cap go with the cap's opened parts in every size, each as far from the new
 // border as it was from the old one and on the same side of it (a cut-line
 // copy outside, a net-line copy inside), its notch with it, and nothing is
-// reported dropped; for darts, pleats and the smooth widening.
+// reported dropped; for darts, pleats and the smooth widening. The darts and
+// pleats give the copy two points each besides.
 TEST_F(PieceSpreadDart, SpreadingCarriesTheSeamLineCopyAlong) {
-    auto closed = [](CGPCurve* curve, int s) {
-        CPointList outline;
-        curve->GetPolyline(s, &outline);
-        outline.AddTail(outline.GetHead());
-        return outline;
-    };
     for (int run = 0; run < 6; ++run) {
         const int mode = run % 3, off = run < 3 ? 1000 : -1000;
         SCOPED_TRACE("mode " + std::to_string(mode) + " off " + std::to_string(off));
-        if (run) {
-            TearDown();
-            m_P.clear();
-            SetUp();
-        }
+        if (run) Again();
         m_pPiece->m_strName = "Sleeve";
         CGSeamLine* copy = SeamLineCopy(m_pPiece, off);
-        auto* notch = new CGSeamLineNotch(m_pPiece, copy, copy->GetCtrlPointByIndex(2)->m_pPoint, 0, 1, 0);
+        CGDPPoint* notched = copy->GetCtrlPointByIndex(2)->m_pPoint;
+        auto* notch = new CGSeamLineNotch(m_pPiece, copy, notched, 0, 1, 0);
         m_pPiece->AddPrimitive(notch);
         m_pPiece->AddToSize(-1, notch);
         const std::vector<std::vector<CPoint>> was = CtrlPositions(copy);
+        std::vector<const CGDPPoint*> points;
+        for (POSITION pos = copy->GetFirstCtrlPointPosition(); pos;) points.push_back(copy->GetNextCtrlPoint(pos)->m_pPoint);
         std::vector<std::vector<double>> apart(was.size());  // [point][size]
         for (std::size_t i = 0; i < was.size(); ++i)
             for (int s = 0; s < 3; ++s)
-                apart[i].push_back(DistanceToPolyline(was[i][s].x, was[i][s].y, closed(m_pBorder, s)));
+                apart[i].push_back(DistanceToPolyline(was[i][s].x, was[i][s].y, Closed(m_pBorder, s)));
         const CSeamLineDropWatch watch;
         ChooseCap();
         AnswerSegment(3, "10", mode);
@@ -518,14 +528,14 @@ TEST_F(PieceSpreadDart, SpreadingCarriesTheSeamLineCopyAlong) {
         EXPECT_EQ(Primitives<CGSeamLine>(m_pPiece).size(), 1u);
         EXPECT_TRUE(watch.Names().empty());
         ASSERT_NE(m_pPiece->FindPrimitive(notch), nullptr);
-        EXPECT_TRUE(notch->UsesElement(copy->GetCtrlPointByIndex(2)->m_pPoint));
-        const std::vector<std::vector<CPoint>> now = CtrlPositions(copy);
-        ASSERT_EQ(now.size(), was.size());
+        EXPECT_TRUE(notch->UsesElement(notched));
+        EXPECT_EQ(copy->GetCtrlPointCount(), static_cast<int>(was.size()) + (mode == 2 ? 0 : 2 * 3));
         for (int s = 0; s < 3; ++s) {
-            const CPointList outline = closed(m_pBorder, s);
-            for (std::size_t i = 0; i < now.size(); ++i) {
+            const CPointList outline = Closed(m_pBorder, s);
+            for (std::size_t i = 0; i < points.size(); ++i) {
                 SCOPED_TRACE("size " + std::to_string(s) + " point " + std::to_string(i));
-                const CPoint p = now[i][static_cast<std::size_t>(s)];
+                ASSERT_NE(copy->FindCtrlPointByPoint(points[i]), nullptr);
+                const CPoint p = points[i]->GetPos(s);
                 EXPECT_NEAR(DistanceToPolyline(p.x, p.y, outline), apart[i][static_cast<std::size_t>(s)], 150);
                 EXPECT_EQ(PointInPolygon(p, outline), off > 0 ? -1 : 1);
                 // Beside the cap's inner points the copy moved; beside the
@@ -538,6 +548,125 @@ TEST_F(PieceSpreadDart, SpreadingCarriesTheSeamLineCopyAlong) {
                 }
             }
         }
+        CheckModelInEverySize();
+    }
+}
+
+// The darts and pleats the spread opens take the seam-line copy with them: the
+// copy opens where each one's sides meet it (on their way in for a net-line
+// copy inside the border, carried on outwards for a cut-line copy outside)
+// in every size, runs through nothing inside the opening, and holds the
+// item's seam-line counterpart there, linked to it; exchanged back (F5), the
+// copy's openings are the new border's darts and pleats.
+TEST_F(PieceSpreadDart, TheOpeningsOpenTheSeamLineCopyToo) {
+    for (int run = 0; run < 4; ++run) {
+        const int mode = run % 2, off = run < 2 ? 1000 : -1000;
+        SCOPED_TRACE("mode " + std::to_string(mode) + " off " + std::to_string(off));
+        if (run) Again();
+        CGSeamLine* copy = SeamLineCopy(m_pPiece, off);
+        ChooseCap();
+        AnswerSegment(3, "10", mode);
+        RightClickAt(CPoint(15000, -10000));
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        ASSERT_EQ(m_pBorder->GetSeamLinePartner(), copy);
+        // Each item: its border end, its inner end, and its counterpart's points.
+        struct COpening {
+            CGDPPoint *ends[2], *inner[2], *copied[2];
+        };
+        std::vector<COpening> openings;
+        if (mode == 0) {
+            for (CGVDart* dart : Primitives<CGVDart>(m_pPiece)) {
+                CVDartParams v, w;
+                dart->GetParams(&v);
+                CGSeamLineVDart* partner = dart->GetSeamLinePartner();
+                ASSERT_NE(partner, nullptr);
+                EXPECT_EQ(partner->GetSource(), dart);
+                partner->GetParams(&w);
+                EXPECT_EQ(w.border, copy);
+                EXPECT_EQ(w.apex, v.apex);
+                openings.push_back({{v.legStart, v.legEnd}, {v.apex, v.apex}, {w.legStart, w.legEnd}});
+            }
+        } else {
+            for (CGKnifePleat* pleat : Primitives<CGKnifePleat>(m_pPiece)) {
+                CPleatParams p, q;
+                pleat->GetParams(&p);
+                CGSeamLineKnifePleat* partner = pleat->GetSeamLinePartner();
+                ASSERT_NE(partner, nullptr);
+                EXPECT_EQ(partner->GetSource(), pleat);
+                partner->GetParams(&q);
+                EXPECT_EQ(q.firstBorder, copy);
+                EXPECT_EQ(q.lineEnd1, p.lineEnd1);
+                EXPECT_EQ(q.lineEnd2, p.lineEnd2);
+                openings.push_back({{p.lineStart1, p.lineStart2}, {p.lineEnd1, p.lineEnd2}, {q.lineStart1, q.lineStart2}});
+            }
+        }
+        ASSERT_EQ(openings.size(), 3u);
+        std::vector<std::vector<CPoint>> where;  // the copy's opening points, [point][size]
+        for (const COpening& o : openings) {
+            CGPCtrlPoint* at[2] = {copy->FindCtrlPointByPoint(o.copied[0]), copy->FindCtrlPointByPoint(o.copied[1])};
+            ASSERT_TRUE(at[0] && at[1]);
+            EXPECT_EQ(at[0]->m_nType | at[1]->m_nType, CPT_OPENING_FIRST | CPT_OPENING_SECOND);
+            CGPCtrlPoint* first = at[0]->m_nType == CPT_OPENING_FIRST ? at[0] : at[1];
+            CGPCtrlPoint* second = first == at[0] ? at[1] : at[0];
+            EXPECT_EQ(CtrlPointsForward(first, second).size(), 2u) << "nothing between";
+            // The copy's points on either side of the opening: it ran straight
+            // between them across it.
+            CGPCtrlPoint *before = nullptr, *after = nullptr;
+            copy->GetPrevCtrlPointWrapped(first, &before);
+            copy->GetNextCtrlPointWrapped(second, &after);
+            ASSERT_TRUE(before && after);
+            for (int k = 0; k < 2; ++k) {
+                where.push_back({});
+                for (int s = 0; s < 3; ++s) {
+                    SCOPED_TRACE("side " + std::to_string(k) + " size " + std::to_string(s));
+                    const CPoint e = o.ends[k]->GetPos(s), in = o.inner[k]->GetPos(s), p = o.copied[k]->GetPos(s);
+                    where.back().push_back(p);
+                    // On the side's line (within a tenth of a millimetre), inwards
+                    // from its border end for a copy inside, outwards for one
+                    // outside, and on the copy as it ran across the opening.
+                    const double dx = in.x - e.x, dy = in.y - e.y, len = std::hypot(dx, dy);
+                    ASSERT_GT(len, 0.0);
+                    const double across = ((p.x - e.x) * dy - (p.y - e.y) * dx) / len;
+                    const double along = ((p.x - e.x) * dx + (p.y - e.y) * dy) / len;
+                    EXPECT_NEAR(across, 0.0, 10.0);
+                    EXPECT_GT(along * (off > 0 ? -1 : 1), 0.0);
+                    CPointList bridge;
+                    bridge.AddTail(before->m_pPoint->GetPos(s));
+                    bridge.AddTail(after->m_pPoint->GetPos(s));
+                    EXPECT_LE(DistanceToPolyline(p.x, p.y, bridge), 2.0);
+                    const CPointList outline = Closed(m_pBorder, s);
+                    EXPECT_EQ(PointInPolygon(p, outline), off > 0 ? -1 : 1);
+                }
+            }
+        }
+        CheckModelInEverySize();
+        // F5: the copy becomes the border with the openings it holds.
+        CTSeamToBorder exchange;
+        exchange.Activate();
+        exchange.ExchangePiece(m_pPiece);
+        exchange.Deactivate();
+        std::vector<std::vector<CPoint>> now;
+        if (mode == 0) {
+            for (CGVDart* dart : Primitives<CGVDart>(m_pPiece)) {
+                CVDartParams v;
+                dart->GetParams(&v);
+                for (CGDPPoint* p : {v.legStart, v.legEnd}) now.push_back({p->GetPos(0), p->GetPos(1), p->GetPos(2)});
+            }
+        } else {
+            for (CGKnifePleat* pleat : Primitives<CGKnifePleat>(m_pPiece)) {
+                CPleatParams p;
+                pleat->GetParams(&p);
+                for (CGDPPoint* q : {p.lineStart1, p.lineStart2}) now.push_back({q->GetPos(0), q->GetPos(1), q->GetPos(2)});
+            }
+        }
+        const auto byPlace = [](const std::vector<CPoint>& a, const std::vector<CPoint>& b) {
+            return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](CPoint p, CPoint q) {
+                return p.x != q.x ? p.x < q.x : p.y < q.y;
+            });
+        };
+        std::sort(where.begin(), where.end(), byPlace);
+        std::sort(now.begin(), now.end(), byPlace);
+        EXPECT_EQ(now, where);
         CheckModelInEverySize();
     }
 }

@@ -194,7 +194,8 @@ TEST_F(TransferDartTool, TypedCountsSplitTheDart) {
         bool secondDartLine;
         int elements;  // -1: the transfer is refused and the tool starts over
     } cases[] = {{"3", false, 3}, {"-3", false, 3}, {"1", false, 1}, {"abc", false, 1}, {"", false, 1},
-                 {"3", true, -1}, {"101", false, -2}};
+                 {"3", true, -1}, {"101", false, -2}, {"-9999999999999999999", false, -2},
+                 {"99999999999999999999", false, -2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         TearDown();

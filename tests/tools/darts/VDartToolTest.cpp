@@ -313,6 +313,37 @@ TEST_F(VDartOnPiece, AlongAnAssistantLine) {
     CheckModelInEverySize();
 }
 
+// Whatever stands on the picked line goes with it when the dart is made
+// (here a second assistant curve on the same line); a line elsewhere stays.
+TEST_F(VDartOnPiece, EverythingOnTheCentreLineGoes) {
+    auto* twin = new CGAssistantCurve(m_piece, m_assist->GetLine());
+    m_piece->AddPrimitive(twin);
+    m_piece->AddToSize(-1, twin);
+    for (int s = 0; s < 3; ++s) twin->Rebuild(s);
+    CGAssistantCurve* elsewhere = AddPieceLine(m_piece, {{{20000, 6000}}, {{24000, 6000}}});
+    AnswerWidth(2000);
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, At({10000, 15000})), 1);
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    ASSERT_EQ(Darts().size(), 2u);
+    EXPECT_EQ(Primitives<CGAssistantCurve>(m_piece), std::vector<CGAssistantCurve*>{elsewhere});
+    CheckModelInEverySize();
+}
+
+// A release ends a rubber band in every step, and leaves the step as it is.
+TEST_F(VDartOnPiece, AReleaseEndsTheRubberBandInEveryStep) {
+    m_piecePart.m_bBoxPick = 1;
+    m_piecePart.OnLButtonUp(0, At({15000, 15000}));
+    EXPECT_EQ(m_piecePart.m_bBoxPick, 0);
+    EXPECT_EQ(m_piecePart.m_nStep, 0);
+    ASSERT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, At({0, 10000})), 1);
+    ASSERT_EQ(m_piecePart.m_nStep, 1);
+    m_piecePart.m_bBoxPick = 1;
+    // On the dart point itself: no apex.
+    EXPECT_EQ(m_tool.OnLButtonUp(0, At({0, 10000})), 0);
+    EXPECT_EQ(m_piecePart.m_bBoxPick, 0);
+    EXPECT_EQ(m_piecePart.m_nStep, 1);
+}
+
 // The raise lengthens the legs until the opening's middle lies a leg's length
 // from the apex; the cut then takes each end back onto the border along the
 // ray from the apex, so the raised opening is narrower by that turn in every

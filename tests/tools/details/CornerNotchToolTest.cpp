@@ -308,7 +308,12 @@ TEST_F(CornerNotchTest, AllNotchesFromTheCornerDialogCanBeUndone) {
         m_runner.ExpectDialog<CCornerNotchDlg>(IDD_CORNER_NOTCH, [&](CCornerNotchDlg& d) {
             d.m_strSeamAllowance = DialogLengthText(typed);
             d.UpdateData(FALSE);
-            if (type > 0) d.OnNotchAttributes();
+            if (type > 0) {
+                // Every notch's change shows at once, with this dialog still open.
+                const int repaints = m_draft.m_nInvalidated;
+                d.OnNotchAttributes();
+                EXPECT_GT(m_draft.m_nInvalidated, repaints);
+            }
             if (ok) d.OnOK();
             else d.OnCancel();
         });

@@ -250,6 +250,36 @@ TYPED_TEST(HolePlacementTest, HolesAlongAssistantCurve) {
     }
 }
 
+// A row picked near the assistant curve's last end runs back along it: at a
+// fixed spacing of 20 mm the four holes stand 20 mm apart from that end, and
+// the row keeps the direction when made. The row being made holds the
+// dialog's first values (its group spacing) from the opening.
+TYPED_TEST(HolePlacementTest, ARowFromTheLastEndRunsBackAlongTheLine) {
+    std::vector<int> spacingAtOpening;
+    this->m_runner.template ExpectDialog<CHoleLineDlg>(TestFixture::Traits::kLineDlg, [&](CHoleLineDlg& dlg) {
+        CHoleRowParams params;
+        dlg.m_pHole->GetParams(&params);
+        spacingAtOpening = params.groupSpacings;
+        EXPECT_EQ(dlg.m_Values.direction, 0);
+        dlg.m_Values.evenly = 0;
+        dlg.m_Values.counts = PerSize(4, 4, 4);
+        dlg.m_Values.spacings = PerSize(2000, 2000, 2000);
+        dlg.OnOK();
+    });
+    this->Click(this->m_tool, this->At({19000, 10000}));
+    EXPECT_EQ(this->m_runner.PendingScripts(), 0u);
+    // The group spacing the dialog opens with, already in the row.
+    ASSERT_EQ(spacingAtOpening.size(), 3u);
+    EXPECT_GT(spacingAtOpening[0], 0);
+    EXPECT_EQ(spacingAtOpening, std::vector<int>(3, spacingAtOpening[0]));
+    const std::vector<CPoint> holes = this->AllHoles(1);
+    ASSERT_EQ(holes.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(holes[static_cast<std::size_t>(i)].x, 20000 - 2000 * i, 2) << "hole " << i;
+        EXPECT_NEAR(holes[static_cast<std::size_t>(i)].y, 10000, 2) << "hole " << i;
+    }
+}
+
 // A hole placed on a hole of a row along a drafting line over the piece
 // stands on that row's hole of the same index in every size that has it, not
 // at the click; a size with fewer holes keeps the place along the row's line.
@@ -564,7 +594,7 @@ TYPED_TEST(HolePlacementTest, HoverMarksTheEndARowStartsFrom) {
     EXPECT_FALSE(DrawsWithin(*drawn, *markAt(nullptr, bEnd->GetPos(b))));
     int direction = -1;
     this->m_runner.template ExpectDialog<CHoleLineDlg>(TestFixture::Traits::kLineDlg, [&](CHoleLineDlg& dlg) {
-        direction = dlg.m_nDirection;
+        direction = dlg.m_Values.direction;
         dlg.OnCancel();
     });
     this->Click(this->m_tool, this->At({16000, 14000}));
@@ -852,6 +882,40 @@ TEST_F(DrillToolTest, DrillAttributesFromThePointDialog) {
     EXPECT_EQ(a.m_bMatchX, 1);
     EXPECT_EQ(m_bytes.m_entries.size(), entries + 1) << "the change to every drill hole stays undoable";
     g_DrillCommand = 0;
+}
+
+// The drill attributes opened a second time from the point dialog show what
+// the first visit set: every value goes in, as every value comes back (the
+// stripes then open as the matching switch says).
+TEST_F(DrillToolTest, DrillAttributesOpenAgainWithTheirMatching) {
+    m_runner.ExpectDialog<CHolePointDlg>(IDD_DRILL_POINT, [](CHolePointDlg& dlg) {
+        dlg.OnDrillAttributes();
+        dlg.OnDrillAttributes();
+        dlg.OnOK();
+    });
+    m_runner.ExpectDialog<CDrillHoleAttrDlg>(IDD_DRILL_ATTR, [](CDrillHoleAttrDlg& dlg) {
+        dlg.m_nCommand = 2;
+        dlg.m_nMatchNumber = 4;
+        dlg.m_bMatchX = 1;
+        dlg.m_bMatchY = 0;
+        dlg.OnOK();
+    });
+    m_runner.ExpectDialog<CDrillHoleAttrDlg>(IDD_DRILL_ATTR, [](CDrillHoleAttrDlg& dlg) {
+        EXPECT_EQ(dlg.m_nCommand, 2);
+        EXPECT_EQ(dlg.m_nMatchNumber, 4);
+        EXPECT_EQ(dlg.m_bMatchX, 1);
+        EXPECT_EQ(dlg.m_bMatchY, 1);
+        dlg.m_bMatchY = 0;
+        dlg.OnOK();
+    });
+    Click(m_tool, At(kFree));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    ASSERT_EQ(Items<CGDrillHole>().size(), 1u);
+    const CGDrillAttr a = Items<CGDrillHole>()[0]->GetAttributes();
+    EXPECT_EQ(a.m_nOperation, 2);
+    EXPECT_EQ(a.m_nMatchNumber, 4);
+    EXPECT_EQ(a.m_bMatchX, 1);
+    EXPECT_EQ(a.m_bMatchY, 0);
 }
 
 // The buttonhole dialog on a buttonhole of the piece turned 30 degrees: the
@@ -1153,10 +1217,11 @@ TEST_F(ButtonHoleToolTest, PlacingDialogsChooseTheShape) {
     SetMessageReporter(previous);
 }
 
-// The notch and drill hole tools show their steps on the prompt line as soon
-// as they are chosen (before the mouse moves), and the idle prompt after.
-TEST_F(DetailTest, NotchAndDrillShowTheirStepsWhenChosen) {
+// The notch tool shows its steps on the prompt line as soon as it is chosen
+// (before the mouse moves); the drill hole tool sets no prompt of its own
+// (the prompt line keeps its command's text); both the idle prompt after.
+TEST_F(DetailTest, TheNotchShowsItsStepsWhenChosenTheDrillNoPromptOfItsOwn) {
     CTNotch notch;
     CTDrill drill;
-    ExpectStepPromptsWhenChosen(m_draft, {{&notch, IDS_PROMPT_NOTCH}, {&drill, kPromptDrill}});
+    ExpectStepPromptsWhenChosen(m_draft, {{&notch, IDS_PROMPT_NOTCH}, {&drill, 0}});
 }

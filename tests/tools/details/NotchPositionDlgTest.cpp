@@ -16,6 +16,7 @@
 #include "settings/ViewSettings.h"
 #include "tooldialogs/NotchAttrDlg.h"
 #include "tooldialogs/details/NotchPositionDlg.h"
+#include "tooldialogs/details/RatioNotchDlg.h"
 #include "tools/details/Notch.h"
 #include "widgets/grid/SizeValueGrid.h"
 
@@ -468,6 +469,67 @@ TEST_F(NotchToolDialogTest, OneNotchDialogPicksANewReference) {
     EXPECT_FALSE(DrawsWithin(*ToolDrawing(), *Highlight(Items<CGNotch>().front())));
 }
 
+// A notch placed by ratio between the right side's ends, its reference the
+// front one: a new reference picked for it replaces the reference on the side
+// nearer the picked point along the border, not the one it is measured from,
+// and the notch stays where it is.
+TEST_F(NotchToolDialogTest, ANewReferenceReplacesTheNearerSideOfARatioNotch) {
+    m_runner.SetModelessAllowed(true);
+    auto* notch = new CGNotch(PieceNow());
+    PieceNow()->AddPrimitive(notch);
+    PieceNow()->AddToSize(-1, notch);
+    notch->SetByPosition(BorderNow(), Corner(4), Corner(5), {0.25, 0.25, 0.25}, 1, 0, 0);
+    std::vector<CPoint> was;
+    for (int s = 0; s < 3; ++s) was.push_back(notch->LocateOnCurve(s));
+    ASSERT_EQ(was[1], CPoint(30000, 5000));
+    CGNotchGeometryList drawn;
+    notch->GetGeometry(1, &drawn);
+    ASSERT_EQ(drawn.GetCount(), 1);
+    const CPoint onNotch = drawn.GetHead().m_Tip;
+    RightClick(m_tool, At(onNotch));
+    CNotchPositionDlg* dlg = m_tool.PositionDialog();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(dlg->IsModelessOpen());
+    ASSERT_EQ(dlg->m_Notches.size(), 1u);
+    ASSERT_NE(dlg->m_pCurrent, nullptr);
+    EXPECT_EQ(dlg->m_pCurrent->m_pPoint, Corner(4));
+    dlg->OnChangeReference();
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    // Corner 6 lies 45 mm back from the notch past corner 5, 55 mm on past
+    // corner 4: the back reference (corner 5) gives way.
+    Click(m_tool, At(Corner(6)->GetPos(1)));
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    const CNotchPlacement p = NotchPlacementOf(Items<CGNotch>().front());
+    EXPECT_EQ(p.pointA, Corner(4));
+    EXPECT_EQ(p.pointB, Corner(6));
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_NEAR(Items<CGNotch>().front()->LocateOnCurve(s).x, was[s].x, 2) << "size " << s;
+        EXPECT_NEAR(Items<CGNotch>().front()->LocateOnCurve(s).y, was[s].y, 2) << "size " << s;
+    }
+}
+
+// The position dialog of a notch just made goes away, its object deleted,
+// before the ratio dialog of the next two control points opens.
+TEST_F(NotchToolDialogTest, TheRatioDialogOpensWithoutThePositionDialog) {
+    m_runner.SetModelessAllowed(true);
+    Click(m_tool, At({30000, 5000}));
+    ASSERT_NE(m_tool.PositionDialog(), nullptr);
+    ASSERT_TRUE(m_tool.PositionDialog()->IsModelessOpen());
+    bool alone = false;
+    m_runner.ExpectDialog<CRatioNotchDlg>(IDD_RATIO_NOTCH, [&](CRatioNotchDlg& d) {
+        alone = m_tool.PositionDialog() == nullptr;
+        d.OnCancel();
+    });
+    Press(m_tool, At(Corner(4)->GetPos(1)));
+    Release(m_tool, At(Corner(5)->GetPos(1)));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_TRUE(alone);
+    // The next notch made opens a dialog of its own again.
+    Click(m_tool, At({30000, 15000}));
+    ASSERT_NE(m_tool.PositionDialog(), nullptr);
+    EXPECT_TRUE(m_tool.PositionDialog()->IsModelessOpen());
+}
+
 
 // "剪口属性" with "all notches": the dialog's entry is pushed before the walk
 // changes the other notches of the style, once; Cancel pushes nothing.
@@ -492,28 +554,31 @@ TEST_F(NotchPositionDlgTest, AttributesForAllNotchesPushTheEntryFirst) {
     EXPECT_EQ(other->GetNotchAttributes().type, NOTCH_BOX);
 }
 
-// "剪口属性" on several notches: with no match number no notch keeps align
-// ticks (not even ones a notch carried in without a number); with one, every
-// notch takes the dialog's.
-TEST_F(NotchPositionDlgTest, AttributesAlignOnlyWithAMatchNumber) {
+// "剪口属性" on two notches lining up differently: with the match number
+// left 0 each takes the stripes the shown (first) notch lines up with; with a
+// number each takes the dialog's.
+TEST_F(NotchPositionDlgTest, AttributesAlignFollowTheShownNotchWithoutAMatchNumber) {
     CGNotch* shown = ByDistance(4, {5000, 5000, 5000});
     CGNotch* other = ByDistance(5, {-3000, -3000, -3000});
-    for (CGNotch* notch : {shown, other}) {
-        CNotchAttributes aligned = notch->GetNotchAttributes();
-        aligned.matchX = 1;
-        aligned.matchY = 1;
-        notch->SetNotchAttributes(aligned);
-    }
+    const auto align = [](CGNotch* notch, int x, int y) {
+        CNotchAttributes a = notch->GetNotchAttributes();
+        a.matchX = x;
+        a.matchY = y;
+        notch->SetNotchAttributes(a);
+    };
+    align(shown, 1, 0);
+    align(other, 0, 1);
     CNotchPositionDlg dlg;
     Open(dlg, {shown, other});
     m_runner.ExpectDialog<CNotchAttrDlg>(IDD_NOTCH_ATTR, [](CNotchAttrDlg& d) {
-        d.m_bAlignX = 1;
+        d.m_bAlignY = 1;
         d.OnOK();
     });
     dlg.OnAttributes();
     EXPECT_EQ(m_runner.PendingScripts(), 0u);
     for (const CGNotch* notch : {shown, other}) {
-        EXPECT_EQ(notch->GetNotchAttributes().matchX, 0);
+        EXPECT_EQ(notch->GetNotchAttributes().matchNumber, 0);
+        EXPECT_EQ(notch->GetNotchAttributes().matchX, 1);
         EXPECT_EQ(notch->GetNotchAttributes().matchY, 0);
     }
     m_runner.ExpectDialog<CNotchAttrDlg>(IDD_NOTCH_ATTR, [](CNotchAttrDlg& d) {

@@ -26,6 +26,15 @@ namespace {
 
 using NotchToolTest = DetailToolTest<CTNotch>;
 
+// A notch at the border's control point, in every size.
+CGNotch* NotchAtCtrlPoint(CGPCurve* border, CGDPPoint* point) {
+    auto* notch = new CGNotch(border->GetPattern());
+    border->GetPattern()->AddPrimitive(notch);
+    border->GetPattern()->AddToSize(-1, notch);
+    notch->SetAtCtrlPoint(border, 0, point);
+    return notch;
+}
+
 CNotchPlacement PlacementOf(const CGNotch* notch) {
     CNotchPlacement p;
     notch->GetPlacement(&p);
@@ -365,6 +374,27 @@ TEST_F(NotchToolTest, RatioDialogBetweenTwoControlPoints) {
     Press(m_tool, At(Corner(4)->GetPos(1)));
     Release(m_tool, At(Corner(5)->GetPos(1)));
     ExpectUntouched(kept, entries);
+}
+
+// Each count typed for equal parts shows at once: the view is repainted
+// after the notches are remade, and after they go for a count of 1.
+TEST_F(NotchToolTest, EqualPartsTypedRepaintTheView) {
+    std::vector<int> repaints;
+    m_runner.ExpectDialog<CRatioNotchDlg>(IDD_RATIO_NOTCH, [&](CRatioNotchDlg& d) {
+        for (int parts : {3, 1, 4}) {
+            const int before = m_draft.m_nInvalidated;
+            d.m_nParts = parts;
+            d.OnPartsChanged();
+            repaints.push_back(m_draft.m_nInvalidated - before);
+        }
+        d.OnOK();
+    });
+    Press(m_tool, At(Corner(4)->GetPos(1)));
+    Release(m_tool, At(Corner(5)->GetPos(1)));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    ASSERT_EQ(repaints.size(), 3u);
+    for (int r : repaints) EXPECT_GE(r, 1);
+    EXPECT_EQ(Items<CGNotch>().size(), 3u);
 }
 
 // New ratio and equal-division notches are output as the notch setting
@@ -774,10 +804,7 @@ TEST_F(NotchToolTest, ClickSnapsToDraftingPointsAndCrossings) {
 // on an assistant line's end notch, opens the notch attributes: OK writes
 // them under one new entry, Cancel leaves bytes and undo list alone.
 TEST_F(NotchToolTest, AttributeDialogOnNotchesAtControlPointsAndEndNotches) {
-    auto* notch = new CGNotch(PieceNow());
-    PieceNow()->AddPrimitive(notch);
-    PieceNow()->AddToSize(-1, notch);
-    notch->SetAtCtrlPoint(BorderNow(), 0, Corner(6));
+    CGNotch* notch = NotchAtCtrlPoint(BorderNow(), Corner(6));
     CNotchAttributes own = notch->GetNotchAttributes();
     own.type = NOTCH_T;
     own.depth = 500;
@@ -1045,5 +1072,130 @@ TEST_F(NotchToolTest, APressAlongAnAssistantLineNotchesItsEndsByThirds) {
         // Again on the same ends: nothing more, no entry.
         Click(m_tool, At({c.x, y}));
         EXPECT_EQ(m_bytes.m_entries.size(), entries + 1);
+    }
+}
+
+// With ends chosen for Enter and Delete, a press adds ends and nothing else:
+// beside a corner, where a press would otherwise start a notch at the
+// control point, it notches the ends of the line under the cursor and adds
+// them to the choice; a box dragged then shows and notches the ends it holds.
+TEST_F(NotchToolTest, WithEndsChosenAPressOnlyAddsEnds) {
+    // A line running past corner 6 (0, 20000), 60 units to its right.
+    CGAssistantCurve* beside = AddPieceLine(PieceNow(), {{{60, 10000}}, {{60, 30000}}});
+    const CPoint nearCorner = At({60, 20000});
+    Rest(m_tool, nearCorner);
+    ASSERT_EQ(m_tool.m_PickState.m_Pick.m_nKind, PICK_CTRL_POINT) << "without a choice the corner is found first";
+    const CPoint middle = At({12500, 10000});
+    Click(m_tool, middle);
+    Click(m_tool, middle);
+    ASSERT_EQ(m_tool.EndSelection().size(), 2u);
+    const std::size_t entries = m_bytes.m_entries.size();
+    Rest(m_tool, nearCorner);
+    EXPECT_EQ(m_tool.EndCandidates().size(), 2u);
+    Click(m_tool, nearCorner);
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_EQ(beside->GetNotchParams().atStart, 1);
+    EXPECT_EQ(beside->GetNotchParams().atEnd, 1);
+    EXPECT_TRUE(Items<CGNotch>().empty());
+    EXPECT_EQ(m_bytes.m_entries.size(), entries + 1);
+    EXPECT_EQ(m_tool.EndSelection().size(), 4u);
+    // A box over a fresh line: its end is shown while the box is dragged,
+    // notched at the release and added to the choice.
+    CGAssistantCurve* boxed = AddPieceLine(PieceNow(), {{{5000, 6000}}, {{15000, 6000}}});
+    const CPoint centre = Px(At({6000, 6000}));
+    m_tool.OnMouseMove(0, centre - CSize(20, 20));
+    m_tool.OnLButtonDown(MK_LBUTTON, centre - CSize(20, 20));
+    m_tool.OnMouseMove(MK_LBUTTON, centre + CSize(20, 20));
+    ASSERT_EQ(m_tool.EndCandidates().size(), 1u);
+    EXPECT_EQ(m_tool.EndCandidates().front().curve, boxed);
+    m_tool.OnLButtonUp(0, centre + CSize(20, 20));
+    EXPECT_EQ(boxed->GetNotchParams().atStart, 1);
+    EXPECT_EQ(m_tool.EndSelection().size(), 5u);
+    // Delete takes every chosen end's notch away.
+    m_tool.OnDeleteDown();
+    for (CGAssistantCurve* line : {m_pAssist, beside, boxed})
+        EXPECT_EQ(line->GetNotchParams().atStart + line->GetNotchParams().atEnd, 0);
+}
+
+// A box over an assistant line shows, while it is dragged, the ends its
+// release will notch, in distance and in corner mode alike; the release
+// notches them.
+TEST_F(NotchToolTest, ABoxShowsTheEndsItWillNotchWhileItIsDragged) {
+    const int b = m_style->GetBaseSizeIndex();
+    const float width = g_LineThickness + 1.0f;
+    CMarkProbe<CTNotch> probe;
+    for (const int corner : {0, 1}) {
+        SCOPED_TRACE(corner ? "corner mode" : "distance mode");
+        if (m_tool.IsCornerMode() != corner) {
+            m_tool.OnShiftDown();
+            m_tool.OnShiftUp();
+        }
+        ASSERT_EQ(m_tool.IsCornerMode(), corner);
+        const int y = corner ? 14000 : 6000;
+        CGAssistantCurve* line = AddPieceLine(PieceNow(), {{{5000, y}}, {{15000, y}}});
+        // The box's diagonal crosses the line in its first third; the press
+        // lies 10 mm off it.
+        const CPoint from = Px(At({5500, y - 1000})), to = Px(At({6500, y + 1000}));
+        m_tool.OnMouseMove(0, from);
+        m_tool.OnLButtonDown(MK_LBUTTON, from);
+        m_tool.OnMouseMove(MK_LBUTTON, to);
+        ASSERT_EQ(m_tool.EndCandidates().size(), 1u);
+        EXPECT_EQ(m_tool.EndCandidates().front().curve, line);
+        EXPECT_EQ(m_tool.EndCandidates().front().end, 0);
+        CPointList polyline;
+        line->GetLine()->BuildSizePolyline(b, &polyline);
+        CRecordingDC drawn, expected;
+        m_tool.Draw(&drawn);
+        probe.DrawPointList(PieceNow(), &expected, polyline, 0, width, g_MarkColor2);
+        EXPECT_TRUE(DrawsWithin(drawn, expected));
+        EXPECT_EQ(line->GetNotchParams().atStart, 0) << "nothing before the release";
+        const std::size_t entries = m_bytes.m_entries.size();
+        m_tool.OnLButtonUp(0, to);
+        EXPECT_EQ(line->GetNotchParams().atStart, 1);
+        EXPECT_EQ(line->GetNotchParams().atEnd, 0);
+        EXPECT_EQ(m_bytes.m_entries.size(), entries + 1);
+        EXPECT_TRUE(m_tool.EndCandidates().empty());
+        EXPECT_FALSE(m_tool.m_bBoxPick);
+    }
+}
+
+// The attribute dialog on a notch at a control point: a match number of 0
+// leaves the notch the stripes it lines up with; another number brings the
+// dialog's stripes along.
+TEST_F(NotchToolTest, AMatchNumberOfZeroKeepsTheNotchsStripes) {
+    CGNotch* notch = NotchAtCtrlPoint(BorderNow(), Corner(6));
+    CNotchAttributes own = notch->GetNotchAttributes();
+    own.matchNumber = 5;
+    own.matchX = 1;
+    own.matchY = 1;
+    notch->SetNotchAttributes(own);
+    CGNotchGeometryList drawn;
+    notch->GetGeometry(1, &drawn);
+    ASSERT_EQ(drawn.GetCount(), 1);
+    const CPoint onNotch = drawn.GetHead().m_Tip;
+    const struct {
+        const char* what;
+        int number, alignX, alignY;
+        int number2, matchX, matchY;  // what the notch holds after OK
+    } cases[] = {
+        {"number 0", 0, 1, 1, 0, 1, 1},
+        {"number 3, along Y only", 3, 0, 1, 3, 0, 1},
+        {"number 0 again", 0, 0, 0, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_runner.ExpectDialog<CNotchAttrDlg>(IDD_NOTCH_ATTR, [&c](CNotchAttrDlg& d) {
+            d.m_nMatchNumber = c.number;
+            d.m_bAlignX = c.alignX;
+            d.m_bAlignY = c.alignY;
+            d.OnOK();
+        });
+        Press(m_tool, At(onNotch));
+        Release(m_tool, At(onNotch));
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        const CNotchAttributes now = Items<CGNotch>().front()->GetNotchAttributes();
+        EXPECT_EQ(now.matchNumber, c.number2);
+        EXPECT_EQ(now.matchX, c.matchX);
+        EXPECT_EQ(now.matchY, c.matchY);
     }
 }

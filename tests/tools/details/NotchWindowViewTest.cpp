@@ -13,6 +13,7 @@
 #include "tooldialogs/ui/ToolDialogViews.h"
 #include "tools/details/Notch.h"
 #include "widgets/GridWidget.h"
+#include "widgets/grid/GridWnd.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -21,7 +22,9 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QGroupBox>
 #include <QMainWindow>
+#include <QMouseEvent>
 
 #include <cstdlib>
 #include <functional>
@@ -126,4 +129,59 @@ TEST_F(NotchWindowViewTest, EachNewNotchBringsTheWindowForwardOnItsDistance) {
     EXPECT_EQ(BaseDistance(secondNotch, base), TextToLengthCurrent("25"));
     EXPECT_EQ(BaseDistance(firstNotch, base), TextToLengthCurrent("10"));
     work.hide();
+}
+
+// The notch's window as the tool opens it: the make-control-points checks
+// and the multiple-notch fields each stand in their frame, and a range
+// dragged in the grid from a value cell over the size names stays in the
+// value column.
+TEST_F(NotchWindowViewTest, TheFramesAndARangeKeptToTheValueColumn) {
+    QCursor::setPos(QPoint(400, 300));
+    Click(m_tool, At({30000, 5000}));
+    CNotchPositionDlg* dlg = m_tool.PositionDialog();
+    ASSERT_NE(dlg, nullptr);
+    QDialog* view = CQtDialogRunner::ModelessView(*dlg);
+    ASSERT_NE(view, nullptr);
+    const auto control = [&](int id) { return view->findChild<QWidget*>(QStringLiteral("c%1").arg(id)); };
+    const struct {
+        int frame;
+        std::vector<int> inside;
+    } frames[] = {
+        {IDC_NPOS_CTRL_POINTS_FRAME, {IDC_NPOS_MAKE_CTRL_POINTS, IDC_NPOS_CTRL_POINTS_GRADE}},
+        {IDC_NPOS_MULTIPLE_FRAME, {IDC_NPOS_MULTIPLE, IDC_NPOS_ONE_WAY, IDC_NPOS_COUNT, IDC_NPOS_SPACING}},
+    };
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.frame);
+        auto* box = qobject_cast<QGroupBox*>(control(f.frame));
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->title().isEmpty());
+        for (int id : f.inside) {
+            ASSERT_NE(control(id), nullptr) << id;
+            EXPECT_TRUE(box->isAncestorOf(control(id))) << id;
+        }
+    }
+    auto* widget = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_NPOS_GRID));
+    ASSERT_NE(widget, nullptr);
+    CGridWnd* grid = widget->GetGrid();
+    const auto centre = [&](int col, int line) {
+        const CRect r = grid->GetRow(1)->GetCell(col + 1, line + 1)->GetRect();
+        return QPointF((r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0);
+    };
+    const auto mouse = [&](QEvent::Type type, QPointF at) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    };
+    // The mouse keeps a drag among the value cells; a range the grid is
+    // given across the size names is held to the column it starts in too.
+    mouse(QEvent::MouseButtonPress, centre(2, 2));
+    mouse(QEvent::MouseMove, centre(1, 0));
+    mouse(QEvent::MouseButtonRelease, centre(1, 0));
+    std::vector<CGridCellAddr> dragged;
+    ASSERT_EQ(grid->GetSelection(&dragged), 1);
+    for (const CGridCellAddr& cell : dragged) EXPECT_EQ(cell.col, 2);
+    grid->SelectRange(1, 2, 2, 1, 1, 0);
+    std::vector<CGridCellAddr> range;
+    ASSERT_EQ(grid->GetSelection(&range), 1);
+    for (const CGridCellAddr& cell : range) EXPECT_EQ(cell.col, 2);
 }

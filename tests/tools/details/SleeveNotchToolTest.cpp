@@ -9,6 +9,7 @@
 
 #include "model/kinds/GNotchBase.h"
 #include "model/CurrentUnits.h"
+#include "model/piece/GBorder.h"
 #include "platform/RecordingDC.h"
 #include "settings/ToolSettings.h"
 #include "tooldialogs/details/SleeveNotchDlg.h"
@@ -415,6 +416,46 @@ TEST_F(SleeveNotchTool, WaysOutLeaveTheBytesAndTheUndoList) {
     }
     EXPECT_EQ(m_runner.PendingScripts(), 0u);
     EXPECT_TRUE(Notches().empty());
+}
+
+// A click exactly halfway along a segment starts it from its last end; a
+// pixel nearer the first end, from the first. (The piece is unturned here,
+// so that the click lands on the middle itself.)
+TEST_F(SleeveNotchTool, AClickExactlyHalfwayStartsFromTheLastEnd) {
+    PieceNow()->SetPlacement(1, CPoint(40000, 10000), CPoint(0, 0), 0.0);
+    const struct {
+        CPoint at;
+        int start;
+    } cases[] = {{{30000, 10000}, 5}, {{30000, 9990}, 4}, {{30000, 10010}, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at.y);
+        m_tool.Reset();
+        Pick(c.at);
+        ASSERT_EQ(m_tool.m_Runs[0].size(), 1u);
+        EXPECT_EQ(m_tool.m_Runs[0][0].m_CtrlPoints.front()->m_pPoint, Corner(4));
+        EXPECT_EQ(m_tool.m_Runs[0][0].m_CtrlPoints.back()->m_pPoint, Corner(5));
+        EXPECT_EQ(m_tool.m_Starts[0][0], Corner(c.start));
+    }
+}
+
+// The notch angle setting goes to the notches as it stands, on an inner
+// border as on the border (no half turn for the inner one).
+TEST_F(SleeveNotchTool, NotchesTakeTheAngleSettingAsItStands) {
+    const double angle = g_NotchAngle;
+    g_NotchAngle = 30.0;
+    CGInnerBorder* inner = AddInnerBorder(PieceNow(), {{8000, 12000}, {22000, 12000}, {22000, 18000}, {8000, 18000}});
+    Answer(All(5000), All(1000), All(4000), All(500));
+    PickRuns({{15000, 12000}, kTopRight, kLeftHigh, OnBottom(26000)});
+    g_NotchAngle = angle;
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    const std::vector<CGNotchBase*> notches = Notches();
+    ASSERT_GE(notches.size(), 4u);
+    int onInner = 0;
+    for (CGNotchBase* notch : notches) {
+        onInner += notch->GetCurve() == inner;
+        EXPECT_DOUBLE_EQ(notch->GetNotchAttributes().angle, 30.0);
+    }
+    EXPECT_EQ(onInner, 1);
 }
 
 }  // namespace sleevenotch

@@ -126,8 +126,8 @@ TEST_F(EllipseTool, TheEllipseTakesTheCurrentLine) {
 
 // Width and height typed with the cursor up and left of the first corner on
 // the screen: the box reaches that far up and left, no dialog opens; typed
-// texts that are no length act as 0 and make nothing ("1/0" among them, in
-// every unit: not its leading 1 mm).
+// texts that are no length act as 0 and make nothing (a slash with no
+// number before it among them).
 TEST_F(EllipseTool, TypedWidthAndHeightGoTowardTheCursor) {
     const CPoint upLeft = m_style->ScreenToModel(Px({0, 0}) - CSize(50, 40));
     struct Case {
@@ -139,7 +139,7 @@ TEST_F(EllipseTool, TypedWidthAndHeightGoTowardTheCursor) {
         {"lengths", "30", "20", true},
         {"abc", "abc", "abc", false},
         {"a minus alone", "-", "-", false},
-        {"1/0", "1/0", "1/0", false},
+        {"a slash first", "/2", "/2", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

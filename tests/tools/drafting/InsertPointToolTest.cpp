@@ -296,24 +296,30 @@ TEST_F(InsertPointTool, AnOffsetPointKeepsItsOffsetFromAGradePoint) {
     EXPECT_TRUE(Bytes() == before);
 }
 
-// Enter at a crossing of two piece lines that cross twice: the offset point
-// follows the crossing of the same number in every size, also where another
-// crossing lies nearer from size to size and when the crossing is picked in
-// a size other than the base.
-TEST_F(InsertPointTool, AnOffsetPointAtACrossingFollowsTheCrossingOfItsNumber) {
+// The two piece lines of a crossing walk: a straight line whose end comes
+// 15 mm nearer a size and a V moving 3 mm right a size. They cross at x =
+// 2950 and 4450 in S0, at 3250 only in S1 and not at all in S2.
+void AddPartingLines(CGPattern* piece) {
+    AddPieceLine(piece, {{{500, 1000}}, {{4000, 1000}, {-1500, 0}}});
+    AddPieceLine(piece, {{{2500, 200}, {300, 0}}, {{4000, 1800}, {300, 0}}, {{5500, 200}, {300, 0}}});
+}
+
+// Enter at a crossing with an offset: from the size of the pick outwards
+// each size takes the crossing nearest the one of the size before, and a
+// size where the lines part keeps the last crossing found, also two sizes
+// away from the pick.
+TEST_F(InsertPointTool, AnOffsetPointAtACrossingFollowsItSizeBySize) {
     const struct {
         const char* what;
         int shown;  // the only size shown, or -1 for all
-    } cases[] = {{"every size shown", -1}, {"only the largest shown", 2}, {"only the smallest shown", 0}};
+    } cases[] = {{"every size shown", -1}, {"only the smallest shown", 0}};
+    // The crossing each size follows to.
+    const std::vector<CPoint> crossing = {{2950, 1000}, {3250, 1000}, {3250, 1000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (int s = 0; s < 3; ++s) m_style->GetSize(s)->SetShown(c.shown < 0 || c.shown == s);
         CGPattern* piece = Piece({{0, 0}, {10000, 0}, {10000, 4000}, {0, 4000}}, {20000, 20000 * (c.shown + 2)});
-        // A straight line and a V across it, the V 22 mm further right a size:
-        // they cross at x = 3250 and 4750 in the base size.
-        AddPieceLine(piece, {{{500, 1000}}, {{9500, 1000}}});
-        AddPieceLine(piece, {{{2500, 200}, {2200, 0}}, {{4000, 1800}, {2200, 0}}, {{5500, 200}, {2200, 0}}});
-        const auto second = [](int size) { return CPoint(4750 + 2200 * (size - 1), 1000); };
+        AddPartingLines(piece);
         const int picked = c.shown < 0 ? 1 : c.shown;
         m_runner.ExpectDialog<CMoveAmountDlg>(IDD_OFFSET, [](CMoveAmountDlg& d) {
             d.m_strX = "3";
@@ -321,7 +327,7 @@ TEST_F(InsertPointTool, AnOffsetPointAtACrossingFollowsTheCrossingOfItsNumber) {
             d.OnChangeXY();
             d.OnOK();
         });
-        const CPoint at = second(picked);
+        const CPoint at = crossing[static_cast<std::size_t>(picked)];
         m_tool.OnMouseMove(0, piece->PatternToScreen(at.x, at.y));
         ASSERT_EQ(m_tool.m_PickState.m_Pick.m_nKind, PICK_CROSSING);
         ASSERT_EQ(m_tool.m_PickState.m_Pick.m_nSize, picked);
@@ -333,7 +339,8 @@ TEST_F(InsertPointTool, AnOffsetPointAtACrossingFollowsTheCrossingOfItsNumber) {
         const CGDPPoint* made = marks[0]->GetPoint();
         const CSize v = made->GetPos(picked) - at;
         EXPECT_NEAR(std::hypot(v.cx, v.cy), 300, 1);
-        for (int s = 0; s < 3; ++s) EXPECT_EQ(made->GetPos(s) - second(s), v) << "size " << s;
+        for (int s = 0; s < 3; ++s)
+            EXPECT_EQ(made->GetPos(s) - crossing[static_cast<std::size_t>(s)], v) << "size " << s;
     }
 }
 

@@ -161,34 +161,82 @@ TEST_F(TextToolTest, EnterEditsAndABlankTextIsRemovedUndoably) {
     EXPECT_EQ(Bytes(), before);
 }
 
-TEST_F(TextToolTest, TheEveryTextFontStaysAfterCancelAndOneUndoTakesItBack) {
-    CGPattern* piece = Piece({{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}});
-    CGPatternText* other = PieceText(piece, {1000, 1000}, "old", 450);
-    const std::vector<BYTE> before = Bytes();
-    m_runner.ExpectDialog<CStringDlg>(IDD_STRING, [](CStringDlg& dlg) {
+// A font chosen for a drafting text with blank lines around it in the box
+// writes the text without them, as typing does.
+TEST_F(TextToolTest, AFontChosenKeepsBlankLinesOutOfTheText) {
+    AnswerNew("Y");
+    Click(m_tool, {5000, 5000});
+    ASSERT_EQ(Texts().size(), 1u);
+    CGDPText* text = Texts()[0];
+    std::string afterFont;
+    m_runner.ExpectDialog<CTextEditDlg>(IDD_TEXT_EDIT, [&](CTextEditDlg& dlg) {
+        dlg.m_strText = "\r\n\r\ncollar\r\n";
         dlg.OnFontButton();
-        dlg.OnCancel();
+        afterFont = text->GetText();
+        dlg.OnOK();
     });
     m_runner.ExpectDialog<CStringFontDialog>(IDD_STRING_FONT, [](CStringFontDialog& dlg) {
         dlg.m_lf.lfHeight = -16;
-        dlg.m_lf.lfWeight = FW_BOLD;
-        dlg.m_bAllFont = dlg.m_bAllHeight = 1;
         dlg.OnOK();
     });
-    Click(m_tool, {30000, 30000});
+    RightClick(m_tool, text->GetPosition() + CSize(20, 20));
     EXPECT_TRUE(m_runner.Problems().empty());
-    // The new text is gone, the other text took the font and kept its angle.
-    EXPECT_TRUE(Texts().empty());
-    CGDPPoint* anchor = nullptr;
-    std::vector<std::string> texts;
-    LOGFONT font;
-    other->GetTextAttributes(&anchor, &texts, &font);
-    EXPECT_EQ(font.lfWeight, FW_BOLD);
-    EXPECT_EQ(font.lfHeight, -423);  // 16 pixels at 96 dots an inch, 100 units a mm
-    EXPECT_EQ(font.lfEscapement, 450);
-    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
-    ASSERT_EQ(m_bytes.RollBack(), 1);
-    EXPECT_EQ(Bytes(), before);
+    EXPECT_EQ(afterFont, "collar");
+}
+
+// The font dialog's "every text" reaches the other texts only when the text
+// dialog ends with OK: Cancel leaves the style as it was and no entry; OK
+// gives the other text the font, keeping its angle, under one entry.
+TEST_F(TextToolTest, TheEveryTextFontIsGivenOnlyOnOk) {
+    CGPattern* piece = Piece({{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}});
+    PieceText(piece, {1000, 1000}, "old", 450);
+    const std::vector<BYTE> before = Bytes();
+    // The other text, in the style as it stands (a rollback reads it anew).
+    const auto font = [&] {
+        const auto texts = Primitives<CGPatternText>(m_style->GetPatternAt(0));
+        CGDPPoint* anchor = nullptr;
+        std::vector<std::string> lines;
+        LOGFONT f{};
+        if (!texts.empty()) texts.front()->GetTextAttributes(&anchor, &lines, &f);
+        return f;
+    };
+    const LOGFONT was = font();
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        m_runner.ExpectDialog<CStringDlg>(IDD_STRING, [ok](CStringDlg& dlg) {
+            dlg.OnFontButton();
+            if (!ok) {
+                dlg.OnCancel();
+                return;
+            }
+            dlg.m_strText = "new";
+            dlg.OnTextChange();
+            dlg.OnOK();
+        });
+        m_runner.ExpectDialog<CStringFontDialog>(IDD_STRING_FONT, [](CStringFontDialog& dlg) {
+            dlg.m_lf.lfHeight = -16;
+            dlg.m_lf.lfWeight = FW_BOLD;
+            dlg.m_bAllFont = dlg.m_bAllHeight = 1;
+            dlg.OnOK();
+        });
+        Click(m_tool, {30000, 30000});
+        EXPECT_TRUE(m_runner.Problems().empty());
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        if (!ok) {
+            EXPECT_TRUE(Texts().empty());
+            EXPECT_EQ(font().lfWeight, was.lfWeight);
+            EXPECT_EQ(font().lfHeight, was.lfHeight);
+            EXPECT_TRUE(m_bytes.m_entries.empty());
+            EXPECT_EQ(Bytes(), before);
+            continue;
+        }
+        EXPECT_EQ(font().lfWeight, FW_BOLD);
+        EXPECT_EQ(font().lfHeight, -423);  // 16 pixels at 96 dots an inch, 100 units a mm
+        EXPECT_EQ(font().lfEscapement, 450);
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        ASSERT_EQ(m_bytes.RollBack(), 1);
+        EXPECT_EQ(Bytes(), before);
+    }
 }
 
 TEST_F(TextToolTest, TheDialogsShowAndWriteAnglesAndHeights) {

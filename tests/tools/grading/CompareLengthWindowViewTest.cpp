@@ -10,6 +10,8 @@
 #include "tools/grading/ui/CompareLengthDlg.h"
 #include "widgets/GridWidget.h"
 #include "widgets/grid/ColumnWidths.h"
+#include "widgets/grid/GridCell.h"
+#include "widgets/grid/GridRow.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -152,6 +154,34 @@ TEST_F(CompareLengthWindowView, DraggedColumnsKeepTheirWidthsUntilCleared) {
     Control<QPushButton>(IDC_COMPARE_LENGTH_CLEAR)->click();
     Click(m_tool, CPoint(2000, 0));
     EXPECT_EQ(TitleColumnWidths(*m_pDlg->GetGrid()), first) << "after Clear";
+}
+
+// The comparison's columns keep their grounds when there is nothing to
+// show: after "清  除" every line of L, its step and the step's step is
+// pink, green and yellow, the sums white, all in black.
+TEST_F(CompareLengthWindowView, AClearedComparisonKeepsItsColumnGrounds) {
+    Line({Point(CPoint(0, 0)), Point(CPoint(5000, 0), 300)});
+    Click(m_tool, CPoint(2000, 0));
+    ASSERT_NE(View(), nullptr);
+    View()->show();
+    QApplication::processEvents();
+    Control<QPushButton>(IDC_COMPARE_LENGTH_CLEAR)->click();
+    CGridWnd* grid = m_pDlg->GetGrid();
+    ASSERT_GE(grid->GetRowCount(), 2);
+    const struct {
+        int col;
+        COLORREF back;
+    } columns[] = {{2, RGB(253, 193, 181)}, {3, RGB(202, 251, 200)}, {4, RGB(249, 244, 185)}, {5, RGB(255, 255, 255)},
+                   {6, RGB(255, 255, 255)}};
+    for (int line = 0; line < grid->GetRowLineCount(1); ++line)
+        for (const auto& c : columns) {
+            SCOPED_TRACE(std::to_string(line) + " " + std::to_string(c.col));
+            EXPECT_EQ(grid->GetCellText(1, c.col, line), "");
+            const CGridCell* cell = grid->GetRow(1)->GetCell(c.col + 1, line + 1);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->GetBackColor(), c.back);
+            EXPECT_EQ(cell->GetTextColor(), RGB(0, 0, 0));
+        }
 }
 
 }  // namespace

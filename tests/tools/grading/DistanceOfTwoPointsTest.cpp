@@ -150,21 +150,23 @@ TEST_F(DistanceTool, MadePointsAndTwoPiecesCannotBeRecorded) {
     EXPECT_EQ(Bytes(), before);
 }
 
-// A crossing of two piece lines that cross twice is measured in every size
-// at the crossing of the same number, also where the other crossing lies
-// nearer from size to size.
-TEST_F(DistanceTool, ACrossingIsFollowedByItsNumberInEverySize) {
+// A crossing picked in the base size is followed size by size: a size
+// where it has company takes the nearer crossing, a size where the lines
+// part keeps the crossing of the size before.
+TEST_F(DistanceTool, ACrossingIsFollowedSizeBySize) {
     CGPattern* piece = Piece({{0, 0}, {10000, 0}, {10000, 4000}, {0, 4000}});
-    // A straight line and a V across it, the V 22 mm further right a size:
-    // they cross at x = 3250 and 4750 in the base size.
-    AddPieceLine(piece, {{{500, 1000}}, {{9500, 1000}}});
-    AddPieceLine(piece, {{{2500, 200}, {2200, 0}}, {{4000, 1800}, {2200, 0}}, {{5500, 200}, {2200, 0}}});
+    // A straight line whose end comes 15 mm nearer a size and a V moving
+    // 3 mm right a size: they cross at x = 2950 and 4450 in S0, at 3250 only
+    // in S1 and not at all in S2.
+    AddPieceLine(piece, {{{500, 1000}}, {{4000, 1000}, {-1500, 0}}});
+    AddPieceLine(piece, {{{2500, 200}, {300, 0}}, {{4000, 1800}, {300, 0}}, {{5500, 200}, {300, 0}}});
     ClickPoint(Corner(piece, 0));
-    Click(m_tool, PieceAt(piece, {4750, 1000}));
+    Click(m_tool, PieceAt(piece, {3250, 1000}));
     ASSERT_EQ(m_tool.GetMode(), CTDistanceOfTwoPoints::MODE_PIECES);
     const CMeasureValues& v = m_tool.GetValues();
     ASSERT_EQ(v.m_Distance.size(), 3u);
-    for (int s = 0; s < 3; ++s) EXPECT_NEAR(v.m_Distance[s], std::hypot(4750 + 2200 * (s - 1), 1000), 1.5) << "size " << s;
+    const int x[] = {2950, 3250, 3250};
+    for (int s = 0; s < 3; ++s) EXPECT_NEAR(v.m_Distance[s], std::hypot(x[s], 1000), 1.5) << "size " << s;
 }
 
 // The second group: a right click with a pending half pair does nothing; with

@@ -89,6 +89,37 @@ TEST_F(EqualAngleExtendTest, TheHoveredGradePointShowsByItsOwnMark) {
     ExpectOwnMarkOverGradePoint(m_tool, m_style, piece, true);
 }
 
+// The points picked so far stand out by square marks of the square-mark
+// size setting (not the dot's), in the pick colour, at their base-size
+// places: the first after one click, both after two.
+TEST_F(EqualAngleExtendTest, ThePickedPointsShowSquareMarks) {
+    CGPattern* piece = Quad(M_PI / 6);
+    const int dot = g_PointDotSize, square = g_PointMarkSize3;
+    g_PointDotSize = 2;
+    g_PointMarkSize3 = 7;
+    CMarkProbe<CTEqualAngleGrade_Extend> probe;
+    const auto marked = [&](CGDPPoint* point, int size) {
+        CRecordingDC drawn, mark;
+        m_tool.Draw(&drawn);
+        const CPoint at = point->GetPos(m_style->GetBaseSizeIndex());
+        probe.DrawSquareMark(piece, &mark, at.x, at.y, g_MarkColor1, size);
+        return DrawsWithin(drawn, mark);
+    };
+    Click(m_tool, PieceAt(piece, {8000, 0}));
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    Move(m_tool, {90000, 90000});
+    EXPECT_TRUE(marked(Corner(piece, 1), 7));
+    EXPECT_FALSE(marked(Corner(piece, 1), 2));
+    EXPECT_FALSE(marked(Corner(piece, 0), 7));
+    Click(m_tool, PieceAt(piece, {0, 0}));
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    Move(m_tool, {90000, 90000});
+    EXPECT_TRUE(marked(Corner(piece, 1), 7));
+    EXPECT_TRUE(marked(Corner(piece, 0), 7));
+    g_PointDotSize = dot;
+    g_PointMarkSize3 = square;
+}
+
 // What is refused pushes nothing and changes nothing: a corner whose
 // neighbouring grade points are one point, and a grade point of curve type.
 TEST_F(EqualAngleTest, RefusedPointsChangeNothing) {

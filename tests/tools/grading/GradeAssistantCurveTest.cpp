@@ -81,6 +81,22 @@ TEST_F(GradeAssistantCurve, ApplyMovesTheEndAlongTheBorder) {
     }
 }
 
+// A grid that no longer holds one line per size of its group (a size added
+// to the style while the window is open) applies nothing.
+TEST_F(GradeAssistantCurve, AGridOutOfStepWithTheSizesAppliesNothing) {
+    m_tool.Activate();
+    DoubleClick({1000, 0});
+    ASSERT_TRUE(Dlg().IsShown());
+    TypeEverySize(DialogLengthText(2500));
+    m_style->InsertSize(3, "S3", 0, 1, "", 0);
+    ASSERT_EQ(m_style->GetSizeCountInGroup(0), 4);
+    const std::size_t entries = m_bytes.m_entries.size();
+    Dlg().OnOK();
+    EXPECT_EQ(m_bytes.m_entries.size(), entries);
+    EXPECT_EQ(FirstNodePoint(), m_shared);
+    EXPECT_EQ(m_shared->GetPos(1), CPoint(1000, 0));
+}
+
 // The distance shown is measured counter-clockwise from A, or the other way
 // when the saved position lies more than half way round.
 TEST_F(GradeAssistantCurve, DistanceIsMeasuredTheShorterWayFromTheSavedPosition) {

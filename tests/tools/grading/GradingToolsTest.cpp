@@ -70,6 +70,38 @@ TEST_F(CopyGradeValueTool, OneToOneInEveryModeAsShown) {
     }
 }
 
+// A press on a border's ordinary curve point starts a section from it only
+// while ordinary points are shown: the search for any design point under
+// the cursor offers what the border's own point pick does, so a hidden point
+// is passed over and the press opens a box; a corner is always offered.
+TEST_F(CopyGradeValueTool, AHiddenCurvePointStartsNoSection) {
+    const int shown = g_ShowNonGradePoints;
+    const struct {
+        const char* what;
+        int type, showOrdinary;
+        bool taken;
+    } cases[] = {
+        {"curve point, ordinary points shown", CPT_CURVE, 1, true},
+        {"curve point, ordinary points hidden", CPT_CURVE, 0, false},
+        {"corner, ordinary points hidden", CPT_CORNER, 0, true},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_tool.Cancel();
+        g_ShowNonGradePoints = c.showOrdinary;
+        CGPattern* piece = Rect(CPoint(0, 30000 * row++), 0.0);
+        CGPCtrlPoint* cp = BorderOf(piece)->GetCtrlPointByIndex(2);
+        cp->m_nType = c.type;
+        cp->m_bGrading = 0;
+        Press(m_tool, PieceAt(piece, cp->m_pPoint->GetPos(1)));
+        EXPECT_EQ(m_tool.IsRangePending(), c.taken);
+        EXPECT_EQ(m_tool.m_bBoxPick != 0, !c.taken);
+    }
+    m_tool.Cancel();
+    g_ShowNonGradePoints = shown;
+}
+
 // Targets past the last source take the last source's grading.
 TEST_F(CopyGradeValueTool, TwoSourcesFiveTargets) {
     CGPattern* a = Rect(CPoint(0, 0), 0.0);

@@ -1011,6 +1011,41 @@ TEST_F(SewUpChainTest, APieceTouchingTheFixedOneAtAControlPointCarriesTheWalkOn)
     EXPECT_EQ(m_bytes.m_nPushes, 2);
 }
 
+// A click on a notch of the walking piece is shown moving as every walk step
+// is, also where the walk takes on the piece waiting beyond a junction; a
+// click on the border there (no notch) is shown at once.
+TEST_F(SewUpChainTest, ANotchClickWalksAnimatedWhereTheChainTakesOnAPiece) {
+    // 35 mm along the front's seam from its walk start: 15 mm into the third piece.
+    ASSERT_EQ(AddNotch(front, 0, -15000), CPoint(0, 15000));
+    const struct {
+        const char* what;
+        CPoint at;
+        bool animated;
+        int walked;
+    } cases[] = {{"the notch", {0, 15000}, true, 35000}, {"the border beside it", {0, 25000}, false, 45000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        front->SetPlacement(1, {0, 0}, {0, 0}, 0.0);
+        BeginWalk();
+        Click(m_tool, At(back, {20000, 30000}));
+        ASSERT_EQ(m_tool.m_Chain.size(), 2u);
+        ASSERT_EQ(m_tool.m_ChainList.size(), 3u);
+        DraftBytesTest::Click(m_tool, At(front, c.at));
+        EXPECT_EQ(m_tool.m_Chain.size(), 3u);
+        EXPECT_EQ(Fixed().m_pPiece, third);
+        EXPECT_NEAR(m_tool.m_nWalkDistance, c.walked, 5);
+        EXPECT_EQ(m_draft.m_timers.count(kSewUpTimerId), c.animated ? 1u : 0u);
+        if (c.animated) {
+            EXPECT_GT(m_tool.m_WalkingFrames.GetCount(), 2);
+            EXPECT_GT(Settle(), 1);
+            EXPECT_FALSE(m_draft.m_timers.count(kSewUpTimerId));
+        }
+        EXPECT_NEAR(Walked(Walking()), c.walked, 5);
+        ExpectLaidOn();
+        m_tool.Cancel();
+    }
+}
+
 TEST_F(SewUpChainTest, WalkingBackDropsLaterPiecesAndTheShorterOtherWayDropsThemForGood) {
     CGPattern* apart = Piece({{0, 0}, {5000, 0}, {5000, 5000}}, {-300000, -300000});
     BeginWalk();

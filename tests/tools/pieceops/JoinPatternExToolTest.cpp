@@ -3,6 +3,7 @@
 // before; refused joins and the ways out leave bytes and undo list alone;
 // Shift hands back to the plain join or toggles the join line in both tools.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "common/CornerPiece.h"
 
@@ -13,6 +14,7 @@
 #include "tools/pieceops/JoinPattern.h"
 #include "tools/pieceops/JoinPatternEx.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -134,6 +136,29 @@ TEST_F(JoinPatternExTool, EachWayOfNamingTheSeamsJoinsInOneEntry) {
         ASSERT_EQ(m_bytes.RollBack(), 1);
         EXPECT_EQ(Bytes(), before);
         m_tool.Reset();
+    }
+}
+
+// The join's lines stand out one pixel wider than the pieces' own: a picked
+// segment, the rubber band from a picked point, the line from a picked spot.
+TEST_F(JoinPatternExTool, TheJoinsLinesAreOneWiderThanThePiecesLines) {
+    const struct {
+        const char* what;
+        CPoint at;
+    } cases[] = {{"a segment", {0, 1000}}, {"a control point", {0, 0}}, {"a spot inside", {3000, 2500}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Again();
+        g_LineThickness = 1.0f;  // the fixture's set-up puts the settings back
+        const int own = PieceLinePenWidth(m_a);
+        ASSERT_GT(own, 0);
+        ClickOn(m_a, c.at);
+        ASSERT_TRUE(m_tool.CanUndoStep());
+        m_tool.OnMouseMove(0, m_b->PatternToScreen(5000, 2500));
+        const std::vector<int> drawn = PolylinePenWidths(m_tool);
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), own + 1), drawn.end());
+        EXPECT_EQ(std::find(drawn.begin(), drawn.end(), own), drawn.end()) << "nothing at the normal width";
+        m_tool.Cancel();
     }
 }
 

@@ -2,6 +2,7 @@
 // turning a piece to its grain line, the two-click turn following the cursor,
 // one undo entry for each turn, and the ways out that leave the style's bytes
 // and the undo list alone.
+#include "DrawnCalls.h"
 #include "PieceBytesFixture.h"
 
 #include "common/CornerPiece.h"
@@ -122,11 +123,17 @@ TEST_F(RotatePatternTool, UprightGrainWalksRoundAQuarterEachClick) {
 }
 
 TEST_F(RotatePatternTool, RightClicksThatTurnNothingPushNothing) {
-    // A has no grain line; Ctrl asks for a typed angle, not offered yet.
+    // A has no grain line; with Ctrl the typed angle is asked for, and the
+    // dialog cancelled turns nothing.
     const std::vector<BYTE> before = Bytes();
     RightOn(m_a, {5000, 2000});
     ExpectUntouched(before);
+    m_runner.ExpectDialog<CRotatePieceDlg>(IDD_ROTATE_PIECE, [](CRotatePieceDlg& dlg) { dlg.OnCancel(); });
     RightOn(m_b, {3000, 2000}, MK_CONTROL);
+    EXPECT_EQ(m_runner.Opened(), std::vector<UINT>{IDD_ROTATE_PIECE});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(m_tool.m_nStep, 0);
     ExpectUntouched(before);
     // Far from every piece.
     const CPoint away = Shown(m_a, {-40000, -40000});
@@ -181,6 +188,51 @@ TEST_F(RotatePatternTool, TwoClicksTurnFollowingTheCursor) {
         EXPECT_NE(Bytes(), before);
         ExpectOneEntryOf(before);
     }
+}
+
+// A plain right click during the drag ends it as a left click would: the
+// piece keeps the quarter turn it follows, the tool starts over, and the
+// next moves turn nothing.
+TEST_F(RotatePatternTool, APlainRightClickDuringTheDragEndsIt) {
+    const std::vector<BYTE> before = Bytes();
+    const CPoint w = Shown(m_a, {0, 0});
+    LeftAt(w);
+    LeftAt(Shown(m_a, {10000, 0}));
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    const double start = m_a->GetRotation();
+    const CPoint up(w.x + 10, w.y - 150);
+    m_tool.OnMouseMove(0, up);
+    m_tool.OnRButtonDown(MK_RBUTTON, up);
+    m_tool.OnRButtonUp(0, up);
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    const double turned = m_a->GetRotation();
+    EXPECT_NEAR(std::fabs(TurnDegrees(start, turned)), 90.0, 1e-6);
+    m_tool.OnMouseMove(0, CPoint(w.x - 150, w.y));
+    EXPECT_EQ(m_a->GetRotation(), turned);
+    EXPECT_TRUE(m_runner.Opened().empty());
+    ExpectOneEntryOf(before);
+}
+
+// The line from the centre to the reference stands out one pixel wider than
+// the piece's own lines, while the reference is chosen and during the drag.
+TEST_F(RotatePatternTool, TheTurnLineIsOneWiderThanThePiecesLines) {
+    g_LineThickness = 1.0f;  // the fixture's set-up puts the settings back
+    const int own = PieceLinePenWidth(m_a);
+    ASSERT_GT(own, 0);
+    const CPoint w = Shown(m_a, {0, 0});
+    LeftAt(w);
+    m_tool.OnMouseMove(0, Shown(m_a, {6000, 2000}));
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    std::vector<int> drawn = PolylinePenWidths(m_tool);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back(), own + 1) << "to the reference under the cursor";
+    LeftAt(Shown(m_a, {10000, 0}));
+    m_tool.OnMouseMove(0, CPoint(w.x + 10, w.y - 150));
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    drawn = PolylinePenWidths(m_tool);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back(), own + 1) << "to the reference during the drag";
+    m_tool.Cancel();
 }
 
 TEST_F(RotatePatternTool, WaysOutBeforeTheTurnLeaveTheBytes) {

@@ -38,6 +38,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -1735,6 +1736,54 @@ TEST_F(PleatTool, TheThroughPreviewShowsThePartsAndTheMarksApart) {
         checked = true;
     });
     RightClickOn({5000, 50000});
+    EXPECT_TRUE(checked);
+}
+
+// Before the dialog opens (the same click opens it, and it shows the
+// preview) the step marks each through line's upper end, the end nearer the
+// fixed point, in the second highlight colour; one-sided lines get no mark.
+TEST_F(PleatTool, ThroughLinesShowTheirUpperEndsBeforeTheDialog) {
+    const auto mark = [&](CPoint at) {
+        auto dc = std::make_unique<CRecordingDC>();
+        CMarkProbe<CTPleat>().DrawPointMark(m_piece, dc.get(), at.x, at.y, g_MarkColor2, g_PointDotSize, g_PointMarkSize2);
+        return dc;
+    };
+    const auto drawnBeforeTheDialog = [&] {
+        auto drawn = std::make_unique<CRecordingDC>();
+        m_tool.m_bDialogOpen = 0;
+        m_tool.Draw(drawn.get());
+        m_tool.m_bDialogOpen = 1;
+        return drawn;
+    };
+    ClickOn({25000, 30000});
+    ClickOn({15000, 30000});
+    bool checked = false;
+    Answer({"10", "10", "10"}, {"10", "10", "10"}, false, [&](CPleatDlg&) {
+        ASSERT_EQ(m_tool.m_nStep, 2);
+        const auto drawn = drawnBeforeTheDialog();
+        // A right click low on the piece: the bottom ends are the upper ones.
+        for (const CPoint upper : {CPoint(15000, 60000), CPoint(25000, 60000)})
+            EXPECT_TRUE(DrawsWithin(*drawn, *mark(upper))) << upper.x;
+        for (const CPoint lower : {CPoint(15000, 0), CPoint(25000, 0)})
+            EXPECT_FALSE(DrawsWithin(*drawn, *mark(lower))) << lower.x;
+        checked = true;
+    });
+    RightClickOn({5000, 50000});
+    EXPECT_TRUE(checked);
+    // The one-sided line from the waist (the cancelled dialog rolled the
+    // style back: a fresh one).
+    TearDown();
+    SetUp();
+    checked = false;
+    ClickOn({8000, 50000});
+    ASSERT_EQ(m_tool.m_nSegmentMode, CTPleat::kOneSided);
+    Answer({"10", "10", "10"}, {"10", "10", "10"}, false, [&](CPleatDlg&) {
+        const auto drawn = drawnBeforeTheDialog();
+        for (const CPoint end : {CPoint(8000, 60000), CPoint(8000, 45000)})
+            EXPECT_FALSE(DrawsWithin(*drawn, *mark(end))) << end.y;
+        checked = true;
+    });
+    RightClickOn({30000, 20000});
     EXPECT_TRUE(checked);
 }
 

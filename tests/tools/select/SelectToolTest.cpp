@@ -382,44 +382,76 @@ TEST_F(SelectTest, RightButtonLeavesTheEndsOfAnAssistantCurveAlone) {
     EXPECT_EQ(m_doc.m_nPushes, pushes + 1);
 }
 
-// Shift+right click deletes a border control point, keeps a dart's opening
-// point, and turns an assistant curve's node between corner and curve.
-TEST_F(SelectTest, ShiftRightButtonDeletesABorderPointAndTogglesANode) {
+// Shift+right click switches a point between corner and curve, a border
+// control point as an assistant curve's node, an entry each, and deletes
+// nothing; a dart's opening point is never switched.
+TEST_F(SelectTest, ShiftRightButtonTogglesCornerAndCurveAndDeletesNothing) {
     CGPattern* piece = Hexagon();
     CGAssistantCurve* curve = Assistant(piece, {{300, 500}, {900, 500}, {1500, 500}});
-    CGPCtrlPoint* opening = P(piece, 2);
-    opening->m_nType = CPT_OPENING_FIRST;
-    const int points = Border(piece)->GetCtrlPointCount();
-    // The point to go is selected first, with a point of another piece: the
-    // selection must let go of the one and keep the other.
-    CGPattern* other = Hexagon(CPoint(20000, 0));
-    CGPCtrlPoint* doomed = P(piece, 4);
-    CGDPPoint* doomedPoint = doomed->m_pPoint;
-    Click(At(P(other, 1)->m_pPoint));
-    Click(At(doomedPoint), MK_CONTROL);
-    ASSERT_EQ(m_tool.GetSelection().size(), 2u);
-    int pushes = m_doc.m_nPushes;
-    m_tool.OnRButtonDown(MK_SHIFT, At(doomedPoint));
-    EXPECT_EQ(Border(piece)->GetCtrlPointCount(), points - 1);
-    EXPECT_EQ(m_doc.m_nPushes, pushes + 1);
+    P(piece, 2)->m_nType = CPT_OPENING_FIRST;
+    struct Case {
+        const char* name;
+        CGDPPoint* point;
+        int* type;
+        std::vector<int> types;  // after each Shift+right click
+        int pushesEach;
+    };
+    const Case cases[] = {
+        {"border corner", P(piece, 4)->m_pPoint, &P(piece, 4)->m_nType, {CPT_CURVE, CPT_STRAIGHT}, 1},
+        {"dart opening point", P(piece, 2)->m_pPoint, &P(piece, 2)->m_nType, {CPT_OPENING_FIRST}, 0},
+        {"assistant node", Node(curve, 2)->m_pPoint, &Node(curve, 2)->m_nType, {NODE_CURVE, NODE_CORNER}, 1},
+    };
+    // A selected point stays selected.
+    Click(At(P(piece, 4)->m_pPoint));
     ASSERT_EQ(m_tool.GetSelection().size(), 1u);
-    EXPECT_EQ(m_tool.GetSelection().front().m_pCtrlPoint, P(other, 1));
-    for (int i = 0; i < Border(piece)->GetCtrlPointCount(); ++i)
-        EXPECT_NE(Border(piece)->GetCtrlPointByIndex(i)->m_pPoint, doomedPoint);
-    // The dart's opening point stays, and no undo entry is pushed.
-    pushes = m_doc.m_nPushes;
-    m_tool.OnRButtonDown(MK_SHIFT, At(opening->m_pPoint));
-    EXPECT_EQ(Border(piece)->GetCtrlPointCount(), points - 1);
-    EXPECT_EQ(opening->m_nType, CPT_OPENING_FIRST);
-    EXPECT_EQ(m_doc.m_nPushes, pushes);
-    // An assistant node: corner to curve and back, one entry each.
-    for (int want : {NODE_CURVE, NODE_CORNER}) {
-        pushes = m_doc.m_nPushes;
-        m_tool.OnRButtonDown(MK_SHIFT, At(Node(curve, 2)->m_pPoint));
-        EXPECT_EQ(Node(curve, 2)->m_nType, want);
-        EXPECT_EQ(m_doc.m_nPushes, pushes + 1);
+    const int points = Border(piece)->GetCtrlPointCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int want : c.types) {
+            const int pushes = m_doc.m_nPushes;
+            m_tool.OnRButtonDown(MK_SHIFT, At(c.point));
+            EXPECT_EQ(*c.type, want);
+            EXPECT_EQ(m_doc.m_nPushes, pushes + c.pushesEach);
+        }
     }
+    EXPECT_EQ(Border(piece)->GetCtrlPointCount(), points);
     EXPECT_EQ(curve->GetLine()->GetNodeCount(), 3);
+    EXPECT_EQ(PointsOf(m_tool.GetSelection()), Points{P(piece, 4)->m_pPoint});
+}
+
+// The right button turns only the control point the pick finds under the
+// cursor: a grading point hidden from view, or a point a box has gathered
+// while it is dragged, is left alone and the floating panel opens instead.
+TEST_F(SelectTest, RightButtonTurnsOnlyAPickedPoint) {
+    CGPattern* piece = Hexagon();
+    // Grading points hidden: the border's grading corners are found only
+    // as hidden points, and the right button leaves them.
+    g_ShowGradePoints = 0;
+    const int pushes = m_doc.m_nPushes;
+    m_host.m_panelPoints.clear();
+    m_tool.OnMouseMove(0, At(P(piece, 3)->m_pPoint));
+    ASSERT_FALSE(m_tool.GetCandidates().empty()) << "the hidden point is a candidate";
+    m_tool.OnRButtonDown(0, At(P(piece, 3)->m_pPoint));
+    EXPECT_EQ(P(piece, 3)->m_bGrading, 1);
+    EXPECT_EQ(m_doc.m_nPushes, pushes);
+    EXPECT_EQ(m_host.m_panelPoints.size(), 1u);
+    g_ShowGradePoints = 1;
+    // A box dragged over a corner: the corner is the box's, not the pick's.
+    const CPoint corner = At(P(piece, 1)->m_pPoint);
+    const CPoint from(corner.x - 30, corner.y - 30);
+    m_tool.OnLButtonDown(0, from);
+    ASSERT_TRUE(m_tool.m_bBoxPick);
+    m_tool.OnMouseMove(0, CPoint(corner.x + 30, corner.y + 30));
+    ASSERT_FALSE(m_tool.GetCandidates().empty());
+    m_tool.OnRButtonDown(0, CPoint(corner.x + 30, corner.y + 30));
+    EXPECT_EQ(P(piece, 1)->m_bGrading, 1);
+    EXPECT_EQ(m_doc.m_nPushes, pushes);
+    EXPECT_EQ(m_host.m_panelPoints.size(), 2u);
+    // Right on the corner it turns, with one entry.
+    m_tool.Cancel();
+    m_tool.OnRButtonDown(0, corner);
+    EXPECT_EQ(P(piece, 1)->m_bGrading, 0);
+    EXPECT_EQ(m_doc.m_nPushes, pushes + 1);
 }
 
 TEST_F(SelectTest, KeysAndCancel) {
@@ -468,8 +500,10 @@ TEST_F(SelectTest, DoubleClickSelectsThePieceOrOpensThePointDialog) {
     CGPattern* piece = Hexagon();
     EXPECT_EQ(m_tool.OnLButtonDblClk(0, At(piece, CPoint(500, 300))), 1);
     EXPECT_EQ(g_PatternSelection.GetSelected(), std::vector<CGPattern*>{piece});
-    // The piece data window opens for it.
+    // The piece data window opens for it, then the frame's bars are redrawn.
     EXPECT_EQ(m_host.m_nPieceDataOpened, 1);
+    EXPECT_EQ(m_host.m_nBarRedrawsAtPieceData, 0);
+    EXPECT_EQ(m_host.m_nBarRedraws, 1);
     // Without a runner for modeless windows the dialog cannot open; the tool goes on.
     Click(At(P(piece, 2)->m_pPoint));
     EXPECT_EQ(m_tool.OnLButtonDblClk(0, At(P(piece, 2)->m_pPoint)), 1);

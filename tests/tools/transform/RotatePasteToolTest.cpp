@@ -152,14 +152,30 @@ TEST_F(RotatePasteTest, TypedAnglesTurnTowardsTheCursor) {
 
 // The rotated copy and the start-centre-cursor band are drawn one unit wider
 // than the line width setting, as the tools' other lines.
-TEST_F(RotatePasteTest, ThePreviewIsOneWiderThanTheLineWidthSetting) {
-    g_LineThickness = 2.0f;  // the fixture's set-up puts the settings back
-    UpToTheEnd();
+// The selected line, its rotated copy and the start-centre-cursor band are
+// drawn one pixel wider than a line of the normal width is drawn.
+TEST_F(RotatePasteTest, ThePreviewIsOneWiderThanANormalLine) {
+    g_LineThickness = 1.0f;  // the fixture's set-up puts the settings back
+    CRecordingDC normal;
+    m_line->Draw(1, &normal, m_style->GetViewport());
+    const std::vector<int> own = PolylinePenWidths(normal);
+    ASSERT_FALSE(own.empty());
+    Click(m_tool, {7000, 1000});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    Move(m_tool, {30000, 30000});
+    std::vector<int> drawn = PolylinePenWidths(m_tool);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.front(), own.front() + 1) << "the selected line";
+    RightClick(m_tool, {30000, 30000});
+    Click(m_tool, {1000, 1000});
+    Click(m_tool, {5000, 1000});
+    ASSERT_EQ(m_tool.m_nStep, 4);
     Move(m_tool, {1000, 5000});
-    const std::vector<int> drawn = PolylinePenWidths(m_tool);
-    ASSERT_GE(drawn.size(), 2u);
-    EXPECT_EQ(drawn[drawn.size() - 2], 3) << "the copy";
-    EXPECT_EQ(drawn.back(), 3) << "the band";
+    drawn = PolylinePenWidths(m_tool);
+    ASSERT_GE(drawn.size(), 3u);
+    EXPECT_EQ(drawn.front(), own.front() + 1) << "the selected line";
+    EXPECT_EQ(drawn[drawn.size() - 2], own.front() + 1) << "the copy";
+    EXPECT_EQ(drawn.back(), own.front() + 1) << "the band";
 }
 
 TEST_F(RotatePasteTest, TheEndSnapsWithinTenDegreesUnlessCtrlIsHeld) {

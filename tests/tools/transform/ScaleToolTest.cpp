@@ -2,6 +2,7 @@
 // entries: measuring a piece line, two points or a drafting line, the scale
 // dialogs' ratio and length texts, the scopes of a piece measure, the
 // drafting area's scaling, and the answers that change nothing.
+#include "DrawnCalls.h"
 #include "PieceBytesFixture.h"
 
 #include "common/CornerPiece.h"
@@ -175,6 +176,25 @@ TEST_F(ScaleTool, PieceLineScalesAboutItsBoxCentreKeepingTheGrades) {
         }
     EXPECT_EQ(PointPositions(m_b), oldB);
     ExpectOneEntryOf(before);
+}
+
+// The piece line a click would measure stands out one pixel wider than the
+// piece's own lines; the line from the first point is drawn as they are.
+TEST_F(ScaleTool, TheLineToMeasureIsOneWiderThanThePiecesLines) {
+    g_LineThickness = 1.0f;  // the fixture's set-up puts the settings back
+    const int own = PieceLinePenWidth(m_b);
+    ASSERT_GT(own, 0);
+    m_tool.OnMouseMove(0, m_b->PatternToScreen(3000, 0));
+    std::vector<int> drawn = PolylinePenWidths(m_tool);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back(), own + 1) << "the bottom edge under the cursor";
+    ClickOn(m_b, {0, 0});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    m_tool.OnMouseMove(0, m_b->PatternToScreen(3000, 2500));
+    drawn = PolylinePenWidths(m_tool);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back(), own) << "the line from the first point";
+    m_tool.Cancel();
 }
 
 TEST_F(ScaleTool, TwoPointsMeasureTheirDistance) {

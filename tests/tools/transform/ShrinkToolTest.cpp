@@ -3,6 +3,7 @@
 // empty space, the dialog's values kept in step and its grid, the fabrics,
 // OK reshaping (and splitting) pieces, notches following, and the answers
 // that change nothing.
+#include "DrawnCalls.h"
 #include "PieceBytesFixture.h"
 
 #include "common/CornerPiece.h"
@@ -18,6 +19,7 @@
 #include "tools/transform/Shrink.h"
 #include "widgets/grid/GridWnd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -616,6 +618,21 @@ TEST_F(ShrinkTool, CurvesChainWithin10mm) {
             EXPECT_EQ(NodePoints(b->GetLine())[0]->GetPos(m_style->GetBaseSizeIndex()), CPoint(8000 + gap, 2000));
         }
     }
+}
+
+// A chosen border segment stands out one pixel wider than the piece's own lines.
+TEST_F(ShrinkTool, ChosenRunsAreOneWiderThanThePiecesLines) {
+    g_LineThickness = 1.0f;  // the fixture's set-up puts the settings back
+    const int own = PieceLinePenWidth(m_a);
+    ASSERT_GT(own, 0);
+    ClickOn(m_a, {10000, 0});
+    ASSERT_EQ(m_tool.m_Segments.size(), 1u);
+    CRecordingDC dc;
+    m_tool.Draw(&dc);
+    const std::vector<int> drawn = PolylinePenWidths(dc);
+    const std::size_t wide = std::count(drawn.begin(), drawn.end(), own + 1);
+    EXPECT_EQ(wide, 1u) << "the chosen bottom edge";
+    m_tool.Cancel();
 }
 
 TEST_F(ShrinkTool, ABoxBegunInsideAPieceTakesOnlyItsSegments) {

@@ -123,11 +123,24 @@ void CCompareLengthDlg::BuildGrid() {
     for (int k = 0; k < plus + minus; ++k)
         m_pGrid->SetCellText(0, kCLFixedColumns + k, 0, LoadResString(k < plus ? IDS_PLUS_CL : IDS_MINUS_CL));
     ShowSizeGroupNames(m_pGrid, *style);
+    ColourColumns();
     const int width = groups == 1 ? 68 : 52;
     for (int col = 0; col < columns; ++col) m_pGrid->SetColumnWidth(col, width);
     RestoreColumnWidths(m_pGrid, kept);
     m_pGrid->RecalcLayout();
     m_pGrid->HideInPlace();
+}
+
+// Every line of every data row, values or not: L, its step and the step's
+// step on their own grounds, the rest white, all in black.
+void CCompareLengthDlg::ColourColumns() {
+    const int columns = m_pGrid->GetColumnCount();
+    for (int row = 1; row < m_pGrid->GetRowCount(); ++row)
+        for (int line = 0; line < m_pGrid->GetRowLineCount(row); ++line)
+            for (int col = 2; col < columns; ++col) {
+                const COLORREF back = col == 2 ? kCLLBack : col == 3 ? kCLDLBack : col == 4 ? kCLDDLBack : kCLOtherBack;
+                m_pGrid->SetCellColors(row, col, line, 0x000000, back);
+            }
 }
 
 std::string CCompareLengthDlg::GetCellText(int row, int col, int line) const {
@@ -151,14 +164,11 @@ void CCompareLengthDlg::FillGrid() {
                          CompareValueText(v.m_nMinusSum, units)};
                 for (int item : v.m_Items) texts.push_back(CompareValueText(item, units));
             }
-            for (std::size_t c = 0; c < texts.size(); ++c) {
-                const int col = static_cast<int>(c) + 2;
-                m_pGrid->SetCellText(g + 1, col, line, texts[c]);
-                const COLORREF back = col == 2 ? kCLLBack : col == 3 ? kCLDLBack : col == 4 ? kCLDDLBack : kCLOtherBack;
-                m_pGrid->SetCellColors(g + 1, col, line, 0x000000, back);
-            }
+            for (std::size_t c = 0; c < texts.size(); ++c)
+                m_pGrid->SetCellText(g + 1, static_cast<int>(c) + 2, line, texts[c]);
         }
     }
+    ColourColumns();
     // Recording follows the last measurement, in whichever extent it was
     // taken: the record keeps the items, not the extent.
     m_bRecordEnabled = !table.empty() && m_Comparison.IsRecordable() && !m_Comparison.IsRecorded();

@@ -58,6 +58,7 @@ protected:
 private:
     void BuildGrid();
     void FillGrid();
+    void ColourColumns();
     void SetModeTitles();
 
     CTCompareLength* m_pTool = nullptr;
