@@ -324,7 +324,8 @@ public:
     void OnPickSmallestSegment();
     // ID_AUTO_ARRANGE: the arrangement dialog, then the shown pieces laid out side by
     // side in the plotter paper's band (one undo entry), the view zoomed to
-    // fit and the paper range shown.
+    // fit and the paper range shown (until another style is opened or made,
+    // when the arrangement switched it on).
     void OnAutoArrange();
     // ID_EQUAL_PARTS_CHANGED: the equal-parts box's text; 2 to 1000 parts take effect.
     bool OnEqualPartsChanged(const std::string& text);
@@ -463,6 +464,9 @@ private:
     CPlotPaper m_paper;
     int m_nBandTop = 0, m_nBandBottom = 0;
     bool m_bShowPrintFrame = false;
+    // The paper band was switched on by the arrangement, not by its command:
+    // it shows that style's layout and goes with the style.
+    bool m_bBandForArrangement = false;
     int m_nPrinterPaperWidth = 0, m_nPrinterPaperHeight = 0;
     bool m_bFocusOnHover = true;
     CPoint m_ptScrollBase{0, 0};

@@ -135,7 +135,10 @@ void CDesignView::OnAutoArrange() {
     }
     ZoomToFit();
     UpdatePaperBand();
-    g_ShowPaperRange = 1;
+    if (!g_ShowPaperRange) {
+        g_ShowPaperRange = 1;
+        m_bBandForArrangement = true;
+    }
     if (g_MainFrame) g_MainFrame->RedrawBars();
     InvalidateView();
 }
@@ -460,6 +463,8 @@ void CDesignView::OnCancel() {
 // frame shows around everything laid out; switching it off leaves the view.
 void CDesignView::OnShowPaperRange() {
     g_ShowPaperRange = !g_ShowPaperRange;
+    // Switched by hand, the band is the user's: it stays for every style.
+    m_bBandForArrangement = false;
     if (g_ShowPaperRange) {
         UpdatePaperBand();
         ZoomToFit();

@@ -458,6 +458,12 @@ void CDesignView::AfterZoomDuringSpace(CPoint cursor) {
 void CDesignView::ResetAfterOpen() {
     // A floating template or merge style was made for the style that went.
     DropFloatingObject();
+    // So was a paper band the arrangement switched on: the next style's fits
+    // would take in its empty band.
+    if (m_bBandForArrangement) {
+        m_bBandForArrangement = false;
+        g_ShowPaperRange = 0;
+    }
     if (m_pDoc->HasStyle()) {
         // The selection pointed into the style that was replaced.
         g_PatternSelection.Clear();

@@ -1105,6 +1105,9 @@ bool CMainFrame::OnFileSaveAs() {
 void CMainFrame::OnUpdateFrameTitle() {
     std::string path = m_pDoc->GetPathName();
     if (path.find('*') != std::string::npos) path.clear();
+    // An unnamed style is no file yet: its folder (where Save As starts, the
+    // program's own at first) would say it lies there.
+    else if (!path.empty() && IsUnnamed(path)) path = LoadResString(IDS_UNNAMED_FILE);
     // An imported style goes by the file it came from until it is saved: the
     // name its save suggests may be a design's on the disk.
     const std::string imported = m_pDoc->ImportedFrom();

@@ -4,6 +4,7 @@
 #include "model/ModelDocument.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StoredForm.h"
+#include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
 #include "settings/ToolSettings.h"
 #include "sizes/GradeSteps.h"
@@ -257,6 +258,11 @@ void CTaperedDartDlg::Redraw() const {
 void CTaperedDartDlg::OnOK() {
     UpdateData(TRUE);
     ReadGrid();
+    std::string problem;
+    if (m_fnCheckValues && !m_fnCheckValues(&problem)) {
+        VLMessageBox(problem, MB_OK | MB_ICONWARNING);
+        return;
+    }
     m_pGrid = nullptr;
     CloseGrid();
     EndDialog(IDOK);

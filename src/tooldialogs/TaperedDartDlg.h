@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 class CSizeValueGrid;
@@ -92,6 +93,10 @@ public:
 
     // Called after every change of the arrays: the tool repaints its preview.
     std::function<void()> m_fnRedraw;
+    // Called by OK once the grid is read into the arrays: false, with what
+    // keeps the values from making a dart, shows that and leaves the dialog
+    // open for them to be mended.
+    std::function<bool(std::string* problem)> m_fnCheckValues;
     // Per column: 0 shows it grey and read-only, and no button changes it.
     std::array<int, TDART_COLUMNS> m_bInUse{1, 1, 1, 1};
     // 0: the overlap radios are disabled (a dart off the border).

@@ -188,6 +188,8 @@ void CFlyoutToolBar::ShowFlyout() {
     if (side == kPopupRowLeft || side == kPopupColumnUp) std::reverse(actions.begin(), actions.end());
     popup->Bar().SetButtons(actions);
     popup->Position(true, pressed);
+    // It opens over the button the pointer rests on.
+    popup->Bar().OpenedUnderPointer();
 }
 
 void CFlyoutToolBar::OnPopupLeft() {

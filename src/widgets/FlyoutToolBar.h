@@ -74,6 +74,8 @@ protected:
     virtual QWidget* MakeButton(int group, UINT head);
     QWidget* WidgetAt(int i) const { return i >= 0 && i < GetButtonCount() ? m_buttons[std::size_t(i)] : nullptr; }
     QAction* WidgetActionAt(int i) const { return m_buttonActions[std::size_t(i)]; }
+    // The shared action of a command (its texts), null without one.
+    QAction* CommandAction(UINT id) const { return m_fnAction ? m_fnAction(id) : nullptr; }
 
 private:
     void HidePopups();

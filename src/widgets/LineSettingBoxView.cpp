@@ -38,7 +38,11 @@ void FitInto(QWidget* control, QWidget* place) {
 CSettingComboView::CSettingComboView(std::unique_ptr<CSettingComboBox> box, QWidget* parent)
     : QComboBox(parent), m_pBox(std::move(box)) {
     setItemDelegate(MakeOwnerDrawDelegate(*m_pBox, this));
-    for (int i = 0; i < m_pBox->GetCount(); ++i) addItem(QString());
+    for (int i = 0; i < m_pBox->GetCount(); ++i) {
+        addItem(QString());
+        const std::string tip = m_pBox->ItemTip(i);
+        if (!tip.empty()) setItemData(i, QString::fromStdString(tip), Qt::ToolTipRole);
+    }
     SelectEntry(-1);
     connect(this, &QComboBox::activated, this, [this](int index) {
         m_pBox->SetCurSel(index);

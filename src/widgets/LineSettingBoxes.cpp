@@ -3,6 +3,7 @@
 #include "widgets/LineSettingBoxes.h"
 
 #include "platform/GdiRaster.h"
+#include "platform/ResourceStrings.h"
 #include "platform/SysColors.h"
 #include "settings/QuickBarChoices.h"
 #include "settings/ViewSettings.h"
@@ -400,6 +401,11 @@ void COutputTypeComboBox::OnSelChange() {
 }
 
 int COutputTypeComboBox::SettingChoice() const { return AssistOutputChoice(); }
+
+std::string COutputTypeComboBox::ItemTip(int item) const {
+    static constexpr UINT kTips[] = {IDS_OUTPUT_TYPE_PEN, IDS_OUTPUT_TYPE_KNIFE, IDS_OUTPUT_TYPE_KNIFE_PARTWAY};
+    return item >= 0 && item < 3 ? LoadResString(kTips[item]) : std::string();
+}
 
 void CButtonholeComboBox::PaintItem(const DRAWITEMSTRUCT& dis) const {
     PaintBackground(dis);

@@ -1,12 +1,14 @@
 // The owner-drawn drop-down lists that set the attributes of new lines
 // (colour, line type, curve shape, output of assistant lines) and the
 // buttonhole list of the buttonhole dialogs. Each keeps no strings: the
-// items are indexes, drawn through the platform CDC; selecting one sets the
-// settings it stands for. The Qt combo box (LineSettingBoxView.h) shows them.
+// items are indexes, drawn through the platform CDC (the output pictures'
+// tips come from the language file); selecting one sets the settings it
+// stands for. The Qt combo box (LineSettingBoxView.h) shows them.
 #pragma once
 
 #include "widgets/OwnerDrawLists.h"
 
+#include <string>
 #include <vector>
 
 // The height of the closed box and of every item of the lists.
@@ -36,6 +38,8 @@ public:
     virtual void OnSelChange() {}
     // The entry that shows the current settings, selected when the box is made.
     virtual int SettingChoice() const { return -1; }
+    // What an entry's picture stands for, shown as its tip; empty: no tip.
+    virtual std::string ItemTip(int) const { return {}; }
 
 protected:
     // The item's background: the window colour, the active-caption colour
@@ -88,11 +92,17 @@ protected:
 
 // A pen, a knife cutting in, a knife cutting through; the choice sets
 // g_AssistLineOutput.
+// Their tips: drawn with the pen, cut through with the knife, cut partway.
+constexpr UINT IDS_OUTPUT_TYPE_PEN = 52720;
+constexpr UINT IDS_OUTPUT_TYPE_KNIFE = 52721;
+constexpr UINT IDS_OUTPUT_TYPE_KNIFE_PARTWAY = 52722;
+
 class COutputTypeComboBox : public CSettingComboBox {
 public:
     COutputTypeComboBox() : CSettingComboBox(3) {}
     void OnSelChange() override;
     int SettingChoice() const override;
+    std::string ItemTip(int item) const override;
 
 protected:
     void PaintItem(const DRAWITEMSTRUCT& dis) const override;

@@ -42,6 +42,8 @@ bool CQuickToolBar::CreateControl(int i) {
     m_pControls[i] = s_factory(kQuickBarControlIds[i], place);
     if (!m_pControls[i]) return false;
     m_pControls[i]->setObjectName(QStringLiteral("c%1").arg(kQuickBarControlIds[i]));
+    // The box's tip is its command's, as a button's is.
+    if (QAction* action = CommandAction(kQuickBarControlIds[i])) m_pControls[i]->setToolTip(action->toolTip());
     m_pControls[i]->show();
     for (int k = 0; k < GetButtonCount(); ++k)
         if (WidgetAt(k) == place) WidgetActionAt(k)->setVisible(true);

@@ -5,12 +5,15 @@
 #include "widgets/ToolImages.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionToolButton>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -112,6 +115,22 @@ int CToolGroupPopupBar::HitTest(const QPoint& pt) const {
 
 void CToolGroupPopupBar::SetAfterCommandHandler(std::function<void()> handler) {
     s_afterCommand = std::move(handler);
+}
+
+void CToolGroupPopupBar::OpenedUnderPointer() {
+    const QPoint rest = QCursor::pos();
+    const QPoint at = mapFromGlobal(rest);
+    if (!isVisible() || !rect().contains(at)) return;
+    PointerMoved(at);
+    const int wait = style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, this);
+    QTimer::singleShot(wait, this, [this, rest] {
+        // A pointer moved on meanwhile gets its tips as usual.
+        if (!isVisible() || QCursor::pos() != rest || QToolTip::isVisible()) return;
+        const QPoint here = mapFromGlobal(rest);
+        if (!rect().contains(here)) return;
+        QHelpEvent help(QEvent::ToolTip, here, rest);
+        QApplication::sendEvent(this, &help);
+    });
 }
 
 void CToolGroupPopupBar::PointerMoved(const QPoint& pt) {

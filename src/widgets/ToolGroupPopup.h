@@ -60,6 +60,11 @@ public:
 
     // The mouse, in strip coordinates (also the popup's moves outside it).
     void PointerMoved(const QPoint& pt);
+    // The strip has just opened: under a pointer resting on it (the group's
+    // button it covers) the button there shows hot and, once the pointer has
+    // rested as long as a tip waits for, its tip. No move reaches a window
+    // that opens under a still pointer, so the system shows neither.
+    void OpenedUnderPointer();
     void Pressed(const QPoint& pt, Qt::MouseButton button);
 
 protected:

@@ -778,7 +778,8 @@ TEST_P(CaptionFitTest, EveryDialogOpensWithItsFocusedValueSelected) {
 
 // The grids draw their own cells: each title (the title row's cells, and the
 // head cell of every row of a grid whose rows run across) whose text, in the
-// cell's font, is wider than the cell.
+// cell's font, is wider than the cell, or that reaches past the grid window's
+// client area (beside its scroll bars) while the grid shows its start.
 std::vector<std::string> CutGridTitles(QWidget& window) {
     std::vector<std::string> cut;
     // The grid widget has no meta-object of its own: found by its C++ type.
@@ -798,6 +799,12 @@ std::vector<std::string> CutGridTitles(QWidget& window) {
                     if (needed > cell->GetWidth())
                         cut.push_back("grid title \"" + cell->GetText() + "\": needs " + std::to_string(needed) +
                                       " px, has " + std::to_string(cell->GetWidth()));
+                    const CSize client = grid->GetClientSize();
+                    if (cell->GetRect().right > client.cx || cell->GetRect().bottom > client.cy)
+                        cut.push_back("grid title \"" + cell->GetText() + "\": ends at " +
+                                      std::to_string(cell->GetRect().right) + "," +
+                                      std::to_string(cell->GetRect().bottom) + ", its window shows " +
+                                      std::to_string(client.cx) + "," + std::to_string(client.cy));
                 }
             }
         }
@@ -808,11 +815,16 @@ std::vector<std::string> CutGridTitles(QWidget& window) {
         const CHeaderGridWnd* grid = widget ? widget->GetGrid() : nullptr;
         int rows = 0, cols = 0;
         if (!grid || !grid->GetSize(&rows, &cols) || rows == 0) continue;
+        int right = 0;
         for (int col = 0; col < cols; ++col) {
             std::string text;
             UINT value = 0;
             grid->GetCell(0, col, &text, &value);
+            right += grid->GetColumnWidth(col);
             if (text.empty()) continue;
+            if (right > grid->GetClientSize().cx)
+                cut.push_back("grid title \"" + text + "\": ends at " + std::to_string(right) + ", its window shows " +
+                              std::to_string(grid->GetClientSize().cx));
             const int needed = int(GetScreenTextMetrics().GetTextExtent(CHeaderGridWnd::CellFont(), text).cx) + 2;
             if (needed > grid->GetColumnWidth(col))
                 cut.push_back("grid title \"" + text + "\": needs " + std::to_string(needed) + " px, has " +

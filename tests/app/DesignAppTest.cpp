@@ -56,8 +56,8 @@ TEST_F(DesignAppTest, StartsWithANewStyleInTheProgramFolder) {
         EXPECT_TRUE(app.Document()->HasStyle());
         EXPECT_EQ(app.Document()->GetPathName(), m_folders.ProgramFolder() + "未命名.gtz");
         EXPECT_TRUE(app.MainFrame()->isVisible());
-        EXPECT_EQ(app.MainFrame()->windowTitle().toStdString(),
-                  "VL-GTZ 服装CAD系统 - [" + m_folders.ProgramFolder() + "未命名.gtz]");
+        // The unnamed style's title names no folder: it lies in none yet.
+        EXPECT_EQ(app.MainFrame()->windowTitle().toStdString(), "VL-GTZ 服装CAD系统 - [未命名.gtz]");
         EXPECT_EQ(app.RecentFiles(), (std::vector<std::string>{"/work/a.gtz", "/work/b.gtz"}));
         EXPECT_EQ(m_reporter.Count(), 0u);
 

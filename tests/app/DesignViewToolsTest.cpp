@@ -270,6 +270,46 @@ TEST_F(DesignViewTools, ASpaceTapGrabsAPieceThatFollowsTheMouseThroughAZoom) {
     EXPECT_FALSE(View().IsZoomEngaged());
 }
 
+// With Space held the zoom rectangle is two clicks apart: a drag's press is
+// its first corner, its release leaves the rectangle following the mouse, a
+// click on the second corner zooms to it. Let go of Space first, and the
+// rectangle goes; the pen, current all along, is given none of it.
+TEST_F(DesignViewTools, WithSpaceHeldTwoClicksZoomAndADragIsTheFirstCorner) {
+    AddSquare(CPoint(-30000, -20000));
+    CTKSTool* pen = View().GetCurrentTool();
+    auto* zoom = static_cast<CTZoom*>(View().GetToolForCommand(ID_TOOL_ZOOM));
+    ASSERT_NE(zoom, nullptr);
+    const CPoint a(200, 150), b(400, 300);
+    const auto drag = [&] {
+        Key(Qt::Key_Space, true);
+        View().OnMouseMove(0, a);
+        View().OnLButtonDown(MK_LBUTTON, a);
+        View().OnMouseMove(MK_LBUTTON, b);
+        View().OnLButtonUp(0, b);
+    };
+    const double scale = View().GetScale();
+    const CPoint from = View().ScreenToModel(a), to = View().ScreenToModel(b);
+    drag();
+    EXPECT_EQ(View().GetScale(), scale) << "the release of the drag zoomed";
+    EXPECT_EQ(zoom->m_nStep, 1);
+    View().OnLButtonDown(MK_LBUTTON, b);
+    View().OnLButtonUp(0, b);
+    Key(Qt::Key_Space, false);
+    // The rectangle fills the view in its longer direction.
+    EXPECT_LT(View().GetScale(), scale);
+    const CPoint middle = View().ModelToScreen(CPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
+    EXPECT_NEAR(middle.x, View().width() / 2, 3);
+    EXPECT_NEAR(middle.y, View().height() / 2, 3);
+    // Space let go between the two: no zoom, the rectangle gone.
+    const double zoomed = View().GetScale();
+    drag();
+    Key(Qt::Key_Space, false);
+    EXPECT_EQ(zoom->m_nStep, 0);
+    EXPECT_EQ(View().GetScale(), zoomed);
+    EXPECT_EQ(View().GetCurrentTool(), pen);
+    EXPECT_EQ(pen->m_nStep, 0);
+}
+
 TEST_F(DesignViewTools, ARectangleOfNoSizeKeepsAFiniteScale) {
     View().ZoomToRect(5000, 5000, 5000, 5000);
     const double scale = View().GetScale();

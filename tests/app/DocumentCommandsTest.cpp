@@ -459,7 +459,8 @@ TEST_F(DocumentCommandsTest, SaveAndSaveAsWriteFilesThatOpenAgain) {
 // of its own, never its backup's slot number ("Backup/0.gtz", Save offering
 // "0.gtz"): from a numbered slot untitled, or by its style name when it has
 // one; from the ".bak" beside its design file by that file's name. The title
-// shows that name and Save asks, offering it.
+// shows that name (an untitled one without its folder) and Save asks,
+// offering it.
 TEST_F(DocumentCommandsTest, ARecoveredStyleComesBackUnderANameOfItsOwn) {
     const std::string shirt = m_dir.Path("shirt.gtz");
     const struct {
@@ -527,7 +528,9 @@ TEST_F(DocumentCommandsTest, ARecoveredStyleComesBackUnderANameOfItsOwn) {
         ASSERT_EQ(doc->GetStyle()->GetCtrlPointCount(), 1);
         EXPECT_EQ(doc->GetPathName(), c.shown);
         const std::string title = app.MainFrame()->windowTitle().toStdString();
-        EXPECT_NE(title.find("[" + c.shown + "]"), std::string::npos) << title;
+        // An untitled one is named without its folder.
+        const std::string named = c.shown == GetDataRoot() + "未命名.gtz" ? std::string("未命名.gtz") : c.shown;
+        EXPECT_NE(title.find("[" + named + "]"), std::string::npos) << title;
         EXPECT_EQ(title.find("Backup"), std::string::npos) << title;
         EXPECT_TRUE(doc->IsModified());
 

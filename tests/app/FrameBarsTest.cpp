@@ -72,6 +72,7 @@
 #include "tools/select/SelectTools.h"
 #include "widgets/FlyoutToolBar.h"
 #include "widgets/LineSettingBoxView.h"
+#include "platform/QtResourceStrings.h"
 #include "widgets/QuickToolBar.h"
 #include "widgets/ToolGroupPopup.h"
 #include "widgets/ToolImages.h"
@@ -1940,6 +1941,34 @@ TEST_F(ViewCommandsTest, ArrangementLaysOutThePiecesWithOneUndoEntry) {
     g_AutoArrangeOption = 1;
 }
 
+// The paper band the arrangement switched on shows that style's layout: a
+// new style, or one opened, starts without it (its fits take in no empty
+// band). Switched on with F10 it is the user's, and stays.
+TEST_F(ViewCommandsTest, ABandTheArrangementSwitchedOnGoesWithItsStyle) {
+    CScriptDialogRunner runner;
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    struct Case {
+        const char* what;
+        bool byHand;
+    };
+    for (const Case& c : {Case{"switched on by the arrangement", false}, Case{"switched on with F10", true}}) {
+        SCOPED_TRACE(c.what);
+        m_app->Document()->AdoptImportedStyle(MakeRichStyle(), m_folders.ProgramFolder() + "rich.dxf");
+        m_pFrame->ResetAfterOpen();
+        g_ShowPaperRange = 0;
+        if (c.byHand) m_pFrame->OnCommand(ID_SHOW_PAPER_RANGE);
+        runner.ExpectDialog<CAutoArrangeDlg>(IDD_AUTO_ARRANGE, [](CAutoArrangeDlg& dlg, CScriptDialogSite&) { dlg.OnOK(); });
+        m_pFrame->OnCommand(ID_AUTO_ARRANGE);
+        EXPECT_EQ(g_ShowPaperRange, 1);
+        m_app->Document()->SetModifiedFlag(0);
+        m_pFrame->OnCommand(ID_FILE_NEW);
+        EXPECT_EQ(g_ShowPaperRange, c.byHand ? 1 : 0);
+    }
+    EXPECT_TRUE(runner.Problems().empty());
+    SetDialogRunner(previous);
+    g_ShowPaperRange = 0;
+}
+
 // The splash: off, its picture missing, and shown and hidden again before
 // the frame shows.
 TEST(SplashTest, OffMissingAndHiddenBeforeTheFrameShows) {
@@ -1976,6 +2005,34 @@ TEST(SplashTest, OffMissingAndHiddenBeforeTheFrameShows) {
 }
 
 }  // namespace
+
+// The boxes of the line settings are named by their tips, as the buttons
+// beside them are: each its command's tip; the output box's three pictures
+// each say what the line becomes (the pen, the knife through, partway).
+TEST_F(FrameBarsTest, TheLineSettingBoxesAndTheOutputPicturesHaveTips) {
+    SetQuickBarControlFactory(MakeLineSettingControl);
+    CQuickToolBar* quick = m_pFrame->QuickBar();
+    for (int i = 0; i < kQuickBarControlCount; ++i) {
+        SCOPED_TRACE(kQuickBarControlIds[i]);
+        quick->RemoveControl(i);
+        ASSERT_TRUE(quick->CreateControl(i));
+        const QString tip = m_pFrame->CommandAction(kQuickBarControlIds[i])->toolTip();
+        EXPECT_FALSE(tip.isEmpty());
+        EXPECT_EQ(quick->GetControl(i)->toolTip(), tip);
+    }
+    auto* output = dynamic_cast<CSettingComboView*>(quick->GetControl(CQuickToolBar::ControlIndex(ID_OUTPUT_TYPE_BOX)));
+    ASSERT_NE(output, nullptr);
+    ASSERT_EQ(output->count(), 3);
+    const QStringList expected = {LoadResQString(IDS_OUTPUT_TYPE_PEN), LoadResQString(IDS_OUTPUT_TYPE_KNIFE),
+                                  LoadResQString(IDS_OUTPUT_TYPE_KNIFE_PARTWAY)};
+    QStringList tips;
+    for (int i = 0; i < 3; ++i) tips << output->itemData(i, Qt::ToolTipRole).toString();
+    EXPECT_EQ(tips, expected);
+    EXPECT_EQ(std::set<QString>(tips.begin(), tips.end()).size(), 3u);
+    EXPECT_FALSE(tips.contains(QString()));
+    for (int i = 3; i < kQuickBarControlCount; ++i) quick->RemoveControl(i);
+    SetQuickBarControlFactory(nullptr);
+}
 
 // The end of a print (preview or not) loads the language library again, which
 // builds the bars' groups anew: the quick bar keeps its boxes of the line

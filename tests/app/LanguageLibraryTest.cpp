@@ -197,10 +197,8 @@ TEST(LanguageLibrary, ShippedFilesAgreeOnMenusAndAccelerators) {
 
 // In every menu of both files each item's key (the letter after "&") is its
 // own: with two items on one letter Alt+letter lands on the first only, or
-// on neither until Enter. The Chinese piece menu gives two of its items one
-// key, as the Chinese menu always has: that pair is listed.
+// on neither until Enter.
 TEST(LanguageLibrary, NoShippedMenuGivesTwoItemsOneKey) {
-    const std::set<std::pair<UINT, UINT>> knownChinese = {{24502, 24470}};
     for (const char* name : {"GTZ_En.LAN", "GTZ_Chs.LAN"}) {
         SCOPED_TRACE(name);
         CLanguageLibrary library;
@@ -208,7 +206,6 @@ TEST(LanguageLibrary, NoShippedMenuGivesTwoItemsOneKey) {
         ASSERT_TRUE(library.LoadFile(SourceFile(name), &error)) << error;
         const bool chinese = std::string(name) == "GTZ_Chs.LAN";
         int keys = 0;
-        std::set<std::pair<UINT, UINT>> clashes;
         auto key = [](const std::string& text) -> int {
             for (size_t i = 0; i + 1 < text.size() && text[i] != '\t'; ++i) {
                 if (text[i] != '&') continue;
@@ -229,10 +226,6 @@ TEST(LanguageLibrary, NoShippedMenuGivesTwoItemsOneKey) {
                 ++keys;
                 const auto [at, fresh] = taken.emplace(k, &e);
                 if (fresh) continue;
-                if (chinese && knownChinese.count({at->second->m_nId, e.m_nId})) {
-                    clashes.insert({at->second->m_nId, e.m_nId});
-                    continue;
-                }
                 ADD_FAILURE() << "\"" << at->second->m_strText << "\" and \"" << e.m_strText << "\" share one key";
             }
         };
@@ -241,8 +234,6 @@ TEST(LanguageLibrary, NoShippedMenuGivesTwoItemsOneKey) {
             walk(walk, menu);
         }
         EXPECT_GT(keys, 40);
-        // The listed Chinese pairs still clash (else the list is out of date).
-        EXPECT_EQ(clashes, chinese ? knownChinese : decltype(clashes){});
         // Every "(&X" of a Chinese item is closed.
         if (chinese)
             for (const auto& [id, menu] : library.Menus()) {

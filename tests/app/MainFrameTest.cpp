@@ -483,6 +483,7 @@ TEST_F(MainFrameTest, SaveCommandsFollowTheUnnamedRuleAndKeepAFailedSaveModified
     auto frame = MakeFrame(0);
     frame->OnFileNew();
     EXPECT_EQ(m_doc.GetPathName(), m_folders.ProgramFolder() + "未命名.gtz");
+    EXPECT_EQ(frame->windowTitle().toStdString(), "VL-GTZ 服装CAD系统 - [未命名.gtz]");
     EXPECT_FALSE(frame->IsCommandEnabled(ID_FILE_SAVE));
     EXPECT_TRUE(frame->IsCommandEnabled(ID_FILE_SAVE_AS));
 

@@ -6,8 +6,7 @@
 // that holds it; none is written while the edit's dialog is open, a value is
 // being typed or the point still follows the cursor.
 #define QTEST_QPA_MOUSE_HANDLING  // presses through the window system: the held buttons are known
-#include "AppTestSupport.h"
-#include "common/QtModal.h"
+#include "ShownProgramFixture.h"
 
 #include "app/DesignApp.h"
 #include "app/DesignView.h"
@@ -60,23 +59,10 @@ void ClickGridCell(QWidget* gridWindow, int row, int col, int line);
 
 namespace {
 
-class StepBackupTest : public ::testing::Test {
+class StepBackupTest : public ShownProgramTest {
 protected:
-    StepBackupTest() {
-        g_AutoBackup = CAutoBackup();  // on, every step
-        RegisterToolDialogViews();
-        RegisterDataDialogViews();
-        RegisterToolFamilies();
-        m_previousRunner = SetDialogRunner(&m_runner);
-        m_app = StartShownProgram(m_folders.ProgramFolder());
-        EXPECT_NE(m_app, nullptr);
-        m_pFrame = m_app->MainFrame();
-        m_pDoc = m_app->Document();
-    }
-    ~StepBackupTest() override {
-        CloseShownProgram(&m_app);
-        SetDialogRunner(m_previousRunner);
-    }
+    // Backups on, every step, from the start.
+    StepBackupTest() : ShownProgramTest([] { g_AutoBackup = CAutoBackup(); }) {}
     // Runs the event loop as the program's own does (waiting for events,
     // going idle) until the condition holds or 10 s have passed.
     static bool RunUntil(const std::function<bool()>& done) { return RunEventLoopUntil(done); }
@@ -110,13 +96,7 @@ protected:
     // A rectangle piece made through the regular piece dialog, the edit's
     // backup written.
     CGPattern* MakeRectanglePiece() {
-        WhenModal([&](QWidget* dialog) {
-            if (auto* height = DialogControl<QLineEdit>(dialog, IDC_REGULAR_HEIGHT)) TypeInto(height, "30");
-            if (auto* width = DialogControl<QLineEdit>(dialog, IDC_REGULAR_WIDTH)) TypeInto(width, "20");
-            if (auto* ok = DialogControl<QPushButton>(dialog, IDOK)) ok->click();
-        });
-        m_pFrame->CommandAction(ID_REGULAR_PIECE)->trigger();
-        CGPattern* piece = m_pDoc->GetStyle()->GetFirstPattern();
+        CGPattern* piece = MakeRegularPieceByDialog("30", "20");
         if (!piece) return nullptr;
         // Put in the work area, whole in the view and clear of its edges.
         const int before = Written();
@@ -186,14 +166,6 @@ protected:
             if (auto* text = dynamic_cast<CGDPText*>(style->GetNextCtrlPoint(pos))) out.push_back(text->GetText());
         return out;
     }
-
-    CTestFolders m_folders;
-    CRecordingReporter m_reporter;
-    CQtDialogRunner m_runner;
-    CDialogRunner* m_previousRunner = nullptr;
-    std::unique_ptr<CDesignApp> m_app;
-    CMainFrame* m_pFrame = nullptr;
-    CDesignDoc* m_pDoc = nullptr;
 };
 
 }  // namespace

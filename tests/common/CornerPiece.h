@@ -1,4 +1,4 @@
-// A piece whose border runs through four corners, for tests that need real
+// Pieces whose border runs through given points, for tests that need real
 // outlines without drafting: `at(corner, size)` places corner 0 to 3 in a size.
 #pragma once
 
@@ -8,24 +8,31 @@
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPattern.h"
 
-template <class At>
-CGPattern* AddCornerPiece(CGStyle* style, At at) {
+// A piece whose border runs through `count` control points: point i at
+// at(i, size) in every size of the style, of the point type type(i).
+template <class At, class Type>
+CGPattern* AddOutlinePiece(CGStyle* style, int count, At at, Type type) {
     auto* piece = new CGPattern(style);
     style->AddPattern(piece);
     auto* border = new CGBorder(piece);
     piece->AddPrimitive(border);
     piece->AddToSize(-1, border);
-    for (int corner = 0; corner < 4; ++corner) {
+    for (int i = 0; i < count; ++i) {
         auto* p = new CGDPPoint(piece, 0, 1);
-        for (int s = 0; s < style->GetSizeCount(); ++s) p->SetPos(s, at(corner, s).x, at(corner, s).y);
+        for (int s = 0; s < style->GetSizeCount(); ++s) p->SetPos(s, at(i, s).x, at(i, s).y);
         piece->AddCtrlPoint(p);
         auto* c = new CGPCtrlPoint(border);
-        c->m_nType = CPT_CORNER;
+        c->m_nType = type(i);
         c->m_pPoint = p;
         border->AddCtrlPointTail(c, 0);
     }
     border->SetModified(-1);
     return piece;
+}
+
+template <class At>
+CGPattern* AddCornerPiece(CGStyle* style, At at) {
+    return AddOutlinePiece(style, 4, at, [](int) { return static_cast<int>(CPT_CORNER); });
 }
 
 // A rectangle w x h of corner points counter-clockwise from its bottom left in

@@ -1448,3 +1448,68 @@ TEST_F(SizeTableViewTest, TabAndShiftTabMoveBetweenCells) {
     for (int s = 0; s < 3; ++s) chest.push_back(style->GetMeasureAt(0)->GetValue(s));
     EXPECT_EQ(chest, (std::vector<int>{8800, 9300, 9600}));
 }
+
+namespace {
+// Keys as the window routes them: to the control that has its focus (the
+// dialog itself when none has: such keys are lost, as a user's would be).
+void SendWindowKey(QWidget* view, Qt::Key key, const QString& text = QString()) {
+    QWidget* target = view->focusWidget() ? view->focusWidget() : view;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+    QApplication::processEvents();
+}
+
+void TypeWindowKeys(QWidget* view, const std::string& text) {
+    for (char c : text) {
+        const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        SendWindowKey(view, static_cast<Qt::Key>(upper), QString(QChar(c)));
+    }
+}
+}  // namespace
+
+// Ctrl+E opens the table, and the user types at once: measurement names
+// ended by Enter and by Tab, no click first. What is typed goes where it goes
+// after a click on the first measurement name: each name into its own
+// title, on a new table of one size and on a grouped one.
+TEST_F(SizeTableViewTest, AFreshTableTakesTypedNamesAsAfterAClick) {
+    const auto typeNames = [](QWidget* view) {
+        TypeWindowKeys(view, "Bust");
+        SendWindowKey(view, Qt::Key_Return);
+        TypeWindowKeys(view, "Hip");
+        SendWindowKey(view, Qt::Key_Return);
+        TypeWindowKeys(view, "Waist");
+        SendWindowKey(view, Qt::Key_Tab);
+        TypeWindowKeys(view, "Neck");
+    };
+    const auto newStyle = [] {
+        auto style = std::make_unique<CGStyle>("", "new", "", "", "", CGStyle::kCurrentVersion, 100);
+        style->InsertSize(0, "Base", RGB(0, 0, 0), 1, "", 1);
+        style->SetBaseSize(0);
+        return style;
+    };
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<CGStyle>()> make;
+    };
+    const Case cases[] = {{"a new style", newStyle}, {"a grouped style", [] { return MakeRichStyle(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> typed[2];
+        for (const bool click : {false, true}) {
+            std::unique_ptr<CGStyle> style = c.make();
+            RunTableView(style.get(), [&](QWidget* view, CGridWidget* widget, std::vector<std::string>* faults) {
+                if (click) ClickCell(widget, 0, 2, 0);
+                QApplication::processEvents();
+                typeNames(view);
+                if (!view->isVisible()) return faults->push_back("a key closed the table");
+                typed[click] = Titles(*widget->GetGrid());
+            });
+        }
+        ASSERT_GE(typed[0].size(), 4u) << ::testing::PrintToString(typed[0]);
+        EXPECT_EQ(std::vector<std::string>(typed[0].begin(), typed[0].begin() + 4),
+                  (std::vector<std::string>{"Bust", "Hip", "Waist", "Neck"}));
+        EXPECT_EQ(typed[0], typed[1]) << "the keys without a click and after one";
+    }
+}

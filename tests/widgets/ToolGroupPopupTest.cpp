@@ -21,6 +21,9 @@
 #include <QMainWindow>
 #include <QImage>
 #include <QMouseEvent>
+#include <QCursor>
+#include <QEnterEvent>
+#include <QToolTip>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -200,6 +203,32 @@ TEST_F(FlyoutTest, EveryLeftReleaseOverTheStripGivesTheKeysBack) {
     EXPECT_GE(handed, 2);
     EXPECT_EQ(m_triggered, std::vector<UINT>({5}));
     CToolGroupPopupBar::SetAfterCommandHandler(nullptr);
+}
+
+// The pointer comes to rest on a group's button: the strip opens over it
+// and no move follows. The tool under the pointer still shows hot and, after
+// the wait a tip keeps, its tip, as after a move onto it.
+TEST_F(FlyoutTest, AStripOpenedUnderTheRestingPointerShowsTheTipThere) {
+    Dock(Qt::LeftToolBarArea);
+    Action(5)->setToolTip(QStringLiteral("Slash"));
+    Action(6)->setToolTip(QStringLiteral("Arc Spread"));
+    QToolButton* button = m_pBar->ButtonAt(2);
+    ASSERT_NE(button, nullptr);
+    const QPoint rest = button->mapToGlobal(button->rect().center());
+    QCursor::setPos(rest);
+    QToolTip::hideText();
+    QEnterEvent enter(QPointF(button->rect().center()), QPointF(button->rect().center()), QPointF(rest));
+    QApplication::sendEvent(button, &enter);
+    CToolGroupPopup* popup = m_pBar->GetPopup(2);
+    ASSERT_TRUE(popup && popup->isVisible());
+    ASSERT_TRUE(ScreenRect(popup, 0).contains(rest)) << "the first tool lies on the button";
+    QElapsedTimer waited;
+    waited.start();
+    while (!QToolTip::isVisible() && waited.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Slash"));
+    QToolTip::hideText();
+    popup->hide();
 }
 
 TEST_F(FlyoutTest, GroupsCollapseToTheirFirstTool) {

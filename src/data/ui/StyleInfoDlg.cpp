@@ -206,6 +206,17 @@ void CStyleInfoDlg::FillFabricNames() {
     if (m_fnNamesChanged) m_fnNamesChanged();
 }
 
+namespace {
+
+// Each column at least as wide as its title ("Colour" is wider than the 35
+// pixels "颜色" needs).
+int FabricColumnWidth() { return CHeaderGridWnd::FitWidth({LoadResString(IDS_FABRIC_TITLE)}, 110); }
+int ColourColumnWidth() { return CHeaderGridWnd::FitWidth({LoadResString(IDS_COLOUR_TITLE)}, 35); }
+
+}  // namespace
+
+int CStyleInfoDlg::GridColumnsWidth() { return FabricColumnWidth() + ColourColumnWidth(); }
+
 BOOL CStyleInfoDlg::OnInitDialog() {
     if (m_pStyle) {
         m_strOrderNo = m_pStyle->GetOrderNo();
@@ -222,10 +233,8 @@ BOOL CStyleInfoDlg::OnInitDialog() {
     m_grid.SetOwner(this);
     m_grid.SetCell(0, 0, LoadResString(IDS_FABRIC_TITLE), 0);
     m_grid.SetCell(0, 1, LoadResString(IDS_COLOUR_TITLE), 0);
-    // Each column at least as wide as its title ("Colour" is wider than
-    // the 35 pixels "颜色" needs).
-    m_grid.SetColumnFormat(0, CHeaderGridWnd::FitWidth({LoadResString(IDS_FABRIC_TITLE)}, 110), 1);
-    m_grid.SetColumnFormat(1, CHeaderGridWnd::FitWidth({LoadResString(IDS_COLOUR_TITLE)}, 35), 1);
+    m_grid.SetColumnFormat(0, FabricColumnWidth(), 1);
+    m_grid.SetColumnFormat(1, ColourColumnWidth(), 1);
     m_grid.SetRowFormat(0, kFabricRowHeight, 0);
     int row = 1;
     if (m_pStyle) {

@@ -85,6 +85,9 @@ public:
     bool ApplyChanges();
 
     CMaterialColorGrid& Grid() { return m_grid; }
+    // The widths of the fabric grid's two columns, each at least as wide as
+    // its title in the language loaded: its window shows them both.
+    static int GridColumnsWidth();
     // The names the grid's name column offers.
     const std::vector<std::string>& FabricNames() const { return m_FabricNames; }
     // The entries a combo box offers (by its control id).

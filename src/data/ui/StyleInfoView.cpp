@@ -19,8 +19,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -176,7 +179,9 @@ void BuildStyleInfoView(QDialog& view, CDialog& dialog) {
     fabricTitle->addWidget(dictionaryButton(CStyleInfoDlg::IDC_DICT_FABRIC));
     auto* grid = new CHeaderGridWidget(&dlg.Grid(), &view);
     grid->setObjectName(Id(CStyleInfoDlg::IDC_GRID));
-    grid->setMinimumSize(170, 250);
+    // Both columns in sight beside the bar that always stands.
+    grid->setMinimumSize(std::max(170, CStyleInfoDlg::GridColumnsWidth() + grid->GetVerticalBar()->sizeHint().width()),
+                         250);
     right->addWidget(grid, 1);
     auto fillNames = [grid, &dlg] {
         grid->ResetHeaderColumnList();

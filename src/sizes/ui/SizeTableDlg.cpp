@@ -50,7 +50,10 @@ BOOL CSizeTableDlg::OnInitDialog() {
     SetDlgItemText(IDC_SIZE_LAYOUT, LoadResString(m_editor.IsGrouped() ? IDS_SIZE_LAYOUT_SINGLE : IDS_SIZE_LAYOUT_GROUPED));
     m_editor.PrepareInputCells();
     ShowTable();
-    SetCurrent({0, 0, 0});
+    // The table opens on the first measurement's name (the blank slots put
+    // one there): keys typed at once go into it, and Enter and Tab move on
+    // from it as after a click. A title cell takes no typing.
+    SetCurrent({0, 2, 0});
     UpdateButtons();
     m_colors.Load();
     return TRUE;

@@ -56,6 +56,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -660,6 +661,16 @@ void BuildSlashAttrView(QDialog& view, CDialog& dialog) {
     AddButtons(layout, view, dialog);
 }
 
+// A grid's place as wide as the grid's columns (titles as long as the
+// language makes them), with room for the bar more lines bring; never
+// narrower than `least`.
+void FitPlaceToGridWidth(CGridWidget* widget, int least) {
+    QWidget* place = widget->parentWidget();
+    if (!place) return;
+    const int columns = widget->GetGrid()->GetContentRight() + widget->GetVerticalBar()->sizeHint().width();
+    place->setFixedWidth(std::max(least, columns));
+}
+
 // The fabric grid's place (2063): every grid the dialog makes comes into it
 // as window 201, its drop-down list offering the dialog's names.
 QWidget* AddFabricGridPlace(QVBoxLayout* layout, QDialog& view, CPatternInfoDlg& dlg) {
@@ -668,6 +679,7 @@ QWidget* AddFabricGridPlace(QVBoxLayout* layout, QDialog& view, CPatternInfoDlg&
                                    [&dlg](CGridWidget* widget) {
                                        widget->ResetListItems();
                                        for (const std::string& name : dlg.m_OfferedNames) widget->AddListString(name);
+                                       FitPlaceToGridWidth(widget, kFabricGridPlaceSize.width());
                                    });
     place->setFixedSize(kFabricGridPlaceSize);
     layout->addWidget(place);

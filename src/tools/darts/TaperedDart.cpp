@@ -109,9 +109,13 @@ int CTFastigiateDart::PickTwoNodeCurve(UINT flags, CPoint pt) {
     return found;
 }
 
-int CTFastigiateDart::OnMouseMove(UINT flags, CPoint pt) {
+void CTFastigiateDart::ShowStepPrompt() {
     const auto* piecePart = dynamic_cast<const CTFastigiateDart_P*>(Delegate());
     SetPrompt(piecePart && piecePart->m_nStep > 0 ? kPromptTaperedDartNext : kPromptTaperedDart);
+}
+
+int CTFastigiateDart::OnMouseMove(UINT flags, CPoint pt) {
+    ShowStepPrompt();
     if (Delegate()) return Delegate()->OnMouseMove(flags, pt);
     SetCursorId(kTaperedDartCursor);
     int found = PickPass(flags, pt, 0x3000, 3, m_nSize, m_pPattern);
@@ -144,6 +148,9 @@ int CTFastigiateDart::OnLButtonDown(UINT flags, CPoint pt) {
             result = variant->OnLButtonDown(flags, pt) ? 1 : 0;
             // A click the variant's step does not take leaves it unengaged.
             if (!result && Delegate() == variant && variant->m_nStep == 0) ReleaseHelper();
+            // The variant's reset showed the idle prompt: the next step's
+            // shows from the click on, not only from the next move.
+            if (Delegate() == variant && variant->m_nStep > 0) ShowStepPrompt();
         }
     }
     RedrawToolGraphics();
@@ -458,6 +465,8 @@ void CTFastigiateDart_P::MakeDartFromPicks() {
     dlg.m_bInUse = defaults.inUse;
     dlg.m_bOverlapEnabled = m_pBorder ? 1 : 0;
     dlg.m_fnRedraw = [this] { RedrawToolGraphics(); };
+    // Values that make no dart are said so while they can still be mended.
+    dlg.m_fnCheckValues = [this](std::string* problem) { return TaperedDartValuesMakeADart(m_W2, m_D1, m_D2, problem); };
     SetPrompt(kIdlePromptId);
     m_bPreview = 1;
     const auto answer = dlg.DoModal();
@@ -468,13 +477,11 @@ void CTFastigiateDart_P::MakeDartFromPicks() {
         return;
     }
     const std::size_t sizes = static_cast<std::size_t>(style->GetSizeCount());
-    int empty = 0;
     for (auto* v : {&m_W1, &m_W2, &m_D1, &m_D2}) {
         v->resize(sizes, 0);
         for (int& x : *v) x = std::abs(x);
     }
-    for (std::size_t s = 0; s < sizes; ++s) empty += m_D2[s] == 0 || m_D1[s] == 0 || m_W2[s] == 0;
-    if (static_cast<std::size_t>(empty) == sizes) {
+    if (!TaperedDartValuesMakeADart(m_W2, m_D1, m_D2, nullptr)) {
         Reset();
         Redraw();
         return;

@@ -61,6 +61,8 @@ protected:
     // An assistant curve counts only when its line has two nodes.
     int PickTwoNodeCurve(UINT flags, CPoint pt);
     void DrawPickedCurve(CDC* dc);
+    // The first point's prompt, or the next one's once the variant holds it.
+    void ShowStepPrompt();
 };
 
 // The piece variant: the picking steps (0 nothing, 1 the first point,

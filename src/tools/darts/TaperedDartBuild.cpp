@@ -15,11 +15,14 @@
 #include "geometry/PolylineLocate.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "platform/ResourceStrings.h"
 #include "tools/darts/DartBorderOpening.h"
 #include "settings/ViewSettings.h"
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <utility>
 #include <cstdlib>
 
 namespace {
@@ -146,6 +149,25 @@ CTaperedDartChoice TaperedDartChoiceOf(const CTaperedDartDlg& dlg) {
     c.notchDepth = dlg.m_nNotchDepth;
     c.notchWidth = dlg.m_nNotchWidth;
     return c;
+}
+
+bool TaperedDartValuesMakeADart(const std::vector<int>& w2, const std::vector<int>& d1, const std::vector<int>& d2,
+                                std::string* problem) {
+    const std::size_t sizes = std::min({w2.size(), d1.size(), d2.size()});
+    for (std::size_t s = 0; s < sizes; ++s)
+        if (w2[s] != 0 && d1[s] != 0 && d2[s] != 0) return true;
+    if (!problem) return false;
+    *problem = LoadResString(IDS_TDART_NO_DART);
+    std::string zero;
+    const std::pair<UINT, const std::vector<int>*> columns[] = {
+        {IDS_TDART_W2, &w2}, {IDS_TDART_D1, &d1}, {IDS_TDART_D2, &d2}};
+    for (const auto& [title, values] : columns) {
+        if (!AllZero(*values)) continue;
+        if (!zero.empty()) zero += ", ";
+        zero += LoadResString(title);
+    }
+    if (!zero.empty()) *problem += "\n" + FormatResString(IDS_TDART_ZERO_IN_EVERY_SIZE, {zero});
+    return false;
 }
 
 int MakeDartPoints(CGDPPoint* p, CGDPPoint* a, const CTaperedDartDims& dims, int baseSize,

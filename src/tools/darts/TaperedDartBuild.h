@@ -12,6 +12,7 @@
 #include "tooldialogs/TaperedDartDlg.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 class CGDart;
@@ -52,6 +53,15 @@ struct CTaperedDartChoice {
     int notchType = 2, notchCommand = 0, notchDepth = 0, notchWidth = 0;
 };
 CTaperedDartChoice TaperedDartChoiceOf(const CTaperedDartDlg& dlg);
+
+// Whether the dialog's values can make a dart: its waist width W2, its
+// distance to the waist D1 and its length D2, all three other than 0, in at
+// least one size. When not, *problem (if given) says so and names the columns
+// that are 0 in every size.
+constexpr UINT IDS_TDART_NO_DART = 52710;
+constexpr UINT IDS_TDART_ZERO_IN_EVERY_SIZE = 52711;
+bool TaperedDartValuesMakeADart(const std::vector<int>& w2, const std::vector<int>& d1, const std::vector<int>& d2,
+                                std::string* problem);
 
 // The dart's points O1, P, O2, K1, K2, A: new design points of P's piece (O1
 // and O2 only when the base size's W1 is not 0, else null) placed in every

@@ -228,8 +228,12 @@ void CTRectangle::Finish() {
         piece->AddPrimitive(curve);
         AddToAllSizes(curve);
     }
+    // Chosen by itself, the tool waits for the next rectangle and says so at
+    // once; lent to another tool, it gives the input back to that one.
+    const bool waits = GetOwner() == nullptr;
     CTKSTool::Finish();
     Reset();
+    if (waits && m_nPromptId) SetPrompt(m_nPromptId);
     Redraw();
 }
 

@@ -14,6 +14,7 @@
 #include "tools/darts/TaperedDartBuild.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace taperedbuild {
@@ -191,6 +192,34 @@ TEST_F(TaperedDartBuild, RefusalsMakeNothing) {
     EXPECT_EQ(MakeDartPoints(p, nullptr, good, 1, &pts), 0);
     EXPECT_EQ(DesignElements(), before);
     EXPECT_EQ(MakeInnerDart(nullptr, pts, Choice()), nullptr);
+}
+
+// The dialog's values make a dart only when one size has all of W2, D1 and
+// D2: a zero in every size, in one column or spread over the columns, is
+// refused with a message; a negative value counts as its length.
+TEST_F(TaperedDartBuild, ValuesMakeADartOnlyWithOneWholeSize) {
+    struct Case {
+        const char* what;
+        std::vector<int> w2, d1, d2;
+        bool makes;
+    };
+    const Case cases[] = {
+        {"all given", {1000, 1000, 1000}, {8000, 8000, 8000}, {15000, 15000, 15000}, true},
+        {"W2 0 everywhere", {0, 0, 0}, {8000, 8000, 8000}, {15000, 15000, 15000}, false},
+        {"a zero in each size, each in another column", {0, 1000, 1000}, {8000, 0, 8000}, {15000, 15000, 0}, false},
+        {"only the last size whole", {0, 0, 1000}, {8000, 8000, 8000}, {15000, 15000, 15000}, true},
+        {"negative values", {-1000, 0, 0}, {-8000, 0, 0}, {-15000, 0, 0}, true},
+        {"no sizes", {}, {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string problem;
+        EXPECT_EQ(TaperedDartValuesMakeADart(c.w2, c.d1, c.d2, &problem), c.makes);
+        EXPECT_EQ(TaperedDartValuesMakeADart(c.w2, c.d1, c.d2, nullptr), c.makes);
+        if (c.makes) {
+            EXPECT_TRUE(problem.empty()) << problem;
+        }
+    }
 }
 
 // A free apex goes D2 from P (50 mm where D2 is 0) along the border's normal

@@ -4,6 +4,7 @@
 // constructions from two, three and four picks with the dialog answered, the
 // dart on the border handed to the smoothing tool, and every way out leaving
 // the style's bytes as they were.
+#include "AnswerReporter.h"
 #include "DraftFixture.h"
 
 #include "geometry/Distances.h"
@@ -86,8 +87,10 @@ protected:
     void ExpectPosition() {
         m_runner.ExpectDialog<CPointPositionDlg>(IDD_POINT_POSITION, [](CPointPositionDlg& d) { d.OnOK(); });
     }
+    // after: run once OK (or Cancel) was pressed, on the dialog as it is then.
     void Answer(std::vector<CTypedCell> cells, bool ok = true,
-                std::function<void(CTaperedDartDlg&)> check = nullptr) {
+                std::function<void(CTaperedDartDlg&)> check = nullptr,
+                std::function<void(CTaperedDartDlg&)> after = nullptr) {
         m_runner.ExpectDialog<CTaperedDartDlg>(IDD_TAPERED_DART, [=, this](CTaperedDartDlg& d, CScriptDialogSite&) {
             if (check) check(d);
             CSizeValueGrid* grid = d.GetGrid();
@@ -102,6 +105,7 @@ protected:
             m_nPreviewSeen += m_piecePart.m_bPreview;
             if (ok) d.OnOK();
             else d.OnCancel();
+            if (after) after(d);
         });
     }
     template <class T>
@@ -524,12 +528,13 @@ TEST_F(TaperedDartTool, AnOpeningDropsTheControlPointsInsideIt) {
 
 // Esc at every step and Cancel in the dialog leave the style's bytes and the
 // document's undo and redo lists as they were (no entry pushed, none taken
-// back); so does OK with no length in any size.
+// back); so does Cancel once OK with no length in any size said why it keeps
+// the dialog open.
 TEST_F(TaperedDartTool, EveryWayOutLeavesTheStyle) {
     struct Case {
         const char* what;
         std::vector<CPoint> clicks;
-        int dialog;  // 0 none, 1 Cancel, 2 OK with every D2 0
+        int dialog;  // 0 none, 1 Cancel, 2 OK with every D2 0, then Cancel
     };
     const Case cases[] = {
         {"Esc after the first point", {{0, 9000}}, 0},
@@ -549,7 +554,13 @@ TEST_F(TaperedDartTool, EveryWayOutLeavesTheStyle) {
         const int pushes = m_bytes.m_nPushes, redoDrops = m_bytes.m_nRedoDrops, rollBacks = m_bytes.m_nRollBacks;
         if (c.clicks.front() == CPoint(0, 9000)) ExpectPosition();
         if (c.dialog == 1) Answer({}, false);
-        if (c.dialog == 2) Answer({{TDART_D2, -1, "0"}});
+        CAnswerReporter said(IDOK);
+        bool keptOpen = false;
+        if (c.dialog == 2)
+            Answer({{TDART_D2, -1, "0"}}, true, nullptr, [&](CTaperedDartDlg& d) {
+                keptOpen = !d.IsEnded();
+                d.OnCancel();
+            });
         std::vector<CPoint> screen;
         for (CPoint p : c.clicks) screen.push_back(At(p));
         for (CPoint p : screen) {
@@ -567,6 +578,8 @@ TEST_F(TaperedDartTool, EveryWayOutLeavesTheStyle) {
         EXPECT_EQ(m_bytes.m_nRollBacks, rollBacks);
         EXPECT_EQ(m_tool.Delegate(), nullptr);
         EXPECT_EQ(m_piecePart.m_nStep, 0);
+        EXPECT_EQ(keptOpen, c.dialog == 2);
+        EXPECT_EQ(said.m_nAsked, c.dialog == 2 ? 1 : 0);
     }
 }
 

@@ -20,7 +20,8 @@ TEST_F(RectangleTool, FourLinesShareTheCornersInTheDraftingArea) {
     Click(m_rect, {9000, 5000});
     EXPECT_EQ(m_rect.m_nStep, 0);
     EXPECT_EQ(m_doc.m_nPushes, 1);
-    EXPECT_EQ(m_draft.m_prompts.back(), kIdlePromptId);
+    // The tool waits for the next rectangle and says so before the pointer moves.
+    EXPECT_EQ(m_draft.m_prompts.back(), 39014u);  // "Enter the two corners of the rectangle"
     std::vector<CGDPLine*> lines = StyleElements<CGDPLine>();
     ASSERT_EQ(lines.size(), 4u);
     std::vector<CGDPPoint*> ends;
@@ -43,6 +44,12 @@ TEST_F(RectangleTool, FourLinesShareTheCornersInTheDraftingArea) {
     EXPECT_EQ(ends[3]->GetPos(2), CPoint(9200, 5000));
     EXPECT_EQ(ends[2]->GetPos(2), CPoint(9000, 1000));
     CheckModelInEverySize();
+    // Lent to the pen (its box over empty space), the finished rectangle
+    // leaves the prompt to the pen.
+    m_rect.SetOwner(&m_pen);
+    Click(m_rect, {1000, 1000});
+    Click(m_rect, {9000, 5000});
+    EXPECT_EQ(m_draft.m_prompts.back(), kIdlePromptId);
 }
 
 TEST_F(RectangleTool, OnATurnedPieceOneClosedCurveAlongTheViewAxes) {
