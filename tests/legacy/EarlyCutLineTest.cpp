@@ -40,6 +40,20 @@ protected:
         COldEarlyCurve* c = nullptr;
         return piece.FindCurve(12, &c) ? c : nullptr;
     }
+    // The cut line of an outline of these points, each followed by a seam
+    // parameter node of 10 mm on both sides and plain type 6; null when none.
+    static const COldEarlyCurve* CutOfTenMillimetres(COldEarlyPiece& piece,
+                                                     const std::vector<CEarlyPointSpec>& points) {
+        auto* outline = new COldEarlyCurve0();
+        for (const CEarlyPointSpec& p : points) {
+            AddRun(*outline, p);
+            outline->NewTail(Widths(1000, 1000), 6, kOldParameterNode, 0);
+        }
+        COldEarlyCurve* c = outline;
+        piece.AddCurve(c);
+        outline->RebuildCache();
+        return piece.RebuildDerivedCurves(1) == 1 ? Cut(piece) : nullptr;
+    }
     static std::vector<XY> Size(const COldEarlyCurve& c, int k) {
         std::vector<XY> out;
         COldCurveNode* p = c.GetHead();
@@ -291,18 +305,11 @@ TEST_F(EarlyCutLineTest, PointsUnderTwentyUnitsApartMerge) {
         for (int off : {19, 20}) {
             SCOPED_TRACE(testing::Message() << "code " << code.code << ", " << off << " apart");
             COldEarlyPiece piece;
-            auto* outline = new COldEarlyCurve0();
-            const int w = Widths(1000, 1000);
+            std::vector<CEarlyPointSpec> points;
             for (const XY& p :
-                 std::vector<XY>{{0, 0}, {10000, 0}, {10000, 10000}, {10000 - off, 10000 + off}, {0, 10000}}) {
-                AddRun(*outline, {p == XY(10000, 10000) ? code.code : 0, {p}});
-                outline->NewTail(w, 6, kOldParameterNode, 0);
-            }
-            COldEarlyCurve* c = outline;
-            piece.AddCurve(c);
-            outline->RebuildCache();
-            ASSERT_EQ(piece.RebuildDerivedCurves(1), 1);
-            const COldEarlyCurve* cut = Cut(piece);
+                 std::vector<XY>{{0, 0}, {10000, 0}, {10000, 10000}, {10000 - off, 10000 + off}, {0, 10000}})
+                points.push_back({p == XY(10000, 10000) ? code.code : 0, {p}});
+            const COldEarlyCurve* cut = CutOfTenMillimetres(piece, points);
             ASSERT_NE(cut, nullptr);
             if (off == 20) {
                 EXPECT_NE(Size(*cut, 0), square);
@@ -322,8 +329,7 @@ TEST_F(EarlyCutLineTest, PointsUnderTwentyUnitsApartMerge) {
 // as a vertex of its own; the middle one's grading goes with it.
 TEST_F(EarlyCutLineTest, OfThreePointsInARowWithinTwentyUnitsTwoStay) {
     COldEarlyPiece piece;
-    auto* outline = new COldEarlyCurve0();
-    const int w = Widths(1000, 1000);
+    // The second and third in the first size 6 and 12 units after the first.
     const std::vector<CEarlyPointSpec> points = {
         {0, {{0, 0}}},
         {0, {{5000, 0}}},
@@ -333,19 +339,12 @@ TEST_F(EarlyCutLineTest, OfThreePointsInARowWithinTwentyUnitsTwoStay) {
         {0, {{10000, 10000}}},
         {0, {{0, 10000}}},
     };
-    for (const CEarlyPointSpec& p : points) {
-        AddRun(*outline, p);
-        outline->NewTail(w, 6, kOldParameterNode, 0);
-    }
-    COldEarlyCurve* c = outline;
-    piece.AddCurve(c);
-    outline->RebuildCache();
-    ASSERT_EQ(piece.RebuildDerivedCurves(1), 1);
-    const COldEarlyCurve* cut = Cut(piece);
+    const COldEarlyCurve* cut = CutOfTenMillimetres(piece, points);
     ASSERT_NE(cut, nullptr);
     for (int k = 1; k < 3; ++k)
-        EXPECT_EQ(Size(*cut, k), (std::vector<XY>{{-1000, -1000}, {5000, -1000}, {7000, -1000}, {11000, -1000},
-                                                  {11000, 11000}, {-1000, 11000}}))
+        EXPECT_EQ(Size(*cut, k),
+                  (std::vector<XY>{
+                      {-1000, -1000}, {5000, -1000}, {7000, -1000}, {11000, -1000}, {11000, 11000}, {-1000, 11000}}))
             << k;
 }
 
