@@ -40,6 +40,20 @@ protected:
         COldEarlyCurve* c = nullptr;
         return piece.FindCurve(12, &c) ? c : nullptr;
     }
+    // The cut line of an outline of these points, each followed by a seam
+    // parameter node of 10 mm on both sides and plain type 6; null when none.
+    static const COldEarlyCurve* CutOfTenMillimetres(COldEarlyPiece& piece,
+                                                     const std::vector<CEarlyPointSpec>& points) {
+        auto* outline = new COldEarlyCurve0();
+        for (const CEarlyPointSpec& p : points) {
+            AddRun(*outline, p);
+            outline->NewTail(Widths(1000, 1000), 6, kOldParameterNode, 0);
+        }
+        COldEarlyCurve* c = outline;
+        piece.AddCurve(c);
+        outline->RebuildCache();
+        return piece.RebuildDerivedCurves(1) == 1 ? Cut(piece) : nullptr;
+    }
     static std::vector<XY> Size(const COldEarlyCurve& c, int k) {
         std::vector<XY> out;
         COldCurveNode* p = c.GetHead();
@@ -279,34 +293,59 @@ TEST_F(EarlyCutLineTest, SpikesAndNearPointsLeaveTheCutLine) {
 }
 
 // Points under 20 units apart in both axes are one point before the cut
-// line is built: the first stays, a smooth code there becomes a corner's
-// (1 to 2); 20 units apart they are two points and both shape the line.
+// line is built: the first stays, and its code turns to a corner's where it
+// was a smooth one (1 to 2, 3 to 0); 20 units apart they are two points and
+// both shape the line.
 TEST_F(EarlyCutLineTest, PointsUnderTwentyUnitsApartMerge) {
     const std::vector<XY> square = {{-1000, -1000}, {11000, -1000}, {11000, 11000}, {-1000, 11000}};
-    for (int off : {19, 20}) {
-        SCOPED_TRACE(off);
-        COldEarlyPiece piece;
-        auto* outline = new COldEarlyCurve0();
-        const int w = Widths(1000, 1000);
-        for (const XY& p : std::vector<XY>{{0, 0}, {10000, 0}, {10000, 10000}, {10000 - off, 10000 + off}, {0, 10000}}) {
-            AddRun(*outline, {p == XY(10000, 10000) ? 1 : 0, {p}});
-            outline->NewTail(w, 6, kOldParameterNode, 0);
+    const struct {
+        int code, merged;
+    } codes[] = {{1, 2}, {3, 0}};
+    for (const auto& code : codes)
+        for (int off : {19, 20}) {
+            SCOPED_TRACE(testing::Message() << "code " << code.code << ", " << off << " apart");
+            COldEarlyPiece piece;
+            std::vector<CEarlyPointSpec> points;
+            for (const XY& p :
+                 std::vector<XY>{{0, 0}, {10000, 0}, {10000, 10000}, {10000 - off, 10000 + off}, {0, 10000}})
+                points.push_back({p == XY(10000, 10000) ? code.code : 0, {p}});
+            const COldEarlyCurve* cut = CutOfTenMillimetres(piece, points);
+            ASSERT_NE(cut, nullptr);
+            if (off == 20) {
+                EXPECT_NE(Size(*cut, 0), square);
+                continue;
+            }
+            EXPECT_EQ(Size(*cut, 0), square);
+            COldCurveNode* corner = cut->NextPoint(cut->NextPoint(cut->GetHead()));
+            EXPECT_EQ(XY(corner->x, corner->y), XY(11000, 11000));
+            EXPECT_EQ(corner->Code(), code.merged);
         }
-        COldEarlyCurve* c = outline;
-        piece.AddCurve(c);
-        outline->RebuildCache();
-        ASSERT_EQ(piece.RebuildDerivedCurves(1), 1);
-        const COldEarlyCurve* cut = Cut(piece);
-        ASSERT_NE(cut, nullptr);
-        if (off == 20) {
-            EXPECT_NE(Size(*cut, 0), square);
-            continue;
-        }
-        EXPECT_EQ(Size(*cut, 0), square);
-        COldCurveNode* corner = cut->NextPoint(cut->NextPoint(cut->GetHead()));
-        EXPECT_EQ(XY(corner->x, corner->y), XY(11000, 11000));
-        EXPECT_EQ(corner->Code(), 2);
-    }
+}
+
+// Of three points in a row, each within 20 units of the others in the first
+// size, the middle one goes and the third stays: after a merge the next
+// comparison starts from the point after the removed one. The third point is
+// graded 20 mm along the edge in the other sizes, where the cut line keeps it
+// as a vertex of its own; the middle one's grading goes with it.
+TEST_F(EarlyCutLineTest, OfThreePointsInARowWithinTwentyUnitsTwoStay) {
+    COldEarlyPiece piece;
+    // The second and third in the first size 6 and 12 units after the first.
+    const std::vector<CEarlyPointSpec> points = {
+        {0, {{0, 0}}},
+        {0, {{5000, 0}}},
+        {0, {{5006, 0}, {6000, 0}, {6000, 0}}},
+        {0, {{5012, 0}, {7000, 0}, {7000, 0}}},
+        {0, {{10000, 0}}},
+        {0, {{10000, 10000}}},
+        {0, {{0, 10000}}},
+    };
+    const COldEarlyCurve* cut = CutOfTenMillimetres(piece, points);
+    ASSERT_NE(cut, nullptr);
+    for (int k = 1; k < 3; ++k)
+        EXPECT_EQ(Size(*cut, k),
+                  (std::vector<XY>{
+                      {-1000, -1000}, {5000, -1000}, {7000, -1000}, {11000, -1000}, {11000, 11000}, {-1000, 11000}}))
+            << k;
 }
 
 // An inward allowance of 10 mm over a tongue 15 mm wide: the tongue's

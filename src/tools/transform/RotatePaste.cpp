@@ -307,23 +307,27 @@ int CTRotatePaste::OnConfirm() {
 
 void CTRotatePaste::BuildSourceOutlines() { m_SourceOutlines = SelectionOutlines(m_nSelSize); }
 
+CPointList CTRotatePaste::ElementOutline(CGDPPrimitive* element, int size) {
+    CPointList list;
+    if (auto* p = dynamic_cast<CGDPPoint*>(element)) list.AddTail(p->GetPos(size));
+    else if (auto* l = dynamic_cast<CGDPLine*>(element)) l->BuildSizePolyline(size, &list);
+    return list;
+}
+
+CPointList CTRotatePaste::PrimitiveOutline(CGPPrimitive* primitive, int size) {
+    CPointList list;
+    if (auto* mark = dynamic_cast<CGPointMark*>(primitive)) {
+        if (mark->GetPoint()) list.AddTail(mark->GetPoint()->GetPos(size));
+    } else if (auto* curve = dynamic_cast<CGAssistantCurve*>(primitive)) {
+        curve->GetPolyline(size, &list);
+    }
+    return list;
+}
+
 std::vector<CPointList> CTRotatePaste::SelectionOutlines(int size) const {
     std::vector<CPointList> out;
-    for (CGDPPrimitive* e : m_selElements) {
-        CPointList list;
-        if (auto* p = dynamic_cast<CGDPPoint*>(e)) list.AddTail(p->GetPos(size));
-        else if (auto* l = dynamic_cast<CGDPLine*>(e)) l->BuildSizePolyline(size, &list);
-        out.push_back(list);
-    }
-    for (CGPPrimitive* p : m_selPrimitives) {
-        CPointList list;
-        if (auto* mark = dynamic_cast<CGPointMark*>(p)) {
-            if (mark->GetPoint()) list.AddTail(mark->GetPoint()->GetPos(size));
-        } else if (auto* curve = dynamic_cast<CGAssistantCurve*>(p)) {
-            curve->GetPolyline(size, &list);
-        }
-        out.push_back(list);
-    }
+    for (CGDPPrimitive* e : m_selElements) out.push_back(ElementOutline(e, size));
+    for (CGPPrimitive* p : m_selPrimitives) out.push_back(PrimitiveOutline(p, size));
     return out;
 }
 
@@ -504,23 +508,52 @@ int CTRotatePaste::UndoStep() {
 }
 
 void CTRotatePaste::Draw(CDC* dc) {
-    // The selection, its turned copy and the construction lines stand out
-    // from the lines beneath them: one unit wider than a normal line.
+    // What the tool shows, the selection, what a box would add, the element
+    // a click would take, its turned copy and the construction lines, stands
+    // out from the lines beneath it: one unit wider than a normal line.
     const float width = WideToolLineWidth();
-    auto outline = [&](const CPointList& list) {
-        if (list.GetCount() == 1) DrawDotMark(m_pSelPiece, dc, list.GetHead().x, list.GetHead().y, g_MarkColor1, g_PointDotSize);
-        else DrawPointList(m_pSelPiece, dc, list, 0, width, g_MarkColor1);
+    auto outline = [&](CGPattern* piece, const CPointList& list) {
+        if (list.GetCount() == 1) DrawDotMark(piece, dc, list.GetHead().x, list.GetHead().y, g_MarkColor1, g_PointDotSize);
+        else DrawPointList(piece, dc, list, 0, width, g_MarkColor1);
     };
     // In the size it was picked in, where the turn is measured.
-    for (const CPointList& list : SelectionOutlines(m_nSelSize)) outline(list);
+    for (const CPointList& list : SelectionOutlines(m_nSelSize)) outline(m_pSelPiece, list);
+    if (m_nStep <= 1 && m_bBoxPick) {
+        // Only what the release would add: the selection already shows.
+        const bool pieces = m_nStep == 1 && m_pSelPiece;
+        if (m_nStep == 0 || !pieces) {
+            const int base = StyleBaseSize();
+            for (CGDPPrimitive* e : m_BoxElements)
+                if (std::find(m_selElements.begin(), m_selElements.end(), e) == m_selElements.end())
+                    outline(e->GetOwnerPattern(), ElementOutline(e, base));
+        }
+        if (m_nStep == 0 || pieces) {
+            for (std::size_t i = 0; i < m_BoxPrimitives.size(); ++i) {
+                CGPPrimitive* p = m_BoxPrimitives[i];
+                if (std::find(m_selPrimitives.begin(), m_selPrimitives.end(), p) == m_selPrimitives.end())
+                    outline(p->GetPattern(), PrimitiveOutline(p, m_BoxPrimitiveSizes[i]));
+            }
+        }
+        DrawBoxOutline(dc, width, g_MarkColor1);
+        DrawCursorTexts(dc);
+        return;
+    }
     const CPickInfo& pick = m_PickState.m_Pick;
+    if (m_nStep == 0) {
+        if (pick.m_nKind == PICK_ELEMENT && pick.m_pElement)
+            outline(pick.m_pElement->GetOwnerPattern(), ElementOutline(pick.m_pElement, pick.m_nSize));
+        else if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost)
+            outline(pick.m_pHost->GetPattern(), PrimitiveOutline(pick.m_pHost, pick.m_nSize));
+        DrawCursorTexts(dc);
+        return;
+    }
     if (m_nStep == 3) {
         CPointList band;
         band.AddTail(GetPickPosition(m_nSelSize, m_Centre));
         band.AddTail(pick.m_pt);
         DrawPointList(m_pSelPiece, dc, band, 0, width, g_MarkColor2);
     } else if (m_nStep == 4) {
-        for (const CPointList& list : m_PreviewOutlines) outline(list);
+        for (const CPointList& list : m_PreviewOutlines) outline(m_pSelPiece, list);
         CPointList band;
         band.AddTail(GetPickPosition(m_nSelSize, m_Start));
         band.AddTail(GetPickPosition(m_nSelSize, m_Centre));

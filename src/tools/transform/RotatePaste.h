@@ -66,6 +66,8 @@ private:
     // The selected elements' geometry in the size, in selection order: a
     // point or point mark as its one position, a line or curve as its polyline.
     std::vector<CPointList> SelectionOutlines(int size) const;
+    static CPointList ElementOutline(CGDPPrimitive* element, int size);
+    static CPointList PrimitiveOutline(CGPPrimitive* primitive, int size);
     void UpdatePreview(CPoint centre, CPoint start, CPoint end);
     void ToggleElement(CGDPPrimitive* element);
     void TogglePrimitive(CGPPrimitive* primitive);

@@ -439,23 +439,49 @@ TEST_F(SleeveNotchTool, AClickExactlyHalfwayStartsFromTheLastEnd) {
 }
 
 // The notch angle setting goes to the notches as it stands, on an inner
-// border as on the border (no half turn for the inner one).
+// border as on the border (no half turn for the inner one): the run notches
+// and the notch at the top of the cap, where the two cap runs meet at a
+// grading corner of the inner border.
 TEST_F(SleeveNotchTool, NotchesTakeTheAngleSettingAsItStands) {
     const double angle = g_NotchAngle;
-    g_NotchAngle = 30.0;
-    CGInnerBorder* inner = AddInnerBorder(PieceNow(), {{8000, 12000}, {22000, 12000}, {22000, 18000}, {8000, 18000}});
-    Answer(All(5000), All(1000), All(4000), All(500));
-    PickRuns({{15000, 12000}, kTopRight, kLeftHigh, OnBottom(26000)});
-    g_NotchAngle = angle;
-    EXPECT_EQ(m_runner.PendingScripts(), 0u);
-    const std::vector<CGNotchBase*> notches = Notches();
-    ASSERT_GE(notches.size(), 4u);
-    int onInner = 0;
-    for (CGNotchBase* notch : notches) {
-        onInner += notch->GetCurve() == inner;
-        EXPECT_DOUBLE_EQ(notch->GetNotchAttributes().angle, 30.0);
+    const CPoint corner{22000, 18000};
+    CGInnerBorder* inner = AddInnerBorder(PieceNow(), {{8000, 12000}, {22000, 12000}, corner, {8000, 18000}});
+    const struct {
+        const char* name;
+        std::vector<CPoint> runs;
+        int onInner;
+        bool capTop;
+    } cases[] = {
+        {"front armhole on the inner border", {{15000, 12000}, kTopRight, kLeftHigh, OnBottom(26000)}, 1, false},
+        // The front cap up the inner border's right side, the back cap along
+        // its top from the corner they share.
+        {"caps meeting on the inner border", {kRightLow, {22000, 13000}, kLeftHigh, {21000, 18000}}, 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t had = Notches().size();
+        g_NotchAngle = 30.0;
+        Answer(All(2000), All(1000), All(4000), All(500));
+        PickRuns(c.runs);
+        g_NotchAngle = angle;
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        const std::vector<CGNotchBase*> all = Notches();
+        ASSERT_GE(all.size(), had + 4);
+        const std::vector<CGNotchBase*> notches(all.begin() + static_cast<std::ptrdiff_t>(had), all.end());
+        int onInner = 0;
+        CGNotchBase* top = nullptr;
+        for (CGNotchBase* notch : notches) {
+            onInner += notch->GetCurve() == inner;
+            EXPECT_DOUBLE_EQ(notch->GetNotchAttributes().angle, 30.0);
+            if (notches.size() == 5u && notch == notches.back()) top = notch;
+        }
+        EXPECT_EQ(onInner, c.onInner);
+        ASSERT_EQ(top != nullptr, c.capTop);
+        if (!top) continue;
+        EXPECT_EQ(top->GetCurve(), inner);
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(top->LocateOnCurve(s), corner) << s;
+        EXPECT_DOUBLE_EQ(top->GetNotchAttributes().angle, 30.0) << "the notch at the top of the cap";
     }
-    EXPECT_EQ(onInner, 1);
 }
 
 }  // namespace sleevenotch

@@ -150,32 +150,84 @@ TEST_F(RotatePasteTest, TypedAnglesTurnTowardsTheCursor) {
     }
 }
 
-// The rotated copy and the start-centre-cursor band are drawn one unit wider
-// than the line width setting, as the tools' other lines.
-// The selected line, its rotated copy and the start-centre-cursor band are
-// drawn one pixel wider than a line of the normal width is drawn.
+// The pen widths of the polylines a drawing drew through exactly these view points.
+std::vector<int> WidthsAlong(const CRecordingDC& dc, const std::vector<CPoint>& points) {
+    std::vector<int> widths;
+    int pen = -1;
+    for (const SDCCall& c : dc.GetCalls()) {
+        if (c.kind == SDCCall::EKind::SelectPen) pen = c.width;
+        if (c.kind == SDCCall::EKind::Polyline && c.points == points) widths.push_back(pen);
+    }
+    return widths;
+}
+
+// What the tool shows, the line under the cursor, what a box catches, the
+// selection, its rotated copy and the start-centre-cursor band, is drawn one
+// pixel wider than a line of the normal width is drawn; a box's catch already
+// selected is not drawn again.
 TEST_F(RotatePasteTest, ThePreviewIsOneWiderThanANormalLine) {
     g_LineThickness = 1.0f;  // the fixture's set-up puts the settings back
+    CGDPLine* other = Line({Point({5000, 4000}), Point({9000, 4000})});
+    const auto ownPolyline = [&](CGDPLine* line) {
+        CRecordingDC dc;
+        line->Draw(1, &dc, m_style->GetViewport());
+        for (const SDCCall& c : dc.GetCalls())
+            if (c.kind == SDCCall::EKind::Polyline) return c.points;
+        return std::vector<CPoint>();
+    };
     CRecordingDC normal;
     m_line->Draw(1, &normal, m_style->GetViewport());
     const std::vector<int> own = PolylinePenWidths(normal);
     ASSERT_FALSE(own.empty());
-    Click(m_tool, {7000, 1000});
+    const int wide = own.front() + 1;
+    const std::vector<CPoint> lineAt = ownPolyline(m_line), otherAt = ownPolyline(other);
+    ASSERT_FALSE(lineAt.empty());
+    ASSERT_FALSE(otherAt.empty());
+    const auto drawn = [&](const std::vector<CPoint>& at) {
+        CRecordingDC dc;
+        m_tool.Draw(&dc);
+        return WidthsAlong(dc, at);
+    };
+    using W = std::vector<int>;
+
+    Move(m_tool, {7000, 1000});
+    ASSERT_EQ(m_tool.m_PickState.m_Pick.m_nKind, PICK_ELEMENT);
+    EXPECT_EQ(drawn(lineAt), W{wide}) << "the line under the cursor";
+    Press(m_tool, {3000, -2000});
+    ASSERT_TRUE(m_tool.m_bBoxPick);
+    Move(m_tool, {10000, 3000}, MK_LBUTTON);
+    ASSERT_NE(std::find(m_tool.m_BoxElements.begin(), m_tool.m_BoxElements.end(), m_line), m_tool.m_BoxElements.end());
+    EXPECT_EQ(drawn(lineAt), W{wide}) << "the line the box catches";
+    {
+        CRecordingDC dc;
+        m_tool.Draw(&dc);
+        EXPECT_EQ(BoxOutlinePenWidth(dc, Px({3000, -2000}), Px({10000, 3000})), wide) << "the box";
+    }
+    Release(m_tool, {10000, 3000});
     ASSERT_EQ(m_tool.m_nStep, 1);
+    ASSERT_NE(std::find(m_tool.m_selElements.begin(), m_tool.m_selElements.end(), m_line), m_tool.m_selElements.end());
+
     Move(m_tool, {30000, 30000});
-    std::vector<int> drawn = PolylinePenWidths(m_tool);
-    ASSERT_FALSE(drawn.empty());
-    EXPECT_EQ(drawn.front(), own.front() + 1) << "the selected line";
+    EXPECT_EQ(drawn(lineAt), W{wide}) << "the selected line";
+    Press(m_tool, {3000, -2000});
+    ASSERT_TRUE(m_tool.m_bBoxPick);
+    Move(m_tool, {10000, 6000}, MK_LBUTTON);
+    ASSERT_EQ(m_tool.m_BoxElements.size(), m_tool.m_selElements.size() + 3) << "the other line and its ends too";
+    EXPECT_EQ(drawn(lineAt), W{wide}) << "the selected line, once though the box catches it";
+    EXPECT_EQ(drawn(otherAt), W{wide}) << "the line the box would add";
+    Release(m_tool, {10000, 6000});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+
     RightClick(m_tool, {30000, 30000});
     Click(m_tool, {1000, 1000});
     Click(m_tool, {5000, 1000});
     ASSERT_EQ(m_tool.m_nStep, 4);
     Move(m_tool, {1000, 5000});
-    drawn = PolylinePenWidths(m_tool);
-    ASSERT_GE(drawn.size(), 3u);
-    EXPECT_EQ(drawn.front(), own.front() + 1) << "the selected line";
-    EXPECT_EQ(drawn[drawn.size() - 2], own.front() + 1) << "the copy";
-    EXPECT_EQ(drawn.back(), own.front() + 1) << "the band";
+    const std::vector<int> widths = PolylinePenWidths(m_tool);
+    ASSERT_GE(widths.size(), 3u);
+    EXPECT_EQ(widths.front(), wide) << "the selected line";
+    EXPECT_EQ(widths[widths.size() - 2], wide) << "the copy";
+    EXPECT_EQ(widths.back(), wide) << "the band";
 }
 
 TEST_F(RotatePasteTest, TheEndSnapsWithinTenDegreesUnlessCtrlIsHeld) {
