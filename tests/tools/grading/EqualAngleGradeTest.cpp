@@ -120,6 +120,34 @@ TEST_F(EqualAngleExtendTest, ThePickedPointsShowSquareMarks) {
     g_PointMarkSize3 = square;
 }
 
+// The prompts say each step: the equal-angle tool its one click; the
+// three-point tools their end, then the vertex, then the other end, after
+// each click.
+TEST_F(EqualAngleTest, ItsPromptAsksForTheCorner) {
+    CGPattern* piece = Quad(0);
+    m_draft.m_prompts.clear();
+    Move(m_tool, PieceAt(piece, {8000, 6000}));
+    ASSERT_FALSE(m_draft.m_prompts.empty());
+    EXPECT_EQ(m_draft.m_prompts.back(), IDS_PROMPT_EQUAL_ANGLE);
+}
+
+TEST_F(EqualAngleExtendTest, ItsPromptsFollowItsSteps) {
+    CGPattern* piece = Quad(0);
+    const struct {
+        CPoint click;
+        UINT prompt;
+    } steps[] = {{{8000, 0}, IDS_PROMPT_EQUAL_ANGLE_VERTEX}, {{0, 0}, IDS_PROMPT_EQUAL_ANGLE_OTHER}};
+    m_draft.m_prompts.clear();
+    Move(m_tool, {90000, 90000});
+    ASSERT_FALSE(m_draft.m_prompts.empty());
+    EXPECT_EQ(m_draft.m_prompts.back(), IDS_PROMPT_EQUAL_ANGLE_END);
+    for (const auto& s : steps) {
+        Click(m_tool, PieceAt(piece, s.click));
+        Move(m_tool, {90000, 90000});
+        EXPECT_EQ(m_draft.m_prompts.back(), s.prompt);
+    }
+}
+
 // What is refused pushes nothing and changes nothing: a corner whose
 // neighbouring grade points are one point, and a grade point of curve type.
 TEST_F(EqualAngleTest, RefusedPointsChangeNothing) {
