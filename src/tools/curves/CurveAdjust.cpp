@@ -452,8 +452,8 @@ void CTCurveAdjust::OrientToBoxCentre() {
     CGStyle* style = GetStyle();
     CGPattern* owner = m_Points.front()->GetOwnerPattern();
     CPoint centre = mid;
-    if (owner) centre = owner->ScreenToPattern(style ? style->ScreenToModel(mid).x : mid.x,
-                                               style ? style->ScreenToModel(mid).y : mid.y);
+    // The box corners are view pixels: a piece turns them into its own frame.
+    if (owner) centre = owner->ScreenToPattern(mid.x, mid.y);
     else if (style) centre = style->ScreenToModel(mid);
     const int base = BaseSize();
     if (Exact(centre, PosOf(m_Points.front(), base)) > Exact(centre, PosOf(m_Points.back(), base))) {

@@ -415,6 +415,30 @@ TEST_F(CurveAdjustPieceTest, OneSizesLengthChangesOnlyThatSizeAndGradesTheHead) 
     EXPECT_EQ(Bytes(), before);
 }
 
+// A box round an assistant curve of the turned piece, far from the origin:
+// the end nearer to the box's centre becomes the moving end.
+TEST_F(CurveAdjustPieceTest, TheBoxsCentreChoosesTheMovingEndOnATurnedPiece) {
+    CGAssistantCurve* curve = PieceLine(m_piece, {{8000, 12000}, {16000, 12000}}, [](CPoint p, int, int) { return p; });
+    const std::vector<CGDPPoint*> ends = NodePoints(curve->GetLine());
+    const CPoint a = At({8000, 12000}), b = At({16000, 12000});
+    for (bool towardB : {false, true}) {
+        SCOPED_TRACE(towardB);
+        m_adjust.Reset();
+        m_adjust.m_bMoveEnd = 1;
+        // The box reaches far beyond one end, so that its centre lies by it.
+        const int l = std::min(a.x, b.x) - 20, r = std::max(a.x, b.x) + 20;
+        const int t = std::min(a.y, b.y) - 20, bottom = std::max(a.y, b.y) + 20;
+        const int far = (r - l) / 2;
+        const bool bRight = b.x > a.x;
+        const CPoint from(towardB == bRight ? l : l - far, t), to(towardB == bRight ? r + far : r, bottom);
+        DragPx(m_adjust, from, to);
+        ASSERT_EQ(m_adjust.m_nStep, 1);
+        ASSERT_EQ(m_adjust.m_Points.size(), 2u);
+        EXPECT_EQ(m_adjust.m_Points.front(), towardB ? ends.back() : ends.front());
+    }
+    m_adjust.Reset();
+}
+
 TEST_F(CurveAdjustPieceTest, TwoPointsOnABorderTakeTheShorterWayRound) {
     // A second piece whose border runs the other way round.
     CGPattern* other = Piece({{0, 0}, {0, 10000}, {30000, 10000}, {40000, 0}}, {60000, 30000});
