@@ -439,6 +439,38 @@ TEST_F(CurveAdjustPieceTest, TheBoxsCentreChoosesTheMovingEndOnATurnedPiece) {
     m_adjust.Reset();
 }
 
+// A box over a stretch of the border and an open assistant curve takes the
+// assistant curve: piece lines count only when no piece element is boxed.
+TEST_F(CurveAdjustPieceTest, ABoxOverABorderStretchAndAnAssistantCurveTakesTheCurve) {
+    CGAssistantCurve* curve = PieceLine(m_piece, {{9000, 3500}, {14000, 3500}}, [](CPoint p, int, int) { return p; });
+    std::vector<CPoint> corners;
+    for (CPoint p : {CPoint(8000, 1500), CPoint(15000, 2000), CPoint(9000, 3500), CPoint(14000, 3500)})
+        corners.push_back(At(p));
+    CPoint lo = corners[0], hi = corners[0];
+    for (CPoint p : corners) {
+        lo = CPoint(std::min(lo.x, p.x), std::min(lo.y, p.y));
+        hi = CPoint(std::max(hi.x, p.x), std::max(hi.y, p.y));
+    }
+    m_adjust.m_bMoveEnd = 1;
+    // The box starts at a corner over empty space and ends at the opposite one.
+    lo = CPoint(lo.x - 40, lo.y - 40);
+    hi = CPoint(hi.x + 40, hi.y + 40);
+    std::pair<CPoint, CPoint> drag{lo, hi};
+    for (const auto& [from, to] : {std::pair{lo, hi}, std::pair{hi, lo}, std::pair{CPoint(lo.x, hi.y), CPoint(hi.x, lo.y)},
+                                   std::pair{CPoint(hi.x, lo.y), CPoint(lo.x, hi.y)}}) {
+        m_adjust.OnMouseMove(0, from);
+        if (m_adjust.m_PickState.m_Pick.m_nKind == PICK_FREE) {
+            drag = {from, to};
+            break;
+        }
+    }
+    DragPx(m_adjust, drag.first, drag.second);
+    ASSERT_EQ(m_adjust.m_nStep, 1);
+    ASSERT_EQ(m_adjust.m_Elements.size(), 1u);
+    EXPECT_EQ(m_adjust.m_Elements.front(), curve);
+    m_adjust.Reset();
+}
+
 TEST_F(CurveAdjustPieceTest, TwoPointsOnABorderTakeTheShorterWayRound) {
     // A second piece whose border runs the other way round.
     CGPattern* other = Piece({{0, 0}, {0, 10000}, {30000, 10000}, {40000, 0}}, {60000, 30000});
