@@ -259,7 +259,7 @@ void CPointAttrDlg::OnApply() {
         for (auto& [piece, list] : groups) piece->UpdateCtrlPoints(-1, list);
         for (CGPPrimitive* curve : curves) {
             curve->SetModified(-1);
-            curve->GetPattern()->UpdatePrimitive(curve, 0);
+            curve->GetPattern()->UpdatePrimitive(curve, 1);
         }
     }
     m_pOwner->OnPointsApplied();

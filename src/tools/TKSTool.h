@@ -207,12 +207,18 @@ public:
     // marks): a tool that lights only part of what the pick names (one hole
     // of a row, one segment of a border) draws that part itself.
     void DrawWithoutPick(CDC* dc) { DrawBase(dc, false); }
+    // The base's drawing without the cursor texts: a tool whose marks could
+    // cover them draws them last itself (DrawCursorTexts).
+    void DrawWithoutCursorTexts(CDC* dc) { DrawBase(dc, true, false); }
     // The colour of the equal-division dots on a hovered line: the second
     // mark colour, unless a tool draws all its graphics in the first.
     virtual COLORREF DivisionDotColour() const;
     // 1 when the tool marks a point on a line itself: the base then draws
     // neither the reference end's mark nor the point's.
     virtual int MarksPointOnLineItself() const { return 0; }
+    // 0 when the tool's own preview stands in for the hovered line: the base
+    // then draws neither the line nor its equal-division dots.
+    virtual int ShowsHoveredLine() const { return 1; }
     // 1 while the tool's unfinished step keeps working copies as hidden
     // elements of the style: a save resets the tool first, so that the file
     // never holds them.
@@ -492,8 +498,8 @@ protected:
     // The width the base draws a box selection's outline at: the tools' line
     // width (ToolLineWidth); a tool whose box is a thin band gives 1.
     virtual float BoxOutlineWidth() const;
-    // Draw's body; withPick false leaves the current pick out.
-    void DrawBase(CDC* dc, bool withPick);
+    // Draw's body; withPick false leaves the current pick out, withTexts false the cursor texts.
+    void DrawBase(CDC* dc, bool withPick, bool withTexts = true);
 
     CTKSTool* m_pOwner = nullptr;
     CTKSTool* m_pHelper = nullptr;

@@ -176,7 +176,7 @@ void CTKSTool::Draw(CDC* dc) { DrawBase(dc, true); }
 
 COLORREF CTKSTool::DivisionDotColour() const { return g_MarkColor2; }
 
-void CTKSTool::DrawBase(CDC* dc, bool withPick) {
+void CTKSTool::DrawBase(CDC* dc, bool withPick, bool withTexts) {
     CGStyle* style = GetStyle();
     if (!style) return;
     const float width = ToolLineWidth();
@@ -194,11 +194,11 @@ void CTKSTool::DrawBase(CDC* dc, bool withPick) {
     const int kind = withPick ? pick.m_nKind : PICK_NONE;
     if (kind == PICK_ELEMENT) HighlightDraftElement(dc, pick.m_pElement);
     else if (kind == PICK_PIECE_ELEMENT) HighlightPrimitive(dc, pick.m_pHost, pick.m_nSize, true);
-    else if (kind == PICK_ON_LINE || kind == PICK_ON_LINE_RATIO || kind == PICK_DIVISION)
-        DrawPointList(piece, dc, pick.m_Line1.m_Polyline, 0, width, g_MarkColor1);
+    const bool hoveredLine =
+        (kind == PICK_ON_LINE || kind == PICK_ON_LINE_RATIO || kind == PICK_DIVISION) && ShowsHoveredLine();
+    if (hoveredLine) DrawPointList(piece, dc, pick.m_Line1.m_Polyline, 0, width, g_MarkColor1);
 
-    if ((kind == PICK_ON_LINE || kind == PICK_ON_LINE_RATIO || kind == PICK_DIVISION) &&
-        (m_PickState.m_nDetailMask & (PD_DIVISION | PD_CANDIDATE_DIVISION)) && g_EqualParts >= 2) {
+    if (hoveredLine && (m_PickState.m_nDetailMask & (PD_DIVISION | PD_CANDIDATE_DIVISION)) && g_EqualParts >= 2) {
         double length = 0.0;
         PolylineLengthEx(pick.m_Line1.m_Polyline, length);
         for (int i = 1; length > 0.0 && i < g_EqualParts; ++i) {
@@ -265,7 +265,7 @@ void CTKSTool::DrawBase(CDC* dc, bool withPick) {
         DrawXMark(piece, dc, RoundClamp(double(pick.m_pt.x) + offset.cx), RoundClamp(double(pick.m_pt.y) + offset.cy),
                   g_MarkColor1, g_PointMarkSize2);
     }
-    DrawCursorTexts(dc);
+    if (withTexts) DrawCursorTexts(dc);
 }
 
 void CTKSTool::DrawCursorTexts(CDC* dc) const {

@@ -35,6 +35,7 @@
 #include "model/kinds/GVDart.h"
 #include "platform/ScriptDialogRunner.h"
 #include "tools/drafting/DraftingTools.h"
+#include "tools/drafting/HVLine.h"
 #include "tools/drafting/IPen.h"
 #include "tools/drafting/RefLine.h"
 #include "model/elements/GDPRefLine.h"
@@ -200,6 +201,17 @@ protected:
         return curve;
     }
 
+    // The pen's line through three clicks, ended by a right click.
+    void PenLine() {
+        for (CPoint p : {CPoint(100, 100), CPoint(300, 100), CPoint(300, 250)}) {
+            View().OnMouseMove(0, p);
+            View().OnLButtonDown(MK_LBUTTON, p);
+            View().OnLButtonUp(0, p);
+        }
+        View().OnRButtonDown(MK_RBUTTON, CPoint(300, 250));
+        View().OnRButtonUp(0, CPoint(300, 250));
+    }
+
     CFamilies m_families;
     CTestFolders m_folders;
     CRecordingReporter m_reporter;
@@ -216,13 +228,7 @@ TEST_F(DesignViewTools, ThePenIsCurrentAndDraftsALine) {
     EXPECT_NE(View().GetToolForCommand(ID_TOOL_IPEN_GRADE_NOTE), pen);
     EXPECT_NE(dynamic_cast<CTLaserTemplate*>(View().GetToolForCommand(ID_TOOL_LASER_TEMPLATE)), nullptr);
     EXPECT_EQ(View().cursor().shape(), Qt::BitmapCursor);
-    for (CPoint p : {CPoint(100, 100), CPoint(300, 100), CPoint(300, 250)}) {
-        View().OnMouseMove(0, p);
-        View().OnLButtonDown(MK_LBUTTON, p);
-        View().OnLButtonUp(0, p);
-    }
-    View().OnRButtonDown(MK_RBUTTON, CPoint(300, 250));
-    View().OnRButtonUp(0, CPoint(300, 250));
+    PenLine();
     int lines = 0;
     for (POSITION pos = Style()->GetFirstCtrlPointPosition(); pos;)
         if (auto* line = dynamic_cast<CGDPLine*>(Style()->GetNextCtrlPoint(pos))) {
@@ -232,6 +238,24 @@ TEST_F(DesignViewTools, ThePenIsCurrentAndDraftsALine) {
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(pen->GetHelper(), nullptr);
     View().repaint();
+}
+
+// The pen's Shift right drag from a point hands over to the offset point
+// that the catalog holds under its class name.
+TEST_F(DesignViewTools, ThePensShiftRightDragFromAPointTakesTheCatalogsOffsetPoint) {
+    CTKSTool* pen = View().GetToolForCommand(ID_TOOL_IPEN);
+    PenLine();
+    ASSERT_EQ(pen->GetHelper(), nullptr);
+    CTKSTool* offset = View().GetToolByClass("CTOffsetPoint");
+    ASSERT_NE(dynamic_cast<CTOffsetPoint*>(offset), nullptr);
+    View().OnMouseMove(MK_SHIFT, CPoint(100, 100));
+    View().OnRButtonDown(MK_SHIFT | MK_RBUTTON, CPoint(100, 100));
+    View().OnMouseMove(MK_SHIFT | MK_RBUTTON, CPoint(100, 200));
+    View().OnRButtonUp(MK_SHIFT, CPoint(100, 200));
+    EXPECT_EQ(pen->GetHelper(), offset);
+    EXPECT_EQ(offset->m_nStep, 1);
+    offset->Cancel();
+    EXPECT_EQ(pen->GetHelper(), nullptr);
 }
 
 TEST_F(DesignViewTools, ASpaceTapGrabsAPieceThatFollowsTheMouseThroughAZoom) {

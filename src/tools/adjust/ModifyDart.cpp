@@ -571,8 +571,8 @@ int CTModifyDart::ApplyTapered(CGTaperedDartBase* dart, const CDartMeasures& m, 
     MarkLine(p.upperLine);
     MarkLine(p.lowerLine);
     if (CGPattern* piece = dart->GetPattern()) {
-        piece->UpdatePrimitive(dart, 0);
-        if (p.border) piece->UpdatePrimitive(p.border, 0);
+        piece->UpdatePrimitive(dart, 1);
+        if (p.border) piece->UpdatePrimitive(p.border, 1);
     }
     return 1;
 }

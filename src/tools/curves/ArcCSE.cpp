@@ -575,7 +575,8 @@ void CTArcCSE::Draw(CDC* dc) {
     CGStyle* style = GetStyle();
     if (!style) return;
     if (m_bDialogOpen) ClearCursorTexts();
-    CTKSTool::Draw(dc);
+    // The texts go last, over the marks and the arc.
+    DrawWithoutCursorTexts(dc);
     const double tolerance = style->GetUnitsPerMM() * 0.05;
     const float width = ToolLineWidth();
     const CPoint c = Centre(), p = m_PickState.m_Pick.m_pt;
@@ -613,6 +614,7 @@ void CTArcCSE::Draw(CDC* dc) {
             DrawPointList(m_pPiece, dc, arc, 0, width, g_MarkColor1);
         }
     }
+    DrawCursorTexts(dc);
 }
 
 // ---- the per-size dialog's questions.

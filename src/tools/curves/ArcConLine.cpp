@@ -160,7 +160,11 @@ int CTArcConLine::UndoStep() {
 
 void CTArcConLine::SetPickFilter() {
     CPickState& state = m_PickState;
-    state.Reset();
+    // While the position dialog places the pick on its line the pick stays,
+    // and the preview and the line's highlight follow it: only the filter is set.
+    if (!m_bPlacing && !m_bPosDlgOpen) state.Reset();
+    state.m_nSizeFilter = -1;
+    state.m_pPieceFilter = nullptr;
     state.m_nElementKinds = 2;
     state.m_nPieceKinds = PK_ASSISTANT_CURVE;
     state.m_nDetailMask = PD_FREE | PD_ON_LINE;
@@ -612,7 +616,8 @@ void CTArcConLine::MeasureTangentPoints() {
                      &m_dTangentRatio[i]);
 }
 
-CPoint CTArcConLine::CarriedPoint(const CPointList& line, CPoint refEnd, int byRatio, double ratio, int length) const {
+CPoint CTArcConLine::CarriedPoint(const CPointList& line, CPoint refEnd, int byRatio, double ratio, int length,
+                                  bool arcAtRef) const {
     const int u = UnitsPerMM();
     const bool fromFirst = refEnd == line.GetHead();
     const CPoint opposite = fromFirst ? line.GetTail() : line.GetHead();
@@ -621,7 +626,7 @@ CPoint CTArcConLine::CarriedPoint(const CPointList& line, CPoint refEnd, int byR
     if (byRatio) {
         const double along = ratio * total;
         if (PointAtDistanceOnOpen(u, line, refEnd.x, refEnd.y, fromFirst ? along : -along, p)) return p;
-        return opposite;
+        return arcAtRef ? refEnd : opposite;
     }
     if (total < length) return opposite;
     if (PointAtDistanceOnOpen(u, line, refEnd.x, refEnd.y, fromFirst ? length : -length, p)) return p;
@@ -844,7 +849,7 @@ CPointList CTArcConLine::BuildCornerInSize(const CPointList (&lines)[2]) const {
     MeasureAlong(m_ptsLine[k], CornerEndNear(m_ptsResult, m_ptsLine[k]), &workRef, &length, &ratio);
     const CPoint ref = workRef == m_ptsLine[k].GetTail() && !(workRef == m_ptsLine[k].GetHead()) ? lines[k].GetTail()
                                                                                                  : lines[k].GetHead();
-    const CPoint p = CarriedPoint(lines[k], ref, g_PointPositionMode == 1, ratio, length);
+    const CPoint p = CarriedPoint(lines[k], ref, g_PointPositionMode == 1, ratio, length, true);
     CPoint arc[3];
     if (BuildTangentArc(p, lines[k], lines[1 - k], arc)) out = CPointList{arc[0], arc[1], arc[2]};
     return out;
@@ -1040,7 +1045,8 @@ void CTArcConLine::Draw(CDC* dc) {
     } else {
         CTKSTool::Draw(dc);
     }
-    DrawPointList(m_pPiece, dc, m_ptsResult, 0, width, resultColour);
+    // While a dialog is open the result is a tool graphic like the rest, in a piece too.
+    DrawPointList(m_pPiece, dc, m_ptsResult, 0, width, colour);
     // The line under the cursor, as the working size has it, with its ends.
     if (IsOnLinePick(pick.m_nKind) && pick.m_Line1.m_pLine) {
         const CPointList line = LineInSize(pick.m_Line1.m_pLine, m_nSize);

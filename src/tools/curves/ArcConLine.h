@@ -104,7 +104,11 @@ private:
     void MeasureTangentPoints();
     // A reference end, length and ratio along a line at a point on it.
     void MeasureAlong(const CPointList& line, CPoint t, CPoint* refEnd, int* length, double* ratio) const;
-    CPoint CarriedPoint(const CPointList& line, CPoint refEnd, int byRatio, double ratio, int length) const;
+    // The point a length or ratio from a line's reference end in another size.
+    // Where no point is found by ratio the Bézier takes the opposite end, the
+    // arc (arcAtRef) the reference end.
+    CPoint CarriedPoint(const CPointList& line, CPoint refEnd, int byRatio, double ratio, int length,
+                        bool arcAtRef = false) const;
     // The nodes of the corner line in a size: Bézier samples fitted to curve
     // keys, an arc by its three points; false when no nodes are made.
     bool CornerKeys(const CPointList& samples, int type, CPointList* keys, int* nodeType) const;

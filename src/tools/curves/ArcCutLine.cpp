@@ -751,7 +751,7 @@ void CTArcCutLine::KeepCornerAsLine() {
         for (int s = 0; s < style->GetSizeCount(); ++s)
             if (s != style->GetBaseSizeIndex()) UpdateElementInSize(s, curve, items);
     }
-    m_pPiece->UpdatePrimitive(curve, 0);
+    m_pPiece->UpdatePrimitive(curve, 1);
 }
 
 CPointList CTArcCutLine::TrimmedAtArc(int index) const {
@@ -990,7 +990,7 @@ void CTArcCutLine::RebuildBorderCorner(const CPointList (&trimmed)[2]) {
             if (s != style->GetBaseSizeIndex()) UpdateCurveInSize(s, curve, items);
     }
     curve->SetModified(-1);
-    m_pPiece->UpdatePrimitive(curve, 0);
+    m_pPiece->UpdatePrimitive(curve, 1);
 }
 
 // ---- drawing.

@@ -168,7 +168,14 @@ void CTCompasses::ShowCursorTexts(CPoint pt) {
             }
             return;
         }
-        AddCursorText(cursor.x, cursor.y, m_strTyped.empty() ? length("L=", m_nLength[0]) : typed("L="));
+        if (m_strTyped.empty()) {
+            AddCursorText(cursor.x, cursor.y, length("L=", m_nLength[0]));
+        } else {
+            // The length the click on a line will use, in the current unit.
+            CCursorText text = length("L=", StrictTextLength(m_strTyped));
+            text.m_bHighlight = 1;
+            AddCursorText(cursor.x, cursor.y, text);
+        }
         return;
     }
     if (m_nStep != 2) return;

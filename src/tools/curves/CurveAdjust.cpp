@@ -452,8 +452,8 @@ void CTCurveAdjust::OrientToBoxCentre() {
     CGStyle* style = GetStyle();
     CGPattern* owner = m_Points.front()->GetOwnerPattern();
     CPoint centre = mid;
-    if (owner) centre = owner->ScreenToPattern(style ? style->ScreenToModel(mid).x : mid.x,
-                                               style ? style->ScreenToModel(mid).y : mid.y);
+    // The box corners are view pixels: a piece turns them into its own frame.
+    if (owner) centre = owner->ScreenToPattern(mid.x, mid.y);
     else if (style) centre = style->ScreenToModel(mid);
     const int base = BaseSize();
     if (Exact(centre, PosOf(m_Points.front(), base)) > Exact(centre, PosOf(m_Points.back(), base))) {
@@ -465,6 +465,9 @@ void CTCurveAdjust::OrientToBoxCentre() {
 int CTCurveAdjust::SelectBoxedLine() {
     const int base = BaseSize();
     int result = 0;
+    // The pick engine stops at the piece lines; an assistant curve boxed with
+    // them still counts, so the piece elements are collected too.
+    if (m_BoxElements.empty() && !m_BoxSegments.empty() && m_BoxPrimitives.empty()) BoxPickPieceElements();
     if (!m_BoxElements.empty()) {
         m_pPiece = nullptr;
         CGDPLine* found = nullptr;
@@ -480,7 +483,7 @@ int CTCurveAdjust::SelectBoxedLine() {
             OrientToBoxCentre();
             result = 1;
         }
-    } else if (!m_BoxSegments.empty()) {
+    } else if (m_BoxPrimitives.empty() && !m_BoxSegments.empty()) {
         const CLineRef* found = nullptr;
         int count = 0;
         for (std::size_t i = 0; i < m_BoxSegments.size(); ++i)

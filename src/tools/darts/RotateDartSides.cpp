@@ -937,7 +937,7 @@ CGVDartBase* CRotation::CommitDart(const std::vector<int>& depths, int apexDista
     // The line and its nodes may have gone with the elements nothing uses.
     m_pLine = nullptr;
     m_pClickedEnd = nullptr;
-    piece->UpdatePrimitive(border, 0);
+    piece->UpdatePrimitive(border, 1);
     return dart;
 }
 

@@ -45,6 +45,9 @@ public:
     // Mode 1 marks a point on a line only while Shift is held or the
     // position dialog is open: otherwise a click divides the whole line.
     int MarksPointOnLineItself() const override { return m_nMode == 1; }
+    // With the arcs option on the arcs are the preview: the hovered line and
+    // its equal-division dots would stand over them.
+    int ShowsHoveredLine() const override { return !(m_nMode == 1 && m_bArcs); }
     int CanUndoStep() override { return m_nStep != 0; }
     void OnReverseLengthChanged(int length) override;
 

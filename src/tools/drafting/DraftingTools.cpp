@@ -33,4 +33,5 @@ void RegisterDraftingTools() {
     catalog.SetFactory(ID_TOOL_ELLIPSE, MakeTool<CTEllipse>);
     catalog.SetFactory(ID_TOOL_IPEN_GRADE_NOTE, MakeTool<CTIPen>);
     catalog.RegisterClassTool("CTGLine", MakeTool<CTGLine>);
+    catalog.RegisterClassTool(kOffsetPointClass, MakeTool<CTOffsetPoint>);
 }

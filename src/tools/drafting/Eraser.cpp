@@ -215,7 +215,7 @@ void CTEraser::Finish() {
         if (m_bNotchAtStart) params.atStart = 0;
         else params.atEnd = 0;
         m_pNotchCurve->SetNotchParams(params);
-        if (CGPattern* piece = m_pNotchCurve->GetPattern()) piece->UpdatePrimitive(m_pNotchCurve, 0);
+        if (CGPattern* piece = m_pNotchCurve->GetPattern()) piece->UpdatePrimitive(m_pNotchCurve, 1);
     } else if (m_bSeamHit && !m_SeamParts.IsEmpty()) {
         SaveUndo();
         EraseSeamStretch();

@@ -34,6 +34,10 @@ protected:
 // wrapped in assistant curves in every size.
 void MakeCornerLines(CGPattern* piece, CGDPPoint* a, CGDPPoint* corner, CGDPPoint* b);
 
+// The offset point has no command of its own: the catalog holds it under its
+// class name, and the pen finds it there.
+inline constexpr const char* kOffsetPointClass = "CTOffsetPoint";
+
 class CTOffsetPoint : public CTKSTool {
 public:
     CTOffsetPoint();

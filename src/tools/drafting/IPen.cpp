@@ -580,11 +580,17 @@ int CTIPen::OnMouseMove(UINT flags, CPoint pt) {
         m_bRightPressed = 0;
         if (shift) {
             // An offset point from the pressed point, with its guide lines.
+            auto* offset =
+                dynamic_cast<CTOffsetPoint*>(g_ToolHost ? g_ToolHost->GetToolByClass(kOffsetPointClass) : nullptr);
+            CTKSTool* tool = HandOverTo(offset);
+            if (!tool) {
+                NotAvailable();
+                return 1;
+            }
             const CTypedTexts texts = TakeTypedTexts();
-            CTKSTool* tool = HandOverTo(&m_OffsetPoint);
             tool->m_PickState = press;
             texts.GiveTo(tool, true, true);
-            m_OffsetPoint.m_bGuideLines = 1;
+            offset->m_bGuideLines = 1;
             if (!tool->OnLButtonDown(flags & ~MK_SHIFT, at)) Reset();
             return 1;
         }

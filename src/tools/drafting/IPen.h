@@ -88,8 +88,6 @@ public:
     std::vector<int> m_SelSizes;
     int m_bRightConsumed = 0;
     int m_bRightOwn = 1;
-    // The offset point has no command of its own: the pen keeps it.
-    CTOffsetPoint m_OffsetPoint;
 
 private:
     bool HasSelection() const { return !m_SelElements.empty() || !m_SelPrimitives.empty(); }

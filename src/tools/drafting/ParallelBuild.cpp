@@ -543,7 +543,7 @@ void CTParallel::RemoveLoopsClosed(CPointList& polyline) {
         std::size_t ci = scan + 2;
         for (std::size_t steps = 0; steps < n; ++steps, ++ci) {
             const std::size_t c = ci % n;
-            if (fromHead ? c == n - 1 : (c == 0 && steps > 0)) break;
+            if (fromHead ? c == n - 1 : c == 0) break;
             if (c == scan || c == scan + 1) break;
             const std::size_t d = (c + 1) % n;
             if (v[c] == v[d]) continue;
@@ -551,25 +551,32 @@ void CTParallel::RemoveLoopsClosed(CPointList& polyline) {
             const int code = IntersectSegments(a.x, a.y, b.x, b.y, v[c].x, v[c].y, v[d].x, v[d].y, xx, xy);
             if (code != 1 && code != 4 && code != 5) continue;
             CPoint x = code == 1 ? CPoint(xx, xy) : v[d];
-            // The loop: X, then B up to C; the main list keeps D onwards round to A.
+            // The loop: X, then B up to C. The main list keeps every other
+            // point in its own order, X standing before D.
             std::vector<CPoint> loop{x}, main;
+            std::vector<bool> inLoop(n, false);
             for (std::size_t i = scan + 1;; i = (i + 1) % n) {
                 loop.push_back(v[i]);
+                inLoop[i] = true;
                 if (i == c) break;
             }
-            for (std::size_t i = d;; i = (i + 1) % n) {
-                main.push_back(v[i]);
-                if (i == scan) break;
-            }
-            // main runs D ... A; as a list in the original order it starts after A's predecessors.
             std::size_t dAt = 0;
-            if (!(x == a) && !(x == v[d])) {
-                main.insert(main.begin(), x);
-                dAt = 1;
-            } else if (a == v[d] && main.size() > 1) {
-                main.pop_back();
+            for (std::size_t i = 0; i < n; ++i) {
+                if (inLoop[i]) continue;
+                if (i == d) {
+                    if (!(x == a) && !(x == v[d])) main.push_back(x);
+                    dAt = main.size();
+                }
+                main.push_back(v[i]);
+            }
+            if ((x == a || x == v[d]) && a == v[d] && main.size() > 1) {
+                // A and D are one point: the point before D goes.
+                const std::size_t before = dAt == 0 ? main.size() - 1 : dAt - 1;
+                main.erase(main.begin() + static_cast<std::ptrdiff_t>(before));
+                if (before < dAt) --dAt;
             }
             if (PolygonArea(ParallelToList(main)) >= PolygonArea(ParallelToList(loop))) {
+                // The list stays; the scan goes on two points before D.
                 v.swap(main);
                 scan = dAt >= 2 ? dAt - 2 : 0;
             } else {

@@ -36,6 +36,8 @@ public:
     void Finish() override;
     int UndoStep() override;
     int CanUndoStep() override { return m_nStep > 0 ? 1 : 0; }
+    // The box is a thin outline, one pixel whatever the line width setting.
+    float BoxOutlineWidth() const override { return 1.0f; }
 
     int m_bToggleTemporary = 0;
     std::vector<CGDPPrimitive*> m_Elements;
@@ -63,6 +65,7 @@ public:
     void Finish() override;
     int UndoStep() override;
     int CanUndoStep() override { return m_nStep > 0 ? 1 : 0; }
+    float BoxOutlineWidth() const override { return 1.0f; }
 
     std::vector<CGAssistantCurve*> m_Curves;
 };

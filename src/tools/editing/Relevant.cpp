@@ -530,7 +530,7 @@ void CTRelevant::AssociateAtPoint(CGDPPoint* point) {
                 pr->ReplaceElement(q, point);
                 notifyRecords(line, pr, q);
             }
-            piece->UpdatePrimitive(pr, 0);
+            piece->UpdatePrimitive(pr, 1);
         }
         return;
     }

@@ -165,7 +165,7 @@ int CTVHAdjust_P::OnLButtonUp(UINT flags, CPoint pt) {
                     m_pPiece = ref.m_pCurve->GetPattern();
                     m_nSize = i < m_BoxSegmentSizes.size() ? m_BoxSegmentSizes[i] : BaseSizeOf();
                 }
-                if (ownPiece(ref.m_pCurve) && IsBorder(ref.m_pCurve) && !FindLineRef(ref, m_Segments))
+                if (ownPiece(ref.m_pCurve) && !FindLineRef(ref, m_Segments))
                     m_Segments.push_back(ref);
             }
         } else {

@@ -336,7 +336,7 @@ void CTSelect::RegradePiece(CGPattern* piece, const CSelItemList& items) {
             }
         }
         dart->SetModified(-1);
-        piece->UpdatePrimitive(dart, 0);
+        piece->UpdatePrimitive(dart, 1);
         for (CGDPLine* line : frame.lines) {
             line->MarkChanged(-1);
             piece->UpdateCtrlPointInSize(-1, line);

@@ -6,6 +6,7 @@
 #include "DraftFixture.h"
 
 #include "geometry/Distances.h"
+#include "platform/RecordingDC.h"
 #include "tooldialogs/curves/ArcLengthDlg.h"
 #include "tools/ToolCatalog.h"
 #include "tools/curves/ArcCSE.h"
@@ -400,6 +401,42 @@ TEST_F(ArcCSETool, PerSizeRadiiOfACircleInAGradedTurnedPiece) {
     EXPECT_TRUE(m_runner.Problems().empty());
     ASSERT_EQ(m_bytes.RollBack(), 1);
     EXPECT_EQ(Bytes(), before);
+}
+
+// The cursor texts are drawn last in every step: the marks and the arc do
+// not cover them.
+TEST_F(ArcCSETool, TheCursorTextsAreDrawnOverTheMarksAndTheArc) {
+    for (int step : {1, 2}) {
+        SCOPED_TRACE(step);
+        TearDown();
+        SetUp();
+        Click(m_tool, {0, 0});
+        if (step == 2) {
+            Click(m_tool, {1000, 0});
+            Move(m_tool, {985, -174});
+            Move(m_tool, {0, -1000});
+        } else {
+            Move(m_tool, {800, 300});
+        }
+        ASSERT_EQ(m_tool.m_nStep, step);
+        ASSERT_FALSE(m_tool.m_PickState.m_CursorTexts.empty());
+        CRecordingDC dc;
+        m_tool.Draw(&dc);
+        const auto& calls = dc.GetCalls();
+        std::size_t firstText = calls.size(), lastMark = 0, longest = 0, longestAt = 0;
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            const SDCCall& c = calls[i];
+            if (c.kind == SDCCall::EKind::TextOut) firstText = std::min(firstText, i);
+            if (c.kind == SDCCall::EKind::Ellipse) lastMark = i;
+            if (c.kind == SDCCall::EKind::Polyline && c.points.size() > longest) {
+                longest = c.points.size();
+                longestAt = i;
+            }
+        }
+        ASSERT_LT(firstText, calls.size());
+        EXPECT_LT(lastMark, firstText) << "a mark is drawn over the texts";
+        EXPECT_LT(longestAt, firstText) << "the preview is drawn over the texts";
+    }
 }
 
 TEST_F(ArcCSETool, TheCatalogMakesTheToolForItsCommand) {

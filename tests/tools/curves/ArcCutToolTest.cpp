@@ -6,6 +6,7 @@
 #include "DraftFixture.h"
 
 #include "geometry/Distances.h"
+#include "model/kinds/GNotchBase.h"
 #include "model/piece/GSeamAllowance.h"
 #include "tooldialogs/curves/ArcCutDlg.h"
 #include "tools/curves/ArcCutLine.h"
@@ -335,6 +336,44 @@ TEST_F(ArcCutTool, APieceBordersCornerBecomesTwoTangentPointsAndAnArcPoint) {
     ASSERT_EQ(m_bytes.m_entries.size(), 1u);
     ASSERT_EQ(m_bytes.RollBack(), 1);
     EXPECT_EQ(Bytes(), before);
+}
+
+// Each cut on a border starts its own propagation of the change: a notch
+// placed along the border past both corners follows the second cut too.
+TEST_F(ArcCutTool, ANotchOnTheBorderFollowsTwoCutsInARow) {
+    CGPattern* piece = Piece({{0, 0}, {10000, 0}, {10000, 8000}, {0, 8000}});
+    m_style->GetSize(0)->SetShown(0);
+    m_style->GetSize(2)->SetShown(0);
+    auto* border = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(0));
+    POSITION first = border->GetFirstCtrlPointPosition();
+    CGDPPoint* start = border->GetNextCtrlPoint(first)->m_pPoint;
+    // 210 mm on from the first corner: on the top edge, past both cut corners.
+    auto addNotch = [&] {
+        auto* notch = new CGNotch(piece, border, start, 21000, 1, 0);
+        piece->AddPrimitive(notch);
+        piece->AddToSize(-1, notch);
+        return notch;
+    };
+    auto where = [](CGNotch* notch) {
+        CGNotchGeometryList list;
+        notch->GetGeometry(1, &list);
+        return list.IsEmpty() ? CPoint(-1, -1) : list.GetHead().m_Base;
+    };
+    CGNotch* notch = addNotch();
+    const CPoint before = where(notch);
+    AnswerRadius("20");
+    Click(m_tool, PieceAt(piece, {5000, 0}));
+    Click(m_tool, PieceAt(piece, {10000, 4000}));
+    const CPoint afterFirst = where(notch);
+    EXPECT_NE(afterFirst, before);
+    AnswerRadius("20");
+    Click(m_tool, PieceAt(piece, {10000, 4000}));
+    Click(m_tool, PieceAt(piece, {5000, 8000}));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    // A notch made now is placed from scratch on the twice cut border.
+    CGNotch* fresh = addNotch();
+    EXPECT_NE(where(fresh), afterFirst);
+    EXPECT_EQ(where(notch), where(fresh)) << "the notch did not follow the second cut";
 }
 
 TEST(ArcCutNearerEnd, TheEndWithTheShorterPart) {

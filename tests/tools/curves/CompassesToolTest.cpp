@@ -4,6 +4,7 @@
 // or from the pen's drag; and what Cancel, undo and bad input leave behind.
 #include "DraftFixture.h"
 
+#include "tooldialogs/DialogText.h"
 #include "tooldialogs/curves/CompassDlg.h"
 #include "tools/ToolCatalog.h"
 #include "tools/curves/Compasses.h"
@@ -117,6 +118,23 @@ TEST_F(CompassesTool, SingleCompassToALineItsExtensionAndTheNearerSide) {
         ASSERT_EQ(m_bytes.RollBack(), 1);
         EXPECT_EQ(Bytes(), before);
     }
+}
+
+// In step 1 a typed length shows as a length in the current unit,
+// highlighted, at the cursor; in step 2 the typed text itself.
+TEST_F(CompassesTool, AStepOneTypedLengthShowsAsALength) {
+    Click(m_tool, {1000, 1000});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    Rest({5000, 3000});
+    Type(m_tool, "50");
+    Move(m_tool, {5000, 3000});
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"L=50mm*"}));
+    Type(m_tool, "/2");
+    Move(m_tool, {5000, 3100});
+    EXPECT_EQ(m_tool.m_strTyped, "50/2");
+    CCursorText expected;
+    expected.SetLengthText("L=", StrictTextLength("50/2"), m_style->GetUnitsPerMM());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{expected.m_strText + "*"}));
 }
 
 TEST_F(CompassesTool, DoubleCompassByCursorTypedLengthsAndDialog) {

@@ -415,6 +415,62 @@ TEST_F(CurveAdjustPieceTest, OneSizesLengthChangesOnlyThatSizeAndGradesTheHead) 
     EXPECT_EQ(Bytes(), before);
 }
 
+// A box round an assistant curve of the turned piece, far from the origin:
+// the end nearer to the box's centre becomes the moving end.
+TEST_F(CurveAdjustPieceTest, TheBoxsCentreChoosesTheMovingEndOnATurnedPiece) {
+    CGAssistantCurve* curve = PieceLine(m_piece, {{8000, 12000}, {16000, 12000}}, [](CPoint p, int, int) { return p; });
+    const std::vector<CGDPPoint*> ends = NodePoints(curve->GetLine());
+    const CPoint a = At({8000, 12000}), b = At({16000, 12000});
+    for (bool towardB : {false, true}) {
+        SCOPED_TRACE(towardB);
+        m_adjust.Reset();
+        m_adjust.m_bMoveEnd = 1;
+        // The box reaches far beyond one end, so that its centre lies by it.
+        const int l = std::min(a.x, b.x) - 20, r = std::max(a.x, b.x) + 20;
+        const int t = std::min(a.y, b.y) - 20, bottom = std::max(a.y, b.y) + 20;
+        const int far = (r - l) / 2;
+        const bool bRight = b.x > a.x;
+        const CPoint from(towardB == bRight ? l : l - far, t), to(towardB == bRight ? r + far : r, bottom);
+        DragPx(m_adjust, from, to);
+        ASSERT_EQ(m_adjust.m_nStep, 1);
+        ASSERT_EQ(m_adjust.m_Points.size(), 2u);
+        EXPECT_EQ(m_adjust.m_Points.front(), towardB ? ends.back() : ends.front());
+    }
+    m_adjust.Reset();
+}
+
+// A box over a stretch of the border and an open assistant curve takes the
+// assistant curve: piece lines count only when no piece element is boxed.
+TEST_F(CurveAdjustPieceTest, ABoxOverABorderStretchAndAnAssistantCurveTakesTheCurve) {
+    CGAssistantCurve* curve = PieceLine(m_piece, {{9000, 3500}, {14000, 3500}}, [](CPoint p, int, int) { return p; });
+    std::vector<CPoint> corners;
+    for (CPoint p : {CPoint(8000, 1500), CPoint(15000, 2000), CPoint(9000, 3500), CPoint(14000, 3500)})
+        corners.push_back(At(p));
+    CPoint lo = corners[0], hi = corners[0];
+    for (CPoint p : corners) {
+        lo = CPoint(std::min(lo.x, p.x), std::min(lo.y, p.y));
+        hi = CPoint(std::max(hi.x, p.x), std::max(hi.y, p.y));
+    }
+    m_adjust.m_bMoveEnd = 1;
+    // The box starts at a corner over empty space and ends at the opposite one.
+    lo = CPoint(lo.x - 40, lo.y - 40);
+    hi = CPoint(hi.x + 40, hi.y + 40);
+    std::pair<CPoint, CPoint> drag{lo, hi};
+    for (const auto& [from, to] : {std::pair{lo, hi}, std::pair{hi, lo}, std::pair{CPoint(lo.x, hi.y), CPoint(hi.x, lo.y)},
+                                   std::pair{CPoint(hi.x, lo.y), CPoint(lo.x, hi.y)}}) {
+        m_adjust.OnMouseMove(0, from);
+        if (m_adjust.m_PickState.m_Pick.m_nKind == PICK_FREE) {
+            drag = {from, to};
+            break;
+        }
+    }
+    DragPx(m_adjust, drag.first, drag.second);
+    ASSERT_EQ(m_adjust.m_nStep, 1);
+    ASSERT_EQ(m_adjust.m_Elements.size(), 1u);
+    EXPECT_EQ(m_adjust.m_Elements.front(), curve);
+    m_adjust.Reset();
+}
+
 TEST_F(CurveAdjustPieceTest, TwoPointsOnABorderTakeTheShorterWayRound) {
     // A second piece whose border runs the other way round.
     CGPattern* other = Piece({{0, 0}, {0, 10000}, {30000, 10000}, {40000, 0}}, {60000, 30000});

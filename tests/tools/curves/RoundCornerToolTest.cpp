@@ -302,6 +302,41 @@ TEST_F(RoundCornerTool, ThePositionDialogShowsTheLineUnderTheCursorWithItsEnds) 
     EXPECT_NE(std::search(drawn.begin(), drawn.end(), expected.begin(), expected.end()), drawn.end());
 }
 
+// Each length typed into the position dialog moves the pick along the line,
+// and the arc preview and the line under the cursor go with it.
+TEST_F(RoundCornerTool, ThePositionDialogMovesTheArcPreview) {
+    RightAngle();
+    PickBoth();
+    m_tool.OnShiftDown();
+    m_runner.ExpectDialog<CPointPositionDlg>(IDD_POINT_POSITION, [&](CPointPositionDlg& dlg) {
+        ASSERT_EQ(m_tool.m_nStep, 3);
+        for (int mm : {20, 35}) {
+            SCOPED_TRACE(mm);
+            dlg.m_strLength = std::to_string(mm);
+            dlg.OnChangeLength();
+            const CPoint placed(10000, mm * 100);
+            ASSERT_EQ(m_tool.m_PickState.m_Pick.m_pt, placed);
+            ASSERT_GE(m_tool.m_ptsResult.GetCount(), 3);
+            const CPointList& arc = m_tool.m_ptsResult;
+            EXPECT_TRUE(Near(arc.GetHead(), placed, 2) || Near(arc.GetTail(), placed, 2));
+            EXPECT_TRUE(Near(arc.GetHead(), {10000 - mm * 100, 0}, 2) || Near(arc.GetTail(), {10000 - mm * 100, 0}, 2));
+            // The line under the cursor is still lit.
+            CRecordingDC dc, want;
+            m_tool.Draw(&dc);
+            CPointList line;
+            m_b->BuildSizePolyline(m_tool.m_nSize, &line);
+            m_tool.DrawPointList(nullptr, &want, line, 0, 1.0f + g_LineThickness, g_MarkColor1);
+            std::vector<std::string> drawn, expected;
+            for (const SDCCall& call : dc.GetCalls()) drawn.push_back(call.ToString());
+            for (const SDCCall& call : want.GetCalls()) expected.push_back(call.ToString());
+            EXPECT_NE(std::search(drawn.begin(), drawn.end(), expected.begin(), expected.end()), drawn.end());
+        }
+        dlg.OnCancel();
+    });
+    Click(m_tool, {10000, 1500});
+    EXPECT_TRUE(m_runner.Problems().empty());
+}
+
 TEST_F(RoundCornerTool, LinesWhoseTangentPointsAreTheirEndsGoUnlessTrimmingIsOff) {
     for (const bool trim : {true, false}) {
         SCOPED_TRACE(trim ? "trimming" : "not trimming");
@@ -435,6 +470,69 @@ TEST_F(RoundCornerTool, AGradedPieceGetsOneCurveInEachSizeSharingTwoGradedEnds) 
             b = Primitives<CGAssistantCurve>(piece)[1];
         }
     }
+}
+
+// The arc's tangent point is carried to the other sizes by ratio when the
+// position dialog was last used by ratio; while the dialog is open the
+// result is drawn in the tool colour, not in the size's.
+TEST_F(RoundCornerTool, OnAGradedPieceTheArcCarriesByRatioAndStepThreeDrawsInTheToolColour) {
+    CGPattern* piece = Piece({{-5000, -5000}, {20000, -5000}, {20000, 20000}, {-5000, 20000}}, {40000, 0});
+    m_style->GetSize(0)->SetShown(0);
+    m_style->GetSize(2)->SetShown(0);
+    m_style->GetSize(1)->SetColor(RGB(0, 0, 250));
+    g_MarkColor1 = RGB(250, 0, 0);
+    auto grow = [](CPoint p, int index, int size) { return CPoint(p.x + (p.x >= 10000 || index > 0 ? 1000 * (size - 1) : 0), p.y); };
+    CGAssistantCurve* a = PieceLine(piece, {{0, 0}, {10000, 0}}, grow);
+    CGAssistantCurve* b = PieceLine(piece, {{10000, 0}, {10000, 10000}}, grow);
+    for (CGAssistantCurve* c : {a, b})
+        for (int s = 0; s < 3; ++s) c->Rebuild(s);
+    const int savedMode = g_PointPositionMode;
+    g_PointPositionMode = 1;
+    Click(m_tool, PieceAt(piece, {5000, 0}));
+    Click(m_tool, PieceAt(piece, {10000, 5000}));
+    m_tool.OnShiftDown();
+    // Step 3: the result as the tool draws it.
+    bool toolColour = false;
+    m_runner.ExpectDialog<CPointPositionDlg>(IDD_POINT_POSITION, [&](CPointPositionDlg& dlg) {
+        ASSERT_EQ(m_tool.m_nStep, 3);
+        ASSERT_GE(m_tool.m_ptsResult.GetCount(), 3);
+        CRecordingDC dc, want;
+        m_tool.Draw(&dc);
+        m_tool.DrawPointList(piece, &want, m_tool.m_ptsResult, 0, 1.0f + g_LineThickness, g_MarkColor1);
+        std::vector<std::string> drawn, expected;
+        for (const SDCCall& call : dc.GetCalls()) drawn.push_back(call.ToString());
+        for (const SDCCall& call : want.GetCalls()) expected.push_back(call.ToString());
+        toolColour = std::search(drawn.begin(), drawn.end(), expected.begin(), expected.end()) != drawn.end();
+        dlg.OnCancel();
+    });
+    Click(m_tool, PieceAt(piece, {7500, 0}));
+    EXPECT_TRUE(toolColour) << "the step-3 result is not in the tool colour";
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    // 30 mm of line A's 100 in the base size: 0.3 of its length in each size.
+    Click(m_tool, PieceAt(piece, {5000, 0}));
+    Click(m_tool, PieceAt(piece, {10000, 5000}));
+    m_tool.OnShiftDown();
+    Rest(m_tool, PieceAt(piece, {7500, 0}));
+    Type(m_tool, "30");
+    Click(m_tool, PieceAt(piece, {7500, 0}));
+    g_PointPositionMode = savedMode;
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_TRUE(m_runner.Problems().empty());
+    std::vector<CGAssistantCurve*> corners;
+    for (CGAssistantCurve* curve : Primitives<CGAssistantCurve>(piece))
+        if (curve->GetLine()->GetNodeCount() >= 3) corners.push_back(curve);
+    ASSERT_EQ(corners.size(), 3u);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        CPointList polyline;
+        corners[static_cast<std::size_t>(s)]->GetLine()->BuildSizePolyline(s, &polyline);
+        const int length = 10000 + 1000 * (s - 1), along = 3 * length / 10;
+        CPoint head = polyline.GetHead(), tail = polyline.GetTail();
+        if (head.x == length) std::swap(head, tail);
+        EXPECT_TRUE(Near(head, {length - along, 0}, 10)) << head.x << "," << head.y;
+        EXPECT_TRUE(Near(tail, {length, along}, 10)) << tail.x << "," << tail.y;
+    }
+    CheckModelInEverySize();
 }
 
 TEST_F(RoundCornerTool, EveryWayOutBeforeTheCornerLeavesTheFileAndTheUndoListAlone) {

@@ -125,6 +125,29 @@ TEST_F(DividerTool, TheDivisionDotsOfAHoveredLineAreInTheFirstMarkColour) {
     }
 }
 
+// With the arcs option on the arcs are the preview of a hovered line: the
+// line itself and its equal-division dots are not drawn over them.
+TEST_F(DividerTool, WithArcsOnlyTheArcsShowOverAHoveredLine) {
+    Line({Point({1000, 1000}), Point({5000, 1000})});
+    g_EqualParts = 4;
+    m_div.m_bArcs = 1;
+    m_div.OnMouseMove(0, Px({1200, 1000}));
+    ASSERT_EQ(m_div.m_PickState.m_Pick.m_nKind, PICK_ON_LINE);
+    ASSERT_FALSE(m_div.m_ArcPolylines.IsEmpty());
+    CRecordingDC drawn, arcs;
+    m_div.Draw(&drawn);
+    CMarkProbe<CTDividerPoint> probe;
+    probe.DrawPointList(nullptr, &arcs, m_div.m_ArcPolylines, 0, static_cast<float>(g_LineThickness), g_MarkColor1);
+    EXPECT_TRUE(DrawsWithin(drawn, arcs));
+    int polylines = 0, dots = 0;
+    for (const SDCCall& c : drawn.GetCalls()) {
+        polylines += c.kind == SDCCall::EKind::Polyline;
+        dots += c.kind == SDCCall::EKind::Ellipse;
+    }
+    EXPECT_EQ(polylines, 1) << "the hovered line is drawn under the arcs";
+    EXPECT_EQ(dots, 0) << "division dots are drawn over the arcs";
+}
+
 // Digits 0 and 1 make two parts; the box is told only of a change; in mode 2
 // digits are typed input and leave the count alone.
 TEST_F(DividerTool, DigitsSetTheCountAndTheBoxShowsIt) {

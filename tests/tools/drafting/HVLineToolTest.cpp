@@ -15,6 +15,7 @@ protected:
     void SetUp() override {
         DraftTest::SetUp();
         m_draft.m_tools[ID_TOOL_HVLINE] = &m_hv;
+        m_draft.m_classTools[kOffsetPointClass] = &m_offset;
     }
     void Enter(CTKSTool& tool, const std::string& text) {
         Type(tool, text);
@@ -146,6 +147,42 @@ TEST_F(HVLineTool, TheOffsetPointTakesTypedXAndYWithAndWithoutGuideLines) {
     CheckModelInEverySize();
 }
 
+// After the X value the cursor shows it, and " CY=?" until something is
+// typed for Y, then the Y text as it is typed.
+TEST_F(HVLineTool, TheOffsetPointsCursorTextsShowTheXAndYTexts) {
+    Point({10000, 10000});
+    Click(m_offset, {10000, 10000});
+    ASSERT_EQ(m_offset.m_nStep, 1);
+    Move(m_offset, {12000, 8000});
+    m_draft.m_ptCursor = Px({12000, 8000});
+    Enter(m_offset, "30");
+    auto texts = [&] {
+        std::vector<std::string> out;
+        for (const CCursorText& t : m_offset.m_PickState.m_CursorTexts)
+            out.push_back(t.m_strText + (t.m_bHighlight ? "*" : ""));
+        return out;
+    };
+    Move(m_offset, {12100, 8000});
+    EXPECT_EQ(texts(), (std::vector<std::string>{" CX=30*", " CY=?*"}));
+    Type(m_offset, "-2");
+    Move(m_offset, {12200, 8000});
+    EXPECT_EQ(texts(), (std::vector<std::string>{" CX=30*", " CY=-2*"}));
+}
+
+// Without the offset point in the catalog the pen's Shift right drag from a
+// point hands over to nothing and says so.
+TEST_F(HVLineTool, ThePensShiftRightDragWithoutTheOffsetPointIsNotAvailable) {
+    Point({10000, 10000});
+    m_draft.m_classTools.erase(kOffsetPointClass);
+    m_pen.OnMouseMove(MK_SHIFT, Px({10000, 10000}));
+    m_pen.OnRButtonDown(MK_SHIFT | MK_RBUTTON, Px({10000, 10000}));
+    m_pen.OnMouseMove(MK_SHIFT | MK_RBUTTON, Px({10000, 14000}));
+    m_pen.OnRButtonUp(MK_SHIFT, Px({10000, 14000}));
+    EXPECT_EQ(m_pen.GetHelper(), nullptr);
+    EXPECT_EQ(m_offset.m_nStep, 0);
+    EXPECT_TRUE(StyleElements<CGDPLine>().empty());
+}
+
 TEST_F(HVLineTool, ThePenHandsRightDragsFromAPointToTheseTools) {
     Point({10000, 10000});
     auto rightDrag = [&](UINT shift) {
@@ -161,9 +198,10 @@ TEST_F(HVLineTool, ThePenHandsRightDragsFromAPointToTheseTools) {
     m_hv.Cancel();
     EXPECT_EQ(m_pen.GetHelper(), nullptr);
     rightDrag(MK_SHIFT);
-    ASSERT_EQ(m_pen.GetHelper(), &m_pen.m_OffsetPoint);
-    EXPECT_EQ(m_pen.m_OffsetPoint.m_nStep, 1);
-    EXPECT_EQ(m_pen.m_OffsetPoint.m_bGuideLines, 1);
+    // The offset point is the catalog's, found by its class name.
+    ASSERT_EQ(m_pen.GetHelper(), &m_offset);
+    EXPECT_EQ(m_offset.m_nStep, 1);
+    EXPECT_EQ(m_offset.m_bGuideLines, 1);
     m_draft.m_ptCursor = Px({12000, 14000});
     Move(m_pen, {12000, 14000});
     Enter(m_pen, "10");

@@ -127,6 +127,48 @@ TEST(ParallelBuild, OpenLoopsAreCutAtTheFirstCrossingAndTheIndexedScanAgrees) {
     }
 }
 
+// A closed polyline's loops are cut in place: the points keep their order
+// and the first point stays first (the offset is split back into its
+// segments from there); a loop larger than the rest replaces it.
+TEST(ParallelBuild, ClosedLoopsAreCutInPlace) {
+    using Pts = std::vector<CPoint>;
+    const Pts square{{0, 0}, {10000, 0}, {10000, 10000}, {7000, 10000}, {5000, 10000}, {5000, 9000}, {0, 9000}};
+    struct Case {
+        const char* what;
+        Pts in, out;
+    } cases[] = {
+        {"an ear on the top edge, the first point repeated at the end",
+         {{0, 0}, {10000, 0}, {10000, 10000}, {7000, 10000}, {4000, 10000}, {4000, 11000}, {5000, 11000}, {5000, 9000},
+          {0, 9000}, {0, 0}},
+         square},
+        {"the same, not repeated",
+         {{0, 0}, {10000, 0}, {10000, 10000}, {7000, 10000}, {4000, 10000}, {4000, 11000}, {5000, 11000}, {5000, 9000},
+          {0, 9000}},
+         square},
+        {"an ear on the right edge, a bend on the top",
+         {{0, 0}, {10000, 0}, {10000, 4000}, {12000, 4000}, {12000, 6000}, {9000, 6000}, {9000, 3000}, {10000, 3000},
+          {10000, 10000}, {3000, 10000}, {3000, 12000}, {1000, 12000}, {1000, 8000}, {0, 8000}},
+         {{0, 0}, {10000, 0}, {10000, 3000}, {10000, 10000}, {3000, 10000}, {3000, 12000}, {1000, 12000}, {1000, 8000},
+          {0, 8000}}},
+        {"a loop larger than the rest", {{0, 0}, {6000, 6000}, {6000, 0}, {0, 2000}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPointList list;
+        for (CPoint p : c.in) list.AddTail(p);
+        CTParallel::RemoveLoopsClosed(list);
+        if (!c.out.empty()) {
+            EXPECT_EQ(Points(list), c.out);
+            continue;
+        }
+        // Only the larger lobe is left, from the crossing on.
+        const Pts left = Points(list);
+        ASSERT_FALSE(left.empty());
+        EXPECT_EQ(left.front(), CPoint(1500, 1500));
+        for (CPoint p : left) EXPECT_GE(p.x, p.y - 1) << p.x << "," << p.y;
+    }
+}
+
 TEST(ParallelBuild, DistancesAreMeasuredSquareToTheNearestSegment) {
     const std::vector<CPointList> line{Poly({{0, 0}, {1000, 0}}), Poly({{1000, 0}, {1000, 1000}})};
     struct Case {

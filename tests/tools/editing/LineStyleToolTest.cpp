@@ -2,7 +2,9 @@
 // a click, a box and Shift change, the typed decoration step and height, the
 // tool-bar boxes, and undo giving back the bytes of before.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
+#include "platform/RecordingDC.h"
 #include "settings/ToolSettings.h"
 #include "tools/editing/LineStyleTools.h"
 #include "tools/editing/Relevant.h"
@@ -107,6 +109,24 @@ TEST_F(LineStyleToolTest, ShiftSwitchesTemporaryByClickAndBox) {
     // A box over nothing pushes nothing.
     DragPx(m_tool, Px({50000, 50000}), Px({60000, 60000}));
     EXPECT_EQ(m_bytes.m_nPushes, 2);
+}
+
+// Both tools draw their box as a one-pixel outline, whatever the line
+// width setting.
+TEST_F(LineStyleToolTest, TheBoxIsOnePixelWide) {
+    g_LineThickness = 3.0f;
+    for (CTKSTool* tool : std::initializer_list<CTKSTool*>{&m_tool, &m_temp}) {
+        tool->Activate();
+        const CPoint from(20000, 20000), to(26000, 23000);
+        Press(*tool, from);
+        Move(*tool, to, MK_LBUTTON);
+        ASSERT_TRUE(tool->m_bBoxPick);
+        CRecordingDC dc;
+        tool->Draw(&dc);
+        EXPECT_EQ(BoxOutlinePenWidth(dc, Px(from), Px(to)), 1);
+        Release(*tool, to);
+        tool->Deactivate();
+    }
 }
 
 TEST_F(LineStyleToolTest, TypedStepAndHeight) {

@@ -374,6 +374,22 @@ TEST_F(VHAdjustTest, TheSeamLineCopyFollowsTheCorrectedBorderInEverySize) {
 
 // The box of a box selection is drawn as wide as the tool's other lines:
 // the line width setting plus one pixel.
+// A first box over a segment of an inner border takes it as it takes a
+// segment of the border.
+TEST_F(VHAdjustTest, AFirstBoxOverAnInnerBorderSegmentTakesIt) {
+    CGPattern* piece = Piece({{0, 0}, {8000, 0}, {8000, 8000}, {0, 8000}});
+    CGInnerBorder* inner = AddInnerBorder(piece, {{2000, 2000}, {5000, 2000}, {5000, 5000}, {2000, 5000}});
+    for (int s = 0; s < 3; ++s) inner->Rebuild(s);
+    Press(m_tool, PieceAt(piece, {1500, 1500}));
+    Move(m_tool, PieceAt(piece, {5500, 2500}), MK_LBUTTON);
+    Release(m_tool, PieceAt(piece, {5500, 2500}));
+    ASSERT_EQ(m_tool.GetHelper(), &m_pieceVariant);
+    // The box meets the bottom segment and, at its ends, the two beside it.
+    ASSERT_FALSE(m_pieceVariant.m_Segments.empty());
+    for (const CLineRef& ref : m_pieceVariant.m_Segments) EXPECT_EQ(ref.m_pCurve, inner);
+    m_tool.Cancel();
+}
+
 TEST_F(VHAdjustTest, TheSelectionBoxIsAsWideAsTheLineWidthSettingPlusOne) {
     for (float thickness : {1.0f, 2.0f}) {
         SCOPED_TRACE(thickness);
