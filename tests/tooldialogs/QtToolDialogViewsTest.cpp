@@ -1632,6 +1632,51 @@ TEST_F(QtToolDialogViews, ArcLengthGradeStepsCheckShowsTheSteps) {
     EXPECT_EQ(shown, steps);
 }
 
+// "各码相等" with "所有组" ticked (as the dialog opens), clicked on a size of
+// the second group: on values only that group takes the size's value, the
+// first keeps its own; on grade steps (its box clicked first) every group's
+// steps inside it become 0, the group bases keeping theirs.
+TEST_F(QtToolDialogViews, ArcLengthEqualSizesWithAllGroupsEqualsOnlyTheClickedGroupsValues) {
+    const struct {
+        const char* what;
+        bool steps;
+        std::vector<int> expected;
+    } cases[] = {
+        {"values", false, {1000, 1500, 2600, 2600}},
+        {"grade steps", true, {1500, 1500, 2000, 2000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CArcOnPiece owner(0, 0);
+        owner.m_nSizes = 4;
+        const char* names[] = {"S", "M", "L", "XL"};
+        const char* groups[] = {"A", "A", "B", "B"};
+        const int bases[] = {0, 1, 1, 0};
+        for (int i = 0; i < 4; ++i) owner.m_style.InsertSize(i, names[i], RGB(0, 0, 0), 1, groups[i], bases[i]);
+        owner.m_style.SetBaseSize(1);
+        CArcLengthDlg dlg(&owner);
+        dlg.m_values = {1000, 1500, 2000, 2600};
+        bool allGroupsTicked = false;
+        WhenModal([&](QWidget* view) {
+            auto* allGroups = view->findChild<QCheckBox*>(QStringLiteral("c%1").arg(IDC_ARC_ALL_GROUPS));
+            allGroupsTicked = allGroups && allGroups->isVisible() && allGroups->isChecked();
+            if (c.steps) {
+                auto* steps = view->findChild<QCheckBox*>(QStringLiteral("c%1").arg(IDC_ARC_GRADE_STEPS));
+                if (steps) QTest::mouseClick(steps, Qt::LeftButton, Qt::NoModifier, QPoint(6, steps->height() / 2));
+            }
+            auto* widget = DialogControl<CGridWidget>(view, IDC_ARC_GRID);
+            const CRect r = widget->GetGrid()->GetRow(2)->GetCell(3, 2)->GetRect();  // group B, XL
+            const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, centre);
+            view->findChild<QPushButton*>(QStringLiteral("c%1").arg(IDC_ARC_EQUAL_SIZES))->click();
+            view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_TRUE(allGroupsTicked);
+        EXPECT_EQ(dlg.m_values, c.expected);
+    }
+}
+
 // Where the placement puts a frame: centred on the cursor, its corner at
 // the cursor, or centred over the view no lower than 100 pixels below its
 // top; always whole within the view where it fits.
