@@ -2243,6 +2243,47 @@ TEST_F(QtToolDialogViews, CalculatorWritesItsLengthIntoTheEditedGridCell) {
     SetModelDocument(nullptr);
 }
 
+// A dialog that asks to close after the calculator: the calculator's OK on a
+// grid cell's editor puts the length into the cell and the dialog's own OK
+// runs, handing the new length to the tool.
+TEST_F(QtToolDialogViews, CalculatorOnAGridCellClosesADialogThatAsksForIt) {
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 3; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 200, 0), 1, "", 0);
+    style.SetBaseSize(1);
+    auto* piece = new CGPattern(&style);
+    style.AddPattern(piece);
+    CViewAdjustOwner owner;
+    owner.m_pPiece = piece;
+    owner.m_fnLength = [](int) { return 10000; };
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    CLineAdjustDlg dlg(&owner);
+    dlg.m_bCloseAfterCalc = 1;
+    bool stayed = true;
+    WhenModal([&](QWidget* view) {
+        CGridWidget* widget = DialogControl<CGridWidget>(view, IDC_ADJUST_GRID);
+        ASSERT_EQ(widget->GetGrid()->SetCurrentCell(1, 2, 0), 1);
+        widget->SyncWithModel();
+        QApplication::processEvents();
+        widget->GetEdit()->setFocus();
+        QApplication::processEvents();
+        WhenModal([&](QWidget* calculator) {
+            Type(Edit(calculator, IDC_CALC_EXPRESSION), QStringLiteral("12*10"));
+            DialogControl<QPushButton>(calculator, IDOK)->click();
+        });
+        DialogControl<QPushButton>(view, 24521)->click();
+        QApplication::processEvents();
+        stayed = view->isVisible();
+        if (stayed) view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_FALSE(stayed);
+    ASSERT_FALSE(owner.m_target.empty());
+    EXPECT_EQ(owner.m_target[0], 12000);
+    SetModelDocument(nullptr);
+}
+
 // The arc corner cut dialog's view: the radius edit opens at 0 and every
 // typed radius reaches the tool's preview; the kept corner is its check box.
 TEST_F(QtToolDialogViews, ArcCutRadiusReachesThePreview) {
