@@ -2096,6 +2096,25 @@ struct CViewAdjustOwner : CLineAdjustOwner {
     std::vector<int> m_target, m_change;
 };
 
+// A piece of a style of `sizes` sizes in one group, the style the current
+// document's, and the line adjust tool on it measuring `length` a size.
+struct CAdjustOnPiece {
+    CAdjustOnPiece(int sizes, int base, std::function<int(int)> length) {
+        for (int i = 0; i < sizes; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 200, 0), 1, "", 0);
+        style.SetBaseSize(base);
+        auto* piece = new CGPattern(&style);
+        style.AddPattern(piece);
+        owner.m_pPiece = piece;
+        owner.m_fnLength = std::move(length);
+        doc.m_pStyle = &style;
+        SetModelDocument(&doc);
+    }
+    ~CAdjustOnPiece() { SetModelDocument(nullptr); }
+    CGStyle style{"", "test", "", "", "", CGStyle::kCurrentVersion, 100};
+    CViewAdjustOwner owner;
+    CStyleDocument doc;
+};
+
 // The line adjust dialog's grid shows every column without scrolling, in
 // each of the three modes, at the window's first size.
 TEST_F(QtToolDialogViews, LineAdjustGridShowsEveryColumn) {
@@ -2131,17 +2150,9 @@ TEST_F(QtToolDialogViews, LineAdjustGridShowsEveryColumn) {
 // steps shown, steps typed over two sizes rebuild their lengths from the base
 // size's. OK hands the targets and changes to the tool.
 TEST_F(QtToolDialogViews, LineAdjustRangeInputSetsEverySize) {
-    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
-    for (int i = 0; i < 5; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 200, 0), 1, "", 0);
-    style.SetBaseSize(2);
-    auto* piece = new CGPattern(&style);
-    style.AddPattern(piece);
-    CViewAdjustOwner owner;
-    owner.m_pPiece = piece;
-    owner.m_fnLength = [](int size) { return 10000 + 200 * size; };  // 100 mm and 2 mm more a size
-    CStyleDocument doc;
-    doc.m_pStyle = &style;
-    SetModelDocument(&doc);
+    // 100 mm and 2 mm more a size.
+    CAdjustOnPiece onPiece(5, 2, [](int size) { return 10000 + 200 * size; });
+    CViewAdjustOwner& owner = onPiece.owner;
     CLineAdjustDlg dlg(&owner);
     std::vector<std::string> lengths, changes, rebuilt, steps;
     WhenModal([&](QWidget* view) {
@@ -2181,7 +2192,6 @@ TEST_F(QtToolDialogViews, LineAdjustRangeInputSetsEverySize) {
     EXPECT_EQ(steps, (std::vector<std::string>{"0", "0", "0", "5", "5"}));
     EXPECT_EQ(owner.m_target, (std::vector<int>{12000, 12000, 12000, 12500, 13000}));
     EXPECT_EQ(owner.m_change, (std::vector<int>{2000, 1800, 1600, 1900, 2200}));
-    SetModelDocument(nullptr);
 }
 
 // The calculator over a cell being edited in the line adjust dialog's grid:
@@ -2189,17 +2199,8 @@ TEST_F(QtToolDialogViews, LineAdjustRangeInputSetsEverySize) {
 // (the change beside it follows) and the cell's editor shows it again.
 // Cancelled, the cell keeps its text.
 TEST_F(QtToolDialogViews, CalculatorWritesItsLengthIntoTheEditedGridCell) {
-    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
-    for (int i = 0; i < 3; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 200, 0), 1, "", 0);
-    style.SetBaseSize(1);
-    auto* piece = new CGPattern(&style);
-    style.AddPattern(piece);
-    CViewAdjustOwner owner;
-    owner.m_pPiece = piece;
-    owner.m_fnLength = [](int) { return 10000; };
-    CStyleDocument doc;
-    doc.m_pStyle = &style;
-    SetModelDocument(&doc);
+    CAdjustOnPiece onPiece(3, 1, [](int) { return 10000; });
+    CViewAdjustOwner& owner = onPiece.owner;
     CLineAdjustDlg dlg(&owner);
     QString opened, cell, change, editor, kept;
     WhenModal([&](QWidget* view) {
@@ -2240,24 +2241,14 @@ TEST_F(QtToolDialogViews, CalculatorWritesItsLengthIntoTheEditedGridCell) {
     EXPECT_EQ(kept.toStdString(), LengthToTextCurrent(12000));
     ASSERT_FALSE(owner.m_target.empty());
     EXPECT_EQ(owner.m_target[0], 12000);
-    SetModelDocument(nullptr);
 }
 
 // A dialog that asks to close after the calculator: the calculator's OK on a
 // grid cell's editor puts the length into the cell and the dialog's own OK
 // runs, handing the new length to the tool.
 TEST_F(QtToolDialogViews, CalculatorOnAGridCellClosesADialogThatAsksForIt) {
-    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
-    for (int i = 0; i < 3; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 200, 0), 1, "", 0);
-    style.SetBaseSize(1);
-    auto* piece = new CGPattern(&style);
-    style.AddPattern(piece);
-    CViewAdjustOwner owner;
-    owner.m_pPiece = piece;
-    owner.m_fnLength = [](int) { return 10000; };
-    CStyleDocument doc;
-    doc.m_pStyle = &style;
-    SetModelDocument(&doc);
+    CAdjustOnPiece onPiece(3, 1, [](int) { return 10000; });
+    CViewAdjustOwner& owner = onPiece.owner;
     CLineAdjustDlg dlg(&owner);
     dlg.m_bCloseAfterCalc = 1;
     bool stayed = true;
@@ -2281,7 +2272,6 @@ TEST_F(QtToolDialogViews, CalculatorOnAGridCellClosesADialogThatAsksForIt) {
     EXPECT_FALSE(stayed);
     ASSERT_FALSE(owner.m_target.empty());
     EXPECT_EQ(owner.m_target[0], 12000);
-    SetModelDocument(nullptr);
 }
 
 // The arc corner cut dialog's view: the radius edit opens at 0 and every
