@@ -73,7 +73,7 @@
 #include "tooldialogs/drafting/ReverseDivisionDlg.h"
 #include "tooldialogs/drafting/EllipseDlg.h"
 #include "tooldialogs/drafting/RefLineDlg.h"
-#include "tooldialogs/drafting/AngleMeasureDlg.h"
+#include "tooldialogs/drafting/ProtractorDlg.h"
 #include "model/elements/GDPRefLine.h"
 #include "model/elements/GStyle.h"
 #include "tooldialogs/cutting/SeamDialogs.h"
@@ -1431,6 +1431,17 @@ TEST_F(QtToolDialogViews, RefLineShowsTheLineAndHandsBackItsValues) {
     }
 }
 
+namespace {
+// Every text as "#" and its id, so that a test sees which text stands where.
+struct CIdTexts : CStringSource {
+    const std::string* FindString(UINT id) const override {
+        auto [it, added] = texts.try_emplace(id, "#" + std::to_string(id));
+        return &it->second;
+    }
+    mutable std::map<UINT, std::string> texts;
+};
+}  // namespace
+
 // 752 with one size group and with three: a line per size in the groups'
 // order, the group's name on its first line, the size's name with its
 // colour and its values with two decimals; two columns of values for one
@@ -1438,7 +1449,7 @@ TEST_F(QtToolDialogViews, RefLineShowsTheLineAndHandsBackItsValues) {
 // green in the base size's group, light yellow in the others; the names 68
 // pixels wide with one group, 52 with several, the values 12 wider, all in
 // view; OK closes it.
-TEST_F(QtToolDialogViews, AngleMeasureListsTheSizesByGroup) {
+TEST_F(QtToolDialogViews, ProtractorListsTheSizesByGroup) {
     const QColor white(255, 255, 255), green(202, 251, 200), yellow(249, 244, 185);
     struct Case {
         const char* what;
@@ -1448,18 +1459,22 @@ TEST_F(QtToolDialogViews, AngleMeasureListsTheSizesByGroup) {
         std::vector<std::string> labels;
         std::vector<QColor> backgrounds;  // per line
         std::vector<int> widths;          // the group names', then each column's
+        std::vector<UINT> titles;
     } cases[] = {
-        {"one group, one line", {"", "", ""}, 1, 0, {"", "", ""}, {white, green, white}, {68, 68, 80, 80}},
+        {"one group, one line", {"", "", ""}, 1, 0, {"", "", ""}, {white, green, white}, {68, 68, 80, 80},
+         {20148, 20247, 20248}},
         {"three groups, two lines", {"A", "B", "B", "C"}, 2, 1, {"A", "B", "", "C"}, {yellow, white, green, yellow},
-         {52, 52, 64}},
+         {52, 52, 64}, {20148, 20246}},
     };
+    CIdTexts texts;
+    CStringSourceScope scope(&texts);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
         for (std::size_t i = 0; i < c.groups.size(); ++i)
             style.InsertSize(static_cast<int>(i), "S" + std::to_string(i), RGB(40 * i, 200, 10), 1, c.groups[i], 0);
         style.SetBaseSize(c.base);
-        CAngleMeasureDlg dlg;
+        CProtractorDlg dlg;
         dlg.m_bTwoLines = c.twoLines;
         dlg.SetSizes(style);
         for (std::size_t i = 0; i < c.groups.size(); ++i) {
@@ -1472,12 +1487,14 @@ TEST_F(QtToolDialogViews, AngleMeasureListsTheSizesByGroup) {
         bool sameBackgroundAcross = true;
         int columns = 0;
         std::vector<int> widths;
+        std::vector<std::string> titles;
         bool wholeInView = false;
         WhenModal([&](QWidget* view) {
-            auto* table = view->findChild<QTableWidget*>(QStringLiteral("c%1").arg(IDC_ANGLE_MEASURE_GRID));
+            auto* table = view->findChild<QTableWidget*>(QStringLiteral("c%1").arg(IDC_PROTRACTOR_GRID));
             if (table) {
                 QApplication::processEvents();
                 columns = table->columnCount();
+                for (int k = 0; k < columns; ++k) titles.push_back(table->horizontalHeaderItem(k)->text().toStdString());
                 widths.push_back(table->verticalHeader()->width());
                 for (int k = 0; k < columns; ++k) widths.push_back(table->columnWidth(k));
                 wholeInView = table->horizontalHeader()->length() <= table->viewport()->width();
@@ -1497,6 +1514,9 @@ TEST_F(QtToolDialogViews, AngleMeasureListsTheSizesByGroup) {
         EXPECT_EQ(dlg.DoModal(), IDOK);
         EXPECT_EQ(columns, c.twoLines ? 2 : 3);
         EXPECT_EQ(widths, c.widths);
+        std::vector<std::string> expectedTitles;
+        for (UINT id : c.titles) expectedTitles.push_back("#" + std::to_string(id));
+        EXPECT_EQ(titles, expectedTitles);
         EXPECT_TRUE(wholeInView);
         ASSERT_EQ(rows.size(), c.groups.size());
         EXPECT_EQ(rows[1][0], "S1");
@@ -2773,17 +2793,6 @@ TEST_F(QtToolDialogViews, HolePointFormsGroupInTwosAndKeepOffsetSignsPerSize) {
         EXPECT_EQ(dlg.m_Values.counts, std::vector<int>(2, 3));
     }
 }
-
-namespace {
-// Every text as "#" and its id, so that a test sees which text stands where.
-struct CIdTexts : CStringSource {
-    const std::string* FindString(UINT id) const override {
-        auto [it, added] = texts.try_emplace(id, "#" + std::to_string(id));
-        return &it->second;
-    }
-    mutable std::map<UINT, std::string> texts;
-};
-}  // namespace
 
 // The four placement forms name their end boxes and group distance after
 // what they place: the buttonhole forms say buttonholes ("隐藏首点扣眼",
