@@ -3,9 +3,9 @@
 
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
+#include "platform/NumberText.h"
 
 #include <cmath>
-#include <cstdio>
 
 void CProtractorDlg::SetSizes(const CGStyle& style) {
     m_groups.clear();
@@ -34,10 +34,9 @@ COLORREF CProtractorDlg::ValueBackground(int group, int line) const {
 
 std::string CProtractorDlg::AngleText(double degrees) {
     if (!std::isfinite(degrees)) degrees = 0.0;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", degrees);
+    const std::string text = FixedText(degrees, 2);
     // No "-0.00" for a value that rounds to nothing.
-    return std::string(text) == "-0.00" ? "0.00" : text;
+    return text == "-0.00" ? "0.00" : text;
 }
 
 std::vector<std::string> CProtractorDlg::RowTexts(int size) const {
