@@ -40,6 +40,7 @@ CDesignApp::CDesignApp(std::string programFolder)
 
 CDesignApp::~CDesignApp() {
     SetLastStylePathStore(nullptr);
+    SetSewUpSettingsStore(nullptr);
     // The frame goes first: its view stops the document's undo worker.
     if (m_pDoc) m_pDoc->SetHost(nullptr);
     m_pFrame.reset();
@@ -67,6 +68,8 @@ bool CDesignApp::InitInstance(const std::vector<std::string>& args) {
     ReadPleatSettings(*m_pProfile);
     ReadDetailSettings(*m_pProfile);
     ReadSewUpSettings(*m_pProfile);
+    // The walk's return-to-start choice too is written as soon as it changes.
+    SetSewUpSettingsStore(m_pProfile.get());
     // Every run starts outside the demonstration mode of the help videos.
     g_DemoMode = 0;
 

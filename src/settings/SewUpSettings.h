@@ -10,3 +10,8 @@ extern int g_SewUpReturnToStart;
 // A value other than 0 or 1 in the file keeps the default (off).
 void ReadSewUpSettings(const CProfileFile& profile);
 void WriteSewUpSettings(CProfileFile& profile);
+// The user's choice: g_SewUpReturnToStart takes it and, when it changed,
+// the profile the program installs keeps it at once, so that a crash does
+// not lose it (null: none, as in tests that drive the walk window alone).
+void RememberSewUpReturnToStart(int flag);
+void SetSewUpSettingsStore(CProfileFile* profile);

@@ -199,13 +199,11 @@ void EqualizeGroup(std::vector<T>* array, int mode, int group, int position, int
     if (!PrepareEdit(array, mode, group, position, style, &t)) return;
     std::vector<T>& v = *array;
     if (mode == GRADE_ABSOLUTE) {
-        // The edited value in every size of the group (or of every group).
-        const T value = v[t.groups[group].first + position];
-        for (int a = 0; a < static_cast<int>(t.groups.size()); ++a) {
-            if (a != group && !allGroups) continue;
-            const CGroupTable::Group& g = t.groups[a];
-            for (int m = 0; m < g.count; ++m) v[g.first + m] = value;
-        }
+        // The edited value in every size of its own group; the other groups
+        // keep their values whatever allGroups says.
+        const CGroupTable::Group& g = t.groups[group];
+        const T value = v[g.first + position];
+        for (int m = 0; m < g.count; ++m) v[g.first + m] = value;
         return;
     }
     // Steps: no step inside the group (or every group); the group bases and

@@ -50,8 +50,8 @@ void DistributeGradeEvenlyDbl(std::vector<double>* array, int mode, int group, i
                               int allGroups, const CGStyle* style = nullptr);
 
 // Makes a group's sizes equal ("every size of the group equal"). Mode 1
-// (values): the edited size's value goes into every size of its group (or
-// of every group when allGroups is nonzero). Mode 2 (steps): every size but the
+// (values): the edited size's value goes into every size of its group, and
+// only that group, whatever allGroups says. Mode 2 (steps): every size but the
 // group base of the group (or of every group when allGroups is nonzero) gets
 // step 0; the group bases keep theirs. Nothing changes for a null array,
 // group or position -1, or another mode.

@@ -6,11 +6,12 @@
 #include "model/kinds/GButtonHole.h"
 #include "model/piece/GPattern.h"
 #include "platform/MessageReporter.h"
+#include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
 #include "settings/ToolSettings.h"
+#include "tooldialogs/DialogText.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -19,9 +20,7 @@ constexpr int kButtonHoleTypes = 9;
 constexpr int kShownValues[kButtonHoleTypes] = {3, 3, 5, 5, 5, 4, 2, 3, 2};
 
 std::string ButtonHoleAngleText(double angle) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%f", std::isfinite(angle) ? angle : 0.0);
-    std::string text = buffer;
+    std::string text = FixedText(std::isfinite(angle) ? angle : 0.0, 6);
     TrimTrailingZeros(text);
     return text;
 }
@@ -33,11 +32,6 @@ double ShownTurn(double angle) {
     const double turned = std::fmod(angle, 360.0);
     // A hair short of a whole turn, as the text would round it, is one too.
     return std::fabs(std::fabs(turned) - 360.0) < 5e-7 ? 0.0 : turned;
-}
-
-double AngleFromText(const std::string& text) {
-    const double a = std::atof(text.c_str());
-    return std::isfinite(a) ? a : 0.0;
 }
 
 const int* PresetsOf(int type) {
@@ -210,7 +204,7 @@ void CButtonHoleShape::OnValueLeft(int index) {
 
 void CButtonHoleShape::ReadAngle() {
     // An angle left as it was shown keeps the buttonhole's own (360 stays 360).
-    m_dAngle = m_strAngle == m_strShownAngle ? m_dShownAngle : AngleFromText(m_strAngle);
+    m_dAngle = m_strAngle == m_strShownAngle ? m_dShownAngle : DialogTextNumber(m_strAngle);
     // Shown relative to the piece unless it follows the line.
     if (!m_bFixedAngle) m_dAngle -= m_dPieceRotation;
 }

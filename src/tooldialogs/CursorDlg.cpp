@@ -44,5 +44,6 @@ bool CCalcCursorDlg::RunCalculatorOnGrid(CGridWnd& grid) {
     m_nCalcValue = calculator.m_nValue;
     grid.OnInPlaceText(LengthToTextCurrent(m_nCalcValue));
     grid.SetCurrentCell(row, col, line);
+    if (m_bCloseAfterCalc) OnOK();
     return true;
 }

@@ -53,7 +53,8 @@ public:
     // The same on the open in-place edit of one of the dialog's grids: it
     // opens on the editor's length and, after OK, the current cell takes the
     // result as if typed (the grid's owner hears of it) and its editor opens
-    // again on the new text. False without an open editor or on Cancel.
+    // again on the new text; with m_bCloseAfterCalc the dialog's own OK
+    // follows. False without an open editor or on Cancel.
     bool RunCalculatorOnGrid(CGridWnd& grid);
     // True for an edit of this dialog that holds a plain number (an angle in
     // degrees), not a length: the calculator opens on that number and

@@ -8,12 +8,13 @@
 #include "model/kinds/GDartPleat.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GPattern.h"
+#include "platform/NumberText.h"
 #include "settings/ViewSettings.h"
+#include "tooldialogs/DialogText.h"
 #include "tooldialogs/RadioGroup.h"
 
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -26,18 +27,16 @@ constexpr int kNotchTypeCount = 5;
 int NotchAbsLength(int v) { return v == INT_MIN ? INT_MAX : std::abs(v); }
 
 std::string NotchAngleText(double angle, int precision) {
-    const char* format = "%.2f";
+    int decimals = 2;
     switch (precision) {
-    case 1: format = "%.0f"; break;
-    case 10: format = "%.1f"; break;
-    case 100: format = "%.2f"; break;
-    case 1000: format = "%.3f"; break;
-    case 10000: format = "%.4f"; break;
+    case 1: decimals = 0; break;
+    case 10: decimals = 1; break;
+    case 100: decimals = 2; break;
+    case 1000: decimals = 3; break;
+    case 10000: decimals = 4; break;
     default: break;
     }
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, std::isfinite(angle) ? angle : 0.0);
-    std::string text = buffer;
+    std::string text = FixedText(std::isfinite(angle) ? angle : 0.0, decimals);
     TrimTrailingZeros(text);
     return text == "-0" ? "0" : text;
 }
@@ -63,7 +62,7 @@ BOOL CNotchAttrDlg::OnInitDialog() {
     m_strDepth = LengthToTextCurrent(m_nDepth);
     m_strWidth = LengthToTextCurrent(m_nWidth);
     // The dialog holds the angle as shown.
-    m_dAngle = std::atof(NotchAngleText(m_dAngle, g_LengthPrecision).c_str());
+    m_dAngle = DialogTextNumber(NotchAngleText(m_dAngle, g_LengthPrecision));
     m_nTypeIndex = m_nType >= 1 && m_nType <= kNotchTypeCount ? m_nType - 1 : -1;
     m_nCutRadio = m_nCutMode == 0 || m_nCutMode == 1 ? m_nCutMode : -1;
     EnableDlgItem(IDC_NATTR_ANGLE, !m_bAngleLocked);

@@ -3,10 +3,11 @@
 
 #include "model/CurrentUnits.h"
 #include "model/ModelDocument.h"
-#include "model/file/StoredForm.h"
 #include "model/elements/GStyle.h"
+#include "model/file/StoredForm.h"
 #include "model/piece/GPattern.h"
 #include "platform/MessageReporter.h"
+#include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Text.h"
 #include "settings/FileSettings.h"
@@ -21,7 +22,6 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -114,9 +114,7 @@ void CPieceDataFields::FromPiece(const CGPattern& piece) {
     m_strDescription = piece.m_strDescription;
     m_strCode = piece.m_strCode;
     m_strCutLoss = LengthToTextCurrent(piece.m_nCutLoss);
-    char tilt[64];
-    std::snprintf(tilt, sizeof tilt, "%4.2f", std::isfinite(piece.m_dMaxTilt) ? piece.m_dMaxTilt : 0.0);
-    m_strTilt = tilt;
+    m_strTilt = FixedText(std::isfinite(piece.m_dMaxTilt) ? piece.m_dMaxTilt : 0.0, 2, 4);
     const auto grain = std::find(kGrainCodes.begin(), kGrainCodes.end(), piece.m_nGrainDirection);
     m_nGrain = grain == kGrainCodes.end() ? 1 : static_cast<int>(grain - kGrainCodes.begin());
     if (piece.m_nPositioning >= 0 && (piece.m_nPositioning & 3) != 3) m_nPositioning = piece.m_nPositioning & 3;

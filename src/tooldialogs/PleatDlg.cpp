@@ -194,6 +194,8 @@ BOOL CPleatDlg::OnInitDialog() {
         ConfigureSizeGroupRows(m_pGrid, *style, kPdLineValue);
         for (int col = 1; col < columns; ++col) m_pGrid->SetTitleCellKind(col, CELL_READ_ONLY);
         m_pGrid->BuildRows();
+        // Only a new pleat's lengths may be typed; an existing pleat's show.
+        if (ValueColumns() == 3 && !LengthsTakeInput()) m_pGrid->SetColumnCellKind(kPdLengthColumn, CELL_READ_ONLY);
         m_pGrid->SetAutoAppendLine(0)->SetAutoAppendColumn(0)->SetAutoAppendRow(0);
         m_pGrid->EnableRangeSelect(1);
         m_pGrid->SetRowCurrentLinesEditable(1);
@@ -240,6 +242,8 @@ void CPleatDlg::ReadGrid() {
     };
     const auto b = static_cast<std::size_t>(std::max(0, style->GetBaseSizeIndex()));
     for (int column = kPdUpperColumn; column < kPdUpperColumn + ValueColumns(); ++column) {
+        // Lengths shown without input keep their values unrounded.
+        if (column == kPdLengthColumn && !LengthsTakeInput()) continue;
         std::vector<int>& values = *ColumnValues(column);
         std::vector<int> read = ReadSizeLengthColumn(m_pGrid, *style, column);
         if (!m_bGradeSteps) {
@@ -297,8 +301,9 @@ void CPleatDlg::GradeColumn(bool even) {
     CGStyle* style = GetCurrentStyle();
     if (!m_pGrid || !style || !m_pGrid->GetCurrentCell(&row, &col, &line) || row < 1) return;
     std::vector<int>* values = ColumnValues(col);
-    // Measured widths cannot be typed, nor graded.
-    if (!values || (m_bFixedWidths && col != kPdLengthColumn)) return;
+    // Measured widths cannot be typed, nor graded; nor an existing pleat's lengths.
+    if (!values || (m_bFixedWidths && col != kPdLengthColumn) || (col == kPdLengthColumn && !LengthsTakeInput()))
+        return;
     m_pGrid->HideInPlace();
     ReadGrid();
     const auto b = static_cast<std::size_t>(std::max(0, style->GetBaseSizeIndex()));

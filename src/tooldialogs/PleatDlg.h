@@ -145,6 +145,8 @@ public:
     CSizeValueGrid* GetGrid() const { return m_pGrid; }
     std::string GetCaption() const;
     int ValueColumns() const { return m_bLengthColumn && !m_bSingleLength ? 3 : 2; }
+    // The length column takes input for a new pleat only.
+    bool LengthsTakeInput() const { return m_bNewPleat != 0; }
 
     int m_nType = 0;          // 0 knife, 1 box
     int m_nEffect = 1;        // 0 hidden, 1 visible

@@ -18,11 +18,12 @@ constexpr UINT IDD_ROTATE_PIECE = 724;
 class CRotateGrainDlg : public CCalcCursorDlg {
 public:
     explicit CRotateGrainDlg(UINT id = IDD_ROTATE_GRAIN) : CCalcCursorDlg(id) {}
+    BOOL OnInitDialog() override;
     void OnOK() override;
     bool HoldsNumber(int editId) const override { return editId == IDC_ROTATE_GRAIN_ANGLE; }
 
-    std::string m_strAngle = "0";
-    double m_dAngle = 0.0;  // radians, after OK
+    std::string m_strAngle;
+    double m_dAngle = 0.0;  // degrees as the dialog opens, radians after OK
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

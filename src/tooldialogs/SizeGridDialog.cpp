@@ -2,8 +2,9 @@
 
 #include "model/CurrentUnits.h"
 #include "model/elements/GSize.h"
-#include "model/file/StoredForm.h"
 #include "model/elements/GStyle.h"
+#include "model/file/StoredForm.h"
+#include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
 #include "platform/TextMetrics.h"
 #include "sizes/SizeStrings.h"
@@ -13,7 +14,6 @@
 #include "widgets/grid/SizeValueGrid.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -177,9 +177,7 @@ std::vector<int> ReadSizeLengthColumn(const CGridWnd* grid, const CGStyle& style
 }
 
 std::string RatioCellText(double r) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.3f", r);
-    std::string text = buffer;
+    std::string text = FixedText(r, 3);
     if (text.find('.') != std::string::npos) {
         while (!text.empty() && text.back() == '0') text.pop_back();
         if (!text.empty() && text.back() == '.') text.pop_back();

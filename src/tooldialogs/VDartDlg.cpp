@@ -253,10 +253,17 @@ void CVDartDlg::GradeColumn(bool even) {
         GradeStepsToValues(*steps, values, style);
         (*steps)[b] = 0;
     } else {
-        if (even)
+        if (even) {
             DistributeGradeEvenly(values, GRADE_ABSOLUTE, row - 1, line, m_bAllGroups, style);
-        else
-            EqualizeGroupGrade(values, GRADE_ABSOLUTE, row - 1, line, m_bAllGroups, style);
+        } else if (m_bAllGroups) {
+            // The V-dart's "all groups" gives every group the edited value,
+            // where the shared helper equals the edited group only.
+            const int at = style->GetGroupFirstSize(row - 1) + line;
+            if (line < style->GetSizeCountInGroup(row - 1) && at >= 0 && at < static_cast<int>(values->size()))
+                std::fill(values->begin(), values->end(), (*values)[static_cast<std::size_t>(at)]);
+        } else {
+            EqualizeGroupGrade(values, GRADE_ABSOLUTE, row - 1, line, 0, style);
+        }
         StepsFromValues();
     }
     FillGrid();

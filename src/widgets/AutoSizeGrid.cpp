@@ -3,16 +3,11 @@
 #include "geometry/LengthUnits.h"
 #include "platform/Dc.h"
 #include "platform/PopupMenu.h"
+#include "platform/SysColors.h"
 #include "settings/CommandIds.h"
 #include "settings/ViewSettings.h"
 
 #include <cstring>
-
-namespace {
-
-constexpr COLORREF kTextColor = RGB(0, 0, 0);
-
-}  // namespace
 
 CAutoSizeGridWnd::CAutoSizeGridWnd() {
     for (int i = 0; i < kAutoSizePresetCount; ++i)
@@ -59,13 +54,15 @@ void CAutoSizeGridWnd::DeleteColumn(int index) {
 }
 
 void CAutoSizeGridWnd::DrawCell(CDC* dc, int row, int col, const CRect& rect, const std::string& text, UINT) {
-    DrawCellGround(dc, rect, row == 0 || col == 0, col == m_nMarkedColumn && col > 0);
+    const bool header = row == 0 || col == 0;
+    DrawCellGround(dc, rect, header,
+                   GetSysColor(header || (col == m_nMarkedColumn && col > 0) ? COLOR_BTNFACE : COLOR_WINDOW));
     const LOGFONT lf = CellFont();
     CFont font;
     font.CreateFontIndirect(&lf);
     CFont* old = dc->SelectObject(&font);
     dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(kTextColor);
+    dc->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
     const CRect inside(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1);
     // Centred while it fits; a longer text starts at the left edge.
     const bool fits = inside.left + dc->GetTextExtent(text).cx <= rect.right - 1;

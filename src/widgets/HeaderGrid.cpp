@@ -10,12 +10,7 @@
 
 namespace {
 
-// Colours of the header grid's cells: body on window white, headers on the
-// menu grey with a raised edge, black grid lines and text.
-constexpr COLORREF kHeaderBodyColor = RGB(255, 255, 255);
-constexpr COLORREF kHeaderCellColor = RGB(240, 240, 240);
-constexpr COLORREF kHeaderShadowColor = RGB(109, 109, 109);
-constexpr COLORREF kHeaderLineColor = RGB(0, 0, 0);
+// What no cell covers: the light grey of the window's background brush.
 constexpr COLORREF kHeaderGroundColor = RGB(192, 192, 192);
 // A border is hit this far left of it and this far right.
 constexpr int kHeaderBorderLeft = 3;
@@ -23,14 +18,6 @@ constexpr int kHeaderBorderRight = 1;
 
 void AddHeaderChoice(std::vector<std::string>* list, const std::string& text) {
     list->insert(std::upper_bound(list->begin(), list->end(), text), text);
-}
-
-void HeaderLine(CDC* dc, COLORREF colour, int x1, int y1, int x2, int y2) {
-    CPen pen(PS_SOLID, 1, colour);
-    CPen* old = dc->SelectObject(&pen);
-    dc->MoveTo(x1, y1);
-    dc->LineTo(x2, y2);
-    dc->SelectObject(old);
 }
 
 }  // namespace
@@ -463,16 +450,24 @@ void CHeaderGridWnd::Paint(CDC* dc) {
     }
 }
 
-void CHeaderGridWnd::DrawCellGround(CDC* dc, const CRect& rect, bool header, bool headerFill) {
-    dc->FillSolidRect(rect, header || headerFill ? kHeaderCellColor : kHeaderBodyColor);
+void CHeaderGridWnd::DrawCellGround(CDC* dc, const CRect& rect, bool header, COLORREF fill) {
+    dc->FillSolidRect(rect, fill);
+    // Each edge is one polyline, so its corner pixel is drawn once and the
+    // end pixel of each run is left to the next edge.
+    const auto edge = [dc](COLORREF colour, const CPoint (&points)[3]) {
+        CPen pen(PS_SOLID, 1, colour);
+        CPen* old = dc->SelectObject(&pen);
+        dc->MoveTo(points[0]);
+        dc->LineTo(points[1]);
+        dc->LineTo(points[2]);
+        dc->SelectObject(old);
+    };
+    const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
     if (header) {
-        HeaderLine(dc, kHeaderBodyColor, rect.left, rect.bottom - 1, rect.left, rect.top);
-        HeaderLine(dc, kHeaderBodyColor, rect.left, rect.top, rect.right, rect.top);
-        HeaderLine(dc, kHeaderShadowColor, rect.right - 2, rect.top, rect.right - 2, rect.bottom - 2);
-        HeaderLine(dc, kHeaderShadowColor, rect.left, rect.bottom - 2, rect.right - 2, rect.bottom - 2);
+        edge(GetSysColor(COLOR_WINDOW), {CPoint(l, b - 2), CPoint(l, t), CPoint(r - 1, t)});
+        edge(GetSysColor(COLOR_GRAYTEXT), {CPoint(l + 1, b - 2), CPoint(r - 2, b - 2), CPoint(r - 2, t - 1)});
     }
-    HeaderLine(dc, kHeaderLineColor, rect.right - 1, rect.top, rect.right - 1, rect.bottom);
-    HeaderLine(dc, kHeaderLineColor, rect.left, rect.bottom - 1, rect.right, rect.bottom - 1);
+    edge(GetSysColor(COLOR_WINDOWTEXT), {CPoint(l, b - 1), CPoint(r - 1, b - 1), CPoint(r - 1, t - 1)});
 }
 
 void CHeaderGridWnd::ClearRowHeaderChoices() {
@@ -529,13 +524,14 @@ void CHeaderGridWnd::DrawChoice(CDC* dc, const CRect& rect, const std::string& t
 }
 
 void CHeaderGridWnd::DrawCell(CDC* dc, int row, int col, const CRect& rect, const std::string& text, UINT) {
-    DrawCellGround(dc, rect, row == 0 || col == 0, false);
+    const bool header = row == 0 || col == 0;
+    DrawCellGround(dc, rect, header, GetSysColor(header ? COLOR_MENU : COLOR_WINDOW));
     const LOGFONT face = CellFont();
     CFont font;
     font.CreateFontIndirect(&face);
     CFont* old = dc->SelectObject(&font);
     dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(kHeaderLineColor);
+    dc->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
     dc->DrawText(text, CRect(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1),
                  DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc->SelectObject(old);

@@ -163,9 +163,10 @@ public:
     virtual void DrawCell(CDC* dc, int row, int col, const CRect& rect, const std::string& text, UINT value);
 
 protected:
-    // A cell's fill, raised header edge and grid lines: header cells (and,
-    // with headerFill, a body cell) on the header grey, others on white.
-    static void DrawCellGround(CDC* dc, const CRect& rect, bool header, bool headerFill);
+    // A cell's fill, the raised edge of a header cell (window colour above
+    // and left, grey text colour below and right) and the grid lines below
+    // and right in the window text colour.
+    static void DrawCellGround(CDC* dc, const CRect& rect, bool header, COLORREF fill);
     // What a left press off the borders does: the cell under the point
     // becomes current (its control opens when it may be edited; the owner
     // hears of the change), none outside the cells. 1.

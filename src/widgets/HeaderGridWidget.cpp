@@ -87,8 +87,13 @@ CHeaderGridWidget::CHeaderGridWidget(CHeaderGridWnd* shown, QWidget* parent) : Q
     m_controls = std::make_unique<CInPlaceControls>(this, this, [this](const QString& text) {
         m_grid->OnInPlaceText(text.toStdString());
     });
-    for (QComboBox* combo : {GetHeaderRowList(), GetHeaderColumnList()})
+    // The header drop-downs show the arrow, also over their typing field;
+    // only the body's edit shows the text cursor.
+    for (QComboBox* combo : {GetHeaderRowList(), GetHeaderColumnList()}) {
         combo->setItemDelegate(new CHeaderChoiceDelegate(combo));
+        combo->setCursor(Qt::ArrowCursor);
+        if (combo->lineEdit()) combo->lineEdit()->setCursor(Qt::ArrowCursor);
+    }
     if (m_grid) Attach();
 }
 

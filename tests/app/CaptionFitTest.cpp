@@ -124,7 +124,7 @@
 #include "tooldialogs/details/RatioNotchDlg.h"
 #include "tooldialogs/details/SleeveNotchDlg.h"
 #include "tooldialogs/drafting/AddPointOnLineDlg.h"
-#include "tooldialogs/drafting/AngleMeasureDlg.h"
+#include "tooldialogs/drafting/ProtractorDlg.h"
 #include "tooldialogs/drafting/EllipseDlg.h"
 #include "tooldialogs/drafting/ParallelLineDlg.h"
 #include "tooldialogs/drafting/RefLineDlg.h"
@@ -227,7 +227,7 @@ const std::vector<std::pair<UINT, CDialogMaker>>& ViewSamples() {
         {CSettingsPasswordDlg::IDD, Plain<CSettingsPasswordDlg::IDD>},
         {IDD_ABOUTBOX, Plain<IDD_ABOUTBOX>},
         {IDD_ANGLE_LINE, Make<CAngleLineDlg, nullptr>},
-        {IDD_ANGLE_MEASURE, Make<CAngleMeasureDlg>},
+        {IDD_PROTRACTOR, Make<CProtractorDlg>},
         {IDD_ARC_BAND, Make<CArcSpreadDlg, nullptr>},
         {IDD_ARC_CUT, Make<CArcCutDlg>},
         {IDD_ARC_LENGTH, Make<CArcLengthDlg, nullptr>},

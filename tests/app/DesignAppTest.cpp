@@ -20,6 +20,7 @@
 #include "platform/ScriptDialogRunner.h"
 #include "settings/CommandIds.h"
 #include "settings/FileSettings.h"
+#include "settings/SewUpSettings.h"
 #include "template/TksWriter.h"
 #include "widgets/HelpVideo.h"
 
@@ -106,6 +107,25 @@ TEST_F(DesignAppTest, TheChosenTemplateIsKeptAtOnce) {
     EXPECT_TRUE(runner.Problems().empty());
     g_LastStylePath.clear();
     std::filesystem::remove_all(folder);
+}
+
+// The walk's return-to-start choice is in the profile as soon as it changes,
+// before the program ends; a program gone leaves the store behind it.
+TEST_F(DesignAppTest, TheWalksReturnToStartIsKeptAtOnce) {
+    {
+        CDesignApp app(m_folders.ProgramFolder());
+        ASSERT_TRUE(app.InitInstance({}));
+        RememberSewUpReturnToStart(g_SewUpReturnToStart ? 0 : 1);
+        const int chosen = g_SewUpReturnToStart;
+        const CProfileFile written(DataFilePath("Ini", "vl-gtz.ini"));
+        EXPECT_EQ(written.GetProfileInt("SewUp", "ReturnToStart", -1), chosen);
+        // The program goes without its orderly end, as in a crash.
+        app.MainFrame()->close();
+    }
+    const int kept = g_SewUpReturnToStart;
+    RememberSewUpReturnToStart(kept ? 0 : 1);
+    EXPECT_EQ(CProfileFile(DataFilePath("Ini", "vl-gtz.ini")).GetProfileInt("SewUp", "ReturnToStart", -1), kept);
+    g_SewUpReturnToStart = 0;
 }
 
 // The model services reach the document, and the current style, only when the

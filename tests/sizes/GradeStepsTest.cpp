@@ -269,9 +269,9 @@ TEST(GradeStepsTest, EqualizeGroupAndEvenGradingOverWholeNumbersAndReals) {
     } cases[] = {
         {"one group, every group flag, steps: all but the base size step 0", single.get(),
          [&](Ints* a) { EqualizeGroupGrade(a, GRADE_STEPS, 0, 0, 1, single.get()); }, {-5, 100, 7}, {0, 100, 0}},
-        {"values with the every group flag: every group", style.get(),
+        {"values with the every group flag: only the edited group", style.get(),
          [&](Ints* a) { EqualizeGroupGrade(a, GRADE_ABSOLUTE, 1, 1, 1, style.get()); },
-         {10, 11, 20, 23, 30, 34}, {23, 23, 23, 23, 23, 23}},
+         {10, 11, 20, 23, 30, 34}, {10, 11, 23, 23, 30, 34}},
         {"values without it: only the edited group", style.get(),
          [&](Ints* a) { EqualizeGroupGrade(a, GRADE_ABSOLUTE, 1, 1, 0, style.get()); },
          {10, 11, 20, 23, 30, 34}, {10, 11, 23, 23, 30, 34}},

@@ -8,6 +8,7 @@
 #include "platform/QtDialogRunner.h"
 #include "platform/RecordingReporter.h"
 #include "settings/ViewSettings.h"
+#include "tooldialogs/DialogText.h"
 #include "tooldialogs/cutting/LinePatternDialogs.h"
 #include "tooldialogs/ui/CuttingDialogViews.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
@@ -285,6 +286,33 @@ TEST_F(LinePatternViews, QuiltDialog) {
     EXPECT_EQ(dlg.m_nWaveHeight, 700);
     EXPECT_EQ(dlg.m_nStraightIndex, 3);
     EXPECT_EQ(dlg.m_nStraightCode, 4);
+}
+
+// Distances typed far past what a file holds add up to the largest length in
+// the wave height, in the stitch, the edges and the quilting dialogs alike
+// (and OK would refuse them).
+TEST_F(LinePatternViews, HugeDistancesAddUpToTheLargestWaveHeight) {
+    const std::string largest = DialogLengthText(2147483646);
+    std::vector<std::string> heights;
+    // The stitch dialogs add the distances' sizes, the quilting dialog the
+    // distances themselves.
+    const auto typeBoth = [&](QWidget* view, int first, int second, const QString& secondText) {
+        TypeInto(PatternEdit(view, first), QStringLiteral("99999999"));
+        heights.push_back(PatternText(view, IDC_WAVE_HEIGHT));
+        TypeInto(PatternEdit(view, second), secondText);
+        heights.push_back(PatternText(view, IDC_WAVE_HEIGHT));
+        ClickControl(view, 2);
+    };
+    CStitchDlg stitch;
+    WhenModal([&](QWidget* view) { typeBoth(view, IDC_PATTERN_B, IDC_STITCH_C, QStringLiteral("-99999999")); });
+    EXPECT_EQ(stitch.DoModal(), IDCANCEL);
+    CStitchEdgesDlg edges;
+    WhenModal([&](QWidget* view) { typeBoth(view, IDC_STITCH_B1, IDC_STITCH_C1, QStringLiteral("-99999999")); });
+    EXPECT_EQ(edges.DoModal(), IDCANCEL);
+    CQuiltDlg quilt;
+    WhenModal([&](QWidget* view) { typeBoth(view, IDC_PATTERN_A, IDC_PATTERN_B, QStringLiteral("88888888")); });
+    EXPECT_EQ(quilt.DoModal(), IDCANCEL);
+    EXPECT_EQ(heights, std::vector<std::string>(6, largest));
 }
 
 }  // namespace

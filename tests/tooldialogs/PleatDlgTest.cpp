@@ -362,6 +362,40 @@ TEST_F(PleatDlg, EqualAndEvenGradeOnTheCurrentColumn) {
     }
 }
 
+// The length column takes input for a new pleat only: a click on an
+// existing pleat's length opens no editor, "各码相等" leaves its lengths,
+// and OK hands them back as they came (not rounded to the shown text).
+TEST_F(PleatDlg, TheLengthColumnTakesInputForANewPleatOnly) {
+    for (const int isNew : {1, 0}) {
+        SCOPED_TRACE(isNew ? "new pleat" : "existing pleat");
+        CPleatDlg dlg(&m_owner);
+        dlg.m_bNewPleat = isNew;
+        dlg.m_bLengthColumn = 1;
+        dlg.m_upper = {1000, 1000, 1000};
+        dlg.m_lower = {1000, 1000, 1000};
+        dlg.m_lengths = {10001, 12000, 15000};
+        const int result = Run(dlg, [&](CPleatDlg& d, CScriptDialogSite&) {
+            CSizeValueGrid* grid = d.GetGrid();
+            ASSERT_EQ(d.ValueColumns(), 3);
+            const CRect r = grid->GetRow(1)->GetCell(5, 2)->GetRect();
+            grid->OnLButtonDown((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            grid->OnLButtonUp((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            EXPECT_EQ(grid->IsEditing(), isNew);
+            const CRect w = grid->GetRow(1)->GetCell(3, 2)->GetRect();
+            grid->OnLButtonDown((w.left + w.right) / 2, (w.top + w.bottom) / 2);
+            grid->OnLButtonUp((w.left + w.right) / 2, (w.top + w.bottom) / 2);
+            EXPECT_EQ(grid->IsEditing(), 1) << "a width";
+            grid->HideInPlace();
+            grid->SetCurrentCell(1, 4, 2);
+            d.OnEqualSizes();
+            d.OnOK();
+        });
+        EXPECT_EQ(result, IDOK);
+        const std::vector<int> expected = isNew ? std::vector<int>{15000, 15000, 15000} : std::vector<int>{10001, 12000, 15000};
+        EXPECT_EQ(dlg.m_lengths, expected);
+    }
+}
+
 // Every title fits its column: the English titles are wider than the
 // narrow columns of a per-size grid, the Chinese ones keep the usual widths
 // (65 with one size group, the name columns 10 less).

@@ -73,7 +73,7 @@
 #include "tooldialogs/drafting/ReverseDivisionDlg.h"
 #include "tooldialogs/drafting/EllipseDlg.h"
 #include "tooldialogs/drafting/RefLineDlg.h"
-#include "tooldialogs/drafting/AngleMeasureDlg.h"
+#include "tooldialogs/drafting/ProtractorDlg.h"
 #include "model/elements/GDPRefLine.h"
 #include "model/elements/GStyle.h"
 #include "tooldialogs/cutting/SeamDialogs.h"
@@ -1472,6 +1472,17 @@ TEST_F(QtToolDialogViews, RefLineShowsTheLineAndHandsBackItsValues) {
     }
 }
 
+namespace {
+// Every text as "#" and its id, so that a test sees which text stands where.
+struct CIdTexts : CStringSource {
+    const std::string* FindString(UINT id) const override {
+        auto [it, added] = texts.try_emplace(id, "#" + std::to_string(id));
+        return &it->second;
+    }
+    mutable std::map<UINT, std::string> texts;
+};
+}  // namespace
+
 // 752 with one size group and with three: a line per size in the groups'
 // order, the group's name on its first line, the size's name with its
 // colour and its values with two decimals; two columns of values for one
@@ -1479,7 +1490,7 @@ TEST_F(QtToolDialogViews, RefLineShowsTheLineAndHandsBackItsValues) {
 // green in the base size's group, light yellow in the others; the names 68
 // pixels wide with one group, 52 with several, the values 12 wider, all in
 // view; OK closes it.
-TEST_F(QtToolDialogViews, AngleMeasureListsTheSizesByGroup) {
+TEST_F(QtToolDialogViews, ProtractorListsTheSizesByGroup) {
     const QColor white(255, 255, 255), green(202, 251, 200), yellow(249, 244, 185);
     struct Case {
         const char* what;
@@ -1489,18 +1500,22 @@ TEST_F(QtToolDialogViews, AngleMeasureListsTheSizesByGroup) {
         std::vector<std::string> labels;
         std::vector<QColor> backgrounds;  // per line
         std::vector<int> widths;          // the group names', then each column's
+        std::vector<UINT> titles;
     } cases[] = {
-        {"one group, one line", {"", "", ""}, 1, 0, {"", "", ""}, {white, green, white}, {68, 68, 80, 80}},
+        {"one group, one line", {"", "", ""}, 1, 0, {"", "", ""}, {white, green, white}, {68, 68, 80, 80},
+         {20148, 20247, 20248}},
         {"three groups, two lines", {"A", "B", "B", "C"}, 2, 1, {"A", "B", "", "C"}, {yellow, white, green, yellow},
-         {52, 52, 64}},
+         {52, 52, 64}, {20148, 20246}},
     };
+    CIdTexts texts;
+    CStringSourceScope scope(&texts);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
         for (std::size_t i = 0; i < c.groups.size(); ++i)
             style.InsertSize(static_cast<int>(i), "S" + std::to_string(i), RGB(40 * i, 200, 10), 1, c.groups[i], 0);
         style.SetBaseSize(c.base);
-        CAngleMeasureDlg dlg;
+        CProtractorDlg dlg;
         dlg.m_bTwoLines = c.twoLines;
         dlg.SetSizes(style);
         for (std::size_t i = 0; i < c.groups.size(); ++i) {
@@ -1513,12 +1528,14 @@ TEST_F(QtToolDialogViews, AngleMeasureListsTheSizesByGroup) {
         bool sameBackgroundAcross = true;
         int columns = 0;
         std::vector<int> widths;
+        std::vector<std::string> titles;
         bool wholeInView = false;
         WhenModal([&](QWidget* view) {
-            auto* table = view->findChild<QTableWidget*>(QStringLiteral("c%1").arg(IDC_ANGLE_MEASURE_GRID));
+            auto* table = view->findChild<QTableWidget*>(QStringLiteral("c%1").arg(IDC_PROTRACTOR_GRID));
             if (table) {
                 QApplication::processEvents();
                 columns = table->columnCount();
+                for (int k = 0; k < columns; ++k) titles.push_back(table->horizontalHeaderItem(k)->text().toStdString());
                 widths.push_back(table->verticalHeader()->width());
                 for (int k = 0; k < columns; ++k) widths.push_back(table->columnWidth(k));
                 wholeInView = table->horizontalHeader()->length() <= table->viewport()->width();
@@ -1538,6 +1555,9 @@ TEST_F(QtToolDialogViews, AngleMeasureListsTheSizesByGroup) {
         EXPECT_EQ(dlg.DoModal(), IDOK);
         EXPECT_EQ(columns, c.twoLines ? 2 : 3);
         EXPECT_EQ(widths, c.widths);
+        std::vector<std::string> expectedTitles;
+        for (UINT id : c.titles) expectedTitles.push_back("#" + std::to_string(id));
+        EXPECT_EQ(titles, expectedTitles);
         EXPECT_TRUE(wholeInView);
         ASSERT_EQ(rows.size(), c.groups.size());
         EXPECT_EQ(rows[1][0], "S1");
@@ -1671,6 +1691,51 @@ TEST_F(QtToolDialogViews, ArcLengthGradeStepsCheckShowsTheSteps) {
     steps[static_cast<std::size_t>(style.GetBaseSizeIndex())] = 0;
     EXPECT_NE(steps, (std::vector<int>{1500, 1600, 1800}));
     EXPECT_EQ(shown, steps);
+}
+
+// "各码相等" with "所有组" ticked (as the dialog opens), clicked on a size of
+// the second group: on values only that group takes the size's value, the
+// first keeps its own; on grade steps (its box clicked first) every group's
+// steps inside it become 0, the group bases keeping theirs.
+TEST_F(QtToolDialogViews, ArcLengthEqualSizesWithAllGroupsEqualsOnlyTheClickedGroupsValues) {
+    const struct {
+        const char* what;
+        bool steps;
+        std::vector<int> expected;
+    } cases[] = {
+        {"values", false, {1000, 1500, 2600, 2600}},
+        {"grade steps", true, {1500, 1500, 2000, 2000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CArcOnPiece owner(0, 0);
+        owner.m_nSizes = 4;
+        const char* names[] = {"S", "M", "L", "XL"};
+        const char* groups[] = {"A", "A", "B", "B"};
+        const int bases[] = {0, 1, 1, 0};
+        for (int i = 0; i < 4; ++i) owner.m_style.InsertSize(i, names[i], RGB(0, 0, 0), 1, groups[i], bases[i]);
+        owner.m_style.SetBaseSize(1);
+        CArcLengthDlg dlg(&owner);
+        dlg.m_values = {1000, 1500, 2000, 2600};
+        bool allGroupsTicked = false;
+        WhenModal([&](QWidget* view) {
+            auto* allGroups = view->findChild<QCheckBox*>(QStringLiteral("c%1").arg(IDC_ARC_ALL_GROUPS));
+            allGroupsTicked = allGroups && allGroups->isVisible() && allGroups->isChecked();
+            if (c.steps) {
+                auto* steps = view->findChild<QCheckBox*>(QStringLiteral("c%1").arg(IDC_ARC_GRADE_STEPS));
+                if (steps) QTest::mouseClick(steps, Qt::LeftButton, Qt::NoModifier, QPoint(6, steps->height() / 2));
+            }
+            auto* widget = DialogControl<CGridWidget>(view, IDC_ARC_GRID);
+            const CRect r = widget->GetGrid()->GetRow(2)->GetCell(3, 2)->GetRect();  // group B, XL
+            const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, centre);
+            view->findChild<QPushButton*>(QStringLiteral("c%1").arg(IDC_ARC_EQUAL_SIZES))->click();
+            view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_TRUE(allGroupsTicked);
+        EXPECT_EQ(dlg.m_values, c.expected);
+    }
 }
 
 // Where the placement puts a frame: centred on the cursor, its corner at
@@ -2092,6 +2157,25 @@ struct CViewAdjustOwner : CLineAdjustOwner {
     std::vector<int> m_target, m_change;
 };
 
+// A piece of a style of `sizes` sizes in one group, the style the current
+// document's, and the line adjust tool on it measuring `length` a size.
+struct CAdjustOnPiece {
+    CAdjustOnPiece(int sizes, int base, std::function<int(int)> length) {
+        for (int i = 0; i < sizes; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 200, 0), 1, "", 0);
+        style.SetBaseSize(base);
+        auto* piece = new CGPattern(&style);
+        style.AddPattern(piece);
+        owner.m_pPiece = piece;
+        owner.m_fnLength = std::move(length);
+        doc.m_pStyle = &style;
+        SetModelDocument(&doc);
+    }
+    ~CAdjustOnPiece() { SetModelDocument(nullptr); }
+    CGStyle style{"", "test", "", "", "", CGStyle::kCurrentVersion, 100};
+    CViewAdjustOwner owner;
+    CStyleDocument doc;
+};
+
 // The line adjust dialog's grid shows every column without scrolling, in
 // each of the three modes, at the window's first size.
 TEST_F(QtToolDialogViews, LineAdjustGridShowsEveryColumn) {
@@ -2127,17 +2211,9 @@ TEST_F(QtToolDialogViews, LineAdjustGridShowsEveryColumn) {
 // steps shown, steps typed over two sizes rebuild their lengths from the base
 // size's. OK hands the targets and changes to the tool.
 TEST_F(QtToolDialogViews, LineAdjustRangeInputSetsEverySize) {
-    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
-    for (int i = 0; i < 5; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 200, 0), 1, "", 0);
-    style.SetBaseSize(2);
-    auto* piece = new CGPattern(&style);
-    style.AddPattern(piece);
-    CViewAdjustOwner owner;
-    owner.m_pPiece = piece;
-    owner.m_fnLength = [](int size) { return 10000 + 200 * size; };  // 100 mm and 2 mm more a size
-    CStyleDocument doc;
-    doc.m_pStyle = &style;
-    SetModelDocument(&doc);
+    // 100 mm and 2 mm more a size.
+    CAdjustOnPiece onPiece(5, 2, [](int size) { return 10000 + 200 * size; });
+    CViewAdjustOwner& owner = onPiece.owner;
     CLineAdjustDlg dlg(&owner);
     std::vector<std::string> lengths, changes, rebuilt, steps;
     WhenModal([&](QWidget* view) {
@@ -2177,7 +2253,6 @@ TEST_F(QtToolDialogViews, LineAdjustRangeInputSetsEverySize) {
     EXPECT_EQ(steps, (std::vector<std::string>{"0", "0", "0", "5", "5"}));
     EXPECT_EQ(owner.m_target, (std::vector<int>{12000, 12000, 12000, 12500, 13000}));
     EXPECT_EQ(owner.m_change, (std::vector<int>{2000, 1800, 1600, 1900, 2200}));
-    SetModelDocument(nullptr);
 }
 
 // The calculator over a cell being edited in the line adjust dialog's grid:
@@ -2185,17 +2260,8 @@ TEST_F(QtToolDialogViews, LineAdjustRangeInputSetsEverySize) {
 // (the change beside it follows) and the cell's editor shows it again.
 // Cancelled, the cell keeps its text.
 TEST_F(QtToolDialogViews, CalculatorWritesItsLengthIntoTheEditedGridCell) {
-    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
-    for (int i = 0; i < 3; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 200, 0), 1, "", 0);
-    style.SetBaseSize(1);
-    auto* piece = new CGPattern(&style);
-    style.AddPattern(piece);
-    CViewAdjustOwner owner;
-    owner.m_pPiece = piece;
-    owner.m_fnLength = [](int) { return 10000; };
-    CStyleDocument doc;
-    doc.m_pStyle = &style;
-    SetModelDocument(&doc);
+    CAdjustOnPiece onPiece(3, 1, [](int) { return 10000; });
+    CViewAdjustOwner& owner = onPiece.owner;
     CLineAdjustDlg dlg(&owner);
     QString opened, cell, change, editor, kept;
     WhenModal([&](QWidget* view) {
@@ -2236,7 +2302,37 @@ TEST_F(QtToolDialogViews, CalculatorWritesItsLengthIntoTheEditedGridCell) {
     EXPECT_EQ(kept.toStdString(), LengthToTextCurrent(12000));
     ASSERT_FALSE(owner.m_target.empty());
     EXPECT_EQ(owner.m_target[0], 12000);
-    SetModelDocument(nullptr);
+}
+
+// A dialog that asks to close after the calculator: the calculator's OK on a
+// grid cell's editor puts the length into the cell and the dialog's own OK
+// runs, handing the new length to the tool.
+TEST_F(QtToolDialogViews, CalculatorOnAGridCellClosesADialogThatAsksForIt) {
+    CAdjustOnPiece onPiece(3, 1, [](int) { return 10000; });
+    CViewAdjustOwner& owner = onPiece.owner;
+    CLineAdjustDlg dlg(&owner);
+    dlg.m_bCloseAfterCalc = 1;
+    bool stayed = true;
+    WhenModal([&](QWidget* view) {
+        CGridWidget* widget = DialogControl<CGridWidget>(view, IDC_ADJUST_GRID);
+        ASSERT_EQ(widget->GetGrid()->SetCurrentCell(1, 2, 0), 1);
+        widget->SyncWithModel();
+        QApplication::processEvents();
+        widget->GetEdit()->setFocus();
+        QApplication::processEvents();
+        WhenModal([&](QWidget* calculator) {
+            Type(Edit(calculator, IDC_CALC_EXPRESSION), QStringLiteral("12*10"));
+            DialogControl<QPushButton>(calculator, IDOK)->click();
+        });
+        DialogControl<QPushButton>(view, 24521)->click();
+        QApplication::processEvents();
+        stayed = view->isVisible();
+        if (stayed) view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_FALSE(stayed);
+    ASSERT_FALSE(owner.m_target.empty());
+    EXPECT_EQ(owner.m_target[0], 12000);
 }
 
 // The arc corner cut dialog's view: the radius edit opens at 0 and every
@@ -2738,17 +2834,6 @@ TEST_F(QtToolDialogViews, HolePointFormsGroupInTwosAndKeepOffsetSignsPerSize) {
         EXPECT_EQ(dlg.m_Values.counts, std::vector<int>(2, 3));
     }
 }
-
-namespace {
-// Every text as "#" and its id, so that a test sees which text stands where.
-struct CIdTexts : CStringSource {
-    const std::string* FindString(UINT id) const override {
-        auto [it, added] = texts.try_emplace(id, "#" + std::to_string(id));
-        return &it->second;
-    }
-    mutable std::map<UINT, std::string> texts;
-};
-}  // namespace
 
 // The four placement forms name their end boxes and group distance after
 // what they place: the buttonhole forms say buttonholes ("隐藏首点扣眼",

@@ -15,6 +15,7 @@
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/VDartDlg.h"
+#include "widgets/grid/ColumnWidths.h"
 #include "widgets/grid/SizeValueGrid.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,30 @@ TEST_F(RotateDartDlg, WidthsGoToTheToolAndTheDepthsComeBack) {
         d.OnOK();
     });
     EXPECT_EQ(result, IDOK);
+}
+
+// The four columns stand 48 pixels wide, with one size group or several
+// (with one the grid shows no group column).
+TEST_F(RotateDartDlg, TheFourColumnsAreNarrowWithAnyNumberOfGroups) {
+    const struct {
+        std::vector<std::string> groups;
+        std::vector<int> widths;
+    } cases[] = {
+        {{"", "", ""}, {0, 48, 48, 48}},
+        {{"A", "B", "B"}, {48, 48, 48, 48}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.groups[0].empty() ? "one group" : "two groups");
+        m_style = MakeGroupedStyle(c.groups, 1);
+        m_doc.m_pStyle = m_style.get();
+        CRotateDartDlg dlg(&m_tool);
+        std::vector<int> widths;
+        Run(dlg, [&](CRotateDartDlg& d, CSizeValueGrid& grid, CScriptDialogSite&) {
+            widths = TitleColumnWidths(grid);
+            d.OnCancel();
+        });
+        EXPECT_EQ(widths, c.widths);
+    }
 }
 
 TEST_F(RotateDartDlg, ACellTypedInAnotherFormKeepsItsText) {

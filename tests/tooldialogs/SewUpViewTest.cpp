@@ -180,16 +180,20 @@ TEST_F(SewUpWindow, EnterKeepsTheWindowAndClosingCancelsTheWalkKeepingTheDialog)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The choice is in the profile as soon as it is clicked, before the program
+// ends (a crash does not lose it), and the next run's window opens on it.
 TEST_F(SewUpWindow, ReturnToStartOutlivesTheProgramRun) {
     const std::string path = ::testing::TempDir() + "sew-up-settings.ini";
     std::remove(path.c_str());
     g_SewUpReturnToStart = 0;
-    Control<QCheckBox>(IDC_SEW_UP_RETURN)->click();
-    EXPECT_EQ(g_SewUpReturnToStart, 1);
     {
         CProfileFile profile(path);
-        WriteSewUpSettings(profile);
+        SetSewUpSettingsStore(&profile);
+        Control<QCheckBox>(IDC_SEW_UP_RETURN)->click();
+        SetSewUpSettingsStore(nullptr);
     }
+    EXPECT_EQ(g_SewUpReturnToStart, 1);
+    EXPECT_EQ(CProfileFile(path).GetProfileInt("SewUp", "ReturnToStart", -1), 1);
     g_SewUpReturnToStart = 0;
     ReadSewUpSettings(CProfileFile(path));
     CSewUpDlg next;

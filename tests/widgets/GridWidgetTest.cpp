@@ -470,6 +470,53 @@ TEST(HeaderGridWidgetTest, BodyEditTakesEveryCharacterAndHeadersListTheirTexts) 
     EXPECT_EQ(image.pixelColor(300, 5), QColor(192, 192, 192));    // right of the last column
 }
 
+// A header cell as the window paints it: its raised edge in the window colour
+// above and left (down to two pixels over the bottom), in the grey text colour
+// below and right (its corner included), the black grid line under it all;
+// the header drop-downs keep the arrow over their typing field.
+TEST(HeaderGridWidgetTest, HeaderCellsStandRaisedAndTheDropDownsShowTheArrow) {
+    EnsureQtApplication();
+    CHeaderGridWidget widget;
+    CHeaderGridWnd* grid = widget.GetGrid();
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) grid->SetCell(row, col, "", 0);
+    for (int i = 0; i < 3; ++i) {
+        grid->SetRowFormat(i, 22, 1);
+        grid->SetColumnFormat(i, 70, 1);
+    }
+    widget.resize(320, 120);
+    widget.show();
+    QApplication::processEvents();
+    const QImage image = widget.grab().toImage();
+    const auto colour = [](int index) {
+        const COLORREF c = GetSysColor(index);
+        return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+    };
+    // Header cell (0, 1): left 70, top 0, right 140, bottom 22.
+    struct SPixel {
+        int x, y, colour;
+    };
+    const SPixel pixels[] = {
+        {70, 1, COLOR_WINDOW},     {70, 20, COLOR_WINDOW},     {137, 0, COLOR_WINDOW},
+        {71, 20, COLOR_GRAYTEXT},  {138, 20, COLOR_GRAYTEXT},  {138, 0, COLOR_GRAYTEXT},
+        {70, 21, COLOR_WINDOWTEXT}, {139, 21, COLOR_WINDOWTEXT}, {139, 0, COLOR_WINDOWTEXT},
+        {100, 10, COLOR_MENU},     {137, 19, COLOR_MENU},
+    };
+    for (const SPixel& p : pixels)
+        EXPECT_EQ(image.pixelColor(p.x, p.y), colour(p.colour)) << p.x << "," << p.y;
+    // A body cell (1, 1) has the grid line only.
+    EXPECT_EQ(image.pixelColor(70, 40), colour(COLOR_WINDOW));
+    EXPECT_EQ(image.pixelColor(138, 42), colour(COLOR_WINDOW));
+    EXPECT_EQ(image.pixelColor(139, 30), colour(COLOR_WINDOWTEXT));
+
+    for (QComboBox* combo : {widget.GetHeaderRowList(), widget.GetHeaderColumnList()}) {
+        ASSERT_NE(combo->lineEdit(), nullptr);
+        EXPECT_EQ(combo->lineEdit()->cursor().shape(), Qt::ArrowCursor);
+        EXPECT_EQ(combo->cursor().shape(), Qt::ArrowCursor);
+    }
+    EXPECT_EQ(widget.GetEdit()->cursor().shape(), Qt::IBeamCursor);
+}
+
 // The owner of a size table as the automatic pattern making dialog is: the
 // text of the cell being left is stored back into it.
 class CStoringOwner : public IHeaderGridOwner {

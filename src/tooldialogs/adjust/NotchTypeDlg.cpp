@@ -6,13 +6,14 @@
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GPattern.h"
+#include "platform/NumberText.h"
 #include "settings/ToolSettings.h"
+#include "tooldialogs/DialogText.h"
 #include "tooldialogs/NotchAttrDlg.h"
 #include "tooldialogs/RadioGroup.h"
 #include "tooldialogs/SelectPatternDlg.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -20,17 +21,7 @@ namespace {
 constexpr int kNotchTypeItems = 5;
 constexpr const char* kNotchTypeItemNames[kNotchTypeItems] = {"T", "V", "U", "I", "Box"};
 
-std::string NotchTypeAngleText(double angle) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2lf", std::isfinite(angle) ? angle : 0.0);
-    return buffer;
-}
-
-// The number at the start of the text; none (or one out of range) is 0.
-double NotchTypeLeadingNumber(const std::string& text) {
-    const double v = std::strtod(text.c_str(), nullptr);
-    return std::isfinite(v) ? v : 0.0;
-}
+std::string NotchTypeAngleText(double angle) { return FixedText(std::isfinite(angle) ? angle : 0.0, 2); }
 
 int DefaultNotchTypeIndex() { return g_NotchType >= 1 && g_NotchType <= kNotchTypeItems ? g_NotchType - 1 : 0; }
 
@@ -67,7 +58,8 @@ void CNotchTypeDlgBase::ReadShared() {
     m_nDepth = NotchAbsLength(TextToLengthCurrent(m_strDepth));
     m_nWidth = NotchAbsLength(TextToLengthCurrent(m_strWidth));
     m_nCutMode = m_nCutRadio == 1 ? 1 : 0;
-    m_dAngle = NotchTypeLeadingNumber(m_strAngle);
+    // The number at the start of the text; none (or one out of range) is 0.
+    m_dAngle = DialogTextNumber(m_strAngle);
 }
 
 CNotchAttributes CNotchTypeDlgBase::Edited(const CNotchAttributes& was, int type) const {

@@ -2,6 +2,7 @@
 #include "tooldialogs/cutting/LinePatternDialogs.h"
 
 #include "model/file/StoredForm.h"
+#include "platform/Rounding.h"
 #include "tooldialogs/DialogText.h"
 
 #include <cstdlib>
@@ -57,6 +58,9 @@ bool IsDashed(int straightCode, int line) {
 
 namespace {
 int AbsLength(int v) { return v < 0 ? -v : v; }
+// The wave's extent over two distances, added without overflow: lengths
+// typed past what a file holds add up to the largest length (OK refuses them).
+int WaveSpan(int a, int b) { return RoundClamp(static_cast<double>(a) + static_cast<double>(b)); }
 }  // namespace
 
 void CLinePatternDlg::DoDataExchange(CDataExchange* pDX) {
@@ -162,11 +166,11 @@ void CStitchDlg::OnEditChange(int id) {
         m_nB = DialogTextLength(m_strB);
         m_nC = m_nB;
         m_strC = m_strB;
-        SetWaveHeight(AbsLength(m_nB) + AbsLength(m_nC));
+        SetWaveHeight(WaveSpan(AbsLength(m_nB), AbsLength(m_nC)));
         break;
     case IDC_STITCH_C:
         m_nC = DialogTextLength(m_strC);
-        SetWaveHeight(AbsLength(m_nB) + AbsLength(m_nC));
+        SetWaveHeight(WaveSpan(AbsLength(m_nB), AbsLength(m_nC)));
         break;
     case IDC_STITCH_LENGTH: m_nStitchLength = DialogTextLength(m_strStitchLength); break;
     default: OnWaveEdit(id); break;
@@ -236,7 +240,7 @@ void CStitchEdgesDlg::OnEditChange(int id) {
                 m_strEnd[k] = m_strStart[k];
             }
             if (k > 0) {
-                SetWaveHeight(AbsLength(m_nStart[1]) + AbsLength(m_nStart[2]));
+                SetWaveHeight(WaveSpan(AbsLength(m_nStart[1]), AbsLength(m_nStart[2])));
             }
         } else if (id == kEndIds[k]) {
             m_nEnd[k] = DialogTextLength(m_strEnd[k]);
@@ -341,11 +345,11 @@ void CQuiltDlg::OnEditChange(int id) {
         m_nA = DialogTextLength(m_strA);
         m_nB = m_nA;
         m_strB = m_strA;
-        SetWaveHeight(m_nA + m_nB);
+        SetWaveHeight(WaveSpan(m_nA, m_nB));
         break;
     case IDC_PATTERN_B:
         m_nB = DialogTextLength(m_strB);
-        SetWaveHeight(m_nA + m_nB);
+        SetWaveHeight(WaveSpan(m_nA, m_nB));
         break;
     case IDC_QUILT_C: m_nC = DialogTextLength(m_strC); break;
     default: OnWaveEdit(id); break;

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kWidthColumn = 2;
 constexpr int kDepthColumn = 3;
+constexpr int kColumnWidth = 48;
 
 int ChoiceOf(int value) { return value >= 0 && value <= 2 ? value : -1; }
 
@@ -51,6 +52,10 @@ BOOL CRotateDartDlg::OnInitDialog() {
         if (m_W.empty()) m_W.assign(sizes, 0);
         if (m_D.empty()) m_D.assign(sizes, 0);
         SetUpSizeValueColumnsGrid(m_pGrid, *style, {LoadResString(IDS_VDART_WIDTH), LoadResString(IDS_VDART_DEPTH)});
+        // Four narrow columns, whatever the number of size groups; a title
+        // that needs more widens its column.
+        for (int col = 0; col < 4; ++col) m_pGrid->SetColumnWidth(col, TitleFitWidth(m_pGrid, col, kColumnWidth));
+        m_pGrid->RecalcLayout();
         m_pGrid->SetSingleColumnSelect(1);
         FillGrid();
     }

@@ -5,11 +5,11 @@
 #include "geometry/Offsets.h"
 #include "geometry/PointsLines.h"
 #include "geometry/TextMeasure.h"
+#include "platform/NumberText.h"
 #include "settings/ViewSettings.h"
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -28,9 +28,7 @@ double ReadNumber(const std::string& text) {
 }  // namespace
 
 std::string CTransferDartDlg::PercentText(double ratio) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%-.2f", ratio * 100.0);
-    std::string text = buffer;
+    std::string text = FixedText(ratio * 100.0, 2);
     TrimTrailingZeros(text);
     return text;
 }

@@ -9,6 +9,7 @@
 #include "model/piece/GPattern.h"
 #include "platform/ResourceStrings.h"
 #include "settings/ToolSettings.h"
+#include "tooldialogs/DialogText.h"
 #include "tooldialogs/NotchAttrDlg.h"
 #include "widgets/grid/GridCell.h"
 #include "widgets/grid/GridWnd.h"
@@ -218,7 +219,7 @@ void CRatioNotchDlg::OnGridTextChanged(CGridWnd* grid) {
     if (grid != m_pGrid || m_Live.empty() || !style || !m_pGrid->GetCurrentCell(&row, &col, &line) || row < 1) return;
     // A plain decimal number: what follows a slash is not read here.
     const std::string text = m_pGrid->GetCellText(row, col, line);
-    SetSizeRatio(style->GetGroupFirstSize(row - 1) + line, std::strtod(text.c_str(), nullptr));
+    SetSizeRatio(style->GetGroupFirstSize(row - 1) + line, DialogTextNumber(text));
     Repaint();
 }
 

@@ -10,6 +10,7 @@
 #include "model/elements/GStyle.h"
 #include "model/kinds/GPatternText.h"
 #include "model/piece/GPattern.h"
+#include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Rounding.h"
 #include "platform/Text.h"
@@ -26,7 +27,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -44,12 +44,6 @@ constexpr int kTextDialogGap = 12;
 constexpr ULONGLONG kMaxTextListBytes = 16u << 20;
 
 std::string Trimmed(const std::string& text) { return std::string(TrimChars(text, kBlanks)); }
-
-std::string Format(const char* format, double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
-}
 
 // The piece's turn in the work area, degrees.
 double PieceTurnDegrees(const CGPatternText* text) {
@@ -452,7 +446,7 @@ void CTextDlgBase::OnCancel() {
 BOOL CStringDlg::OnInitDialog() {
     const double angle = ReadElement();
     m_WorkingFont = m_OriginalFont;
-    m_strAngle = Format("%4.2f", angle);
+    m_strAngle = FixedText(angle, 2, 4);
     CDialog::OnInitDialog();
     ApplyPreview();
     UpdateData(FALSE);
@@ -543,7 +537,7 @@ void CStringDlg::OnCancel() {
 BOOL CTextEditDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     const double angle = ReadElement();
-    m_strAngle = Format("%f", angle);
+    m_strAngle = FixedText(angle, 6);
     TrimTrailingZeros(m_strAngle);
     UpdateData(FALSE);
     EnableDlgItem(IDC_TEXT_TEXT, m_bTextEnabled != 0);

@@ -102,7 +102,7 @@ void CSewUpDlg::OnAutoSkip() {
 void CSewUpDlg::OnReturnToStart() {
     if (!IsReady()) return;
     UpdateData(TRUE);
-    g_SewUpReturnToStart = m_bReturnToStart ? 1 : 0;
+    RememberSewUpReturnToStart(m_bReturnToStart);
     UpdateData(FALSE);
 }
 

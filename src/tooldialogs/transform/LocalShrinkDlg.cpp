@@ -28,7 +28,7 @@ BOOL CLocalShrinkDlg::OnInitDialog() {
 
 void CLocalShrinkDlg::OnShrinkChanged(int which) {
     UpdateData(TRUE);
-    const double s = HeldShrink(ReadLeadingNumber(which == SHRINK_WEFT ? m_strWeft : m_strWarp) / 100.0);
+    const double s = HeldShrink(TypedPercent(which == SHRINK_WEFT ? m_strWeft : m_strWarp));
     const double k = ShrinkToScale(s);
     (which == SHRINK_WEFT ? m_dWeft : m_dWarp) = s;
     (which == SHRINK_WEFT ? m_dWeftScale : m_dWarpScale) = k;
@@ -38,7 +38,7 @@ void CLocalShrinkDlg::OnShrinkChanged(int which) {
 
 void CLocalShrinkDlg::OnScaleChanged(int which) {
     UpdateData(TRUE);
-    const double k = HeldScale(ReadLeadingNumber(which == SHRINK_WEFT ? m_strWeftScale : m_strWarpScale) / 100.0);
+    const double k = HeldScale(TypedPercent(which == SHRINK_WEFT ? m_strWeftScale : m_strWarpScale));
     const double s = ScaleToShrink(k);
     (which == SHRINK_WEFT ? m_dWeftScale : m_dWarpScale) = k;
     (which == SHRINK_WEFT ? m_dWeft : m_dWarp) = s;

@@ -3,21 +3,17 @@
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
 #include "geometry/PointsLines.h"
+#include "platform/NumberText.h"
 #include "tooldialogs/DialogText.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
 // pi as every conversion of this dialog takes it.
 constexpr double kDialogPi = 3.14159265359;
 
-std::string AngleText(double degrees) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f", degrees);
-    return text;
-}
+std::string AngleText(double degrees) { return FixedText(degrees, 3); }
 }  // namespace
 
 void CRotateDlg::DoDataExchange(CDataExchange* pDX) {
@@ -60,8 +56,9 @@ void CRotateDlg::EnableByMode() {
 void CRotateDlg::OnModeChanged() {
     UpdateData(TRUE);
     m_nMode = m_bByWidth ? 1 : 0;
-    EnableByMode();
+    // The values go in first: writing an edit's text takes its selection away.
     UpdateData(FALSE);
+    EnableByMode();
 }
 
 void CRotateDlg::Hand(CPoint target) {

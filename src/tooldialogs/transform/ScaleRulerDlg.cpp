@@ -3,20 +3,16 @@
 // decimals and a new length of a ratio truncated to whole model units.
 #include "tooldialogs/transform/ScaleRulerDlg.h"
 
+#include "platform/NumberText.h"
 #include "tooldialogs/DialogText.h"
 #include "tooldialogs/RadioGroup.h"
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 // The ratio of the new length in per cent, two decimals.
-std::string RatioText(double percent) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", percent);
-    return text;
-}
+std::string RatioText(double percent) { return FixedText(percent, 2); }
 }  // namespace
 
 void CScaleRulerDlg::DoDataExchange(CDataExchange* pDX) {

@@ -79,6 +79,11 @@ double HeldShrink(double s) { return s > 1.0 || std::fabs(s - 1.0) < kSame ? 1.0
 double HeldScale(double k) { return k < -1.0 || std::fabs(k + 1.0) < kSame ? kSame - 1.0 : k; }
 double ScaleToShrink(double scale) { return scale / (1.0 + scale); }
 
+double TypedPercent(const std::string& text) {
+    const double v = ReadLeadingNumber(text);
+    return std::isfinite(v) ? v / 100.0 : 0.0;
+}
+
 int CShrinkageGroup::IsNear(double weft, double warp, double tolerance) const {
     const double t = std::fabs(tolerance);
     return std::fabs(m_dWeftShrink - weft) <= t && std::fabs(m_dWarpShrink - warp) <= t ? 1 : 0;
@@ -311,7 +316,7 @@ void CShrinkageDlg::SetShownValues(int which, double shrink, double scale) {
 void CShrinkageDlg::OnShrinkChanged(int which) {
     UpdateData(TRUE);
     if (!m_pGrid || m_Rows.empty()) return;
-    const double s = HeldShrink(ReadLeadingNumber(which == SHRINK_WEFT ? m_strWeft : m_strWarp) / 100.0);
+    const double s = HeldShrink(TypedPercent(which == SHRINK_WEFT ? m_strWeft : m_strWarp));
     const double k = ShrinkToScale(s);
     (which == SHRINK_WEFT ? m_strWeftScale : m_strWarpScale) = DoubleToText2(k * 100.0);
     SetShownValues(which, s, k);
@@ -321,7 +326,7 @@ void CShrinkageDlg::OnShrinkChanged(int which) {
 void CShrinkageDlg::OnScaleChanged(int which) {
     UpdateData(TRUE);
     if (!m_pGrid || m_Rows.empty()) return;
-    const double k = HeldScale(ReadLeadingNumber(which == SHRINK_WEFT ? m_strWeftScale : m_strWarpScale) / 100.0);
+    const double k = HeldScale(TypedPercent(which == SHRINK_WEFT ? m_strWeftScale : m_strWarpScale));
     const double s = ScaleToShrink(k);
     (which == SHRINK_WEFT ? m_strWeft : m_strWarp) = DoubleToText2(s * 100.0);
     SetShownValues(which, s, k);

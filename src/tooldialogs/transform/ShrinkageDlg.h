@@ -54,6 +54,9 @@ double ScaleToShrink(double scale);
 // the pole), so the enlargement 1 / (1 - s) stays finite and positive.
 double HeldShrink(double shrink);
 double HeldScale(double scale);
+// A percentage typed in a value edit as a fraction: text that is no finite
+// number (none, or one past the range of a double) reads as 0.
+double TypedPercent(const std::string& text);
 // The ends of the piece's grain line in a size; false without one there.
 bool PieceGrainEnds(CGPattern* piece, int size, CPoint* a, CPoint* b);
 // The piece's net extents across and along its grain line in a size: its

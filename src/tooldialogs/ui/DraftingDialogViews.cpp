@@ -3,7 +3,7 @@
 
 #include "platform/QtDialogRunner.h"
 #include "platform/QtResourceStrings.h"
-#include "tooldialogs/drafting/AngleMeasureDlg.h"
+#include "tooldialogs/drafting/ProtractorDlg.h"
 #include "tooldialogs/drafting/EllipseDlg.h"
 #include "tooldialogs/drafting/ParallelLineDlg.h"
 #include "tooldialogs/drafting/RefLineDlg.h"
@@ -44,11 +44,11 @@ constexpr UINT IDS_REF_LINE_HORIZONTAL = 46685;
 constexpr UINT IDS_REF_LINE_VERTICAL = 46686;
 constexpr UINT IDS_REF_LINE_ANGLED = 46687;
 constexpr UINT IDS_REF_LINE_KIND = 46688;
-constexpr UINT IDS_ANGLE_MEASURE_CAPTION = 47700;
-constexpr UINT IDS_ANGLE_MEASURE_SIZE = 47701;
-constexpr UINT IDS_ANGLE_MEASURE_BETWEEN = 47702;
-constexpr UINT IDS_ANGLE_MEASURE_HORIZONTAL = 47703;
-constexpr UINT IDS_ANGLE_MEASURE_VERTICAL = 47704;
+constexpr UINT IDS_PROTRACTOR_CAPTION = 47700;
+constexpr UINT IDS_PROTRACTOR_SIZE = 20148;
+constexpr UINT IDS_PROTRACTOR_BETWEEN = 20246;
+constexpr UINT IDS_PROTRACTOR_HORIZONTAL = 20247;
+constexpr UINT IDS_PROTRACTOR_VERTICAL = 20248;
 
 void BuildParallelLineView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CParallelLineDlg&>(dialog);
@@ -109,17 +109,17 @@ void BuildRefLineView(QDialog& view, CDialog& dialog) {
 
 // 752: the sizes group by group, one line each, with the angle between two
 // lines or a line's angles to the horizontal and the vertical; OK only.
-void BuildAngleMeasureView(QDialog& view, CDialog& dialog) {
-    auto& dlg = static_cast<CAngleMeasureDlg&>(dialog);
-    view.setWindowTitle(LoadResQString(IDS_ANGLE_MEASURE_CAPTION));
+void BuildProtractorView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CProtractorDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_PROTRACTOR_CAPTION));
     auto* layout = new QVBoxLayout(&view);
     auto* table = new QTableWidget(&view);
-    table->setObjectName(Name(IDC_ANGLE_MEASURE_GRID));
-    QStringList titles{LoadResQString(IDS_ANGLE_MEASURE_SIZE)};
+    table->setObjectName(Name(IDC_PROTRACTOR_GRID));
+    QStringList titles{LoadResQString(IDS_PROTRACTOR_SIZE)};
     if (dlg.m_bTwoLines) {
-        titles << LoadResQString(IDS_ANGLE_MEASURE_BETWEEN);
+        titles << LoadResQString(IDS_PROTRACTOR_BETWEEN);
     } else {
-        titles << LoadResQString(IDS_ANGLE_MEASURE_HORIZONTAL) << LoadResQString(IDS_ANGLE_MEASURE_VERTICAL);
+        titles << LoadResQString(IDS_PROTRACTOR_HORIZONTAL) << LoadResQString(IDS_PROTRACTOR_VERTICAL);
     }
     table->setColumnCount(static_cast<int>(titles.size()));
     table->setHorizontalHeaderLabels(titles);
@@ -129,7 +129,7 @@ void BuildAngleMeasureView(QDialog& view, CDialog& dialog) {
     QStringList groupLabels;
     const auto colour = [](COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); };
     for (std::size_t g = 0; g < dlg.m_groups.size(); ++g) {
-        const CAngleMeasureDlg::CGroup& group = dlg.m_groups[g];
+        const CProtractorDlg::CGroup& group = dlg.m_groups[g];
         for (std::size_t line = 0; line < group.m_sizes.size(); ++line) {
             const int size = group.m_sizes[line];
             const int row = table->rowCount();
@@ -203,5 +203,5 @@ void RegisterDraftingDialogViews() {
     CQtDialogRunner::RegisterView(IDD_REVERSE_DIVISION, BuildReverseDivisionView);
     CQtDialogRunner::RegisterView(IDD_ELLIPSE, BuildEllipseView);
     CQtDialogRunner::RegisterView(IDD_REF_LINE, BuildRefLineView);
-    CQtDialogRunner::RegisterView(IDD_ANGLE_MEASURE, BuildAngleMeasureView);
+    CQtDialogRunner::RegisterView(IDD_PROTRACTOR, BuildProtractorView);
 }

@@ -194,7 +194,10 @@ int CTModifyPleat::OnRButtonDown(UINT, CPoint) {
     m_pPleat->GetParams(&params);
     CPleatDlg dlg;
     dlg.m_bNewPleat = 0;
-    dlg.m_bLengthColumn = 1;
+    // A spread pleat's depth is its one length (or one per size through
+    // "各码不同"); a pleat adjusted in place shows no length.
+    dlg.m_bSingleLength = m_pPleat->GetParam() == 0 ? 1 : 0;
+    dlg.m_bLengthColumn = 0;
     dlg.m_upper = m_Widths1;
     dlg.m_lower = m_Widths2;
     dlg.m_lengths = m_Depths;

@@ -332,8 +332,11 @@ void CTNotch::RunRatioDialog() {
     dlg.m_pFirst = m_pFirstCtrlPoint;
     dlg.m_pSecond = m_pSecondCtrlPoint;
     dlg.m_pReference = m_pFirstCtrlPoint;
-    dlg.m_Attributes = DefaultNotchAttributes(curve);
-    // Ratio and equal-division notches are output as the notch setting says.
+    // Ratio and equal-division notches take the settings as they stand, the
+    // angle unturned on an inner border too: the attribute dialog shows and
+    // gives back those values, so its OK leaves the notches as made.
+    dlg.m_Attributes = DefaultNotchAttributes(nullptr);
+    // They are output as the notch setting says.
     dlg.m_Attributes.output = g_NotchCommand;
     dlg.m_nPerPosition = g_NotchOption;
     dlg.m_nSpacing = std::abs(SettingToUnits(g_DoubleNotchSpacing));

@@ -413,7 +413,7 @@ int CTProtractor::OnRButtonDown(UINT flags, CPoint pt) {
 int CTProtractor::ShowMeasure(int twoLines) {
     CGStyle* style = GetStyle();
     if (!style) return 0;
-    CAngleMeasureDlg dlg;
+    CProtractorDlg dlg;
     dlg.m_bTwoLines = twoLines;
     dlg.SetSizes(*style);
     FillAngleTables(&dlg);
@@ -442,7 +442,7 @@ double CTProtractor::Fold(double a) {
     return degrees;
 }
 
-void CTProtractor::FillAngleTables(CAngleMeasureDlg* dlg) {
+void CTProtractor::FillAngleTables(CProtractorDlg* dlg) {
     CGStyle* style = GetStyle();
     const int sizes = style ? style->GetSizeCount() : 0;
     dlg->m_first.assign(static_cast<std::size_t>(sizes), 0.0);

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "settings/CommandIds.h"
-#include "tooldialogs/drafting/AngleMeasureDlg.h"
+#include "tooldialogs/drafting/ProtractorDlg.h"
 #include "tools/TKSTool.h"
 
 #include <utility>
@@ -45,7 +45,7 @@ public:
     static void BuildAngleArcs(CPoint v, CPoint a, CPoint b, double scale, CPointList* inner, CPointList* outer);
 
     // The values of the last measurement (what the dialog showed).
-    const CAngleMeasureDlg& LastMeasure() const { return m_last; }
+    const CProtractorDlg& LastMeasure() const { return m_last; }
 
     CPointList m_lineA, m_lineB, m_arcPoints;
     CGPPrimitive* m_elemA = nullptr;
@@ -61,7 +61,7 @@ public:
 
 protected:
     // Runs the dialog; tests answer it.
-    virtual int RunDialog(CAngleMeasureDlg& dlg) { return dlg.DoModal(); }
+    virtual int RunDialog(CProtractorDlg& dlg) { return dlg.DoModal(); }
 
 private:
     CGPattern* Piece() const;
@@ -70,7 +70,7 @@ private:
     bool PieceLinePolyline(int which, int size, CPointList* out) const;
     void SetPieceLine(int which, const CPickInfo& pick);
     int CollectBoxPicks();
-    void FillAngleTables(CAngleMeasureDlg* dlg);
+    void FillAngleTables(CProtractorDlg* dlg);
     std::pair<double, double> DraftingAngles();
     std::pair<double, double> PieceAngles(int size, bool base);
     std::pair<double, double> PointAngles(int size) const;
@@ -87,5 +87,5 @@ private:
 
     CPoint m_ptRef{0, 0};   // the reference position R
     int m_nPickSize = 0;    // the size of the last pick that took a line
-    CAngleMeasureDlg m_last;
+    CProtractorDlg m_last;
 };

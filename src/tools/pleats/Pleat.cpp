@@ -735,9 +735,13 @@ void CTPleat::FinishPoints() {
     CPleatDlg dlg(this);
     dlg.m_bNewPleat = 1;
     dlg.m_bFixedWidths = 1;
+    // A through pleat takes the one length typed in the dialog (0: it runs
+    // from border to border); a one-sided one keeps its measured length.
+    dlg.m_bSingleLength = m_nSegmentMode == kThrough ? 1 : 0;
     dlg.m_upper = m_TopAmounts;
     dlg.m_lower = m_BottomAmounts;
     dlg.m_lengths = m_PleatLengths;
+    if (dlg.m_bSingleLength) dlg.m_lengths.assign(m_PleatLengths.size(), 0);
     m_bDialogOpen = 1;
     const int result = RunPleatDialog(dlg);
     m_bDialogOpen = 0;
@@ -747,9 +751,7 @@ void CTPleat::FinishPoints() {
         Redraw();
         return;
     }
-    const std::vector<int> lengths = m_PleatLengths;
     ReadDialog(dlg);
-    m_PleatLengths = lengths;
     BuildPleatFromPoints();
 }
 

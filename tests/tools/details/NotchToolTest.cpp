@@ -436,6 +436,34 @@ TEST_F(NotchToolTest, RatioNotchesTakeTheOutputSettingAndTheAttributeDialogStore
     EXPECT_DOUBLE_EQ(made.angle, 45.0);
 }
 
+// Ratio and equal-division notches on an inner border take the angle
+// setting as it stands, as the attribute dialog shows it: its OK with the
+// angle untouched leaves the notches as they were made.
+TEST_F(NotchToolTest, RatioNotchesOnAnInnerBorderTakeTheAngleTheAttributeDialogShows) {
+    g_NotchAngle = 30.0;
+    AddInnerBorder(PieceNow(), {{24000, 12000}, {28000, 12000}, {28000, 18000}, {24000, 18000}});
+    double made = -1.0, shown = -1.0;
+    m_runner.ExpectDialog<CRatioNotchDlg>(IDD_RATIO_NOTCH, [&](CRatioNotchDlg& d) {
+        ASSERT_EQ(d.LiveNotches().size(), 1u);
+        EXPECT_EQ(d.LiveNotches()[0]->GetCurve()->GetKind(), PK_INNER_BORDER);
+        made = d.LiveNotches()[0]->GetNotchAttributes().angle;
+        d.OnNotchAttributes();
+        d.OnOK();
+    });
+    m_runner.ExpectDialog<CNotchAttrDlg>(IDD_NOTCH_ATTR, [&](CNotchAttrDlg& a) {
+        shown = a.m_dAngle;
+        a.OnOK();
+    });
+    Press(m_tool, At(CPoint(24000, 12000)));
+    Release(m_tool, At(CPoint(28000, 12000)));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_DOUBLE_EQ(made, 30.0);
+    EXPECT_DOUBLE_EQ(shown, 30.0);
+    ASSERT_EQ(Items<CGNotch>().size(), 1u);
+    EXPECT_DOUBLE_EQ(Items<CGNotch>()[0]->GetNotchAttributes().angle, 30.0);
+}
+
 // End notches are output as the notch setting says; a notch where a line
 // ends on a border or on an inner border keeps the angle setting as it
 // stands (no half turn on the inner border).

@@ -8,7 +8,7 @@
 #include "model/file/StyleFile.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/drafting/AngleMeasureDlg.h"
+#include "tooldialogs/drafting/ProtractorDlg.h"
 #include "tools/drafting/Protractor.h"
 
 #include <cmath>
@@ -37,7 +37,7 @@ protected:
     std::vector<BYTE> Bytes() { return WriteStyleBytes(*m_style, 1); }
     // The dialog's values, size by size, after it showed.
     void ExpectDialog() {
-        m_runner.ExpectDialog<CAngleMeasureDlg>(IDD_ANGLE_MEASURE, [this](CAngleMeasureDlg& d) {
+        m_runner.ExpectDialog<CProtractorDlg>(IDD_PROTRACTOR, [this](CProtractorDlg& d) {
             m_shown = d.m_first;
             m_shownSecond = d.m_second;
             m_twoLines = d.m_bTwoLines;

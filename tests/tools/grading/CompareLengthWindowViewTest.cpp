@@ -184,4 +184,35 @@ TEST_F(CompareLengthWindowView, AClearedComparisonKeepsItsColumnGrounds) {
         }
 }
 
+// The grid sits at the top; the mode radios and the buttons stand under it,
+// and when the window grows they move down by what it grew while the grid
+// takes the growth in both directions.
+TEST_F(CompareLengthWindowView, TheRadiosAndButtonsStandUnderTheGridAndMoveDownWithTheWindow) {
+    Line({Point(CPoint(0, 0)), Point(CPoint(5000, 0), 300)});
+    Click(m_tool, CPoint(2000, 0));
+    ASSERT_NE(View(), nullptr);
+    View()->show();
+    QApplication::processEvents();
+    auto* grid = Control<CGridWidget>(IDC_COMPARE_LENGTH_GRID);
+    ASSERT_NE(grid, nullptr);
+    std::vector<QWidget*> below;
+    for (int mode = 0; mode < 3; ++mode) below.push_back(Control<QRadioButton>(IDC_COMPARE_LENGTH_MODE + mode));
+    for (int id : {IDC_COMPARE_LENGTH_CLEAR, IDC_COMPARE_LENGTH_RECORD, IDC_COMPARE_LENGTH_PRINT})
+        below.push_back(Control<QPushButton>(id));
+    const auto topIn = [this](QWidget* w) { return w->mapTo(View(), QPoint(0, 0)).y(); };
+    const int gridBottom = grid->mapTo(View(), QPoint(0, grid->height())).y();
+    std::vector<int> tops;
+    for (QWidget* w : below) {
+        ASSERT_NE(w, nullptr);
+        tops.push_back(topIn(w));
+        EXPECT_GE(tops.back(), gridBottom) << w->objectName().toStdString();
+    }
+    const QSize grid0 = grid->size();
+    View()->resize(View()->width() + 60, View()->height() + 80);
+    QApplication::processEvents();
+    for (std::size_t i = 0; i < below.size(); ++i)
+        EXPECT_EQ(topIn(below[i]), tops[i] + 80) << below[i]->objectName().toStdString();
+    EXPECT_EQ(grid->size(), grid0 + QSize(60, 80));
+}
+
 }  // namespace

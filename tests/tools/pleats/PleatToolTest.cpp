@@ -1151,12 +1151,24 @@ TEST_F(PleatTool, AHeldFirstPointShowsARubberLineToTheCursor) {
 
 // A pleat drafted between four points: pressed on one border point of the
 // waist and released on the other, then the lower pair on the bottom (a
-// through pleat) or on the nodes of a line (one-sided). The widths and the
-// length are measured; the pleat takes the points, the waist point between
-// the upper pair goes, and nothing else moves.
+// through pleat) or on the nodes of a line (one-sided). The widths are
+// measured; a through pleat asks for its one length (0 to its border, or as
+// typed), a one-sided one takes its measured length; the pleat takes the
+// points, the waist point between the upper pair goes, and nothing else moves.
 TEST_F(PleatTool, PleatFromFourDraftedPoints) {
-    for (bool through : {true, false}) {
-        SCOPED_TRACE(through ? "through" : "one-sided");
+    const struct {
+        const char* what;
+        bool through;
+        const char* typed;  // the one length, through pleats only
+        int length;
+    } cases[] = {
+        {"through, to its border", true, nullptr, 0},
+        {"through, a typed length", true, "250", 25000},
+        {"one-sided", false, nullptr, 10000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool through = c.through;
         TearDown();
         SetUp();
         // The waist runs from the third corner to the fourth; the bottom from the first to the second.
@@ -1174,8 +1186,14 @@ TEST_F(PleatTool, PleatFromFourDraftedPoints) {
         ASSERT_EQ(m_tool.m_nStep, 1);
         m_runner.ExpectDialog<CPleatDlg>(IDD_PLEAT, [&](CPleatDlg& dlg) {
             EXPECT_EQ(dlg.m_bFixedWidths, 1);
+            EXPECT_EQ(dlg.m_bSingleLength, through ? 1 : 0);
+            EXPECT_EQ(dlg.ValueColumns(), 2);
             EXPECT_EQ(dlg.m_upper, (std::vector<int>{2000, 2000, 2000}));
             EXPECT_EQ(dlg.m_lower, (std::vector<int>{2000, 2000, 2000}));
+            if (through) {
+                EXPECT_EQ(dlg.m_strLength, LengthToTextCurrent(0));
+            }
+            if (c.typed) dlg.m_strLength = c.typed;
             dlg.OnOK();
         });
         Drag({31000, lowerY}, {33000, lowerY});
@@ -1187,7 +1205,7 @@ TEST_F(PleatTool, PleatFromFourDraftedPoints) {
         pleat->GetParams(&params);
         EXPECT_EQ(params.lineStart1, u0->m_pPoint);
         EXPECT_EQ(params.lineStart2, u1->m_pPoint);
-        EXPECT_EQ(pleat->GetPleatLength(1), 60000 - lowerY);
+        for (int size = 0; size < 3; ++size) EXPECT_EQ(pleat->GetPleatLength(size), c.length) << size;
         EXPECT_EQ(u0->m_nType, 32);
         EXPECT_EQ(u1->m_nType, 64);
         EXPECT_FALSE(m_border->FindCtrlPoint(middle));
@@ -1555,10 +1573,11 @@ TEST_F(ModifyPleat, HeldPleatsTakeTheSameWidths) {
     CGPattern* other = Piece({{0, 0}, {1000, 0}, {1000, 1000}}, CPoint(90000, 0), 0, 0);
     CGPPrimitive* otherBorder = other->GetPrimitiveAt(0);
     EXPECT_EQ(m_modify.TakePleat(otherBorder), 0);
-    // A through pleat takes the typed depths too.
+    // A through pleat takes the typed length too, its one length for every size.
     Answer({"25", "25", "25"}, {"25", "25", "25"}, true, [](CPleatDlg& dlg) {
-        for (int line = 0; line < 3; ++line) dlg.GetGrid()->SetCellText(1, 4, line, "300");
-        dlg.OnGridTextChanged(dlg.GetGrid());
+        EXPECT_EQ(dlg.m_bSingleLength, 1);
+        EXPECT_EQ(dlg.ValueColumns(), 2);
+        dlg.m_strLength = "300";
     });
     m_modify.OnRButtonDown(MK_RBUTTON, PxOf({0, 0}));
     EXPECT_TRUE(m_runner.Problems().empty());
@@ -1642,7 +1661,11 @@ TEST_F(ModifyPleat, OneSidedPleatReSpacedInPlace) {
     }
     const std::vector<BYTE> before = Bytes();
     ASSERT_EQ(m_modify.TakePleat(pleat), 1);
-    Answer({"16", "0", "12"}, {"0", "4", "0"});
+    // Adjusted in place, the pleat shows its widths only.
+    Answer({"16", "0", "12"}, {"0", "4", "0"}, true, [](CPleatDlg& dlg) {
+        EXPECT_EQ(dlg.m_bSingleLength, 0);
+        EXPECT_EQ(dlg.ValueColumns(), 2);
+    });
     m_modify.OnRButtonDown(MK_RBUTTON, PxOf({0, 0}));
     EXPECT_TRUE(m_runner.Problems().empty());
     EXPECT_EQ(m_runner.PendingScripts(), 0u);

@@ -7,7 +7,7 @@
 #include "PieceBytesFixture.h"
 
 #include "common/CornerPiece.h"
-
+#include "geometry/LengthUnits.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/pick/PatternSelection.h"
 #include "model/piece/GSeamAllowance.h"
@@ -243,6 +243,30 @@ TEST_F(ShrinkTool, FabricsShrinkingDifferentlySplitThePiece) {
     // B's one nameless record takes the values typed under every fabric.
     EXPECT_DOUBLE_EQ(m_b->m_dShrinkageX, 0.02);
     ExpectOneEntryOf(bytes);
+}
+
+// A shrinkage typed past what a number holds reads as 0 under its fabric:
+// its scale shows 0, and the piece, shrinking alike under both fabrics, is
+// neither split nor changed.
+TEST_F(ShrinkTool, AShrinkageTooLargeForANumberReadsAsZero) {
+    SetFabrics(m_a, {"A", "B"});
+    const CSize before = Extent(m_a);
+    std::string scale;
+    m_runner.ExpectDialog<CShrinkageDlg>(IDD_SHRINKAGE, [&](CShrinkageDlg& dlg) {
+        dlg.m_nFabric = 2;
+        dlg.OnFabricChanged();
+        dlg.m_strWeft = "-1e400";
+        dlg.OnShrinkChanged(SHRINK_WEFT);
+        scale = dlg.m_strWeftScale;
+        dlg.OnOK();
+    });
+    ClickEmpty();
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(scale, DoubleToText2(0.0));
+    EXPECT_EQ(Pieces().size(), 2u);
+    EXPECT_EQ(FabricNames(m_a), (std::vector<std::string>{"A", "B"}));
+    EXPECT_DOUBLE_EQ(m_a->m_dShrinkageY, 0.0);
+    EXPECT_EQ(Extent(m_a), before);
 }
 
 // The piece is shrunk about the centre of its points' box, the mean of their

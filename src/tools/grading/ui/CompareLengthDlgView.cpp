@@ -20,36 +20,24 @@ constexpr UINT IDS_CLEAR_CL = 42505;
 constexpr UINT IDS_RECORD_CL = 42506;
 constexpr UINT IDS_PRINT_CL = 42507;
 
-// The mode radios over the grid, the buttons under it; the grid takes what
-// the window grows by.
+// The grid on top takes what the window grows by; the mode radios and the
+// buttons under it move down with the window's bottom edge.
 void BuildCompareLengthView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CCompareLengthDlg&>(dialog);
-    view.setWindowTitle(LoadResQString(IDS_COMPARE_CAPTION_CL));
-    view.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    view.setAttribute(Qt::WA_ShowWithoutActivating);
-    view.setCursor(Qt::ArrowCursor);
-    view.setSizeGripEnabled(true);
+    QHBoxLayout* row = BuildGridToolWindow(view, dlg, LoadResQString(IDS_COMPARE_CAPTION_CL), IDC_COMPARE_LENGTH_PLACE,
+                                           IDC_COMPARE_LENGTH_GRID);
     view.setMinimumSize(170, 100);
-    auto* column = new QVBoxLayout(&view);
-    auto* radios = new QHBoxLayout;
-    column->addLayout(radios);
     for (int mode = 0; mode < 3; ++mode) {
         auto* radio = new QRadioButton(LoadResQString(IDS_MODE_LENGTH_CL + static_cast<UINT>(mode)), &view);
         radio->setObjectName(DialogControlName(IDC_COMPARE_LENGTH_MODE + mode));
         radio->setChecked(dlg.m_nModeRadio == mode);
-        radios->addWidget(radio);
+        row->addWidget(radio);
         QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg, mode] {
             dlg.m_nModeRadio = mode;
             dlg.OnModeRadio();
         });
     }
-    radios->addStretch();
-    QWidget* place = MakeGridPlace(&view, DialogControlName(IDC_COMPARE_LENGTH_PLACE), DialogControlName(IDC_COMPARE_LENGTH_GRID), &dlg.m_fnHostGrid,
-                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
-    place->setMinimumSize(300, 120);
-    column->addWidget(place, 1);
-    auto* row = new QHBoxLayout;
-    column->addLayout(row);
+    row->addSpacing(12);
     const struct {
         int id;
         UINT text;

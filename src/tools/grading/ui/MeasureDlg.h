@@ -87,8 +87,16 @@ private:
 // drawing area (later showings keep where the user put it).
 void PlaceAtMainViewTopRight(CDialog& dialog);
 class QDialog;
+class QHBoxLayout;
+class QString;
 // Keeps a tool window's view above the main window (none headless).
 void KeepAboveMainWindow(QDialog& view);
+// Makes the view a resizable tool window of the frame that leaves the
+// keyboard with the design view: the window's grid (placeholder placeId,
+// grid gridId) on top takes what the window grows by; the returned row
+// under it moves down with the window's bottom edge.
+QHBoxLayout* BuildGridToolWindow(QDialog& view, CToolGridWindow& window, const QString& title, int placeId,
+                                 int gridId);
 
 // Registers the window's Qt view and installs the factory the tool uses.
 void RegisterMeasureWindow();

@@ -27,19 +27,8 @@ QString Name(int id) { return DialogControlName(id); }
 // resizable and the grid takes what it grows by.
 void BuildMeasureView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CMeasureDlg&>(dialog);
-    view.setWindowTitle(LoadResQString(IDS_MEASURE_CAPTION));
-    // A tool window of the frame that leaves the keyboard with the design view.
-    view.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    view.setAttribute(Qt::WA_ShowWithoutActivating);
-    view.setCursor(Qt::ArrowCursor);
-    view.setSizeGripEnabled(true);
-    auto* column = new QVBoxLayout(&view);
-    QWidget* place = MakeGridPlace(&view, Name(IDC_MEASURE_GRID_PLACE), Name(IDC_MEASURE_GRID), &dlg.m_fnHostGrid,
-                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
-    place->setMinimumSize(300, 120);
-    column->addWidget(place, 1);
-    auto* row = new QHBoxLayout;
-    column->addLayout(row);
+    QHBoxLayout* row =
+        BuildGridToolWindow(view, dlg, LoadResQString(IDS_MEASURE_CAPTION), IDC_MEASURE_GRID_PLACE, IDC_MEASURE_GRID);
     auto* record = new QPushButton(LoadResQString(IDS_MEASURE_RECORD), &view);
     record->setObjectName(Name(IDC_MEASURE_RECORD));
     record->setDefault(true);
@@ -65,6 +54,24 @@ QMainWindow* MainWindow() {
 }
 
 }  // namespace
+
+QHBoxLayout* BuildGridToolWindow(QDialog& view, CToolGridWindow& window, const QString& title, int placeId,
+                                 int gridId) {
+    view.setWindowTitle(title);
+    view.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    view.setAttribute(Qt::WA_ShowWithoutActivating);
+    view.setCursor(Qt::ArrowCursor);
+    view.setSizeGripEnabled(true);
+    auto* column = new QVBoxLayout(&view);
+    QWidget* place = MakeGridPlace(&view, Name(placeId), Name(gridId), &window.m_fnHostGrid, [&window](CGridWidget* widget) {
+        window.m_fnGridChanged = [widget] { widget->SyncWithModel(); };
+    });
+    place->setMinimumSize(300, 120);
+    column->addWidget(place, 1);
+    auto* row = new QHBoxLayout;
+    column->addLayout(row);
+    return row;
+}
 
 void KeepAboveMainWindow(QDialog& view) {
     // Transient for the main window: the window manager keeps it above the

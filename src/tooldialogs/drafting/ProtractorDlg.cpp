@@ -1,13 +1,13 @@
 // The angle-measurement dialog.
-#include "tooldialogs/drafting/AngleMeasureDlg.h"
+#include "tooldialogs/drafting/ProtractorDlg.h"
 
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
+#include "platform/NumberText.h"
 
 #include <cmath>
-#include <cstdio>
 
-void CAngleMeasureDlg::SetSizes(const CGStyle& style) {
+void CProtractorDlg::SetSizes(const CGStyle& style) {
     m_groups.clear();
     m_sizeNames.clear();
     m_sizeColours.clear();
@@ -26,21 +26,20 @@ void CAngleMeasureDlg::SetSizes(const CGStyle& style) {
     m_nBaseGroup = style.GetBaseSizeGroup();
 }
 
-COLORREF CAngleMeasureDlg::ValueBackground(int group, int line) const {
+COLORREF CProtractorDlg::ValueBackground(int group, int line) const {
     if (group < 0 || group >= static_cast<int>(m_groups.size()) || line != m_groups[static_cast<std::size_t>(group)].m_nBase)
         return RGB(255, 255, 255);
     return group == m_nBaseGroup ? RGB(202, 251, 200) : RGB(249, 244, 185);
 }
 
-std::string CAngleMeasureDlg::AngleText(double degrees) {
+std::string CProtractorDlg::AngleText(double degrees) {
     if (!std::isfinite(degrees)) degrees = 0.0;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", degrees);
+    const std::string text = FixedText(degrees, 2);
     // No "-0.00" for a value that rounds to nothing.
-    return std::string(text) == "-0.00" ? "0.00" : text;
+    return text == "-0.00" ? "0.00" : text;
 }
 
-std::vector<std::string> CAngleMeasureDlg::RowTexts(int size) const {
+std::vector<std::string> CProtractorDlg::RowTexts(int size) const {
     const auto at = [size](const std::vector<double>& values) {
         return size >= 0 && size < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(size)] : 0.0;
     };

@@ -12,13 +12,13 @@
 
 class CGStyle;
 
-constexpr UINT IDD_ANGLE_MEASURE = 752;
+constexpr UINT IDD_PROTRACTOR = 752;
 // The placeholder of the grid.
-constexpr int IDC_ANGLE_MEASURE_GRID = 2668;
+constexpr int IDC_PROTRACTOR_GRID = 2668;
 
-class CAngleMeasureDlg : public CDialog {
+class CProtractorDlg : public CDialog {
 public:
-    CAngleMeasureDlg() : CDialog(IDD_ANGLE_MEASURE) {}
+    CProtractorDlg() : CDialog(IDD_PROTRACTOR) {}
 
     // One group of sizes: its name, the sizes' indices in the style's order
     // and the place of its base size among them.
