@@ -153,6 +153,10 @@ int CTSelect::SearchRangeEnd(CPoint pt) {
 int CTSelect::SearchAtCursor(UINT flags, CPoint pt) {
     CGStyle* style = GetStyle();
     const int b = style->GetBaseSizeIndex();
+    // A hidden node found without the pick engine leaves no pick of its
+    // own: the last move's must not stand in for it (the right button turns
+    // what the pick holds).
+    m_PickState.m_Pick = CPickInfo();
     const CPickInfo& pick = m_PickState.m_Pick;
     CSelItem item;
     auto takePick = [&] {

@@ -454,6 +454,26 @@ TEST_F(SelectTest, RightButtonTurnsOnlyAPickedPoint) {
     EXPECT_EQ(m_doc.m_nPushes, pushes + 1);
 }
 
+// Shift held over a hidden grading node of an assistant curve that stands
+// on a shown border point: the hidden node is the candidate, and the right
+// button does not turn the border point the last move picked there.
+TEST_F(SelectTest, ShiftRightOverAHiddenNodeLeavesTheLastPickedBorderPoint) {
+    CGPattern* piece = Hexagon();
+    CGPCtrlPoint* border = P(piece, 4);
+    border->m_bGrading = 0;
+    const CPoint at = border->m_pPoint->GetPos(m_style->GetBaseSizeIndex());
+    Assistant(piece, {at, CPoint(at.x + 600, at.y + 600)});
+    g_ShowGradePoints = 0;
+    const int type = border->m_nType;
+    const int pushes = m_doc.m_nPushes;
+    m_tool.OnMouseMove(0, At(border->m_pPoint));
+    m_tool.OnMouseMove(MK_SHIFT, At(border->m_pPoint));
+    m_tool.OnRButtonDown(MK_SHIFT, At(border->m_pPoint));
+    EXPECT_EQ(border->m_nType, type);
+    EXPECT_EQ(m_doc.m_nPushes, pushes);
+    g_ShowGradePoints = 1;
+}
+
 TEST_F(SelectTest, KeysAndCancel) {
     CGPattern* piece = Hexagon();
     EXPECT_EQ(m_tool.OnCtrlDown(), 1);
