@@ -93,6 +93,8 @@ private:
     static CPointList LinePolylineOf(const CPickInfo& pick);
     // The way along the pick's line from the first end to the point.
     CPointList PartSoFar(const CPickInfo& linePick, CPoint to) const;
+    // What a rubber band would take, as it would be measured, and the band.
+    void DrawBand(CDC* dc) const;
 
     int m_nMode = MODE_NONE;
     int m_nPartStep = 0;

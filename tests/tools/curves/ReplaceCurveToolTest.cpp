@@ -4,6 +4,7 @@
 // stitch records at the new ends, the symmetry-axis question, and what Esc,
 // a tool switch and a run that misses the border leave behind.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "model/kinds/GBoxPleat.h"
 #include "model/kinds/GKnifePleat.h"
@@ -126,15 +127,11 @@ protected:
     bool Highlighted(const CRecordingDC& dc, const std::vector<CPoint>& at) const {
         std::vector<CPoint> screen;
         for (CPoint p : at) screen.push_back(Px(PieceAt(m_piece, p)));
-        COLORREF pen = 0;
-        for (const SDCCall& call : dc.GetCalls()) {
-            if (call.kind == SDCCall::EKind::SelectPen) pen = call.colour;
-            if (call.kind != SDCCall::EKind::Polyline || pen != g_MarkColor1 || call.points.size() < screen.size()) continue;
-            if (std::equal(screen.begin(), screen.end(), call.points.begin(), [](CPoint a, CPoint b) {
-                    return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
-                }))
+        for (const std::vector<CPoint>& points : PolylinesInColour(dc, g_MarkColor1))
+            if (points.size() >= screen.size() &&
+                std::equal(screen.begin(), screen.end(), points.begin(),
+                           [](CPoint a, CPoint b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }))
                 return true;
-        }
         return false;
     }
     void ExpectOneEntryOfBefore(const std::vector<BYTE>& before) {
