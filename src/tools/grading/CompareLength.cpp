@@ -374,7 +374,7 @@ bool CTCompareLength::TrySecondEnd(const CPickInfo& pick) {
     return true;
 }
 
-bool CTCompareLength::BindEnd(const CPickInfo& end, CLengthEndRef* ref) const {
+bool CTCompareLength::BindEnd(const CPickInfo& end, CLengthEndRef* ref) {
     const CLineRef& measured = m_LinePick.m_Line1;
     const int size = m_LinePick.m_nSize;
     const double t = StyleUnitsPerMM() * 0.1;
@@ -398,6 +398,19 @@ bool CTCompareLength::BindEnd(const CPickInfo& end, CLengthEndRef* ref) const {
             ref->m_pPoint = node->m_pPoint;
             return true;
         }
+        if (m_nMode == MODE_DRAFTING) {
+            // Not a node: what lies on the line there, picked afresh with
+            // the line's filter (the first end was picked before the line
+            // was chosen), may be a crossing with another line.
+            CGStyle* style = GetStyle();
+            if (!style) return false;
+            const CPoint at = end.m_pt;
+            OnMouseMove(0, style->ModelToScreen(at));
+            const CPickInfo again = m_PickState.m_Pick;
+            return again.m_nKind == PICK_CROSSING && BindCrossing(again, ref);
+        }
+        // A design point on an assistant line that is no node of it binds
+        // to nothing: the window keeps only ends at the line's nodes.
         // An assistant line ending on a control point of another curve: the
         // crossing with that curve, by its number among their crossings.
         CGPPrimitive* crossed = end.m_nKind == PICK_CTRL_POINT && end.m_Elem.m_pCtrlPoint ? end.m_Elem.m_pCurve : nullptr;
@@ -433,19 +446,25 @@ bool CTCompareLength::BindEnd(const CPickInfo& end, CLengthEndRef* ref) const {
             }
         }
     }
-    if (end.m_nKind != PICK_CROSSING) return false;
+    return end.m_nKind == PICK_CROSSING && BindCrossing(end, ref);
+}
+
+bool CTCompareLength::BindCrossing(const CPickInfo& crossing, CLengthEndRef* ref) const {
     // The crossing with the other line, by its number among their crossings.
-    const CLineRef& other = end.m_Line1.m_pLine == line && (line || end.m_Line1.m_pCurve == measured.m_pCurve)
-                                ? end.m_Line2
-                                : end.m_Line1;
+    const CLineRef& measured = m_LinePick.m_Line1;
+    const int size = m_LinePick.m_nSize;
+    CGDPLine* line = DesignLineOf(measured);
+    const CLineRef& other =
+        crossing.m_Line1.m_pLine == line && (line || crossing.m_Line1.m_pCurve == measured.m_pCurve) ? crossing.m_Line2
+                                                                                                     : crossing.m_Line1;
     const CPointList own = line ? SizePolyline(line, size) : MeasuredPolyline(measured.m_pCurve, size);
     ref->m_nType = CLengthEndRef::END_CROSSING;
-    if (CGDPLine* crossing = DesignLineOf(other)) {
-        ref->m_pCrossLine = crossing;
-        ref->m_nIndex = CrossingNumber(own, SizePolyline(crossing, size), end.m_pt);
+    if (CGDPLine* crossed = DesignLineOf(other)) {
+        ref->m_pCrossLine = crossed;
+        ref->m_nIndex = CrossingNumber(own, SizePolyline(crossed, size), crossing.m_pt);
     } else if (other.m_pCurve) {
         ref->m_pElement = other.m_pCurve;
-        ref->m_nIndex = CrossingNumber(own, MeasuredPolyline(other.m_pCurve, size), end.m_pt);
+        ref->m_nIndex = CrossingNumber(own, MeasuredPolyline(other.m_pCurve, size), crossing.m_pt);
     }
     return ref->m_nIndex > 0;
 }

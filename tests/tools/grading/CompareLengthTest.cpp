@@ -967,4 +967,44 @@ TEST_F(CompareLength, ABandShowsTheBaseSizeLinesItWouldTake) {
     EXPECT_FALSE(Through(inside, piece, {{1000, 1000}, {3000, 1400}}));
 }
 
+// An end of a part of a drafting line that is no node of it is picked afresh
+// on the line: a design point where another line crosses it is that
+// crossing. On an assistant line the node of another line standing on it
+// is no end (the window keeps only ends at the line's nodes): the part is
+// refused and what was compared stays.
+TEST_F(CompareLength, AnEndOffTheNodesIsPickedAfreshOrRefused) {
+    CGDPLine* measured = Line({Point(CPoint(0, 0)), Point(CPoint(9000, 0))});
+    CGDPLine* across = Line({Point(CPoint(3000, -2000)), Point(CPoint(3000, 2000))});
+    Point(CPoint(3000, 0));
+    Click(m_tool, CPoint(3000, 0));
+    ASSERT_EQ(m_tool.GetPartStep(), 1);
+    Click(m_tool, CPoint(6000, 0));
+    ASSERT_EQ(m_tool.GetPartStep(), 2);
+    Click(m_tool, CPoint(9000, 0));
+    ASSERT_EQ(Comparison().Plus().Count(), 1);
+    EXPECT_EQ(Comparison().Plus().m_Lines[0], measured);
+    const CLengthEndRef& start = Comparison().Plus().m_Ends[0][0];
+    EXPECT_EQ(start.m_nType, CLengthEndRef::END_CROSSING);
+    EXPECT_EQ(start.m_pCrossLine, across);
+    EXPECT_EQ(start.m_nIndex, 1);
+    EXPECT_EQ(Table()[1].m_Items[0], 6000);
+
+    m_window.ResetTable();
+    m_tool.Reset();
+    CGPattern* piece = Rect(CPoint(30000, 0), 0.0);
+    CGAssistantCurve* curve = AddPieceLine(piece, {{{1000, 1000}}, {{3000, 1000}}});
+    AddPieceLine(piece, {{{2000, 500}}, {{2000, 1000}}});
+    Click(m_tool, PieceAt(piece, {2000, 750}));
+    ASSERT_EQ(Comparison().Plus().Count(), 1);
+    // A press and release on the other line's node starts the part there.
+    Click(m_tool, PieceAt(piece, {2000, 1000}));
+    ASSERT_EQ(m_tool.GetPartStep(), 1);
+    Click(m_tool, PieceAt(piece, {2500, 1000}));
+    ASSERT_EQ(m_tool.GetPartStep(), 2);
+    Click(m_tool, PieceAt(piece, {3000, 1000}));
+    EXPECT_EQ(m_tool.GetPartStep(), 0);
+    ASSERT_EQ(Comparison().Plus().Count(), 1);
+    EXPECT_NE(Comparison().Plus().m_Pieces[0], curve);
+}
+
 }  // namespace
