@@ -88,6 +88,8 @@ struct CRect {
     }
     // Half-open: the right and bottom edges are outside.
     constexpr bool PtInRect(CPoint p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    // Closed: the edges are inside too.
+    constexpr bool PtInClosedRect(CPoint p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
     constexpr void OffsetRect(LONG dx, LONG dy) { left += dx; right += dx; top += dy; bottom += dy; }
     constexpr void OffsetRect(CPoint p) { OffsetRect(p.x, p.y); }
     constexpr void InflateRect(LONG dx, LONG dy) { left -= dx; right += dx; top -= dy; bottom += dy; }

@@ -335,6 +335,11 @@ protected:
         for (POSITION pos = line->GetFirstNodePosition(); pos;) out.push_back(line->GetNextNode(pos)->m_nType);
         return out;
     }
+    static std::vector<int> NodeMarks(const CGDPLine* line) {
+        std::vector<int> out;
+        for (POSITION pos = line->GetFirstNodePosition(); pos;) out.push_back(line->GetNextNode(pos)->m_nGrading);
+        return out;
+    }
 
     // Every line of the style and of its pieces stands on points with a
     // position in every size and has a polyline in every size; every piece

@@ -19,6 +19,17 @@ inline std::vector<std::string> DrawnCallTexts(const CRecordingDC& dc) {
     return out;
 }
 
+// The points of each polyline of a drawing drawn in the colour, in order.
+inline std::vector<std::vector<CPoint>> PolylinesInColour(const CRecordingDC& dc, COLORREF colour) {
+    std::vector<std::vector<CPoint>> out;
+    COLORREF pen = 0;
+    for (const SDCCall& c : dc.GetCalls()) {
+        if (c.kind == SDCCall::EKind::SelectPen) pen = c.colour;
+        if (c.kind == SDCCall::EKind::Polyline && pen == colour) out.push_back(c.points);
+    }
+    return out;
+}
+
 // The width of the pen each polyline of a drawing was drawn with, in order.
 inline std::vector<int> PolylinePenWidths(const CRecordingDC& dc) {
     std::vector<int> widths;

@@ -319,7 +319,8 @@ CGDCtrlPointList MakeKeptNodes(const std::vector<CGPCtrlPoint*>& kept) {
                         : (cp->m_nType == CPT_CURVE || cp->m_nType == CPT_FREE_CURVE) ? NODE_CURVE
                         : cp->m_nType == CPT_ARC                                       ? NODE_ARC
                                                                                        : NODE_CORNER;
-        node->m_nGrading = cp->m_bGrading;
+        // The kept line's ends are where it meets the border: grading points.
+        node->m_nGrading = end ? 1 : cp->m_bGrading;
         nodes.AddTail(node);
     }
     return nodes;
@@ -662,11 +663,26 @@ void CTAssistantCurveToBorder::Replace() {
 }
 
 void CTAssistantCurveToBorder::Draw(CDC* dc) {
-    CTKSTool::Draw(dc);
-    if (!m_pPiece) return;
-    for (CGDPLine* line : m_Lines) {
+    CGStyle* style = GetStyle();
+    if (!style) return;
+    const float width = ToolLineWidth();
+    auto drawLine = [&](CGPattern* piece, CGDPLine* line, int size) {
         CPointList poly;
-        line->BuildSizePolyline(m_nSize, &poly);
-        DrawPointList(m_pPiece, dc, poly, 0, ToolLineWidth(), g_MarkColor1);
+        line->BuildSizePolyline(size, &poly);
+        DrawPointList(piece, dc, poly, 0, width, g_MarkColor1);
+    };
+    // What a band or the cursor would take shows in the base size, whatever
+    // size it was caught in: only assistant curves are ever taken.
+    const int base = style->GetBaseSizeIndex();
+    const CPickInfo& pick = m_PickState.m_Pick;
+    if (m_bBoxPick) {
+        for (CGPPrimitive* primitive : m_BoxPrimitives)
+            if (auto* curve = dynamic_cast<CGAssistantCurve*>(primitive); curve && curve->GetLine())
+                drawLine(curve->GetPattern(), curve->GetLine(), base);
+        DrawBoxOutline(dc, BoxOutlineWidth(), g_MarkColor1);
+    } else if (IsOnLinePick(pick.m_nKind) && pick.m_pPiece && pick.m_Line1.m_pLine) {
+        drawLine(pick.m_pPiece, pick.m_Line1.m_pLine, base);
     }
+    if (!m_pPiece) return;
+    for (CGDPLine* line : m_Lines) drawLine(m_pPiece, line, m_nSize);
 }

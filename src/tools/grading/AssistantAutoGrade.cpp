@@ -191,7 +191,7 @@ void CTAssistantCurveAutoGrade::PickEndsInPiece(int size, CGPattern* piece, CPoi
         const int grow = 5.0 * u >= radius ? 5 * u : static_cast<int>(std::lround(radius));
         box.InflateRect(grow, grow);
         const CPoint work = style->ScreenToModel(pt);
-        if (!box.PtInRect(work) && !(work.x == box.right || work.y == box.bottom)) return;
+        if (!box.PtInClosedRect(work)) return;
     }
     const CPoint p = piece->ScreenToPattern(pt.x, pt.y);
     auto near = [&](CPoint q) {
@@ -367,6 +367,11 @@ std::vector<CGDPPoint*> EndPointsOf(const std::vector<CAssistEndLink>& links) {
     return points;
 }
 
+// A point's own copy carries its numeric attribute along with its positions.
+void KeepAttribute(CGDPPoint* copy, const CGDPPoint* point) {
+    if (copy) copy->SetAttrValue(point->GetAttrValue());
+}
+
 void SetEnd(CGAssistantCurve* curve, int end, const CAssistantEnd& value) {
     CAssistantEnd first, last;
     curve->GetParams(&first, &last);
@@ -400,7 +405,7 @@ void CTAssistantCurveAutoGrade::FollowBorderInPiece(CGPattern* piece, const std:
     // A line that merely passes through a moving point (an unmarked node)
     // gets its own copy of it, so that its shape stays.
     const std::vector<CGDPLine*> lines = PieceLines(piece);
-    for (CGDPPoint* q : moving) GivePassingLinesOwnCopy(piece, q, lines, anchored);
+    for (CGDPPoint* q : moving) KeepAttribute(GivePassingLinesOwnCopy(piece, q, lines, anchored), q);
     // What rests on the moving points is updated once they have moved.
     int e = -1;
     for (const CAssistEndLink& link : group)
@@ -459,9 +464,10 @@ void CTAssistantCurveAutoGrade::ReleaseInPiece(CGPattern* piece, const std::vect
         std::vector<CGPPrimitive*> using_;
         for (CGPPrimitive* border : borders)
             if (border->UsesElement(q)) using_.push_back(border);
-        GiveOwnCopy(piece, style, q, using_, others,
-                    [](CGPPrimitive* p, CGPPrimitive* border) { return p->UsesPrimitive(border) != 0; },
-                    [](CGLengthRecord* r, CGPPrimitive* border) { return r->RefersToPrimitive(border) != 0; });
+        KeepAttribute(GiveOwnCopy(piece, style, q, using_, others,
+                                  [](CGPPrimitive* p, CGPPrimitive* border) { return p->UsesPrimitive(border) != 0; },
+                                  [](CGLengthRecord* r, CGPPrimitive* border) { return r->RefersToPrimitive(border) != 0; }),
+                      q);
     }
     for (CGAssistantCurve* curve : curves) {
         if (!curve->GetLine() || curve->GetLine()->GetNodeCount() < 2) continue;

@@ -341,8 +341,10 @@ bool CTCompareLength::AddBoxedLines() {
 
 void CTCompareLength::ChooseLine(const CPickInfo& pick) {
     m_LinePick = pick;
-    // The line must pass through the first end, in the same piece.
-    const double t = StyleUnitsPerMM() * 0.1;
+    // The line must pass through the first end, in the same piece: within
+    // 0.05 mm of a design line, as the part will be cut from it at the
+    // second end, within 0.1 mm of a border.
+    const double t = StyleUnitsPerMM() * (DesignLineOf(pick.m_Line1) ? 0.05 : 0.1);
     const CPointList polyline = ChosenPolyline();
     const bool samePlace = pick.m_pPiece == m_FirstEnd.m_pPiece;
     const bool through = IsItem(m_FirstEnd) ? ItemOnCurve(m_FirstEnd, pick.m_Line1.m_pCurve)
@@ -355,15 +357,24 @@ void CTCompareLength::ChooseLine(const CPickInfo& pick) {
 }
 
 bool CTCompareLength::TrySecondEnd(const CPickInfo& pick) {
-    const double t = StyleUnitsPerMM() * 0.1;
+    const int u = StyleUnitsPerMM();
     if (pick.m_pPiece != m_LinePick.m_pPiece) return false;
-    if (DistanceToPolyline(pick.m_pt.x, pick.m_pt.y, ChosenPolyline()) > t) return false;
+    const CPointList polyline = ChosenPolyline();
+    if (DesignLineOf(m_LinePick.m_Line1)) {
+        // On a design line the part itself must be cut out: both ends within
+        // 0.05 mm of the line.
+        CPointList part;
+        const CPoint a = m_FirstEnd.m_pt;
+        if (!ExtractOpenPart(u, polyline, a.x, a.y, pick.m_pt.x, pick.m_pt.y, part)) return false;
+    } else if (DistanceToPolyline(pick.m_pt.x, pick.m_pt.y, polyline) > u * 0.1) {
+        return false;
+    }
     m_SecondEnd = pick;
     m_nPartStep = 3;
     return true;
 }
 
-bool CTCompareLength::BindEnd(const CPickInfo& end, CLengthEndRef* ref) const {
+bool CTCompareLength::BindEnd(const CPickInfo& end, CLengthEndRef* ref) {
     const CLineRef& measured = m_LinePick.m_Line1;
     const int size = m_LinePick.m_nSize;
     const double t = StyleUnitsPerMM() * 0.1;
@@ -387,6 +398,19 @@ bool CTCompareLength::BindEnd(const CPickInfo& end, CLengthEndRef* ref) const {
             ref->m_pPoint = node->m_pPoint;
             return true;
         }
+        if (m_nMode == MODE_DRAFTING) {
+            // Not a node: what lies on the line there, picked afresh with
+            // the line's filter (the first end was picked before the line
+            // was chosen), may be a crossing with another line.
+            CGStyle* style = GetStyle();
+            if (!style) return false;
+            const CPoint at = end.m_pt;
+            OnMouseMove(0, style->ModelToScreen(at));
+            const CPickInfo again = m_PickState.m_Pick;
+            return again.m_nKind == PICK_CROSSING && BindCrossing(again, ref);
+        }
+        // A design point on an assistant line that is no node of it binds
+        // to nothing: the window keeps only ends at the line's nodes.
         // An assistant line ending on a control point of another curve: the
         // crossing with that curve, by its number among their crossings.
         CGPPrimitive* crossed = end.m_nKind == PICK_CTRL_POINT && end.m_Elem.m_pCtrlPoint ? end.m_Elem.m_pCurve : nullptr;
@@ -422,19 +446,25 @@ bool CTCompareLength::BindEnd(const CPickInfo& end, CLengthEndRef* ref) const {
             }
         }
     }
-    if (end.m_nKind != PICK_CROSSING) return false;
+    return end.m_nKind == PICK_CROSSING && BindCrossing(end, ref);
+}
+
+bool CTCompareLength::BindCrossing(const CPickInfo& crossing, CLengthEndRef* ref) const {
     // The crossing with the other line, by its number among their crossings.
-    const CLineRef& other = end.m_Line1.m_pLine == line && (line || end.m_Line1.m_pCurve == measured.m_pCurve)
-                                ? end.m_Line2
-                                : end.m_Line1;
+    const CLineRef& measured = m_LinePick.m_Line1;
+    const int size = m_LinePick.m_nSize;
+    CGDPLine* line = DesignLineOf(measured);
+    const CLineRef& other =
+        crossing.m_Line1.m_pLine == line && (line || crossing.m_Line1.m_pCurve == measured.m_pCurve) ? crossing.m_Line2
+                                                                                                     : crossing.m_Line1;
     const CPointList own = line ? SizePolyline(line, size) : MeasuredPolyline(measured.m_pCurve, size);
     ref->m_nType = CLengthEndRef::END_CROSSING;
-    if (CGDPLine* crossing = DesignLineOf(other)) {
-        ref->m_pCrossLine = crossing;
-        ref->m_nIndex = CrossingNumber(own, SizePolyline(crossing, size), end.m_pt);
+    if (CGDPLine* crossed = DesignLineOf(other)) {
+        ref->m_pCrossLine = crossed;
+        ref->m_nIndex = CrossingNumber(own, SizePolyline(crossed, size), crossing.m_pt);
     } else if (other.m_pCurve) {
         ref->m_pElement = other.m_pCurve;
-        ref->m_nIndex = CrossingNumber(own, MeasuredPolyline(other.m_pCurve, size), end.m_pt);
+        ref->m_nIndex = CrossingNumber(own, MeasuredPolyline(other.m_pCurve, size), crossing.m_pt);
     }
     return ref->m_nIndex > 0;
 }
@@ -723,6 +753,31 @@ int CTCompareLength::UndoStep() {
     return 1;
 }
 
+void CTCompareLength::DrawBand(CDC* dc) const {
+    CGStyle* style = GetStyle();
+    if (!style) return;
+    const float width = ToolLineWidth();
+    const int base = style->GetBaseSizeIndex();
+    // Only what the release would take: drafting lines in a drafting
+    // comparison, assistant curves and border sections of the base size in
+    // a piece comparison.
+    if (m_nMode != MODE_PIECES)
+        for (CGDPPrimitive* element : m_BoxElements)
+            if (element->GetKind() == 2)
+                DrawPointList(nullptr, dc, SizePolyline(static_cast<CGDPLine*>(element), base), 0, width, g_MarkColor1);
+    if (m_nMode != MODE_DRAFTING) {
+        for (CGPPrimitive* primitive : m_BoxPrimitives)
+            if (IsAssistant(primitive))
+                DrawPointList(primitive->GetPattern(), dc, MeasuredPolyline(primitive, base), 0, width, g_MarkColor1);
+        for (std::size_t i = 0; i < m_BoxSegments.size(); ++i) {
+            const CLineRef& segment = m_BoxSegments[i];
+            if (i < m_BoxSegmentSizes.size() && m_BoxSegmentSizes[i] == base && IsBorder(segment.m_pCurve))
+                DrawPointList(segment.m_pCurve->GetPattern(), dc, segment.m_Polyline, 0, width, g_MarkColor1);
+        }
+    }
+    DrawBoxOutline(dc, BoxOutlineWidth(), g_MarkColor1);
+}
+
 void CTCompareLength::Draw(CDC* dc) {
     // An item shows the hole or notch record that marks the end, not the
     // whole item; while a part is pending its way so far stands for the line
@@ -731,7 +786,9 @@ void CTCompareLength::Draw(CDC* dc) {
     int item = -1;
     CPoint itemAt;
     const bool single = IsItem(picked) && ItemPoint(picked, &item, &itemAt);
-    if (single || (m_bPartPending && IsOnLinePick(picked.m_nKind))) {
+    if (m_bBoxPick) {
+        DrawBand(dc);
+    } else if (single || (m_bPartPending && IsOnLinePick(picked.m_nKind))) {
         DrawWithoutPick(dc);
         if (single && !HighlightItemAt(dc, GetStyle(), picked.m_pHost, picked.m_nSize, item, g_MarkColor1, g_ViewBackColor))
             HighlightPrimitive(dc, picked.m_pHost, picked.m_nSize, true);

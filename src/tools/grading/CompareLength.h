@@ -82,7 +82,12 @@ private:
     void ChooseLine(const CPickInfo& pick);
     bool TrySecondEnd(const CPickInfo& pick);
     bool FinishPart();
-    bool BindEnd(const CPickInfo& end, CLengthEndRef* ref) const;
+    // Binds an end of the part to a node, a crossing or an item; false when
+    // it binds to none. Off the nodes of a drafting line the end is picked
+    // afresh where it lies.
+    bool BindEnd(const CPickInfo& end, CLengthEndRef* ref);
+    // A crossing pick as the crossing with the line that is not measured.
+    bool BindCrossing(const CPickInfo& crossing, CLengthEndRef* ref) const;
     // A drag from one control point or node to another: the section of the
     // curve both lie on (the start's, the end's, or an assistant line joining
     // them); false when there is none.
@@ -93,6 +98,8 @@ private:
     static CPointList LinePolylineOf(const CPickInfo& pick);
     // The way along the pick's line from the first end to the point.
     CPointList PartSoFar(const CPickInfo& linePick, CPoint to) const;
+    // What a rubber band would take, as it would be measured, and the band.
+    void DrawBand(CDC* dc) const;
 
     int m_nMode = MODE_NONE;
     int m_nPartStep = 0;

@@ -319,9 +319,16 @@ bool CLengthComparison::PartPolyline(int group, std::size_t item, int size, CPoi
     } else if (item < g.m_Pieces.size() && FindPieceEnds(size, g.m_Pieces[item], g.m_Ends[item], &a, &b)) {
         CGPPrimitive* primitive = g.m_Pieces[item];
         const CPointList polyline = MeasuredPolyline(primitive, size);
-        if (primitive->GetKind() == PK_ASSISTANT_CURVE)
-            found = ExtractOpenPart(scale, polyline, a.x, a.y, b.x, b.y, *out) != 0;
-        else
+        if (primitive->GetKind() == PK_ASSISTANT_CURVE) {
+            // As measured: a closed line runs forwards round from the start,
+            // and ends at one point take the whole line.
+            const CGDPLine* line = AssistantLine(primitive);
+            if (a == b) found = (*out = polyline, !polyline.IsEmpty());
+            else if (line && line->IsClosed())
+                found = ExtractClosedPartForward(scale, polyline, a.x, a.y, b.x, b.y, *out) != 0;
+            else
+                found = ExtractOpenPart(scale, polyline, a.x, a.y, b.x, b.y, *out) != 0;
+        } else
             found = a == b ? (*out = polyline, true) : ExtractClosedPartForward(scale, polyline, a.x, a.y, b.x, b.y, *out) != 0;
     }
     m_bRecordable = recordable;

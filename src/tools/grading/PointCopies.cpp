@@ -10,14 +10,14 @@ std::vector<CGDPLine*> PieceLines(const CGPattern* piece) {
     return lines;
 }
 
-void GivePassingLinesOwnCopy(CGPattern* piece, CGDPPoint* point, const std::vector<CGDPLine*>& lines,
-                             const std::vector<CGPPrimitive*>& primitives) {
+CGDPPoint* GivePassingLinesOwnCopy(CGPattern* piece, CGDPPoint* point, const std::vector<CGDPLine*>& lines,
+                                   const std::vector<CGPPrimitive*>& primitives) {
     CGStyle* style = piece ? piece->GetStyle() : nullptr;
-    if (!style || !point) return;
+    if (!style || !point) return nullptr;
     std::vector<CGDPLine*> passing;
     for (CGDPLine* line : lines)
         if (CGDCtrlPoint* node = line->FindNodeOfPoint(point); node && !node->m_nGrading) passing.push_back(line);
-    GiveOwnCopy(piece, style, point, passing, primitives,
-                [](CGPPrimitive* p, CGDPLine* line) { return p->UsesElement(line) != 0; },
-                [](CGLengthRecord* r, CGDPLine* line) { return r->RefersToElement(line) != 0; });
+    return GiveOwnCopy(piece, style, point, passing, primitives,
+                       [](CGPPrimitive* p, CGDPLine* line) { return p->UsesElement(line) != 0; },
+                       [](CGLengthRecord* r, CGDPLine* line) { return r->RefersToElement(line) != 0; });
 }

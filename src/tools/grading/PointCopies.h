@@ -13,11 +13,12 @@
 class CGPattern;
 
 // The point gives way, in each holder (a line or a border), to a copy of its
-// own; so do the primitives and length records that rest on both.
+// own; so do the primitives and length records that rest on both. Returns the
+// copy, null when no holder was given.
 template <class Holder, class PrimitiveUses, class RecordRefers>
-void GiveOwnCopy(CGPattern* piece, CGStyle* style, CGDPPoint* q, const std::vector<Holder*>& holders,
+CGDPPoint* GiveOwnCopy(CGPattern* piece, CGStyle* style, CGDPPoint* q, const std::vector<Holder*>& holders,
                  const std::vector<CGPPrimitive*>& primitives, PrimitiveUses uses, RecordRefers refers) {
-    if (holders.empty()) return;
+    if (holders.empty()) return nullptr;
     CGDPPoint* copy = CloneDesignPoint(piece, q);
     for (Holder* holder : holders) {
         for (CGPPrimitive* primitive : primitives)
@@ -28,6 +29,7 @@ void GiveOwnCopy(CGPattern* piece, CGStyle* style, CGDPPoint* q, const std::vect
                 record->ReplaceElement(q, copy);
         holder->ReplaceElement(q, copy);
     }
+    return copy;
 }
 
 class CGDPLine;
@@ -37,5 +39,6 @@ std::vector<CGDPLine*> PieceLines(const CGPattern* piece);
 // Of the lines, those that merely pass through the point (nodes that are no
 // grading nodes) take a copy of it, and so do the listed primitives and the
 // style's length records that rest on both such a line and the point.
-void GivePassingLinesOwnCopy(CGPattern* piece, CGDPPoint* point, const std::vector<CGDPLine*>& lines,
+// Returns the copy, null when no line passes through the point.
+CGDPPoint* GivePassingLinesOwnCopy(CGPattern* piece, CGDPPoint* point, const std::vector<CGDPLine*>& lines,
                              const std::vector<CGPPrimitive*>& primitives);

@@ -3,6 +3,7 @@
 // degrees carrying a 40 by 20 mm picture (a closed polyline from (4000, 3000)
 // to (8000, 5000)), grabbed, dragged by its handles and resized by dialog.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 #include "RecordingCursorHolder.h"
 
 #include "platform/RecordingDC.h"
@@ -269,12 +270,7 @@ TEST_F(ModifyGroupWareTest, ActiveHandleShowsADoubleHeadedArrow) {
         ASSERT_EQ(m_ware.m_nHover, c.handle);
         CRecordingDC dc;
         m_ware.Draw(&dc);
-        std::vector<std::vector<CPoint>> arrow;
-        COLORREF pen = 0;
-        for (const SDCCall& call : dc.GetCalls()) {
-            if (call.kind == SDCCall::EKind::SelectPen) pen = call.colour;
-            if (call.kind == SDCCall::EKind::Polyline && pen == inverse) arrow.push_back(call.points);
-        }
+        const std::vector<std::vector<CPoint>> arrow = PolylinesInColour(dc, inverse);
         if (c.from == c.to) {
             EXPECT_TRUE(arrow.empty());
             continue;

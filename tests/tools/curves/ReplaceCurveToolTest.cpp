@@ -4,6 +4,7 @@
 // stitch records at the new ends, the symmetry-axis question, and what Esc,
 // a tool switch and a run that misses the border leave behind.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "model/kinds/GBoxPleat.h"
 #include "model/kinds/GKnifePleat.h"
@@ -120,6 +121,18 @@ protected:
         piece->AddPrimitive(dart);
         piece->AddToSize(-1, dart);
         return dart;
+    }
+    // Whether a polyline in the highlight colour runs through the piece
+    // points (as the screen rounds them, within a pixel).
+    bool Highlighted(const CRecordingDC& dc, const std::vector<CPoint>& at) const {
+        std::vector<CPoint> screen;
+        for (CPoint p : at) screen.push_back(Px(PieceAt(m_piece, p)));
+        for (const std::vector<CPoint>& points : PolylinesInColour(dc, g_MarkColor1))
+            if (points.size() >= screen.size() &&
+                std::equal(screen.begin(), screen.end(), points.begin(),
+                           [](CPoint a, CPoint b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }))
+                return true;
+        return false;
     }
     void ExpectOneEntryOfBefore(const std::vector<BYTE>& before) {
         ASSERT_EQ(m_bytes.m_entries.size(), 1u);
@@ -260,6 +273,10 @@ TEST_F(ReplaceCurveTool, ShiftKeepsTheRemovedRun) {
         EXPECT_EQ(Positions(curves.front()->GetLine(), 1), c.kept);
         const std::vector<int> types = NodeTypes(curves.front()->GetLine());
         EXPECT_TRUE(std::all_of(types.begin(), types.end(), [](int t) { return t == NODE_CORNER; }));
+        // Its ends meet the border: grading points, though the picked line's
+        // ends were not.
+        const std::vector<int> marks = NodeMarks(curves.front()->GetLine());
+        EXPECT_TRUE(std::all_of(marks.begin(), marks.end(), [](int m) { return m == 1; }));
         EXPECT_EQ(curves.front()->GetLine()->GetColor(), COLORREF(0xFFFFFF));
         EXPECT_EQ(curves.front()->GetLine()->GetLineType(), 0);
         EXPECT_EQ(curves.front()->GetLine()->IsVisible(), 1);
@@ -581,19 +598,46 @@ TEST_F(ReplaceCurveTool, DrawsThePickedLines) {
     Move(m_tool, PieceAt(m_piece, {30000, 30000}));
     CRecordingDC dc;
     m_tool.Draw(&dc);
-    std::vector<CPoint> screen;
-    for (CPoint p : Positions(curve->GetLine(), 1)) screen.push_back(Px(PieceAt(m_piece, p)));
-    COLORREF pen = 0;
-    bool drawn = false;
-    for (const SDCCall& call : dc.GetCalls()) {
-        if (call.kind == SDCCall::EKind::SelectPen) pen = call.colour;
-        // The line's points, as the screen rounds them (within a pixel).
-        if (call.kind != SDCCall::EKind::Polyline || pen != g_MarkColor1 || call.points.size() < screen.size()) continue;
-        drawn = drawn || std::equal(screen.begin(), screen.end(), call.points.begin(), [](CPoint a, CPoint b) {
-                    return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
-                });
-    }
-    EXPECT_TRUE(drawn) << dc.Dump();
+    EXPECT_TRUE(Highlighted(dc, Positions(curve->GetLine(), 1))) << dc.Dump();
+}
+
+// With lines picked, a band shows the assistant curves it has caught and the
+// cursor the line under it, in the base size whatever size they were caught
+// in; the border stretches a band crosses are not taken and do not show.
+TEST_F(ReplaceCurveTool, ABandOrTheCursorShowsWhatItWouldTakeInTheBaseSize) {
+    g_MarkColor1 = RGB(200, 10, 20);
+    PickLine(Line({{10000, 0}, {7000, 7000}, {0, 10000}}));
+    // A line 20 mm further right each size: x 2000 to 4000 in the base size.
+    std::vector<CTestNode> nodes(3);
+    nodes[0].at = {2000, 2000};
+    nodes[1].at = {3000, 4000};
+    nodes[2].at = {4000, 2000};
+    for (CTestNode& n : nodes) n.perSize = CSize(2000, 0);
+    CGDPLine* other = AddPieceLine(m_piece, nodes)->GetLine();
+
+    Move(m_tool, PieceAt(m_piece, Positions(other, 2)[1]));
+    ASSERT_EQ(m_border.m_PickState.m_Pick.m_Line1.m_pLine, other);
+    CRecordingDC hover;
+    m_tool.Draw(&hover);
+    EXPECT_TRUE(Highlighted(hover, Positions(other, 1))) << hover.Dump();
+    EXPECT_FALSE(Highlighted(hover, Positions(other, 2)));
+
+    // A band across the line in size 2 only, and across the right border.
+    const CPoint from = Px(PieceAt(m_piece, {4500, 1000})), to = Px(PieceAt(m_piece, {10500, 6000}));
+    m_tool.OnMouseMove(0, from);
+    m_tool.OnLButtonDown(MK_LBUTTON, from);
+    m_tool.OnMouseMove(MK_LBUTTON, to);
+    ASSERT_EQ(m_border.m_bBoxPick, 1);
+    ASSERT_TRUE(std::any_of(m_border.m_BoxPrimitives.begin(), m_border.m_BoxPrimitives.end(), [other](CGPPrimitive* p) {
+        auto* curve = dynamic_cast<CGAssistantCurve*>(p);
+        return curve && curve->GetLine() == other;
+    }));
+    CRecordingDC band;
+    m_tool.Draw(&band);
+    EXPECT_TRUE(Highlighted(band, Positions(other, 1))) << band.Dump();
+    EXPECT_FALSE(Highlighted(band, Positions(other, 2)));
+    EXPECT_FALSE(Highlighted(band, {{10000, 0}, {10000, 10000}}));
+    m_tool.Cancel();
 }
 
 // A V dart whose legs stand on removed border points goes with them; one on

@@ -3,6 +3,7 @@
 // measured in every size by the comparison, never changing the style, and
 // the hand-over to the two-point distance tool and back.
 #include "GradingFixture.h"
+#include "DrawnCalls.h"
 
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
@@ -45,6 +46,32 @@ protected:
     // A point a third of the way along a segment.
     static CPoint Along(CPoint a, CPoint b, double t) {
         return CPoint(static_cast<int>(std::lround(a.x + (b.x - a.x) * t)), static_cast<int>(std::lround(a.y + (b.y - a.y) * t)));
+    }
+
+    // The polylines drawn in a colour, in view pixels.
+    std::vector<std::vector<CPoint>> Drawn(COLORREF colour) {
+        CRecordingDC dc;
+        m_tool.Draw(&dc);
+        return PolylinesInColour(dc, colour);
+    }
+    // Whether one of the polylines runs through the piece points in order
+    // (each within a pixel of one of its points).
+    bool Through(const std::vector<std::vector<CPoint>>& drawn, const CGPattern* piece, const std::vector<CPoint>& at) {
+        for (const std::vector<CPoint>& points : drawn) {
+            auto from = points.begin();
+            bool all = true;
+            for (CPoint p : at) {
+                const CPoint px = Px(PieceAt(piece, p));
+                from = std::find_if(from, points.end(),
+                                    [px](CPoint q) { return std::abs(q.x - px.x) <= 1 && std::abs(q.y - px.y) <= 1; });
+                if (from == points.end()) {
+                    all = false;
+                    break;
+                }
+            }
+            if (all) return true;
+        }
+        return false;
     }
 
     CFakeCompareWindow m_window;
@@ -792,17 +819,7 @@ TEST_F(CompareLength, FindNodeAtTakesTheLastMatchInThatSize) {
 TEST_F(CompareLength, ThePendingPartIsDrawnFromTheFirstEndToTheCursor) {
     CGDPPoint* p = Point(CPoint(3000, 1000));
     Line({Point(CPoint(1000, 1000)), p, Point(CPoint(9000, 1000))});
-    auto lit = [&] {
-        CRecordingDC dc;
-        m_tool.Draw(&dc);
-        std::vector<std::vector<CPoint>> out;
-        COLORREF pen = 0;
-        for (const SDCCall& c : dc.GetCalls()) {
-            if (c.kind == SDCCall::EKind::SelectPen) pen = c.colour;
-            if (c.kind == SDCCall::EKind::Polyline && pen == g_MarkColor1 && c.points.size() >= 2) out.push_back(c.points);
-        }
-        return out;
-    };
+    auto lit = [&] { return Drawn(g_MarkColor1); };
     // A pixel either way: the cursor's model point is rounded.
     auto Near = [](CPoint a, CPoint b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; };
     auto hasPart = [&](CPoint from, CPoint to) {
@@ -864,6 +881,130 @@ TEST_F(CompareLength, OverARowOnlyTheHoleUnderTheCursorIsHighlighted) {
     EXPECT_GT(near[2], 0);
     EXPECT_EQ(near[0], 0);
     EXPECT_EQ(near[1], 0);
+}
+
+// A part of a design line is cut from it between its two ends, each within
+// 0.05 mm of the line: a first end 0.07 mm beside a node refuses the line
+// (the whole state goes), one 0.03 mm beside it binds to the node.
+TEST_F(CompareLength, APartsEndsLieWithinAHalfTenthOfAMillimetreOfADesignLine) {
+    const struct {
+        int off;  // the first end beside the node, in units
+        bool taken;
+    } cases[] = {{7, false}, {3, true}};
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.off);
+        m_window.ResetTable();
+        m_tool.Reset();
+        const int y = 10000 * row++;
+        CGDPPoint* node = Point(CPoint(3000, y));
+        CGDPPoint* last = Point(CPoint(9000, y));
+        Line({Point(CPoint(0, y)), node, last});
+        Point(CPoint(3000, y + c.off));
+        Click(m_tool, CPoint(3000, y + c.off));
+        ASSERT_EQ(m_tool.GetPartStep(), 1);
+        Click(m_tool, CPoint(6000, y));
+        EXPECT_EQ(m_tool.GetPartStep(), c.taken ? 2 : 0);
+        EXPECT_EQ(m_tool.GetMode(), c.taken ? CTCompareLength::MODE_DRAFTING : CTCompareLength::MODE_NONE);
+        Click(m_tool, CPoint(9000, y));
+        ASSERT_EQ(Comparison().Plus().Count(), c.taken ? 1 : 0);
+        if (!c.taken) continue;
+        EXPECT_EQ(Comparison().Plus().m_Ends[0][0].m_pPoint, node);
+        EXPECT_EQ(Comparison().Plus().m_Ends[0][1].m_pPoint, last);
+    }
+}
+
+// A closed assistant line clicked as a whole is drawn all round; a part of
+// it whose end lies before its start along the line is drawn forwards past
+// the line's start, as it is measured.
+TEST_F(CompareLength, AClosedAssistantLineIsDrawnWholeOrPastItsStart) {
+    CGPattern* piece = Rect(CPoint(0, 0), 0.0);
+    const std::vector<CPoint> ring = {{1000, 500}, {3000, 500}, {3000, 1500}, {1000, 1500}};
+    CGAssistantCurve* curve = AddPieceLine(piece, {{ring[0]}, {ring[1]}, {ring[2]}, {ring[3]}});
+    curve->GetLine()->SetClosed(1);
+    for (int s = 0; s < 3; ++s) curve->Rebuild(s);
+
+    Click(m_tool, PieceAt(piece, {2000, 500}));
+    ASSERT_EQ(Comparison().Plus().Count(), 1);
+    EXPECT_EQ(Table()[1].m_Items[0], 6000);
+    EXPECT_TRUE(Through(Drawn(g_MarkColor2), piece, {ring[0], ring[1], ring[2], ring[3], ring[0]}));
+
+    // From the last node over the start to the second.
+    Click(m_tool, PieceAt(piece, ring[3]));
+    ASSERT_EQ(m_tool.GetPartStep(), 1);
+    Click(m_tool, PieceAt(piece, {1000, 1000}));
+    ASSERT_EQ(m_tool.GetPartStep(), 2);
+    Click(m_tool, PieceAt(piece, ring[1]));
+    ASSERT_EQ(Comparison().Plus().Count(), 2);
+    EXPECT_EQ(Table()[1].m_Items[1], 3000);
+    EXPECT_TRUE(Through(Drawn(g_MarkColor2), piece, {ring[3], ring[0], ring[1]}));
+}
+
+// While a band is dragged over a graded piece it shows what its release
+// would take in the base size: the border's sections, or, with none caught,
+// the assistant line; not their shapes in the other sizes.
+TEST_F(CompareLength, ABandShowsTheBaseSizeLinesItWouldTake) {
+    CGPattern* piece = Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, CPoint(30000, 0), 0.0, 300);
+    CTestNode tip;
+    tip.at = {3000, 1000};
+    tip.perSize = CSize(0, 400);
+    AddPieceLine(piece, {{{1000, 1000}}, tip});
+    auto band = [&](CPoint from, CPoint to) {
+        Press(m_tool, PieceAt(piece, from));
+        Move(m_tool, PieceAt(piece, to), MK_LBUTTON);
+        EXPECT_EQ(m_tool.m_bBoxPick, 1);
+        const std::vector<std::vector<CPoint>> drawn = Drawn(g_MarkColor1);
+        Release(m_tool, PieceAt(piece, to));
+        m_window.ResetTable();
+        m_tool.Reset();
+        return drawn;
+    };
+    const std::vector<std::vector<CPoint>> over = band({-1000, -1000}, {6000, 3000});
+    EXPECT_TRUE(Through(over, piece, {{4000, 0}, {4000, 2000}}));
+    EXPECT_FALSE(Through(over, piece, {{4300, 0}, {4300, 2000}}));
+    const std::vector<std::vector<CPoint>> inside = band({500, 500}, {3500, 1800});
+    EXPECT_TRUE(Through(inside, piece, {{1000, 1000}, {3000, 1000}}));
+    EXPECT_FALSE(Through(inside, piece, {{1000, 1000}, {3000, 1400}}));
+}
+
+// An end of a part of a drafting line that is no node of it is picked afresh
+// on the line: a design point where another line crosses it is that
+// crossing. On an assistant line the node of another line standing on it
+// is no end (the window keeps only ends at the line's nodes): the part is
+// refused and what was compared stays.
+TEST_F(CompareLength, AnEndOffTheNodesIsPickedAfreshOrRefused) {
+    CGDPLine* measured = Line({Point(CPoint(0, 0)), Point(CPoint(9000, 0))});
+    CGDPLine* across = Line({Point(CPoint(3000, -2000)), Point(CPoint(3000, 2000))});
+    Point(CPoint(3000, 0));
+    Click(m_tool, CPoint(3000, 0));
+    ASSERT_EQ(m_tool.GetPartStep(), 1);
+    Click(m_tool, CPoint(6000, 0));
+    ASSERT_EQ(m_tool.GetPartStep(), 2);
+    Click(m_tool, CPoint(9000, 0));
+    ASSERT_EQ(Comparison().Plus().Count(), 1);
+    EXPECT_EQ(Comparison().Plus().m_Lines[0], measured);
+    const CLengthEndRef& start = Comparison().Plus().m_Ends[0][0];
+    EXPECT_EQ(start.m_nType, CLengthEndRef::END_CROSSING);
+    EXPECT_EQ(start.m_pCrossLine, across);
+    EXPECT_EQ(start.m_nIndex, 1);
+    EXPECT_EQ(Table()[1].m_Items[0], 6000);
+
+    m_window.ResetTable();
+    m_tool.Reset();
+    CGPattern* piece = Rect(CPoint(30000, 0), 0.0);
+    CGAssistantCurve* curve = AddPieceLine(piece, {{{1000, 1000}}, {{3000, 1000}}});
+    AddPieceLine(piece, {{{2000, 500}}, {{2000, 1000}}});
+    Click(m_tool, PieceAt(piece, {2000, 750}));
+    ASSERT_EQ(Comparison().Plus().Count(), 1);
+    // A press and release on the other line's node starts the part there.
+    Click(m_tool, PieceAt(piece, {2000, 1000}));
+    ASSERT_EQ(m_tool.GetPartStep(), 1);
+    Click(m_tool, PieceAt(piece, {2500, 1000}));
+    ASSERT_EQ(m_tool.GetPartStep(), 2);
+    Click(m_tool, PieceAt(piece, {3000, 1000}));
+    EXPECT_EQ(m_tool.GetPartStep(), 0);
+    ASSERT_EQ(Comparison().Plus().Count(), 1);
+    EXPECT_NE(Comparison().Plus().m_Pieces[0], curve);
 }
 
 }  // namespace

@@ -742,12 +742,45 @@ TEST_F(AutoGradeTool, SharedEndAndUnsharing) {
     CGDCtrlPoint* middle = nodes.GetAt(nodes.FindIndex(1));
     middle->m_nGrading = 0;
     middle->m_pPoint = shared;
+    shared->SetAttrValue(7.5);
     Click(m_tool, PieceAt(piece, {2000, 50}));
     EXPECT_EQ(End(a, 0).m_nType, TIE_FOLLOWS);
     EXPECT_EQ(End(b, 0).m_nType, TIE_FOLLOWS);
     EXPECT_NEAR(shared->GetPos(2).x, 2100, 2);
     EXPECT_NE(middle->m_pPoint, shared);
     EXPECT_EQ(middle->m_pPoint->GetPos(2), CPoint(2000, 0));
+    EXPECT_EQ(middle->m_pPoint->GetAttrValue(), 7.5);
+}
+
+// A click beyond the corner of the piece's inflated box, on the line of its
+// right edge, finds nothing though it hits a line leaving the piece; on the
+// box's right edge itself it takes the line's end on the border.
+TEST_F(AutoGradeTool, TheBoxHoldsItsEdgesOnly) {
+    // Placed so that the box's edges fall on whole pixels.
+    CGPattern* piece = Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, CPoint(1, 1), 0.0, 200);
+    CGAssistantCurve* curve = LineFrom(piece, NewPoint(piece, {4000, 1000}), {{4500, 1000}, {4500, 9000}});
+    CRect box = BorderOf(piece)->GetPlacedRect(1);
+    box.NormalizeRect();
+    box.InflateRect(500, 500);
+    const struct {
+        const char* what;
+        int y;  // on the box's right edge, in the work area
+        bool taken;
+    } cases[] = {
+        {"below the box", box.bottom + 1000, false},
+        {"on the box's edge", box.bottom - 1000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CPoint at(box.right, c.y);
+        ASSERT_EQ(m_style->ScreenToModel(Px(at)), at);
+        const CPoint onPiece = piece->ScreenToPattern(Px(at).x, Px(at).y);
+        CPoint hit;
+        double distance = 0.0;
+        ASSERT_NE(curve->GetLine()->HitTest(onPiece.x, onPiece.y, g_PickRadius * m_style->GetViewScale(), 1, &hit, &distance), 0);
+        Move(m_tool, at);
+        EXPECT_EQ(m_tool.m_Candidates.size(), c.taken ? 1u : 0u);
+    }
 }
 
 // Release mode (one Shift press, held): the end and the border no longer share
@@ -758,6 +791,7 @@ TEST_F(AutoGradeTool, ReleaseHiddenLinesAndHiddenBaseSize) {
     CGPCtrlPoint* corner = BorderOf(piece)->GetCtrlPointByIndex(1);
     CGAssistantCurve* curve = LineFrom(piece, corner->m_pPoint, {{3000, 1000}});
     curve->SetParams(CAssistantEnd{TIE_FOLLOWS, BorderOf(piece), nullptr, nullptr}, CAssistantEnd{});
+    corner->m_pPoint->SetAttrValue(3.25);
     m_tool.OnShiftDown();
     m_tool.OnShiftDown();
     EXPECT_EQ(m_tool.m_bFollow, 0);
@@ -766,6 +800,7 @@ TEST_F(AutoGradeTool, ReleaseHiddenLinesAndHiddenBaseSize) {
     m_tool.OnShiftUp();
     EXPECT_EQ(End(curve, 0), CAssistantEnd{});
     EXPECT_NE(corner->m_pPoint, NodePoints(curve->GetLine()).front());
+    EXPECT_EQ(corner->m_pPoint->GetAttrValue(), 3.25);
     EXPECT_EQ(m_bytes.m_entries.size(), 1u);
 
     m_tool.OnShiftDown();
