@@ -76,6 +76,7 @@ void CTKSTool::NodesOnCtrlPoints(const std::vector<CGPCtrlPoint*>& points, CGDCt
         node->m_pStartTangent = cp->m_pStartTangent;
         node->m_pEndTangent = cp->m_pEndTangent;
         node->m_nGrading = cp->m_bGrading;
+        node->m_nSectionMode = cp->m_nFlagB;
         out->AddTail(node);
     }
 }

@@ -210,10 +210,15 @@ TEST_F(ReferenceEditing, LengthItemsFollowTheirLine) {
     items.AddTail(along);
     items.AddTail(straight);
     items.AddTail(onCurve);
+    // An item with one end only measures nothing: its end is not moved.
+    auto* oneEnded = new CGLengthItem(record, 1, off, nullptr, m_old);
+    items.AddTail(oneEnded);
     record->SetItems(items);
     m_style->AddLengthRecord(record);
 
     ReplaceLengthItemLine(record, m_old, m_new);
+    EXPECT_EQ(oneEnded->GetStart(), off);
+    EXPECT_EQ(oneEnded->GetEnd(), nullptr);
     EXPECT_EQ(along->GetLine(), m_new);
     EXPECT_EQ(along->GetStart(), NodePoint(m_new, 0));
     EXPECT_EQ(along->GetEnd(), NodePoint(m_new, 2));

@@ -126,6 +126,8 @@ void SnapLengthItemsToNodes(CGLengthRecord* record) {
     CGLengthItemList items;
     record->GetItems(&items);
     for (CGLengthItem* item : items) {
+        // An item with an end missing measures nothing: it is left as it is.
+        if (!item->GetStart() || !item->GetEnd()) continue;
         std::vector<CGDPPoint*> candidates;
         if (auto* line = dynamic_cast<CGDPLine*>(item->GetLine())) candidates = NodePoints(line);
         else if (auto* curve = dynamic_cast<CGPCurve*>(item->GetCurve())) candidates = CtrlPointPoints(curve);

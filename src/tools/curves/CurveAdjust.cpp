@@ -569,7 +569,9 @@ int CTCurveAdjust::SelectBetweenDesignPoints(CGDPPoint* p, CGDPPoint* q, CGPatte
             joinAt(last, false);
         } else if (first == q) {
             if (!closed) runs.push_back(CRun{{{line, true}}});
-        } else if (last == p) {
+        } else {
+            // P at the last node or inside: the whole line, walked back to
+            // its first point, leads on to the line there.
             joinAt(first, true);
         }
     }

@@ -9,6 +9,7 @@
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 #include "model/CurrentUnits.h"
+#include "model/edit/ElementUpdate.h"
 #include "model/edit/PatternGeometry.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
@@ -656,6 +657,10 @@ void CTReplaceCurve::ReplaceStretchByLine() {
     rs::ReplaceTargetItems(piece, target, items, m_DstPoints, made, m_nSrcSize);
     for (CGPCtrlPoint* cp : m_DstPoints) target->RemoveCtrlPoint(cp);
     m_DstPoints.clear();
+    // The line's inner curve points carry no grading of their own: the
+    // graded sizes re-fit them between the stretch's graded points.
+    CSelItemList moved;
+    UpdateCurveInSize(-1, target, moved);
     target->SetModified(-1);
 }
 

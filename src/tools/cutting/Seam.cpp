@@ -469,7 +469,9 @@ int CTSeam::EndBox(UINT, CPoint pt) {
 
 int CTSeam::OnRButtonDown(UINT flags, CPoint pt) {
     if (m_bSelecting) return RangeDialogForSelection();
-    if (m_nStep != 0 || m_bMatching) return 1;
+    // In corner matching the pick takes only segments: a right click on one
+    // does nothing, on empty paper it still brings up the panel.
+    if (m_nStep != 0) return 1;
     return CornerDialog(flags, pt);
 }
 

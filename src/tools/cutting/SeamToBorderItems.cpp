@@ -312,7 +312,7 @@ void CTSeamToBorder::FitDart(CGPCurve* cut, const COldDart& old, CGSeamLineBase*
         // left the sewing line, and runs straight on to the cut line.
         int oldCount = 0, newCount = 0;
         const double oldLength = LinePolylineLength(oldLine, b, &oldCount);
-        line->MarkChanged(-1);
+        if (line) line->MarkChanged(-1);
         const double newLength = LinePolylineLength(line, b, &newCount);
         if (line && newLength > oldLength && oldCount > 2) {
             CGDPPoint* from = oldLine->FindNodeOfPoint(oldP) ? oldP : oldQ;

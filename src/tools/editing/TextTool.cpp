@@ -240,7 +240,14 @@ void CTString::AddText() {
         RollBack();
         return;
     }
-    const LOGFONT chosen = dlg.m_ChosenFont;
+    // The font every text takes: the dialog's own, with the height and angle
+    // typed after the font choice; a design text's as it now holds it.
+    LOGFONT chosen = dlg.m_WorkingFont;
+    if (designText) {
+        CPoint at;
+        std::string text;
+        designText->GetTextAttributes(&at, &text, &chosen);
+    }
     const bool everyText = dlg.m_bAllFont || dlg.m_bAllHeight;
     if (blank) {
         if (!everyText) {

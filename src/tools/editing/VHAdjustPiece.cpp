@@ -343,7 +343,9 @@ void CTVHAdjust_P::Draw(CDC* dc) {
     for (CGPPrimitive* curve : m_Curves) HighlightPrimitive(dc, curve, size, false);
     if (m_pFirstPoint && !m_pSecondPoint && m_pFirstPoint->m_pPoint && size < m_pFirstPoint->m_pPoint->GetPosCount()) {
         const CPoint at = m_pFirstPoint->m_pPoint->GetPos(size);
-        DrawPointMark(m_pPiece, dc, at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+        if (const CGStyle* style = GetStyle(); style && m_pPiece)
+            m_pFirstPoint->Draw(dc, size, m_pPiece->GetPlacement(), g_MarkColor1,
+                                m_pPiece->GetPlacedView(style->GetViewScale()));
         if (m_PickState.m_Pick.m_nKind == PICK_CTRL_POINT && m_pPiece) {
             CPointList rubber;
             rubber.AddTail(at);

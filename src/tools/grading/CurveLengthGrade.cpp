@@ -282,7 +282,7 @@ int CTCurveLengthGradeXY::SolveLength(int size, const CLineRef& line, CGDPPoint*
         end->MarkChanged(size);
         UpdatePickedElement(item);
         const double now = GetLineLength(line, size);
-        if (std::fabs(target - now) <= tolerance) return 1;
+        if (std::fabs(target - now) < tolerance) return 1;
         const double next = AdaptStep(previousStep, previousLength, now, target, h, &budget);
         previousStep = h;
         previousLength = now;

@@ -17,6 +17,7 @@
 #include "platform/Rounding.h"
 #include "settings/ViewSettings.h"
 #include "tools/SlopeDistanceDialog.h"
+#include "tools/grading/PieceItemPoints.h"
 
 namespace {
 
@@ -359,7 +360,9 @@ void CTDistancePoint::Draw(CDC* dc) {
     const CPoint r1 = BasePos(m_First.m_pPoint);
     if (m_nStep == 1) {
         DrawPointList(m_pPiece, dc, CPointList{r1, c}, 2, width, g_MarkColor1);
-        DrawPointMark(m_pPiece, dc, r1.x, r1.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+        if (!DrawOwnPointMark(dc, GetStyle(), m_pPiece, m_First.m_pCtrlPoint, m_First.m_pNode, StyleBaseSize(),
+                              g_MarkColor1))
+            DrawPointMark(m_pPiece, dc, r1.x, r1.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
         return;
     }
     const CPoint r2 = BasePos(m_Second.m_pPoint);
@@ -370,9 +373,12 @@ void CTDistancePoint::Draw(CDC* dc) {
     DrawPointList(m_pPiece, dc, reference, 0, width, g_MarkColor1);
     DrawPointList(m_pPiece, dc, CPointList{c, f}, 0, width, g_MarkColor1);
     if (m_bDialogOpen && m_pDialog) {
-        if (const CGDPPoint* n = Neighbour(m_pDialog->ParallelMode())) {
+        const int mode = m_pDialog->ParallelMode();
+        if (const CGDPPoint* n = Neighbour(mode)) {
             const CPoint at = BasePos(n);
-            DrawPointMark(m_pPiece, dc, at.x, at.y, g_MarkColor2, g_PointDotSize, g_PointMarkSize2);
+            const bool previous = mode == ISlopeDistanceDialog::PARALLEL_PREVIOUS;
+            DrawOwnPointMark(dc, GetStyle(), m_pPiece, previous ? m_pPrevCtrl : m_pNextCtrl,
+                             previous ? m_pPrevNode : m_pNextNode, StyleBaseSize(), g_MarkColor2);
             DrawPointList(m_pPiece, dc, CPointList{c, at}, 2, width, g_MarkColor2);
         }
     }

@@ -13,6 +13,7 @@
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/grading/DistanceDlg.h"
+#include "tools/grading/PieceItemPoints.h"
 
 #include <cmath>
 
@@ -142,11 +143,7 @@ namespace {
 // The hovered grade point by its own mark (a control point's or a node's),
 // in the size given, placed as its piece is.
 void DrawPickedPoint(CDC* dc, CGStyle* style, const CPickInfo& pick, int size) {
-    CGPattern* piece = pick.m_pPiece;
-    if (!style || !piece) return;
-    const CViewTransform view = piece->GetPlacedView(style->GetViewScale());
-    if (pick.m_Elem.m_pCtrlPoint) pick.m_Elem.m_pCtrlPoint->Draw(dc, size, piece->GetPlacement(), g_MarkColor1, view);
-    else if (pick.m_Elem.m_pNode) pick.m_Elem.m_pNode->Draw(dc, size, piece->GetPlacement(), g_MarkColor1, view);
+    DrawOwnPointMark(dc, style, pick.m_pPiece, pick.m_Elem.m_pCtrlPoint, pick.m_Elem.m_pNode, size, g_MarkColor1);
 }
 }  // namespace
 

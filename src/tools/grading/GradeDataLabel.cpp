@@ -15,6 +15,7 @@
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/SelectPatternDlg.h"
+#include "tools/grading/PieceItemPoints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -443,10 +444,15 @@ int CTGradeDataLabel::UndoStep() {
 
 void CTGradeDataLabel::Draw(CDC* dc) {
     const float width = ToolLineWidth();
+    const CGStyle* style = GetStyle();
     if (m_nStep == 0 && m_bBoxPick) {
-        DrawBoxOutline(dc, width, g_MarkColor1);
+        // A box that has not opened yet and holds nothing shows nothing.
+        if (m_ptBoxStart != m_ptBoxEnd || !m_BoxPoints.empty() || !m_BoxLines.empty())
+            DrawBoxOutline(dc, width, g_MarkColor1);
         for (const CSelItem& item : m_BoxPoints)
-            if (CGPattern* piece = PieceOf(item); piece && item.m_pPoint && BaseSize() < item.m_pPoint->GetPosCount()) {
+            if (CGPattern* piece = PieceOf(item); piece && item.m_pPoint && BaseSize() < item.m_pPoint->GetPosCount() &&
+                                                  !DrawOwnPointMark(dc, style, piece, item.m_pCtrlPoint, item.m_pNode,
+                                                                    BaseSize(), g_MarkColor1)) {
                 const CPoint p = item.m_pPoint->GetPos(BaseSize());
                 DrawPointMark(piece, dc, p.x, p.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
             }
@@ -458,23 +464,16 @@ void CTGradeDataLabel::Draw(CDC* dc) {
         }
         return;
     }
-    if (m_pLabel && m_pLabelPiece) {
-        // The label's arrows and text boxes as last laid out.
-        auto outline = [&](const CPoint* points, int count, bool closed, int style) {
-            CPointList list;
-            for (int i = 0; i < count; ++i) list.AddTail(points[i]);
-            if (closed) list.AddTail(points[0]);
-            DrawPointList(m_pLabelPiece, dc, list, style, width, g_MarkColor1);
-        };
-        outline(m_pLabel->m_xArrow, 2, false, 0);
-        const CPoint yShaft[2] = {m_pLabel->m_ptAnchor, m_pLabel->m_yArrow[0]};
-        outline(yShaft, 2, false, 0);
-        outline(m_pLabel->m_xTextBox, 4, true, 0);
-        outline(m_pLabel->m_yTextBox, 4, true, 0);
+    if (m_pLabel && m_pLabelPiece && style) {
+        // The hovered or dragged label whole, texts too, as its piece places it.
+        m_pLabel->Draw(dc, m_pLabelPiece->GetPlacement(), g_MarkColor1,
+                       m_pLabelPiece->GetPlacedView(style->GetViewScale()));
         if (m_nStep == 1)
             if (const CGDPPoint* owner = m_pLabel->GetOwnerPoint(); owner && BaseSize() < owner->GetPosCount()) {
-                const CPoint leader[2] = {owner->GetPos(BaseSize()), m_pLabel->m_ptAnchor};
-                outline(leader, 2, false, 2);
+                CPointList leader;
+                leader.AddTail(owner->GetPos(BaseSize()));
+                leader.AddTail(m_pLabel->m_ptAnchor);
+                DrawPointList(m_pLabelPiece, dc, leader, 2, width, g_MarkColor1);
             }
         return;
     }

@@ -321,5 +321,5 @@ void CTParallelGrade::Draw(CDC* dc) {
     LOGFONT font = g_ToolHintFont;
     font.lfHeight = RoundClamp(font.lfHeight * view.Scale());
     for (const CCursorText& label : m_Labels)
-        DrawMultilineText(dc, label.m_ptPos.x, label.m_ptPos.y, font, label.m_strText, g_MarkColor1, view);
+        DrawMultilineText(dc, label.m_ptPos.x, label.m_ptPos.y, font, label.m_strText, g_SizeHintColor, view);
 }

@@ -4,7 +4,9 @@
 #include "model/kinds/GButtonHole.h"
 #include "model/kinds/GDrillHole.h"
 #include "model/kinds/GNotchBase.h"
+#include "model/elements/GDPLine.h"
 #include "model/elements/GStyle.h"
+#include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPPrimitive.h"
 #include "model/piece/GPattern.h"
 
@@ -93,5 +95,14 @@ bool HighlightItemAt(CDC* dc, const CGStyle* style, CGPPrimitive* item, int size
     // Under OpenGL the highlight stands out over the background drawn first.
     if (!dc) draw(background);
     draw(colour);
+    return true;
+}
+
+bool DrawOwnPointMark(CDC* dc, const CGStyle* style, const CGPattern* piece, const CGPCtrlPoint* cp,
+                      const CGDCtrlPoint* node, int size, COLORREF colour) {
+    if (!style || !piece || (!cp && !node)) return false;
+    const CViewTransform view = piece->GetPlacedView(style->GetViewScale());
+    if (cp) cp->Draw(dc, size, piece->GetPlacement(), colour, view);
+    else node->Draw(dc, size, piece->GetPlacement(), colour, view);
     return true;
 }

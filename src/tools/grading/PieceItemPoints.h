@@ -10,7 +10,10 @@
 #include <vector>
 
 class CDC;
+class CGDCtrlPoint;
 class CGNotchBase;
+class CGPattern;
+class CGPCtrlPoint;
 class CGPPrimitive;
 class CGStyle;
 
@@ -29,3 +32,7 @@ std::vector<CPoint> IndexedPositions(int sizes, int index, const std::function<C
 // over the background colour first); false when the item has no such one.
 bool HighlightItemAt(CDC* dc, const CGStyle* style, CGPPrimitive* item, int size, int index, COLORREF colour,
                      COLORREF background);
+// A picked point's own mark in its piece as the view shows it: the control
+// point's, else the node's; false when neither is given (nothing drawn).
+bool DrawOwnPointMark(CDC* dc, const CGStyle* style, const CGPattern* piece, const CGPCtrlPoint* cp,
+                      const CGDCtrlPoint* node, int size, COLORREF colour);

@@ -199,13 +199,31 @@ std::vector<CPoint> CTPointSegmentGrade::MakeSecondPoint() const {
     return out;
 }
 
+int CTPointSegmentGrade::PickGradeItemAt(UINT flags, CPoint pt) {
+    // Grade points only, before anything else: a plain border point under
+    // the cursor must not hide the grade point the user is after.
+    const CPickInfo& pick = m_PickState.m_Pick;
+    auto pass = [&](int detail, int kinds) {
+        m_PickState.m_nDetailMask = detail;
+        m_PickState.m_nPieceKinds = kinds;
+        if (!CTKSTool::OnMouseMove(flags, pt) || pick.m_nKind != PICK_CTRL_POINT) return false;
+        CSelItem item;
+        ItemFromElemRef(pick.m_nSize, pick.m_Elem, &item);
+        if (!item.m_pPoint) return false;
+        AddUnique(item, &m_Candidates);
+        return true;
+    };
+    if ((flags & MK_SHIFT) && pass(PD_ASSIST_GRADING, PK_ASSISTANT_CURVE)) return 1;
+    return pass(PD_BORDER_GRADING | PD_ASSIST_GRADING, PK_MASK_NODE_CURVES) ? 1 : 0;
+}
+
 void CTPointSegmentGrade::CollectCandidates(UINT flags, CPoint pt) {
     m_Candidates.clear();
     flags &= ~MK_CONTROL;
     if (m_bBoxPick) {
         if (!CollectBoxItems(m_ptBoxStart, m_ptBoxEnd, &m_Candidates, 0))
             CollectBoxItems(m_ptBoxStart, m_ptBoxEnd, &m_Candidates, 1);
-    } else {
+    } else if (!PickGradeItemAt(flags, pt) && !PickElementAnchorsAt(flags, pt)) {
         SearchAtCursor(flags, pt);
     }
     std::erase_if(m_Candidates, [&](const CSelItem& item) { return PieceOfItem(item) != m_pPiece; });

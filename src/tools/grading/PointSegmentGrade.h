@@ -76,7 +76,10 @@ private:
     // The second end made from a pick on a line straight across: its
     // positions per size, kept by the tool (no point is added to the piece).
     std::vector<CPoint> MakeSecondPoint() const;
+    // Step 2's candidates at the cursor: grade points (of assistant curves
+    // first with Shift), else element anchors, else the select tool's search.
     void CollectCandidates(UINT flags, CPoint pt);
+    int PickGradeItemAt(UINT flags, CPoint pt);
     void GradeCandidates(UINT flags);
     // The work-area axis through f that lies nearer to c, as a far point along it.
     CPoint AxisThrough(CPoint f, CPoint c) const;

@@ -8,7 +8,6 @@
 #include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"
 #include "geometry/RectMapping.h"
-#include "model/edit/PatternGeometry.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
@@ -387,8 +386,9 @@ void CTUnParallel_P::AddOffsetLine() {
                        int grading) {
         auto* node = new CGDCtrlPoint();
         node->m_pPoint = copyPoint(point, g_LineColor, 0);
-        node->m_pStartTangent = startTangent ? CloneDesignPoint(piece, startTangent) : nullptr;
-        node->m_pEndTangent = endTangent ? CloneDesignPoint(piece, endTangent) : nullptr;
+        // Handles are always shown, in white, whatever the source's look.
+        node->m_pStartTangent = copyPoint(startTangent, 0xFFFFFF, 1);
+        node->m_pEndTangent = copyPoint(endTangent, 0xFFFFFF, 1);
         node->m_nType = type;
         node->m_nGrading = grading;
         nodes.AddTail(node);

@@ -192,13 +192,19 @@ int CTSelect::SearchAtCursor(UINT flags, CPoint pt) {
         AddUnique(item, &m_Candidates);
         return 1;
     }
-    m_PickState.m_nDetailMask = PD_PIECE_ELEMENT;
-    m_PickState.m_nPieceKinds = PK_GRAIN_LINE | PK_DRILL_HOLE | PK_TEXT | PK_POINT_MARK | PK_BUTTONHOLE;
-    if (CTKSTool::OnMouseMove(flags & ~MK_CONTROL, pt) && pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost &&
-        AddElementItems(pick.m_nSize, pick.m_pHost, &m_Candidates))
-        return 1;
+    if (PickElementAnchorsAt(flags, pt)) return 1;
     if (PickDartNode(flags & ~MK_CONTROL, pt.x, pt.y, &m_Candidates)) return 1;
     return PickPleatNode(flags & ~MK_CONTROL, pt.x, pt.y, &m_Candidates);
+}
+
+int CTSelect::PickElementAnchorsAt(UINT flags, CPoint pt) {
+    const CPickInfo& pick = m_PickState.m_Pick;
+    m_PickState.m_nDetailMask = PD_PIECE_ELEMENT;
+    m_PickState.m_nPieceKinds = PK_GRAIN_LINE | PK_DRILL_HOLE | PK_TEXT | PK_POINT_MARK | PK_BUTTONHOLE;
+    return CTKSTool::OnMouseMove(flags & ~MK_CONTROL, pt) && pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost &&
+                   AddElementItems(pick.m_nSize, pick.m_pHost, &m_Candidates)
+               ? 1
+               : 0;
 }
 
 int CTSelect::OnMouseMove(UINT flags, CPoint pt) {

@@ -121,6 +121,9 @@ protected:
     void SetMethod(int method);
     // The search steps of a mouse move outside a box and a range gesture.
     int SearchAtCursor(UINT flags, CPoint pt);
+    // The anchor points of the grain line, drill hole, text, point mark or
+    // buttonhole at the cursor, added to the candidates.
+    int PickElementAnchorsAt(UINT flags, CPoint pt);
     int SearchRangeEnd(CPoint pt);
     // The first grading node near the cursor on the lines of the darts (or pleats).
     int PickKindNode(int kind, int x, int y, CSelItemList* list);

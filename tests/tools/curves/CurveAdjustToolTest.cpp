@@ -261,6 +261,24 @@ TEST_F(CurveAdjustTest, TwoPointsChooseTheRunAndShiftSwitchesOnlyAtStepZero) {
     EXPECT_EQ(m_draft.m_nCursor, kCursorCurveAdjust);
 }
 
+// From a point inside a line to a point on a line that starts where the
+// first one starts, the run is the whole first line walked back to its first
+// point, then the second line.
+TEST_F(CurveAdjustTest, FromAnInnerPointTheRunIsTheWholeLineBackToTheJoin) {
+    CGDPPoint* q = Point({0, 10000});
+    CGDPLine* second = Line({m_a, q});
+    m_runner.ExpectDialog<CLineAdjustDlg>(IDD_LINE_ADJUST, [&](CLineAdjustDlg& dlg) {
+        EXPECT_EQ(dlg.m_EndPoints, (std::vector<CGDPPoint*>{m_c, m_b, m_a, q}));
+        dlg.OnCancel();
+    });
+    Press(m_adjust, {10000, 0});
+    Move(m_adjust, {0, 10000}, MK_LBUTTON);
+    Release(m_adjust, {0, 10000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    (void)second;
+}
+
 // On a closed line its first and last points do not bound one run (either
 // way round is one): a press on one and a release on the other, in either
 // order, chooses nothing and opens no dialog.

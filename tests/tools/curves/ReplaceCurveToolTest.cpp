@@ -812,6 +812,45 @@ TEST_F(ReplaceStretch, ReplacesAStretchByADraftingLine) {
     }
 }
 
+// A drafting line's curve node carries no grading of its own: once the line
+// stands in for a graded stretch, the node follows the graded ends in every
+// size instead of keeping the base shape.
+TEST_F(ReplaceStretch, ACurveNodeOfTheLineFollowsTheGradedEnds) {
+    constexpr int kGrow = 1000;
+    UsePiece(Piece({{0, 0}, {5000, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}, {0, 0}, 0.0, kGrow));
+    CGDPLine* source = AddToolLine(m_style, {Point({30000, 0}), Point({32500, 2000}), Point({35000, 0})});
+    POSITION pos = source->GetFirstNodePosition();
+    source->GetNextNode(pos);
+    source->GetNextNode(pos)->m_nType = NODE_CURVE;
+    source->MarkChanged(-1);
+    CPointList shape;
+    source->BuildSizePolyline(m_style->GetBaseSizeIndex(), &shape);
+    ASSERT_GT(shape.GetCount(), 4);
+    Click(m_tool, shape.GetAt(shape.FindIndex(shape.GetCount() / 4)));
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    Click(m_tool, PieceAt(m_piece, {1000, 0}));
+    ASSERT_EQ(m_tool.m_nStep, 0);
+    const std::vector<CGPCtrlPoint*> now = CtrlPointsOf(m_piece);
+    ASSERT_EQ(now.size(), 6u);
+    EXPECT_FALSE(now[1]->m_bGrading);
+    const int b = m_style->GetBaseSizeIndex();
+    const CPoint base = now[1]->m_pPoint->GetPos(b);
+    EXPECT_EQ(base, CPoint(2500, 2000));
+    for (int s = 0; s < 3; ++s) {
+        if (s == b) continue;
+        SCOPED_TRACE(s);
+        // The far end moved by kGrow a size; the node between moves with it,
+        // by less than the end does.
+        const CPoint end = now[2]->m_pPoint->GetPos(s);
+        ASSERT_EQ(end.x, 5000 + kGrow * (s - b));
+        const int moved = now[1]->m_pPoint->GetPos(s).x - base.x;
+        EXPECT_NE(moved, 0);
+        EXPECT_LT(std::abs(moved), kGrow);
+        EXPECT_EQ(moved > 0, s > b);
+    }
+    CheckModelInEverySize();
+}
+
 // A stretch of a piece turned by 90 degrees on the work area replaces a
 // stretch of an unturned one: the copy keeps the orientation it is shown
 // in, and its grade offsets turn with it.

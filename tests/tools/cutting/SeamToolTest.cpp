@@ -362,6 +362,27 @@ TEST_F(SeamTool, ShiftAndCornerMatching) {
     EXPECT_EQ(m_draft.m_nCursor, 597);
 }
 
+// In corner matching a right click on empty paper still brings up the tool
+// panel; on a segment, or with a first corner chosen, it does nothing.
+TEST_F(SeamTool, CornerMatchingRightClickOnPaperShowsThePanel) {
+    GiveAllowances();
+    m_seam.OnShiftDown();
+    m_seam.OnShiftUp();
+    ASSERT_EQ(m_seam.m_bMatching, 1);
+    m_draft.m_panelPoints.clear();
+    RightClick(m_seam, {50000, 50000});
+    EXPECT_EQ(m_draft.m_panelPoints.size(), 1u);
+    RightClick(m_seam, {2000, 1000});
+    EXPECT_EQ(m_draft.m_panelPoints.size(), 1u);
+    Click(m_seam, {2000, 1000});
+    ASSERT_EQ(m_seam.m_nStep, 1);
+    RightClick(m_seam, {50000, 50000});
+    EXPECT_EQ(m_draft.m_panelPoints.size(), 1u);
+    EXPECT_EQ(m_seam.m_nStep, 1);
+    EXPECT_EQ(m_seam.m_bMatching, 1);
+    EXPECT_TRUE(m_runner.Problems().empty());
+}
+
 // Esc, the step undo and a tool switch leave the style and the undo list alone.
 TEST_F(SeamTool, CancelsLeaveTheStyleAlone) {
     const std::vector<BYTE> before = Bytes();

@@ -44,6 +44,27 @@ protected:
     CTStretchCurve m_stretch;
 };
 
+// A border stretched is worked on as a line whose nodes carry each control
+// point's grading and section mode, so that graded sizes re-fit as the
+// border did.
+TEST_F(StretchCurveTest, ABordersNodesCarryTheSectionModes) {
+    CGPattern* piece = Piece({{0, 0}, {10000, 0}, {10000, 8000}, {0, 8000}}, {40000, 0});
+    auto* border = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(0));
+    ASSERT_NE(border, nullptr);
+    border->GetCtrlPointByIndex(0)->m_nFlagB = 3;
+    border->GetCtrlPointByIndex(1)->m_nFlagB = 2;
+    std::vector<int> modes;
+    m_runner.ExpectDialog<CStretchCurveDlg>(IDD_STRETCH_CURVE, [&](CStretchCurveDlg& dlg) {
+        for (const CGDCtrlPoint* node : m_stretch.m_WorkNodes) modes.push_back(node->m_nSectionMode);
+        dlg.OnCancel();
+    });
+    RightClick(m_pen, PieceAt(piece, {5000, 0}), MK_SHIFT);
+    EXPECT_TRUE(m_runner.Problems().empty());
+    ASSERT_GE(modes.size(), 2u);
+    EXPECT_EQ(modes[0], 3);
+    EXPECT_EQ(modes[1], 2);
+}
+
 TEST_F(StretchCurveTest, TheClickedThirdDecidesWhatMoves) {
     // A straight line of three corners, its end graded 100 a size in x.
     CGDPPoint* a = Point({0, 0});

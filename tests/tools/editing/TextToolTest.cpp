@@ -239,6 +239,40 @@ TEST_F(TextToolTest, TheEveryTextFontIsGivenOnlyOnOk) {
     }
 }
 
+// A height typed after the font choice is part of the font every text
+// takes: the other texts get the new text's font as it holds it.
+TEST_F(TextToolTest, TheEveryTextFontTakesTheHeightTypedAfterTheChoice) {
+    CGPattern* piece = Piece({{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}});
+    CGPatternText* other = PieceText(piece, {1000, 1000}, "old", 450);
+    m_runner.ExpectDialog<CStringDlg>(IDD_STRING, [](CStringDlg& dlg) {
+        dlg.OnFontButton();
+        dlg.m_strHeight = "7";
+        dlg.OnHeightChange();
+        dlg.m_strText = "new";
+        dlg.OnTextChange();
+        dlg.OnOK();
+    });
+    m_runner.ExpectDialog<CStringFontDialog>(IDD_STRING_FONT, [](CStringFontDialog& dlg) {
+        dlg.m_lf.lfHeight = -16;
+        dlg.m_bAllHeight = 1;
+        dlg.OnOK();
+    });
+    Click(m_tool, {30000, 30000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    ASSERT_EQ(Texts().size(), 1u);
+    CPoint at;
+    std::string text;
+    LOGFONT made{};
+    Texts()[0]->GetTextAttributes(&at, &text, &made);
+    EXPECT_NE(made.lfHeight, -423) << "the typed height, not the font dialog's";
+    CGDPPoint* anchor = nullptr;
+    std::vector<std::string> lines;
+    LOGFONT now{};
+    other->GetTextAttributes(&anchor, &lines, &now);
+    EXPECT_EQ(now.lfHeight, made.lfHeight);
+    EXPECT_EQ(now.lfEscapement, 450);
+}
+
 TEST_F(TextToolTest, TheDialogsShowAndWriteAnglesAndHeights) {
     g_LengthUnit = 3;
     CGPattern* piece = Piece({{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}}, {0, 0}, 3.14159265358979 / 6);

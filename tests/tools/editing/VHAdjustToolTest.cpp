@@ -291,6 +291,23 @@ TEST_F(VHAdjustTest, TheStretchShowsItsControlPointsWhileTheDialogIsOpen) {
     EXPECT_EQ(std::search(drawn.begin(), drawn.end(), beyond.begin(), beyond.end()), drawn.end());
 }
 
+// After the first control point is chosen it shows by its own mark, placed
+// as its piece is, until the second one is.
+TEST_F(VHAdjustTest, TheFirstControlPointShowsByItsOwnMark) {
+    CGradedEdgePiece edge = AddGradedEdgePiece(m_style, {50000, 0});
+    CGPattern* piece = edge.m_pPiece;
+    for (int s = 0; s < 3; ++s) edge.m_pBorder->Rebuild(s);
+    Click(m_tool, PieceAt(piece, edge.m_CtrlPoints[0]->m_pPoint->GetPos(1)));
+    ASSERT_EQ(m_pieceVariant.m_pFirstPoint, edge.m_CtrlPoints[0]);
+    Move(m_tool, PieceAt(piece, {15000, 10000}));
+    CRecordingDC drawn, own;
+    m_tool.Draw(&drawn);
+    edge.m_CtrlPoints[0]->Draw(&own, m_style->GetBaseSizeIndex(), piece->GetPlacement(), g_MarkColor1,
+                               piece->GetPlacedView(m_style->GetViewScale()));
+    EXPECT_TRUE(DrawsWithin(drawn, own));
+    m_tool.Cancel();
+}
+
 // The hovered border segment is what the next click chooses: it is drawn on
 // top, and the whole border is not lit over it; before the first click as
 // after it.

@@ -3,6 +3,7 @@
 // and whose top corner rises 300 a size; the bottom side is the reference
 // line, the top corner the graded point. The distance dialog is a scripted
 // stand-in installed through the dialog factory.
+#include "DrawnCalls.h"
 #include "GradingFixture.h"
 
 #include "geometry/Distances.h"
@@ -293,4 +294,35 @@ TEST_F(DistancePoint, PreviewShowsTheKeptNeighbourWhileTheDialogRuns) {
     ClickAt({10000, 0});
     ClickAt({5000, 10000});
     EXPECT_EQ(independent, 0);
+}
+
+// The first reference point and the kept neighbour show by their own control
+// point marks, in the base size, placed as their piece is.
+TEST_F(DistancePoint, ReferenceAndNeighbourShowByTheirOwnMarks) {
+    const int b = m_style->GetBaseSizeIndex();
+    const CViewTransform view = m_piece->GetPlacedView(m_style->GetViewScale());
+    auto own = [&](const CRecordingDC& drawn, int index, COLORREF colour) {
+        CRecordingDC dc;
+        BorderOf(m_piece)->GetCtrlPointByIndex(index)->Draw(&dc, b, m_piece->GetPlacement(), colour, view);
+        return DrawsWithin(drawn, dc);
+    };
+    ClickAt({0, 0});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    Move(m_tool, PieceAt(m_piece, {5000, 4000}));
+    CRecordingDC step1;
+    m_tool.Draw(&step1);
+    EXPECT_TRUE(own(step1, 0, g_MarkColor1));
+    ClickAt({10000, 0});
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    bool shown = false;
+    m_script.answer = 0;
+    m_script.mode = ISlopeDistanceDialog::PARALLEL_PREVIOUS;
+    m_script.edit = [&](std::vector<int>&) {
+        CRecordingDC dc;
+        m_tool.Draw(&dc);
+        shown = own(dc, 2, g_MarkColor2);
+    };
+    ClickAt({5000, 10000});
+    EXPECT_EQ(m_script.runs, 1);
+    EXPECT_TRUE(shown);
 }

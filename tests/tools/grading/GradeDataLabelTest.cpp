@@ -5,8 +5,10 @@
 // pieces chosen in the piece dialog; Shift deletes; a label dragged, put back
 // by Esc and deleted by the Delete key.
 #include "DetailFixture.h"
+#include "DrawnCalls.h"
 
 #include "model/draw/PlotJob.h"
+#include "platform/RecordingDC.h"
 #include "model/elements/GGradeDataLabel.h"
 #include "tooldialogs/SelectPatternDlg.h"
 #include "tools/ToolCatalog.h"
@@ -248,6 +250,40 @@ TEST_F(GradeDataLabelTest, DragEscAndDelete) {
     ExpectUndoGives(moved);
     m_bytes.RollBack();
     EXPECT_NE(LabelAt(2), nullptr);
+}
+
+// What the tool shows: a press that has not opened a box yet shows nothing;
+// a box shows its rectangle and each boxed grade point by its own mark; the
+// hovered label is drawn whole, texts too, in the pick colour.
+TEST_F(GradeDataLabelTest, TheBoxAndTheHoveredLabelAsTheyAreShown) {
+    const CPoint corner = BorderCorner(PieceNow(), 2, 1);
+    const CPoint start = corner + CSize(-1500, -1500);
+    Press(Tool(), At(start));
+    ASSERT_EQ(Tool().m_bBoxPick, 1);
+    CRecordingDC unopened;
+    Tool().Draw(&unopened);
+    EXPECT_TRUE(unopened.GetCalls().empty());
+    Move(Tool(), At(corner + CSize(1500, 1500)), MK_LBUTTON);
+    ASSERT_FALSE(Tool().m_BoxPoints.empty());
+    const CSelItem boxed = Tool().m_BoxPoints.front();
+    ASSERT_NE(boxed.m_pCtrlPoint, nullptr);
+    CRecordingDC box, own;
+    Tool().Draw(&box);
+    EXPECT_FALSE(box.GetCalls().empty());
+    boxed.m_pCtrlPoint->Draw(&own, m_style->GetBaseSizeIndex(), PieceNow()->GetPlacement(), g_MarkColor1,
+                             PieceNow()->GetPlacedView(m_style->GetViewScale()));
+    EXPECT_TRUE(DrawsWithin(box, own));
+    Tool().Cancel();
+
+    Click(Tool(), At(corner));
+    ASSERT_NE(LabelAt(2), nullptr);
+    LayOut(LabelAt(2), PieceNow());
+    Move(Tool(), At(OnLabel(LabelAt(2))));
+    ASSERT_EQ(Tool().m_pLabel, LabelAt(2));
+    CRecordingDC hovered, label;
+    Tool().Draw(&hovered);
+    LabelAt(2)->Draw(&label, PieceNow()->GetPlacement(), g_MarkColor1, PieceNow()->GetPlacedView(m_style->GetViewScale()));
+    EXPECT_TRUE(DrawsWithin(hovered, label));
 }
 
 }  // namespace

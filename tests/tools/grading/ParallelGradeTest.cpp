@@ -6,6 +6,8 @@
 #include "model/elements/GSize.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/piece/GBorder.h"
+#include "platform/RecordingDC.h"
+#include "settings/ViewSettings.h"
 #include "tooldialogs/grading/ParallelGradeDlg.h"
 #include "tools/grading/ParallelGrade.h"
 #include "tools/grading/ParallelGradeGeometry.h"
@@ -114,6 +116,29 @@ TEST_F(ParallelGradeTest, PickingTogglesAndLabels) {
     EXPECT_LT(shaft.GetTail().y, shaft.GetHead().y);
     EXPECT_EQ(m_tool.UndoStep(), 1);
     EXPECT_EQ(m_tool.GetPicked().size(), 3u);
+}
+
+// The side labels are drawn as plain cursor texts are, in the size-hint
+// colour, each at its own arrow.
+TEST_F(ParallelGradeTest, TheSideLabelsShowInTheSizeHintColour) {
+    g_MarkColor1 = RGB(255, 0, 0);
+    g_SizeHintColor = RGB(0, 128, 0);
+    CGPattern* piece = Rect({0, 0}, 0.0);
+    Click(m_tool, PieceAt(piece, {2000, 0}));
+    m_tool.PrepareGrading();
+    ASSERT_EQ(m_tool.GetLabels().size(), 1u);
+    CRecordingDC dc;
+    m_tool.Draw(&dc);
+    COLORREF textColour = 0;
+    int labels = 0;
+    for (const SDCCall& call : dc.GetCalls()) {
+        if (call.kind == SDCCall::EKind::SetTextColor) textColour = call.colour;
+        if (call.kind == SDCCall::EKind::TextOut && call.text.find("L > 0") != std::string::npos) {
+            ++labels;
+            EXPECT_EQ(textColour, g_SizeHintColor);
+        }
+    }
+    EXPECT_EQ(labels, 1);
 }
 
 // Esc, the step undo, a tool switch and a cancelled dialog leave the style's

@@ -198,6 +198,26 @@ TEST_F(PointSegmentGradeTest, ABorderHoldingThePointAsAPlainPointKeepsItsShape) 
     EXPECT_TRUE(innerNow.Find(CPoint(3375, 2000))) << "the inner border follows its corner";
 }
 
+// A drill hole standing on a plain border point: the hole's anchor is what
+// the click grades; the plain point is no candidate while an element is there.
+TEST_F(PointSegmentGradeTest, AnElementOnAPlainBorderPointGoesBeforeThePoint) {
+    CGPattern* piece = Piece({{0, 0}, {8000, 0}, {8000, 6000}, {4000, 6000}, {0, 6000}}, {40000, 0});
+    SetSizes(Corner(piece, 1), {7000, 0}, {8000, 0}, {9000, 0});
+    CGPCtrlPoint* cp = BorderOf(piece)->GetCtrlPointByIndex(3);
+    cp->m_bGrading = 0;
+    CGDPPoint* plain = cp->m_pPoint;
+    g_ShowNonGradePoints = 1;
+    CGDPPoint* anchor = AddDrillHole(piece, {4000, 6000});
+    ClickAt(piece, {0, 0});
+    ClickAt(piece, {8000, 0});
+    ASSERT_EQ(m_tool.GetStep(), 2);
+    ClickAt(piece, {4000, 6000});
+    EXPECT_EQ(SizePositions(anchor), (std::vector<CPoint>{{3500, 6000}, {4000, 6000}, {4500, 6000}}));
+    EXPECT_EQ(cp->m_pPoint, plain);
+    EXPECT_EQ(SizePositions(plain), (std::vector<CPoint>{{4000, 6000}, {4000, 6000}, {4000, 6000}}));
+    CheckModelInEverySize();
+}
+
 // One grade point and a click on the border straight below it: the second
 // end lies, in every size, where the vertical through the first end of that
 // size crosses that size's border; the tool keeps it (the piece gets no

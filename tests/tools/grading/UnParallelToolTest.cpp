@@ -190,6 +190,44 @@ TEST_F(UnParallelTool, AddsALineOnCopiedPoints) {
     }
 }
 
+// The added line's handles are points of its own, shown in white, at the
+// source handles' places in every size, whatever the source handles look like.
+TEST_F(UnParallelTool, AddedLineHandlesAreNewWhiteVisiblePoints) {
+    CGPattern* piece = EdgePiece(CPoint(0, 0), 0.0);
+    CGPCtrlPoint* curved = BorderOf(piece)->GetCtrlPointByIndex(1);
+    curved->m_nType = CPT_CURVE;
+    CGDPPoint* handles[2] = {new CGDPPoint(piece, RGB(0, 0, 255), 0), new CGDPPoint(piece, RGB(0, 0, 255), 0)};
+    for (int s = 0; s < 3; ++s) {
+        handles[0]->SetPos(s, 700 + 10 * s, 50);
+        handles[1]->SetPos(s, 1300 - 10 * s, -50);
+    }
+    for (CGDPPoint* h : handles) piece->AddCtrlPoint(h);
+    curved->m_pStartTangent = handles[0];
+    curved->m_pEndTangent = handles[1];
+    BorderOf(piece)->SetModified(-1);
+    Click(m_tool, PieceAt(piece, {1500, 0}));
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    ASSERT_EQ(m_tool.m_SegmentPoints.size(), 3u);
+    ASSERT_EQ(m_tool.m_SegmentPoints[1], curved);
+    Distance(piece, m_tool.m_SegmentPoints.back()->m_pPoint->GetPos(1), "1");
+    Apply(0);
+    const auto lines = Primitives<CGAssistantCurve>(piece);
+    ASSERT_EQ(lines.size(), 1u);
+    POSITION pos = lines.front()->GetLine()->GetFirstNodePosition();
+    lines.front()->GetLine()->GetNextNode(pos);
+    const CGDCtrlPoint* node = lines.front()->GetLine()->GetNextNode(pos);
+    const CGDPPoint* copies[2] = {node->m_pStartTangent, node->m_pEndTangent};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_NE(copies[k], nullptr);
+        EXPECT_NE(copies[k], handles[k]);
+        EXPECT_EQ(copies[k]->GetColor(), COLORREF(0xFFFFFF));
+        EXPECT_EQ(copies[k]->IsVisible(), 1);
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(copies[k]->GetPos(s), handles[k]->GetPos(s)) << "size " << s;
+    }
+    CheckModelInEverySize();
+}
+
 // "替换" moves the picked line's own points onto the course, the border's
 // end corners too (so the next segment starts at the moved corner), each
 // keeping its grade values; on an assistant line a negative distance moves it
