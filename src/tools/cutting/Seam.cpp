@@ -136,8 +136,6 @@ void CTSeam::Reset() {
     m_nLabelMode = LABELS_NONE;
 }
 
-void CTSeam::Activate() { CPatternTool::Activate(); }
-
 void CTSeam::Deactivate() {
     CPatternTool::Deactivate();
     m_bTypedWidthOn = 0;

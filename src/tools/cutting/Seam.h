@@ -50,7 +50,6 @@ public:
     CTSeam();
 
     void Reset() override;
-    void Activate() override;
     void Deactivate() override;
     int OnShiftDown() override;
     int OnShiftUp() override;
