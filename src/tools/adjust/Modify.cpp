@@ -46,6 +46,23 @@ bool IsPointPick(const CPickInfo& pick) {
     return pick.m_nKind == PICK_POINT;
 }
 
+bool IsRefLinePick(const CPickInfo& pick) {
+    return pick.m_nKind == PICK_ELEMENT && pick.m_pElement && pick.m_pElement->GetKind() == DP_REFLINE;
+}
+
+// A reference line under a release or a right press stands for the free
+// position it runs through: it neither ends the wait for a run's second end
+// nor keeps a right box from starting on it.
+void DemoteRefLinePick(CPickInfo* pick) {
+    if (!IsRefLinePick(*pick)) return;
+    pick->m_nKind = PICK_FREE;
+    pick->m_pElement = nullptr;
+}
+
+bool FoundSomething(const CPickInfo& pick) {
+    return pick.m_nKind != PICK_NONE && pick.m_nKind != PICK_FREE;
+}
+
 // The pick's point in view pixels, through its piece or the drafting area.
 CPoint PickPixels(const CGStyle& style, const CPickInfo& pick) {
     return pick.m_pPiece ? pick.m_pPiece->PatternToScreen(pick.m_pt.x, pick.m_pt.y) : style.ModelToScreen(pick.m_pt);
@@ -233,7 +250,7 @@ int CTModify::OnMouseMove(UINT flags, CPoint pt) {
                                       : kCursorModify);
     // While the offset dialog is open the mark follows the typed offset only.
     if (m_bOffsetDialog) return 1;
-    if (m_bBoxPick && HasBoxSelection()) return OnBoxMouseMove(flags, pt);
+    if (HasBoxSelection()) return OnBoxMouseMove(flags, pt);
     const CPickInfo last = m_PickState.m_Pick;
     m_PickState.Reset();
     if (m_pHelper) {
@@ -298,9 +315,11 @@ int CTModify::OnLButtonDown(UINT flags, CPoint pt) {
         RedrawToolGraphics();
         return result;
     }
-    if (!m_pHelper && !m_bLeftBox && pick.m_nKind == PICK_ELEMENT && pick.m_pElement &&
-        pick.m_pElement->GetKind() == DP_REFLINE)
-        return HandRefLineOver(flags, pt);
+    if (!m_pHelper && !m_bLeftBox && IsRefLinePick(pick)) return HandRefLineOver(flags, pt);
+    // Ctrl keeps the pick off points and lines; a box starts only where
+    // nothing lies under the cursor even without it, so a press on a point
+    // with Ctrl held still takes that point.
+    if (!m_pHelper && !m_bLeftBox && (flags & MK_CONTROL)) OnMouseMove(flags & ~MK_CONTROL, pt);
     if (!m_pHelper && (m_bLeftBox || pick.m_nKind == PICK_NONE)) {
         m_bLeftBox = 1;
         if (!m_bBoxPick) {
@@ -350,6 +369,7 @@ int CTModify::HandRefLineOver(UINT flags, CPoint pt) {
 
 int CTModify::OnLButtonUp(UINT flags, CPoint pt) {
     OnMouseMove(flags, pt);
+    DemoteRefLinePick(&m_PickState.m_Pick);
     if (m_pHelper) return m_pHelper->OnLButtonUp(flags, pt);
     if (m_bBoxPick && m_bLeftBox) {
         CompleteLeftBox();
@@ -379,6 +399,7 @@ int CTModify::OnLButtonUp(UINT flags, CPoint pt) {
 }
 
 int CTModify::OnRButtonDown(UINT flags, CPoint pt) {
+    DemoteRefLinePick(&m_PickState.m_Pick);
     if (m_pHelper) {
         if (const int result = m_pHelper->OnRButtonDown(flags, pt)) return result;
     }
@@ -394,8 +415,14 @@ int CTModify::OnRButtonDown(UINT flags, CPoint pt) {
         return OnRButtonDown(flags, pt);
     }
     int result = 0;
+    // A pick at the press, a reference line standing for a free position.
+    auto pickAt = [&](UINT pickFlags) {
+        OnMouseMove(pickFlags, pt);
+        DemoteRefLinePick(&m_PickState.m_Pick);
+        return FoundSomething(m_PickState.m_Pick);
+    };
     if (!m_bLeftBox) {
-        if (!m_bRightBox && OnMouseMove(flags, pt)) {
+        if (!m_bRightBox && pickAt(flags)) {
             if (CTKSTool* tool = PickSubToolForRight()) {
                 result = HandPress(tool, flags, pt, true);
             } else {
@@ -404,7 +431,7 @@ int CTModify::OnRButtonDown(UINT flags, CPoint pt) {
                 if (missing) NotAvailableAt(pt);
                 else CTKSTool::OnRButtonDown(flags, pt);
             }
-        } else {
+        } else if (m_bRightBox || !(flags & MK_CONTROL) || !pickAt(flags & ~MK_CONTROL)) {
             m_bRightBox = 1;
             if (!m_bBoxPick) {
                 m_bBoxPick = 1;
@@ -417,6 +444,7 @@ int CTModify::OnRButtonDown(UINT flags, CPoint pt) {
 }
 
 int CTModify::OnRButtonUp(UINT flags, CPoint pt) {
+    DemoteRefLinePick(&m_PickState.m_Pick);
     const int result = m_pHelper ? m_pHelper->OnRButtonUp(flags, pt) : 0;
     if (!result && m_bBoxPick && m_bRightBox) {
         OnMouseMove(flags, pt);

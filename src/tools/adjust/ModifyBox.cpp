@@ -71,13 +71,21 @@ void AddNodePoints(const Node& node, std::vector<CGDPPoint*>* list) {
 
 // ---- collecting.
 
-int CTModify::OnBoxMouseMove(UINT, CPoint pt) {
-    if (!m_bBoxPick) return 1;
-    m_ptBoxEnd = pt;
+int CTModify::OnBoxMouseMove(UINT flags, CPoint pt) {
     m_PickState.Reset();
     m_PickState.m_nKindMask = PICK_AREA_DRAFTING | PICK_AREA_PIECES;
     m_PickState.m_nElementKinds = DP_POINT | DP_LINE;
     m_PickState.m_nPieceKinds = kBoxPieceKinds;
+    if (!m_bBoxPick) {
+        // A selection is held: the cursor takes what a box takes, never a
+        // single design point, so Enter moves the whole selection wherever
+        // the cursor rests.
+        m_PickState.m_nDetailMask = PD_ELEMENT | PD_PIECE_ELEMENT;
+        CTKSTool::OnMouseMove(flags, pt);
+        RedrawToolGraphics();
+        return 1;
+    }
+    m_ptBoxEnd = pt;
     m_BoxElements.clear();
     m_BoxPrimitives.clear();
     m_BoxPrimitiveSizes.clear();

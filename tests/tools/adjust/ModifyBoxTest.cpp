@@ -220,6 +220,38 @@ TEST_F(ModifyBoxTest, EnterMovesTheBoxSelectionLiveUnderOneEntry) {
     CheckModelInEverySize();
 }
 
+// While a box selection is held the cursor takes what a box takes, never a
+// single point: Enter moves the whole selection wherever the cursor rests,
+// on a chosen point, on a point left out of it, or on the line.
+TEST_F(ModifyBoxTest, EnterWithAHeldBoxMovesTheSelectionWhereverTheCursorRests) {
+    const std::vector<CGDPPoint*> p = NodePoints(m_line);
+    const struct {
+        const char* what;
+        CPoint rest;
+    } cases[] = {
+        {"on a point left out", {5000, 5000}},
+        {"on a chosen point", {1000, 1000}},
+        {"on the line", {5000, 3000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_modify.Reset();
+        std::vector<std::vector<CPoint>> was;
+        for (CGDPPoint* q : p) was.push_back({q->GetPos(0), q->GetPos(1), q->GetPos(2)});
+        LeftBox({500, 500}, {5500, 1500});  // the first two nodes
+        ASSERT_EQ(m_modify.m_MovePoints, Points({p[0], p[1]}));
+        EnterOffset(c.rest, "10", "0");
+        for (int s = 0; s < 3; ++s) {
+            EXPECT_EQ(p[0]->GetPos(s), was[0][s] + CPoint(1000, 0)) << "size " << s;
+            EXPECT_EQ(p[1]->GetPos(s), was[1][s] + CPoint(1000, 0)) << "size " << s;
+            EXPECT_EQ(p[2]->GetPos(s), was[2][s]) << "size " << s;
+        }
+        for (std::size_t i = 0; i < p.size(); ++i)
+            for (int s = 0; s < 3; ++s) p[i]->SetPos(s, was[i][s].x, was[i][s].y);
+    }
+    CheckModelInEverySize();
+}
+
 // Enter over a point, or over a drill hole (its anchor), moves that point:
 // in the base size every size along, in another size only that one.
 TEST_F(ModifyBoxTest, EnterOnADrillHoleMovesItsAnchorPerSize) {

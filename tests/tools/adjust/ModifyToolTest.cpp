@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // An editing tool that records what reaches it and answers as told.
@@ -194,6 +196,83 @@ TEST_F(ModifyTest, AReleaseAwayFromThePressedPointWaitsForTheSecondEnd) {
     EXPECT_EQ(m_modify.m_bPointPressed, 0);
     EXPECT_EQ(m_modify.m_PressPick.m_nKind, PICK_NONE);
     EXPECT_EQ(m_doc.m_nRollBacks, 0);
+}
+
+// A reference line runs across the whole view: a release on it is a release
+// over a free position, so the tool keeps waiting for the run's second end,
+// and a right drag that starts on it is a box like one over nothing.
+TEST_F(ModifyTest, AReferenceLineNeitherEndsTheWaitForASecondEndNorKeepsARightBoxFromStarting) {
+    CTGLine refTool;
+    m_draft.m_classTools[kRefLineToolClass] = &refTool;
+    RefLine(CGDPRefLine::REF_HORIZONTAL, {0, 3000});
+    const CPoint onRef(7000, 3000);
+    ASSERT_TRUE(g_ViewClientRect.PtInRect(Px(onRef)));
+    const int begins = m_draft.m_nRefLineInputBegins;
+    Press(m_modify, {1000, 1000});
+    Release(m_modify, {20000, 30000});
+    ASSERT_EQ(m_modify.m_bPointPressed, 1);
+    // The press while waiting is ignored; the release lies on the reference line.
+    Press(m_modify, onRef);
+    Release(m_modify, onRef);
+    EXPECT_EQ(m_modify.m_bPointPressed, 1);
+    EXPECT_EQ(m_modify.m_PressPick.m_pPoint, m_a);
+    EXPECT_EQ(m_modify.m_PickState.m_Pick.m_nKind, PICK_FREE);
+    EXPECT_EQ(m_modify.GetSubTool(), nullptr);
+    EXPECT_EQ(m_draft.m_nRefLineInputBegins, begins);
+    Click(m_modify, {5000, 1000});
+    EXPECT_EQ(m_modify.m_nSegmentMode, 1);
+    EXPECT_EQ(m_modify.m_SegmentNodes.size(), 2u);
+    EXPECT_TRUE(m_pointCurve.m_events.empty());
+    m_modify.Reset();
+    // A right drag from the reference line over the line's second point.
+    Move(m_modify, onRef);
+    m_modify.OnRButtonDown(MK_RBUTTON, Px(onRef));
+    EXPECT_EQ(m_modify.m_bRightBox, 1);
+    EXPECT_EQ(m_modify.m_bBoxPick, 1);
+    m_modify.OnMouseMove(MK_RBUTTON, Px({4000, 500}));
+    m_modify.OnRButtonUp(0, Px({4000, 500}));
+    EXPECT_EQ(m_modify.m_bRightBox, 1);
+    EXPECT_NE(std::find(m_modify.m_SelElements.begin(), m_modify.m_SelElements.end(), m_b),
+              m_modify.m_SelElements.end());
+    EXPECT_TRUE(m_draft.m_panelPoints.empty());
+    EXPECT_EQ(m_modify.GetSubTool(), nullptr);
+    m_modify.Reset();
+    // A right click on it alone still shows the panel on the release.
+    RightClick(m_modify, onRef);
+    EXPECT_EQ(m_draft.m_panelPoints.size(), 1u);
+    EXPECT_EQ(m_modify.m_bRightBox, 0);
+    m_draft.m_classTools.erase(kRefLineToolClass);
+}
+
+// Ctrl keeps the pick off points and lines, but a box starts only where
+// nothing lies under the cursor without it: a press on a point with Ctrl
+// held starts a run from that point, one over nothing starts a box.
+TEST_F(ModifyTest, ACtrlPressOnADesignPointTakesThePointAndStartsNoBox) {
+    for (UINT button : {UINT(MK_LBUTTON), UINT(MK_RBUTTON)}) {
+        SCOPED_TRACE(button == MK_LBUTTON ? "left" : "right");
+        m_modify.Reset();
+        Move(m_modify, {1000, 1000}, MK_CONTROL);
+        if (button == MK_LBUTTON) {
+            m_modify.OnLButtonDown(MK_CONTROL | MK_LBUTTON, Px({1000, 1000}));
+            EXPECT_EQ(m_modify.m_bPointPressed, 1);
+            EXPECT_EQ(m_modify.m_PressPick.m_pPoint, m_a);
+        } else {
+            m_modify.OnRButtonDown(MK_CONTROL | MK_RBUTTON, Px({1000, 1000}));
+        }
+        EXPECT_EQ(m_modify.m_bLeftBox + m_modify.m_bRightBox, 0);
+        EXPECT_EQ(m_modify.m_bBoxPick, 0);
+    }
+    // The left press with Ctrl, released on the line's second point, chose the run.
+    m_modify.Reset();
+    Press(m_modify, {1000, 1000}, MK_CONTROL);
+    Release(m_modify, {5000, 1000});
+    EXPECT_EQ(m_modify.m_nSegmentMode, 1);
+    EXPECT_EQ(m_modify.m_SegmentNodes.size(), 2u);
+    // Over nothing, Ctrl or not, a press starts a box.
+    m_modify.Reset();
+    Press(m_modify, {30000, 30000}, MK_CONTROL);
+    EXPECT_EQ(m_modify.m_bLeftBox, 1);
+    EXPECT_EQ(m_modify.m_bBoxPick, 1);
 }
 
 TEST_F(ModifyTest, APieceBorderIsHandedOverAtThePressWithItsSegment) {
