@@ -15,6 +15,7 @@
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "tools/BorderPointRemoval.h"
+#include "tools/LengthComparisonRefresh.h"
 #include "tools/adjust/AdjustGuides.h"
 
 #include <cmath>
@@ -99,6 +100,7 @@ void CTModifyBorder::RebuildSegment() {
 void CTModifyBorder::Refresh() {
     if (CGPattern* piece = Piece()) piece->UpdatePrimitive(m_pCurve, 1);
     RebuildSegment();
+    RefreshLengthComparison(GetStyle());
     Redraw();
 }
 
@@ -243,6 +245,7 @@ void CTModifyBorder::DragPoint(UINT flags, CPoint pt) {
     MovePoint(m_pPoint, m_nSize, q.x, q.y);
     m_SeamLine.Follow();
     RebuildSegment();
+    RefreshLengthComparison(style);
 }
 
 void CTModifyBorder::DragTangent(CPoint pt) {
@@ -266,6 +269,7 @@ void CTModifyBorder::DragTangent(CPoint pt) {
     }
     piece->UpdateCtrlPoint(m_pPoint);
     RebuildSegment();
+    RefreshLengthComparison(GetStyle());
 }
 
 // ---- presses.
@@ -380,6 +384,7 @@ void CTModifyBorder::MoveToPoint(int dx, int dy) {
         MovePoint(m_pPoint, m_nSize, target.x, target.y);
         m_SeamLine.Follow();
         RebuildSegment();
+        RefreshLengthComparison(GetStyle());
     }
     m_DragPos = target;
     RedrawToolGraphics();

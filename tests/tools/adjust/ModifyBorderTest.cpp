@@ -11,6 +11,7 @@
 #include "tooldialogs/DialogText.h"
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tools/adjust/ModifyBorder.h"
+#include "tools/LengthComparisonRefresh.h"
 
 #include <cmath>
 #include <utility>
@@ -145,6 +146,76 @@ TEST_F(ModifyBorderTest, DeletionsThatAreRefusedKeepTheBytesAndTheOthersTakeWhat
         Border(square)->GetCtrlPointByIndex(1)->m_nType = type;
         m_modify.Reset();
     }
+}
+
+// The open length comparison is told whenever the border changes under the
+// tool: each step of a drag, each typed value of the offset dialog, and a
+// deleted corner; the corner stands where the change put it when it is told.
+TEST_F(ModifyBorderTest, TheLengthComparisonIsToldOfEveryChangeWhileItHappens) {
+    static CGDPPoint* s_watched;
+    static std::vector<CPoint> s_told;
+    static int s_calls;
+    const LengthComparisonRefresh kept = g_RefreshLengthComparison;
+    g_RefreshLengthComparison = [](CGStyle*) {
+        ++s_calls;
+        if (s_watched) s_told.push_back(s_watched->GetPos(1));
+    };
+    g_UsePointOffsetDialog = 0;
+    Square();
+    struct Case {
+        const char* what;
+        std::function<void(CGPattern*)> act;
+        std::vector<CPoint> told;  // the corner's base-size places, in order
+    } cases[] = {
+        {"a drag",
+         [&](CGPattern* piece) {
+             HoldSegment(piece, {4000, 0}, {8000, 0});
+             Click(m_modify, PieceAt(piece, {8000, 0}));
+             ASSERT_EQ(m_border.m_nState, CTModifyBorder::kDragging);
+             s_told.clear();
+             Move(m_modify, PieceAt(piece, {9000, 1000}), MK_CONTROL);
+             Move(m_modify, PieceAt(piece, {9500, 1500}), MK_CONTROL);
+         },
+         {{9000, 1000}, {9500, 1500}}},
+        {"typed offsets",
+         [&](CGPattern* piece) {
+             HoldSegment(piece, {4000, 0}, {8000, 0});
+             ASSERT_EQ(m_border.m_nState, CTModifyBorder::kOnPoint);
+             m_runner.ExpectDialog<CMoveAmountDlg>(IDD_MOVE_AMOUNT, [&](CMoveAmountDlg& dlg) {
+                 s_told.clear();
+                 const CPoint shown = piece->RotatePoint(700, 0);
+                 dlg.m_strX = DialogLengthText(shown.x);
+                 dlg.m_strY = DialogLengthText(-shown.y);
+                 dlg.OnChangeXY();
+                 dlg.OnCancel();
+             });
+             m_modify.OnEnterDown();
+             m_modify.OnEnterUp();
+         },
+         {{8700, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGPattern* piece = PieceNow();
+        s_watched = Corners(piece)[1];
+        c.act(piece);
+        ASSERT_EQ(s_told.size(), c.told.size());
+        for (std::size_t i = 0; i < c.told.size(); ++i) {
+            EXPECT_NEAR(s_told[i].x, c.told[i].x, 15) << i;
+            EXPECT_NEAR(s_told[i].y, c.told[i].y, 15) << i;
+        }
+        m_modify.Cancel();
+    }
+    // A corner deleted.
+    s_watched = nullptr;
+    CGPattern* piece = PieceNow();
+    HoldSegment(piece, {4000, 0}, {8000, 0});
+    ASSERT_EQ(m_border.m_nState, CTModifyBorder::kOnPoint);
+    s_calls = 0;
+    m_modify.OnDeleteDown();
+    EXPECT_EQ(Border(piece)->GetCtrlPointCount(), 3);
+    EXPECT_GE(s_calls, 1);
+    g_RefreshLengthComparison = kept;
 }
 
 TEST_F(ModifyBorderTest, InsertAddsAPointAndAClickOnTheBorderAddsOneAndDragsIt) {
