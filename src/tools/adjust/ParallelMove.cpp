@@ -501,5 +501,4 @@ void CTParallelMove_P::Draw(CDC* dc) {
         for (std::size_t i = 0; i < m_Runs.size(); ++i)
             DrawPointList(m_Runs[i].front()->GetCurve()->GetPattern(), dc, m_Previews[i], 0, width, g_MarkColor1);
     }
-    if (m_bBoxPick) DrawBoxOutline(dc, ToolLineWidth(), g_MarkColor1);
 }

@@ -35,6 +35,8 @@ public:
     void Finish() override;
     int UndoStep() override { return 0; }
     void Draw(CDC* dc) override;
+    // The band is a thin rectangle, apart from the thicker chosen parts.
+    float BoxOutlineWidth() const override { return 1.0f; }
     int CanUndoStep() override { return 0; }
 
     // The distance dialog's owner side: every typed distance moves the runs.

@@ -2,13 +2,16 @@
 // file's bytes as undo entries: pieces turned 30 degrees whose corners but
 // the first move 1 mm a size in x; their right edges moved sideways.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GSeamAllowance.h"
 #include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
 #include "tooldialogs/ParallelMoveDlg.h"
 #include "tools/adjust/ParallelMove.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -273,6 +276,24 @@ TEST_F(ParallelMoveTest, ClicksAndBandsToggleParts) {
     EXPECT_EQ(m_tool.m_Selection.size(), 2u);
     band({19000, -1000}, {22000, 13000});
     EXPECT_TRUE(m_tool.m_Selection.empty());
+    // While a band is dragged over a chosen part it is a one-pixel outline,
+    // whatever the line thickness of the chosen parts.
+    const float thickness = g_LineThickness;
+    g_LineThickness = 2.0f;
+    Click(m_tool, At({20000, 3000}));
+    ASSERT_EQ(m_tool.m_Selection.size(), 1u);
+    const CPoint from = Px(At({19000, -1000})), to = Px(At({22000, 13000}));
+    m_tool.OnMouseMove(0, from);
+    m_tool.OnLButtonDown(MK_LBUTTON, from);
+    m_tool.OnMouseMove(MK_LBUTTON, to);
+    ASSERT_EQ(m_tool.m_bBoxPick, 1);
+    CRecordingDC dc;
+    m_tool.Draw(&dc);
+    EXPECT_EQ(BoxOutlinePenWidth(dc, from, to), 1);
+    const std::vector<int> widths = PolylinePenWidths(dc);
+    EXPECT_EQ(*std::max_element(widths.begin(), widths.end()), 3) << "the chosen part";
+    m_tool.OnLButtonUp(0, to);
+    g_LineThickness = thickness;
 }
 
 }  // namespace
