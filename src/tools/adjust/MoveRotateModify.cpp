@@ -62,6 +62,21 @@ CPoint AlongFrom(const CPointList& poly, CPoint from, double distance) {
 
 // The crossing nearest to m within r of a line of the first list with
 // another line of the second (lines whose bounds, widened by r, hold m).
+// The crossing of two polylines nearest to m and its distance; false when
+// they do not cross.
+bool NearestCrossingOfPair(const CPointList& a, const CPointList& b, CPoint m, CPoint* at, double* distance) {
+    CPointList crossings;
+    if (!IntersectPolylines(a, b, crossings)) return false;
+    bool found = false;
+    for (CPoint c : crossings)
+        if (const double d = ExactDistance(c, m); !found || d < *distance) {
+            *distance = d;
+            *at = c;
+            found = true;
+        }
+    return found;
+}
+
 bool NearestCrossing(const std::vector<CGDPLine*>& first, const std::vector<CGDPLine*>& second, CPoint m, double r,
                      int base, CPoint* at, CGDPLine** a, CGDPLine** b) {
     auto nearM = [&](CGDPLine* line) {
@@ -79,16 +94,15 @@ bool NearestCrossing(const std::vector<CGDPLine*>& first, const std::vector<CGDP
         const CPointList pp = Polyline(p, base);
         for (CGDPLine* q : second2) {
             if (q == p) continue;
-            CPointList crossings;
-            if (!IntersectPolylines(pp, Polyline(q, base), crossings)) continue;
-            for (CPoint c : crossings)
-                if (const double d = ExactDistance(c, m); d < best) {
-                    best = d;
-                    *at = c;
-                    *a = p;
-                    *b = q;
-                    found = true;
-                }
+            CPoint c;
+            double d = 0.0;
+            if (NearestCrossingOfPair(pp, Polyline(q, base), m, &c, &d) && d < best) {
+                best = d;
+                *at = c;
+                *a = p;
+                *b = q;
+                found = true;
+            }
         }
     }
     return found;
@@ -469,11 +483,21 @@ bool CTMoveRotateModify::PickNodesAndPoints(CPoint m) {
     return true;
 }
 
+void CTMoveRotateModify::KeepShorterPart(CPickInfo* pick, CGDPLine* line, CPoint hit) const {
+    const CPointList poly = Polyline(line, Base());
+    CPointList before, after;
+    PolylineSplitAtPoint(StyleUnitsPerMM(), poly, hit.x, hit.y, before, after);
+    const bool first = PolylineLength(before) <= PolylineLength(after);
+    pick->m_Line1.m_Polyline = first ? before : after;
+    pick->m_ptRef = first ? poly.GetHead() : poly.GetTail();
+    pick->m_bFromStart = first ? 1 : 0;
+    pick->m_nDistance = PolylineLength(pick->m_Line1.m_Polyline);
+}
+
 bool CTMoveRotateModify::PickOnLines(CPoint m) {
     CPickInfo& pick = m_PickState.m_Pick;
     const int base = Base();
     const double r = Radius();
-    const int u = StyleUnitsPerMM();
     for (std::size_t i = 0; i < m_Groups.size(); ++i)
         for (const CMoveRotateSide* side : {&m_Groups[i].side1, &m_Groups[i].side2}) {
             CPoint hit;
@@ -493,19 +517,12 @@ bool CTMoveRotateModify::PickOnLines(CPoint m) {
             CPoint hit;
             double d = 0.0;
             if (!line->HitTest(m.x, m.y, r, base, &hit, &d)) continue;
-            const CPointList poly = Polyline(line, base);
-            CPointList before, after;
-            PolylineSplitAtPoint(u, poly, hit.x, hit.y, before, after);
-            const bool first = PolylineLength(before) <= PolylineLength(after);
             pick.Clear();
             pick.m_nKind = PICK_ON_LINE;
             pick.m_pt = hit;
             pick.m_Line1.m_pLine = line;
-            pick.m_Line1.m_Polyline = first ? before : after;
             pick.m_pElement = line;
-            pick.m_ptRef = first ? poly.GetHead() : poly.GetTail();
-            pick.m_bFromStart = first ? 1 : 0;
-            pick.m_nDistance = PolylineLength(pick.m_Line1.m_Polyline);
+            KeepShorterPart(&pick, line, hit);
             m_HotGroup = static_cast<int>(i);
             return true;
         }
@@ -940,20 +957,20 @@ CPickInfo CTMoveRotateModify::SnapDragTarget(UINT flags, CPoint m) {
         box.InflateRect(static_cast<int>(r), static_cast<int>(r));
         if (box.PtInRect(m)) near.emplace_back(line, Polyline(line, base));
     }
+    // The first pair whose crossing nearest to the cursor lies within r: a
+    // pair that crosses twice near the cursor snaps to the nearer crossing.
     for (std::size_t i = 0; i < near.size(); ++i)
         for (std::size_t j = i + 1; j < near.size(); ++j) {
-            CPointList crossings;
-            if (!IntersectPolylines(near[i].second, near[j].second, crossings)) continue;
-            for (CPoint c : crossings)
-                if (ExactDistance(c, m) < r) {
-                    pick.m_nKind = PICK_CROSSING;
-                    pick.m_pt = c;
-                    pick.m_Line1.m_pLine = near[i].first;
-                    pick.m_Line1.m_Polyline = near[i].second;
-                    pick.m_Line2.m_pLine = near[j].first;
-                    pick.m_Line2.m_Polyline = near[j].second;
-                    return pick;
-                }
+            CPoint c;
+            double d = 0.0;
+            if (!NearestCrossingOfPair(near[i].second, near[j].second, m, &c, &d) || d >= r) continue;
+            pick.m_nKind = PICK_CROSSING;
+            pick.m_pt = c;
+            pick.m_Line1.m_pLine = near[i].first;
+            pick.m_Line1.m_Polyline = near[i].second;
+            pick.m_Line2.m_pLine = near[j].first;
+            pick.m_Line2.m_Polyline = near[j].second;
+            return pick;
         }
     for (CGDPLine* line : lines) {
         CPoint hit;
@@ -963,6 +980,7 @@ CPickInfo CTMoveRotateModify::SnapDragTarget(UINT flags, CPoint m) {
             pick.m_pt = hit;
             pick.m_Line1.m_pLine = line;
             pick.m_pElement = line;
+            KeepShorterPart(&pick, line, hit);
             return pick;
         }
     }

@@ -149,6 +149,9 @@ private:
     bool PickSeamPoints(CPoint m);
     bool PickNodesAndPoints(CPoint m);
     bool PickOnLines(CPoint m);
+    // The shorter of the line's two parts at the hit into the pick: the part,
+    // the line end it runs to, its length and whether it starts the line.
+    void KeepShorterPart(CPickInfo* pick, CGDPLine* line, CPoint hit) const;
     void FillSeamPart(const CMoveRotateSide& side, CPoint hit);
     void ClickSide(CMoveRotateSide& side, bool second);
     void ClickSideEnd(CMoveRotateSide& side, bool second);

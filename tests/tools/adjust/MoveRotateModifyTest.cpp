@@ -516,6 +516,62 @@ TEST_F(MoveRotateModifyTest, AFreePositionWhileASideIsPickedIsAnXMark) {
 // A dragged node shows what it would land on: a node of another copy line
 // with that line and its nodes, a point on a copy line with the line
 // highlighted and an X mark, a free position (Ctrl) with an X mark.
+// A dragged node lands on a line at a point of it with the line's shorter
+// part at that point (shown as the pick's part), and on the nearer of two
+// crossings when a front line crosses the armhole twice near the cursor.
+TEST_F(MoveRotateModifyTest, TheDragTargetTakesTheShorterPartAndTheNearestCrossing) {
+    const double r = g_PickRadius * m_style->GetViewScale();
+    ASSERT_LT(r, 400.0);
+    // The front armhole B(9000, 12000) to C(14000, -3000): its direction d and
+    // normal n; a zigzag crosses it at X1 (0.6 r from X2 along it) and at X2.
+    const double len = std::hypot(5000.0, 15000.0);
+    const double dx = 5000.0 / len, dy = -15000.0 / len, nx = -dy, ny = dx;
+    auto at = [](double x, double y) { return CPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))); };
+    const double x2 = 9000 + 0.3 * 5000, y2 = 12000 - 0.3 * 15000;
+    const double x1 = x2 + 0.6 * r * dx, y1 = y2 + 0.6 * r * dy, h = 3 * r;
+    Line({Hidden(at(x1 - h * nx, y1 - h * ny)), Hidden(at(x1 + h * nx, y1 + h * ny)),
+          Hidden(at(x2 + h * nx, y2 + h * ny)), Hidden(at(x2 - h * nx, y2 - h * ny))});
+    // The join of JoinShoulders, with the zigzag taken into the front too.
+    Click(m_tool, {50000, 2000});
+    Click(m_tool, {3000, 4000});
+    ASSERT_EQ(m_tool.m_nStep, 4);
+    Click(m_tool, {54800, 13600});
+    Click(m_tool, {49500, -1000});
+    Click(m_tool, {11500, 4500}, MK_SHIFT);
+    const std::size_t members = m_tool.m_Groups[0].lineCopies.size() + m_tool.m_Groups[1].lineCopies.size();
+    Click(m_tool, at((x1 + x2) / 2 + h * nx, (y1 + y2) / 2 + h * ny), MK_SHIFT);
+    ASSERT_EQ(m_tool.m_Groups[0].lineCopies.size() + m_tool.m_Groups[1].lineCopies.size(), members + 1);
+    RightClick(m_tool, {70000, 70000});
+    ASSERT_EQ(m_tool.m_nStep, 0);
+    Press(m_tool, {15000, 4000});
+    ASSERT_EQ(m_tool.m_nStep, 5);
+    const CPickInfo& pick = m_tool.m_PickState.m_Pick;
+    {
+        SCOPED_TRACE("the nearer of two crossings");
+        Move(m_tool, at(x2 + 0.1 * r * nx, y2 + 0.1 * r * ny));
+        ASSERT_EQ(pick.m_nKind, PICK_CROSSING);
+        ExpectNear(pick.m_pt, at(x2, y2), 3);
+    }
+    {
+        SCOPED_TRACE("a point on the armhole, nearer its start");
+        const CPoint hit(10000, 9000);
+        Move(m_tool, hit);
+        ASSERT_EQ(pick.m_nKind, PICK_ON_LINE);
+        ExpectNear(pick.m_pt, hit, 3);
+        ASSERT_EQ(pick.m_Line1.m_Polyline.GetCount(), 2);
+        ExpectNear(pick.m_Line1.m_Polyline.GetHead(), {9000, 12000});
+        ExpectNear(pick.m_Line1.m_Polyline.GetTail(), hit, 3);
+        EXPECT_EQ(pick.m_bFromStart, 1);
+        EXPECT_NEAR(pick.m_nDistance, len / 5, 5);
+        // The part is what the drag shows on the line.
+        CMarkProbe<CTMoveRotateModify> probe;
+        CRecordingDC drawn, part;
+        m_tool.Draw(&drawn);
+        probe.DrawPointList(nullptr, &part, pick.m_Line1.m_Polyline, 0, ToolLineWidth(), g_MarkColor1);
+        EXPECT_TRUE(DrawsWithin(drawn, part));
+    }
+}
+
 TEST_F(MoveRotateModifyTest, TheDragTargetShowsWhatTheNodeLandsOn) {
     JoinShoulders();
     Press(m_tool, {15000, 4000});
