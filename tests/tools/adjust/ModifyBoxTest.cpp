@@ -225,6 +225,13 @@ TEST_F(ModifyBoxTest, EnterMovesTheBoxSelectionLiveUnderOneEntry) {
 // on a chosen point, on a point left out of it, or on the line.
 TEST_F(ModifyBoxTest, EnterWithAHeldBoxMovesTheSelectionWhereverTheCursorRests) {
     const std::vector<CGDPPoint*> p = NodePoints(m_line);
+    CGPattern* piece = Piece({{0, 0}, {8000, 0}, {8000, 6000}, {0, 6000}}, {40000, 20000});
+    auto* anchor = new CGDPPoint(piece, 0, 1);
+    anchor->SetPos(-1, 2000, 1000);
+    piece->AddCtrlPoint(anchor);
+    auto* hole = new CGDrillHole(piece, anchor, CGDrillAttr());
+    piece->AddPrimitive(hole);
+    piece->AddToSize(-1, hole);
     const struct {
         const char* what;
         CPoint rest;
@@ -232,6 +239,7 @@ TEST_F(ModifyBoxTest, EnterWithAHeldBoxMovesTheSelectionWhereverTheCursorRests) 
         {"on a point left out", {5000, 5000}},
         {"on a chosen point", {1000, 1000}},
         {"on the line", {5000, 3000}},
+        {"on a drill hole", PieceAt(piece, {2000, 1000})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -246,6 +254,7 @@ TEST_F(ModifyBoxTest, EnterWithAHeldBoxMovesTheSelectionWhereverTheCursorRests) 
             EXPECT_EQ(p[1]->GetPos(s), was[1][s] + CPoint(1000, 0)) << "size " << s;
             EXPECT_EQ(p[2]->GetPos(s), was[2][s]) << "size " << s;
         }
+        EXPECT_EQ(anchor->GetPos(1), CPoint(2000, 1000));
         for (std::size_t i = 0; i < p.size(); ++i)
             for (int s = 0; s < 3; ++s) p[i]->SetPos(s, was[i][s].x, was[i][s].y);
     }
