@@ -79,6 +79,19 @@ public:
 };
 
 
+// One drill hole on an anchor point of the piece, at `at` in the base size
+// and `step` further in x a size; the anchor is returned.
+inline CGDPPoint* AddDrillHole(CGPattern* piece, CPoint at, int step = 0) {
+    auto* anchor = new CGDPPoint(piece, 0, 1);
+    const int base = piece->GetStyle()->GetBaseSizeIndex();
+    for (int s = 0; s < anchor->GetPosCount(); ++s) anchor->SetPos(s, at.x + step * (s - base), at.y);
+    piece->AddCtrlPoint(anchor);
+    auto* hole = new CGDrillHole(piece, anchor, CGDrillAttr());
+    piece->AddPrimitive(hole);
+    piece->AddToSize(-1, hole);
+    return anchor;
+}
+
 // Three drill holes 10 mm apart, at (1000, 1000), (2000, 1000) and
 // (3000, 1000), along a line of the piece that the piece shows no curve
 // of: only the row is picked there.

@@ -226,12 +226,7 @@ TEST_F(ModifyBoxTest, EnterMovesTheBoxSelectionLiveUnderOneEntry) {
 TEST_F(ModifyBoxTest, EnterWithAHeldBoxMovesTheSelectionWhereverTheCursorRests) {
     const std::vector<CGDPPoint*> p = NodePoints(m_line);
     CGPattern* piece = Piece({{0, 0}, {8000, 0}, {8000, 6000}, {0, 6000}}, {40000, 20000});
-    auto* anchor = new CGDPPoint(piece, 0, 1);
-    anchor->SetPos(-1, 2000, 1000);
-    piece->AddCtrlPoint(anchor);
-    auto* hole = new CGDrillHole(piece, anchor, CGDrillAttr());
-    piece->AddPrimitive(hole);
-    piece->AddToSize(-1, hole);
+    CGDPPoint* anchor = AddDrillHole(piece, {2000, 1000});
     const struct {
         const char* what;
         CPoint rest;
@@ -265,12 +260,7 @@ TEST_F(ModifyBoxTest, EnterWithAHeldBoxMovesTheSelectionWhereverTheCursorRests) 
 // in the base size every size along, in another size only that one.
 TEST_F(ModifyBoxTest, EnterOnADrillHoleMovesItsAnchorPerSize) {
     CGPattern* piece = Piece({{0, 0}, {8000, 0}, {8000, 6000}, {0, 6000}}, {40000, 20000});
-    auto* anchor = new CGDPPoint(piece, 0, 1);
-    for (int s = 0; s < 3; ++s) anchor->SetPos(s, 2000 + 100 * (s - 1), 1000);
-    piece->AddCtrlPoint(anchor);
-    auto* hole = new CGDrillHole(piece, anchor, CGDrillAttr());
-    piece->AddPrimitive(hole);
-    piece->AddToSize(-1, hole);
+    CGDPPoint* anchor = AddDrillHole(piece, {2000, 1000}, 100);
     const struct {
         const char* what;
         int shown;  // -1 every size

@@ -376,12 +376,7 @@ TEST_F(DistanceTool, NotchesAndHolesGivePoints) {
     EXPECT_EQ(m_tool.IsRecordAllowed(), 0);
 
     m_tool.Cancel();
-    auto* anchor = new CGDPPoint(piece, 0, 1);
-    anchor->SetPos(-1, 2000, 1000);
-    piece->AddCtrlPoint(anchor);
-    auto* hole = new CGDrillHole(piece, anchor, CGDrillAttr());
-    piece->AddPrimitive(hole);
-    piece->AddToSize(-1, hole);
+    CGDPPoint* anchor = AddDrillHole(piece, {2000, 1000});
     ClickPoint(Corner(piece, 0));
     Click(m_tool, PieceAt(piece, anchor->GetPos(1)));
     ASSERT_EQ(m_tool.GetAddedPoints().size(), 2u);

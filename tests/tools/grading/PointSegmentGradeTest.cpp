@@ -33,15 +33,6 @@ protected:
     CGPattern* Quad(double angle = 0.0, CPoint offset = CPoint(40000, 0)) {
         return Piece({{0, 0}, {8000, 0}, {8000, 6000}, {0, 6000}}, offset, angle);
     }
-    CGDPPoint* AddDrillHole(CGPattern* piece, CPoint at) {
-        auto* anchor = new CGDPPoint(piece, 0, 1);
-        anchor->SetPos(-1, at.x, at.y);
-        piece->AddCtrlPoint(anchor);
-        auto* hole = new CGDrillHole(piece, anchor, CGDrillAttr());
-        piece->AddPrimitive(hole);
-        piece->AddToSize(-1, hole);
-        return anchor;
-    }
     // Clicks at points of the piece's frame.
     void ClickAt(CGPattern* piece, CPoint p, UINT flags = 0) { Click(m_tool, PieceAt(piece, p), flags); }
     int CountPiecePoints(const CGPattern* piece) const {
