@@ -36,6 +36,24 @@ protected:
             out.push_back(border->GetNextCtrlPoint(pos)->m_pPoint);
         return out;
     }
+    // A curve from corner (0, 0) to corner (8000, 0) over three curve points,
+    // closed by straight sides.
+    CGPattern* CurvedPiece(CPoint offset) {
+        CGPattern* piece =
+            Piece({{0, 0}, {2000, -800}, {4000, -1000}, {6000, -800}, {8000, 0}, {8000, 6000}, {0, 6000}}, offset);
+        for (int i : {1, 2, 3}) Border(piece)->GetCtrlPointByIndex(i)->m_nType = CPT_CURVE;
+        Border(piece)->SetModified(-1);
+        return piece;
+    }
+    // A point of the curved piece's curve between its first two curve points.
+    CPoint OnTheCurve(CGPattern* piece) const {
+        CPointList outline;
+        Border(piece)->GetPolyline(1, &outline);
+        CPoint on = outline.GetHead();
+        for (CPoint p : outline)
+            if (p.y < -300 && p.x > 2500 && p.x < 3500) on = p;
+        return on;
+    }
     // Hands the segment under a piece point over and rests on another.
     void HoldSegment(CGPattern* piece, CPoint on, CPoint rest) {
         Click(m_modify, PieceAt(piece, on));
@@ -149,8 +167,9 @@ TEST_F(ModifyBorderTest, DeletionsThatAreRefusedKeepTheBytesAndTheOthersTakeWhat
 }
 
 // The open length comparison is told whenever the border changes under the
-// tool: each step of a drag, each typed value of the offset dialog, and a
-// deleted corner; the corner stands where the change put it when it is told.
+// tool: each step of a drag of a corner or of a tangent point, each typed
+// value of the offset dialog, and a deleted corner; the moved point stands
+// where the change put it when it is told.
 TEST_F(ModifyBorderTest, TheLengthComparisonIsToldOfEveryChangeWhileItHappens) {
     static CGDPPoint* s_watched;
     static std::vector<CPoint> s_told;
@@ -215,6 +234,21 @@ TEST_F(ModifyBorderTest, TheLengthComparisonIsToldOfEveryChangeWhileItHappens) {
     m_modify.OnDeleteDown();
     EXPECT_EQ(Border(piece)->GetCtrlPointCount(), 3);
     EXPECT_GE(s_calls, 1);
+    m_modify.Reset();
+    // A tangent point dragged out of the curve's end corner with Ctrl.
+    CGPattern* curved = CurvedPiece({40000, 20000});
+    HoldSegment(curved, OnTheCurve(curved), {8000, 0});
+    ASSERT_EQ(m_border.m_nState, CTModifyBorder::kOnPoint);
+    Rest(m_modify, PieceAt(curved, {8000, 0}));
+    m_modify.OnCtrlDown();
+    ASSERT_EQ(m_border.m_nState, CTModifyBorder::kTangent);
+    s_watched = m_border.m_pPoint;
+    s_told.clear();
+    Move(m_modify, PieceAt(curved, {9000, -2000}));
+    ASSERT_EQ(s_told.size(), 1u);
+    EXPECT_NEAR(s_told[0].x, 9000, 15);
+    EXPECT_NEAR(s_told[0].y, -2000, 15);
+    m_modify.Cancel();
     g_RefreshLengthComparison = kept;
 }
 
@@ -310,11 +344,7 @@ TEST_F(ModifyBorderTest, ADraggedCornerSnapsToAnotherPiecesPointUnlessCtrlIsHeld
 }
 
 TEST_F(ModifyBorderTest, KeysAndTheRightButtonOnACurveSegment) {
-    // A curve from corner (0, 0) to corner (8000, 0) over three curve points.
-    Piece({{0, 0}, {2000, -800}, {4000, -1000}, {6000, -800}, {8000, 0}, {8000, 6000}, {0, 6000}}, {40000, 0});
-    CGBorder* border = Border(PieceNow());
-    for (int i : {1, 2, 3}) border->GetCtrlPointByIndex(i)->m_nType = CPT_CURVE;
-    border->SetModified(-1);
+    CurvedPiece({40000, 0});
     g_UsePointOffsetDialog = 0;
     g_ShowChordHeight = 1;
     struct Case {
@@ -354,12 +384,7 @@ TEST_F(ModifyBorderTest, KeysAndTheRightButtonOnACurveSegment) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g_EqualParts = 2;
-        CPointList outline;
-        Border(PieceNow())->GetPolyline(1, &outline);
-        CPoint on = outline.GetHead();
-        for (CPoint p : outline)
-            if (p.y < -300 && p.x > 2500 && p.x < 3500) on = p;
-        HoldSegment(PieceNow(), on, {4000, -3000});
+        HoldSegment(PieceNow(), OnTheCurve(PieceNow()), {4000, -3000});
         c.act();
         c.check();
         CheckModelInEverySize();
