@@ -341,11 +341,7 @@ TEST_F(ProportionModifyTest, APieceRunAndItsDragAreDrawnAsOnADraftingLine) {
     Move(m_tool, PieceAt(piece, {5000, 4000}));
     CRecordingDC run;
     m_tool.Draw(&run);
-    for (CGDCtrlPoint* node : m_piece.m_PickedNodes) {
-        CRecordingDC mark;
-        node->Draw(&mark, 1, piece->GetPlacement(), g_MarkColor1, view);
-        EXPECT_TRUE(DrawsWithin(run, mark));
-    }
+    EXPECT_TRUE(NodeMarksWithin(run, m_piece.m_PickedNodes, 1, piece));
     EXPECT_TRUE(DrawsWithin(run, *pointMark({5000, 4000}))) << "the node under the cursor";
     EXPECT_FALSE(DrawsWithin(run, *pointMark({3000, 3000})));
 
