@@ -219,6 +219,9 @@ public:
     // 0 when the tool's own preview stands in for the hovered line: the base
     // then draws neither the line nor its equal-division dots.
     virtual int ShowsHoveredLine() const { return 1; }
+    // 0 while the tool's own marks inside the box being dragged stand for
+    // the segments it crosses: the base then leaves those segments out.
+    virtual int ShowsBoxSegments() const { return 1; }
     // 1 while the tool's unfinished step keeps working copies as hidden
     // elements of the style: a save resets the tool first, so that the file
     // never holds them.

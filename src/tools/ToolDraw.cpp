@@ -184,9 +184,10 @@ void CTKSTool::DrawBase(CDC* dc, bool withPick, bool withTexts) {
         for (CGDPPrimitive* e : m_BoxElements) HighlightDraftElement(dc, e);
         for (std::size_t i = 0; i < m_BoxPrimitives.size(); ++i)
             HighlightPrimitive(dc, m_BoxPrimitives[i], m_BoxPrimitiveSizes[i], false);
-        for (const CLineRef& segment : m_BoxSegments)
-            DrawPointList(segment.m_pCurve ? segment.m_pCurve->GetPattern() : nullptr, dc, segment.m_Polyline, 0, width,
-                          g_MarkColor1);
+        if (ShowsBoxSegments())
+            for (const CLineRef& segment : m_BoxSegments)
+                DrawPointList(segment.m_pCurve ? segment.m_pCurve->GetPattern() : nullptr, dc, segment.m_Polyline, 0,
+                              width, g_MarkColor1);
         DrawBoxOutline(dc, BoxOutlineWidth(), g_MarkColor1);
     }
     const CPickInfo& pick = m_PickState.m_Pick;

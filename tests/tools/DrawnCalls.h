@@ -4,9 +4,11 @@
 // where it expects them.
 #pragma once
 
+#include "model/elements/GDPLine.h"
 #include "model/elements/GStyle.h"
 #include "model/piece/GPattern.h"
 #include "platform/RecordingDC.h"
+#include "settings/ViewSettings.h"
 #include "tools/TKSTool.h"
 
 #include <algorithm>
@@ -77,6 +79,19 @@ inline int BoxOutlinePenWidth(const CRecordingDC& dc, CPoint a, CPoint b) {
 inline bool DrawsWithin(const CRecordingDC& whole, const CRecordingDC& part) {
     const std::vector<std::string> w = DrawnCallTexts(whole), p = DrawnCallTexts(part);
     return !p.empty() && std::search(w.begin(), w.end(), p.begin(), p.end()) != w.end();
+}
+
+// 1 when every node stands in the drawing by its own mark in the first mark
+// colour, in the piece's frame and the size.
+inline bool NodeMarksWithin(const CRecordingDC& whole, const std::vector<CGDCtrlPoint*>& nodes, int size,
+                            CGPattern* piece) {
+    const CViewTransform view = piece->GetPlacedView(CTKSTool::GetStyle()->GetViewScale());
+    for (CGDCtrlPoint* node : nodes) {
+        CRecordingDC mark;
+        node->Draw(&mark, size, piece->GetPlacement(), g_MarkColor1, view);
+        if (!DrawsWithin(whole, mark)) return false;
+    }
+    return true;
 }
 
 template <class Tool>

@@ -192,6 +192,15 @@ void CTParallelModify::Draw(CDC* dc) {
 
 void CTParallelModify::ApplyMove(int, int) {}
 
+void CTParallelModify::DrawAxisLockLine(CDC* dc) const {
+    if (!m_bAxisLock || !m_pMovingPoint || m_SourcePoints.empty()) return;
+    const CGDPPoint* source = FindCounterpart(m_pMovingPoint, m_Copies, m_SourcePoints);
+    CPointList axis;
+    if (source) axis.AddTail(source->GetPos(m_nPickSize));
+    axis.AddTail(m_pMovingPoint->GetPos(m_nPickSize));
+    DrawPointList(m_pPiece, dc, axis, 0, ToolLineWidth(), g_MarkColor1);
+}
+
 void CTParallelModify::DrawPolylineOf(CDC* dc, CGDPLine* line, int size) const {
     if (!line) return;
     CPointList polyline;
@@ -670,12 +679,6 @@ void CTParallelModify_D::Draw(CDC* dc) {
     if (m_pMovingPoint) {
         const CPoint at = m_pMovingPoint->GetPos(m_nPickSize);
         DrawPointMark(m_pPiece, dc, at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
-        if (m_bAxisLock && !m_SourcePoints.empty()) {
-            const CGDPPoint* source = FindCounterpart(m_pMovingPoint, m_Copies, m_SourcePoints);
-            CPointList axis;
-            if (source) axis.AddTail(source->GetPos(m_nPickSize));
-            axis.AddTail(at);
-            DrawPointList(m_pPiece, dc, axis, 0, ToolLineWidth(), g_MarkColor1);
-        }
+        DrawAxisLockLine(dc);
     }
 }

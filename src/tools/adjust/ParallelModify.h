@@ -88,6 +88,9 @@ protected:
     // The engaged variant's mouse move at a press, as the variant's own.
     int TryVariant(CTKSTool* variant, UINT flags, CPoint pt);
     void DrawPolylineOf(CDC* dc, CGDPLine* line, int size) const;
+    // With the axis lock, the line from the moving point's old position to
+    // its present one.
+    void DrawAxisLockLine(CDC* dc) const;
 
     int m_bUndoSaved = 0;
     CGStyle* m_pCopyStyle = nullptr;

@@ -625,11 +625,5 @@ void CTParallelModify_P::Draw(CDC* dc) {
     for (CGDPPoint* p : m_FollowersBefore) dot(p);
     for (CGDPPoint* p : m_FollowersAfter) dot(p);
     CTKSTool::Draw(dc);
-    if (m_bAxisLock && m_pMovingPoint) {
-        const CGDPPoint* source = FindCounterpart(m_pMovingPoint, m_Copies, m_SourcePoints);
-        CPointList axis;
-        if (source) axis.AddTail(source->GetPos(m_nPickSize));
-        axis.AddTail(m_pMovingPoint->GetPos(m_nPickSize));
-        DrawPointList(m_pPiece, dc, axis, 0, ToolLineWidth(), g_MarkColor1);
-    }
+    DrawAxisLockLine(dc);
 }

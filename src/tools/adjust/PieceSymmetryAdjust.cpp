@@ -42,11 +42,6 @@ CPointList CurvePolyline(const CGAssistantCurve* curve, int size) {
     return out;
 }
 
-bool NearTo(CPoint a, CPoint b, double tol, double* d) {
-    PointDistanceEx(a, b, *d);
-    return *d <= tol;
-}
-
 }  // namespace
 
 CTPTNSymmetryAdjust::CTPTNSymmetryAdjust() { CTPTNSymmetryAdjust::Reset(); }
@@ -191,22 +186,20 @@ void CTPTNSymmetryAdjust::AxisInEverySize() {
 bool CTPTNSymmetryAdjust::HoverSegments(CPoint at) {
     CPickInfo& pick = m_PickState.m_Pick;
     const double tol = Tolerance();
-    double best = tol;
-    const CLineRef* hitRef = nullptr;
-    CGPCtrlPoint* hitPoint = nullptr;
-    for (const CLineRef& ref : m_Segments)
-        for (CGPCtrlPoint* cp : ref.m_CtrlPoints) {
-            double d = 0.0;
-            if (InSize(cp->m_pPoint, m_nSize) && NearTo(cp->m_pPoint->GetPos(m_nSize), at, tol, &d) &&
-                (!hitPoint || d < best)) {
-                best = d;
-                hitPoint = cp;
-                hitRef = &ref;
-            }
-        }
-    if (hitPoint) {
-        pick.SetCtrlPoint(m_pPattern, m_nSize, hitRef->m_pCurve, hitPoint, nullptr);
-        m_nHoverSegment = static_cast<int>(hitRef - m_Segments.data());
+    // The control point of the segment's curve nearest the cursor counts when
+    // it is one of the segment's: a point beside the segment that lies nearer
+    // keeps the segment's own end from being grabbed in its place.
+    for (std::size_t i = 0; i < m_Segments.size(); ++i) {
+        const CLineRef& ref = m_Segments[i];
+        auto* curve = dynamic_cast<CGPCurve*>(ref.m_pCurve);
+        CGDPPrimitive* nearest = nullptr;
+        double d = 0.0;
+        if (!curve || !curve->PickCtrlPoint(m_nSize, at.x, at.y, tol, &nearest, &d) || !nearest) continue;
+        const auto own = std::find_if(ref.m_CtrlPoints.begin(), ref.m_CtrlPoints.end(),
+                                      [&](const CGPCtrlPoint* cp) { return cp->m_pPoint == nearest; });
+        if (own == ref.m_CtrlPoints.end()) continue;
+        pick.SetCtrlPoint(m_pPattern, m_nSize, ref.m_pCurve, *own, nullptr);
+        m_nHoverSegment = static_cast<int>(i);
         return true;
     }
     for (std::size_t i = 0; i < m_Segments.size(); ++i) {
@@ -780,12 +773,15 @@ void CTPTNSymmetryAdjust::Draw(CDC* dc) {
         return;
     }
     // Steps 3 and 4: the edited line's image when it is edited on the image
-    // side (the line itself is drawn above), then its points on that side.
+    // side (the line itself is drawn above), then its points on that side,
+    // over what the cursor is on.
     const bool editMirror = m_bEditMirror != 0;
-    if (editMirror && m_pEditCurve) DrawLine(dc, CurvePolyline(m_pEditCurve, m_nSize), g_MarkColor1, true, width);
-    else if (editMirror && m_nEditSegment >= 0 && m_nEditSegment < static_cast<int>(m_Segments.size()))
-        DrawLine(dc, m_Segments[static_cast<std::size_t>(m_nEditSegment)].m_Polyline, g_MarkColor1, true, width);
-    DrawMarks(dc, editMirror);
+    auto drawEdited = [&] {
+        if (editMirror && m_pEditCurve) DrawLine(dc, CurvePolyline(m_pEditCurve, m_nSize), g_MarkColor1, true, width);
+        else if (editMirror && m_nEditSegment >= 0 && m_nEditSegment < static_cast<int>(m_Segments.size()))
+            DrawLine(dc, m_Segments[static_cast<std::size_t>(m_nEditSegment)].m_Polyline, g_MarkColor1, true, width);
+        DrawMarks(dc, editMirror);
+    };
     auto side = [&](CPoint p, bool mirrored) { return mirrored ? Reflect(p, m_ptAxisStart, m_ptAxisEnd) : p; };
     if (m_nStep == 3) {
         const bool mirrored = m_bHoverMirror != 0;
@@ -798,8 +794,10 @@ void CTPTNSymmetryAdjust::Draw(CDC* dc) {
         } else {
             DrawXMark(m_pPattern, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, g_PointMarkSize2);
         }
+        drawEdited();
         return;
     }
+    drawEdited();
     if (const CGDPPoint* point = m_Dragged.GetDesignPoint(); InSize(point, m_nSize))
         pointMark(side(point->GetPos(m_nSize), editMirror));
     if (m_FootLine.GetCount() > 1) DrawPointList(m_pPattern, dc, m_FootLine, 0, width, g_MarkColor3);

@@ -4,6 +4,9 @@
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPattern.h"
+#include "settings/ViewSettings.h"
 #include "tools/adjust/ParallelRuns.h"
 #include "tools/adjust/ProportionMap.h"
 
@@ -163,4 +166,32 @@ void CTProportionModify_P::ApplyMove(int x, int y) {
     CarryRunInProportion(m_pWorkingLine, single ? nullptr : m_pRunStart, single ? nullptr : m_pRunEnd, m_pMovingPoint,
                          FindCounterpart(m_pMovingPoint, m_Copies, m_SourcePoints), m_nPickSize, ProportionMode());
     m_pWorkingLine->MarkChanged(-1);
+}
+
+void CTProportionModify_P::Draw(CDC* dc) {
+    CGStyle* style = GetStyle();
+    if (m_nStep == 0 || !m_pPiece || !style) {
+        CTParallelModify_P::Draw(dc);
+        return;
+    }
+    auto mark = [&](CPoint at) {
+        DrawPointMark(m_pPiece, dc, at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+    };
+    if (m_nStep == 1) {
+        const CPlacement placement = m_pPiece->GetPlacement();
+        const CViewTransform view = m_pPiece->GetPlacedView(style->GetViewScale());
+        for (CGDCtrlPoint* node : m_PickedNodes) node->Draw(dc, m_nPickSize, placement, g_MarkColor1, view);
+        for (CGPCtrlPoint* point : m_PickedCtrlPoints) point->Draw(dc, m_nPickSize, placement, g_MarkColor1, view);
+        const CPickInfo& pick = m_PickState.m_Pick;
+        if (pick.m_nKind == PICK_CTRL_POINT) mark(pick.m_pt);
+        return;
+    }
+    DrawPolylineOf(dc, m_pWorkingLine, m_nPickSize);
+    for (const std::vector<CGDPPoint*>* run : {&m_FollowersBefore, &m_FollowersAfter})
+        for (const CGDPPoint* p : *run) {
+            const CPoint at = p->GetPos(m_nPickSize);
+            DrawDotMark(m_pPiece, dc, at.x, at.y, g_MarkColor1, g_PointDotSize);
+        }
+    if (m_pMovingPoint) mark(m_pMovingPoint->GetPos(m_nPickSize));
+    DrawAxisLockLine(dc);
 }

@@ -79,4 +79,8 @@ public:
 class CTProportionModify_P : public CTProportionVariant<CTParallelModify_P> {
 public:
     void ApplyMove(int x, int y) override;
+    // Once the run is chosen: its points by their own marks with a mark at
+    // the point under the cursor; during the drag the working line, dots at
+    // the run's points, a mark at the moving point, as on a drafting line.
+    void Draw(CDC* dc) override;
 };

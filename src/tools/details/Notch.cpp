@@ -113,23 +113,18 @@ int CTNotch::OnMouseMove(UINT flags, CPoint pt) {
             found = 1;
         } else {
             m_HoverNotch = CNotchPick();
-            // An end of an assistant line near the cursor comes before the
-            // segments: a press marks the end, or puts a notch on the border
-            // under the cursor where the line ends on it.
+            // An assistant line under the cursor comes before the segments,
+            // also where it runs within reach of the outline: a press near
+            // its end marks the end (or, where the end lies on the outline
+            // under the cursor, notches the outline there), a press along it
+            // notches its ends by the third it is in.
             std::vector<CNotchLineEnd> ends;
             const int hover = m_bCornerMode || !style ? 0 : HoverLineEnds(style->GetBaseSizeIndex(), flags, pt, &ends);
-            if (hover == 2) {
+            if (hover) {
                 m_EndCandidates = ends;
                 found = 1;
-            } else {
-                if (pick(kDetailSegments, PK_MASK_BORDERS) && state.m_Pick.m_Line1.m_pCurve && g_SnapToDrafting)
-                    SnapToDrafting();
-                // Off the outline, along an assistant line: a press notches
-                // its ends by the third it is in.
-                if (hover == 1 && state.m_Pick.m_nKind == PICK_NONE) {
-                    m_EndCandidates = ends;
-                    found = 1;
-                }
+            } else if (pick(kDetailSegments, PK_MASK_BORDERS) && state.m_Pick.m_Line1.m_pCurve && g_SnapToDrafting) {
+                SnapToDrafting();
             }
         }
     }
@@ -653,7 +648,8 @@ void CTNotch::Draw(CDC* dc) {
     if (m_nStep == 1 && m_pFirstCtrlPoint && m_pFirstCtrlPoint->m_pPoint) {
         CGPattern* piece = m_pFirstCtrlPoint->GetCurve()->GetPattern();
         const CPoint from = m_pFirstCtrlPoint->m_pPoint->GetPos(b);
-        DrawPointMark(piece, dc, from.x, from.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+        // The pressed point lit as the pick lights a control point: by its own mark.
+        m_pFirstCtrlPoint->Draw(dc, b, piece->GetPlacement(), g_MarkColor1, piece->GetPlacedView(style->GetViewScale()));
         CPointList rubber;
         rubber.AddTail(from);
         rubber.AddTail(piece->ScreenToPattern(m_ptCursor.x, m_ptCursor.y));
@@ -668,7 +664,7 @@ void CTNotch::Draw(CDC* dc) {
     // The assistant-line ends a press would notch, and the chosen ones: the
     // line and its end; where the line ends on the border, the border
     // segment there and the crossing.
-    const auto drawEnds = [&](const std::vector<CNotchLineEnd>& ends, COLORREF colour) {
+    const auto drawEnds = [&](const std::vector<CNotchLineEnd>& ends) {
         for (const CNotchLineEnd& e : ends) {
             CGDPLine* line = e.curve ? e.curve->GetLine() : nullptr;
             CGDCtrlPointList nodes;
@@ -677,7 +673,7 @@ void CTNotch::Draw(CDC* dc) {
             CGPattern* piece = e.curve->GetPattern();
             CPointList polyline;
             line->BuildSizePolyline(b, &polyline);
-            DrawPointList(piece, dc, polyline, 0, width, colour);
+            DrawPointList(piece, dc, polyline, 0, width, g_MarkColor1);
             if (e.crossed) {
                 CGPCtrlPoint *first = nullptr, *last = nullptr;
                 CPoint hit;
@@ -688,15 +684,15 @@ void CTNotch::Draw(CDC* dc) {
                                            &hit, &d, &type, &segment)) {
                     CPointList part;
                     e.crossed->BuildSegmentPolyline(type, b, segment, &part);
-                    DrawPointList(piece, dc, part, 0, width, colour);
+                    DrawPointList(piece, dc, part, 0, width, g_MarkColor1);
                 }
-                DrawPointMark(piece, dc, e.point.x, e.point.y, colour, g_PointDotSize, g_PointMarkSize2);
+                DrawPointMark(piece, dc, e.point.x, e.point.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
                 continue;
             }
             const CGDCtrlPoint* node = e.end == 0 ? nodes.GetHead() : nodes.GetTail();
             if (!node->m_pPoint) continue;
             const CPoint at = node->m_pPoint->GetPos(b);
-            DrawPointMark(piece, dc, at.x, at.y, colour, g_PointDotSize, g_PointMarkSize2);
+            DrawPointMark(piece, dc, at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
         }
     };
     // The end notch of an assistant line under the cursor: Enter and Delete act on it.
@@ -706,8 +702,8 @@ void CTNotch::Draw(CDC* dc) {
         NotchShapePolylines(n.type, n.width, m_HoverNotch.m_Notch, style->GetViewScale(), &polylines);
         for (const CPointList& polyline : polylines) DrawPointList(curve->GetPattern(), dc, polyline, 0, width, g_MarkColor1);
     }
-    drawEnds(m_EndCandidates, g_MarkColor2);
-    drawEnds(m_EndSelection, g_MarkColor1);
+    drawEnds(m_EndCandidates);
+    drawEnds(m_EndSelection);
     // The corner points a release would notch.
     for (CGPCtrlPoint* cp : m_BoxCornerPoints) {
         const CPoint at = cp->m_pPoint->GetPos(b);
@@ -739,7 +735,7 @@ void CTNotch::Draw(CDC* dc) {
             }
             if (open->m_pCurrent && open->m_pCurrent->m_pPoint) {
                 const CPoint at = open->m_pCurrent->m_pPoint->GetPos(b);
-                DrawPointMark(piece, dc, at.x, at.y, g_MarkColor2, g_PointDotSize, g_PointMarkSize2);
+                DrawPointMark(piece, dc, at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
             }
         }
     }

@@ -78,6 +78,8 @@ public:
     }
     void Draw(CDC* dc) override;
     int CanUndoStep() override { return m_nStep > 0 || m_bBoxPick; }
+    // The corner points inside the box stand for the segments it crosses.
+    int ShowsBoxSegments() const override { return m_BoxCornerPoints.empty(); }
 
     // ---- placements; the caller pushes the undo entry.
     // A notch at the control point, distance 0 in every size.

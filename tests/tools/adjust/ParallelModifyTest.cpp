@@ -427,11 +427,7 @@ TEST_F(ParallelModifyTest, APieceRunShowsItsNodesAndTheWorkingLineItsOwn) {
     const CViewTransform view = piece->GetPlacedView(m_style->GetViewScale());
     CRecordingDC run;
     m_parallel.Draw(&run);
-    for (CGDCtrlPoint* node : m_piece.m_PickedNodes) {
-        CRecordingDC mark;
-        node->Draw(&mark, 1, piece->GetPlacement(), g_MarkColor1, view);
-        EXPECT_TRUE(DrawsWithin(run, mark));
-    }
+    EXPECT_TRUE(NodeMarksWithin(run, m_piece.m_PickedNodes, 1, piece));
     Click(m_parallel, PieceAt(piece, was[2]));
     Move(m_parallel, PieceAt(piece, {5000, 5500}));
     ASSERT_EQ(m_piece.m_nStep, 2);

@@ -7,6 +7,7 @@
 #include "DetailFixture.h"
 #include "DrawnCalls.h"
 
+#include "geometry/Offsets.h"
 #include "geometry/PointsLines.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "settings/ViewSettings.h"
@@ -258,6 +259,63 @@ TEST_F(PieceSymmetryTest, ClickOnTheEditedSegmentInsertsAPoint) {
         ExpectUndoGives(before);
         m_bytes.RollBack();
     }
+}
+
+// A point of a chosen segment is grabbed only where it is the segment's
+// curve's nearest control point: beside corner 4, nearer a point of the right
+// edge (which is not chosen), the cursor is on the chosen bottom edge as a
+// line; nearer corner 4 it is on that corner.
+TEST_F(PieceSymmetryTest, APointBesideTheSegmentKeepsItsEndFromBeingGrabbed) {
+    const double r = g_PickRadius * m_style->GetViewScale();
+    CGPCurve* border = BorderNow();
+    auto* cp = new CGPCtrlPoint(border);
+    cp->m_nType = CPT_STRAIGHT;
+    auto* p = new CGDPPoint(PieceNow(), 0, 0);
+    p->SetPos(-1, 30000, static_cast<int>(std::lround(0.8 * r)));
+    PieceNow()->AddCtrlPoint(p);
+    cp->m_pPoint = p;
+    border->InsertCtrlPointAfter(border->FindCtrlPoint(border->GetCtrlPointByIndex(4)), cp, 0);
+    border->SetModified(-1);
+    CPointList outline;
+    border->GetPolyline(1, &outline);
+    CPoint onBottom;
+    double d = 0.0;
+    ASSERT_TRUE(NearestPointOnPolyline(outline, {26000, 1000}, onBottom, d));
+    ChooseAndConfirm({onBottom});
+    ASSERT_EQ(m_piece.m_Segments.size(), 1u);
+    CGPCtrlPoint* corner = m_edge.m_CtrlPoints[4];
+    const std::vector<CGPCtrlPoint*>& chosen = m_piece.m_Segments[0].m_CtrlPoints;
+    ASSERT_NE(std::find(chosen.begin(), chosen.end(), corner), chosen.end());
+    ASSERT_EQ(std::find(chosen.begin(), chosen.end(), cp), chosen.end());
+    const CPickInfo& pick = m_piece.m_PickState.m_Pick;
+    Move(m_tool, At({30000, static_cast<int>(std::lround(0.5 * r))}));
+    EXPECT_NE(pick.m_nKind, PICK_CTRL_POINT) << "nearer the point beside the segment";
+    EXPECT_EQ(pick.m_Line1.m_pCurve, border);
+    Move(m_tool, At({30000, static_cast<int>(std::lround(-0.3 * r))}));
+    ASSERT_EQ(pick.m_nKind, PICK_CTRL_POINT) << "nearer the corner";
+    EXPECT_EQ(pick.m_Elem.m_pCtrlPoint, corner);
+}
+
+// In step 3 the edited line's points are drawn over what the cursor is on.
+TEST_F(PieceSymmetryTest, TheEditedLinesPointsAreDrawnOverTheHover) {
+    ChooseAndConfirm({OnCurve(m_half, 0.25)});
+    const CPoint between = OnCurve(m_half, 0.25);
+    Click(m_tool, At(between));  // makes it the edited line
+    ASSERT_EQ(m_piece.m_pEditCurve, HalfNow());
+    Move(m_tool, At(between));
+    ASSERT_EQ(m_piece.m_nStep, 3);
+    CMarkProbe<CTPTNSymmetryAdjust> probe;
+    CRecordingDC drawn, hover, node;
+    m_tool.Draw(&drawn);
+    const CPickInfo& pick = m_piece.m_PickState.m_Pick;
+    probe.DrawXMark(PieceNow(), &hover, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, g_PointMarkSize2);
+    const CPoint first = Positions(HalfLine(), Size())[0];
+    probe.DrawSquareMark(PieceNow(), &node, first.x, first.y, g_MarkColor1, g_PointMarkSize3);
+    const std::vector<std::string> all = DrawnCallTexts(drawn), x = DrawnCallTexts(hover), n = DrawnCallTexts(node);
+    const auto at = [&](const std::vector<std::string>& part) { return std::search(all.begin(), all.end(), part.begin(), part.end()); };
+    ASSERT_NE(at(x), all.end());
+    ASSERT_NE(at(n), all.end());
+    EXPECT_LT(at(x) - all.begin(), at(n) - all.begin());
 }
 
 // Shift tapped over a node of the edited curve switches it between corner and

@@ -1,6 +1,7 @@
 // The proportional adjustment on the drafting harness with the design file's
 // bytes as undo entries: the maps that carry a run, and runs of drafting
 // lines carried in every size by the similar and the chord mode.
+#include "DrawnCalls.h"
 #include "PointExpect.h"
 #include "ModifyFixture.h"
 
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -312,6 +314,58 @@ TEST_F(ProportionModifyTest, TheThirdClickOnAPieceLineTakesAPointOfTheRunOnly) {
     EXPECT_EQ(m_piece.m_nStep, 1);
     Click(m_tool, PieceAt(piece, {3000, 3000}));
     EXPECT_EQ(m_tool.HasWorkingCopies(), 1) << "a point of the run";
+    m_tool.Cancel();
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
+// On a piece line, a chosen run shows its nodes by their own marks and a
+// point mark at the node under the cursor; the drag shows the working line
+// as a line, dots at the run's points and a point mark at the moving point,
+// as on a drafting line, and not the working line's own node marks.
+TEST_F(ProportionModifyTest, APieceRunAndItsDragAreDrawnAsOnADraftingLine) {
+    CGPattern* piece = Piece({{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}}, {40000, 0});
+    PieceLine(piece, {{1000, 1000}, {3000, 3000}, {5000, 4000}, {7000, 3000}, {9000, 1000}},
+              [](CPoint p, int, int) { return p; });
+    ShowOnly(1);
+    CMarkProbe<CTProportionModify> probe;
+    const CViewTransform view = piece->GetPlacedView(m_style->GetViewScale());
+    const auto pointMark = [&](CPoint at) {
+        auto dc = std::make_unique<CRecordingDC>();
+        probe.DrawPointMark(piece, dc.get(), at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+        return dc;
+    };
+    Press(m_tool, PieceAt(piece, {1000, 1000}));
+    Release(m_tool, PieceAt(piece, {7000, 3000}));
+    ASSERT_EQ(m_tool.GetHelper(), &m_piece);
+    ASSERT_EQ(m_piece.m_nStep, 1);
+    Move(m_tool, PieceAt(piece, {5000, 4000}));
+    CRecordingDC run;
+    m_tool.Draw(&run);
+    EXPECT_TRUE(NodeMarksWithin(run, m_piece.m_PickedNodes, 1, piece));
+    EXPECT_TRUE(DrawsWithin(run, *pointMark({5000, 4000}))) << "the node under the cursor";
+    EXPECT_FALSE(DrawsWithin(run, *pointMark({3000, 3000})));
+
+    Click(m_tool, PieceAt(piece, {5000, 4000}));
+    Move(m_tool, PieceAt(piece, {5000, 5000}));
+    ASSERT_EQ(m_piece.m_nStep, 2);
+    ASSERT_NE(m_piece.m_pWorkingLine, nullptr);
+    CRecordingDC dragged, line, nodes;
+    m_tool.Draw(&dragged);
+    CPointList polyline;
+    m_piece.m_pWorkingLine->BuildSizePolyline(1, &polyline);
+    probe.DrawPointList(piece, &line, polyline, 0, g_LineThickness + 1.0f, g_MarkColor1);
+    EXPECT_TRUE(DrawsWithin(dragged, line));
+    m_piece.m_pWorkingLine->DrawPlacedWithNodes(1, &nodes, piece->GetPlacement(), g_MarkColor1, view);
+    EXPECT_FALSE(DrawsWithin(dragged, nodes));
+    EXPECT_TRUE(DrawsWithin(dragged, *pointMark(m_piece.m_pMovingPoint->GetPos(1)))) << "the moving point";
+    ASSERT_FALSE(m_piece.m_FollowersBefore.empty());
+    for (const std::vector<CGDPPoint*>* part : {&m_piece.m_FollowersBefore, &m_piece.m_FollowersAfter})
+        for (const CGDPPoint* p : *part) {
+            CRecordingDC dot;
+            const CPoint at = p->GetPos(1);
+            probe.DrawDotMark(piece, &dot, at.x, at.y, g_MarkColor1, g_PointDotSize);
+            EXPECT_TRUE(DrawsWithin(dragged, dot));
+        }
     m_tool.Cancel();
     EXPECT_TRUE(m_bytes.m_entries.empty());
 }

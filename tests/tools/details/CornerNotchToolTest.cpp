@@ -3,6 +3,7 @@
 // thirds rule of a click on a segment, a dragged box, and whole pieces
 // against the normal corner allowance.
 #include "DetailFixture.h"
+#include "DrawnCalls.h"
 
 #include "model/CurrentUnits.h"
 #include "model/kinds/GNotchBase.h"
@@ -243,6 +244,49 @@ TEST_F(CornerNotchTest, BoxAroundCornerPointsNotchesThem) {
     const std::vector<BYTE> after = Bytes();
     DragPx(m_tool, Px(At({-1000, 19000})), Px(At({31000, 21000})));
     ExpectUntouched(after, 1);
+}
+
+// While a box in corner mode holds corner points, their marks stand for the
+// segments it crosses, which are not drawn; a box holding none shows the
+// segments it crosses.
+TEST_F(CornerNotchTest, CornerPointsInTheBoxStandForTheSegmentsItCrosses) {
+    m_tool.OnShiftDown();
+    m_tool.OnShiftUp();
+    const int b = m_style->GetBaseSizeIndex();
+    const float width = g_LineThickness + 1.0f;
+    CMarkProbe<CTNotch> probe;
+    const auto crossedDrawn = [&](const CRecordingDC& drawn) {
+        int shown = 0;
+        for (const CLineRef& segment : m_tool.m_BoxSegments) {
+            CRecordingDC line;
+            probe.DrawPointList(PieceNow(), &line, segment.m_Polyline, 0, width, g_MarkColor1);
+            shown += DrawsWithin(drawn, line) ? 1 : 0;
+        }
+        return shown;
+    };
+    const struct {
+        const char* what;
+        CPoint from, to;
+        bool points;
+    } cases[] = {{"round the top corners", {-1000, 19000}, {31000, 21000}, true},
+                 {"across the top edge between them", {3000, 19000}, {4000, 21000}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Press(m_tool, At(c.from));
+        Move(m_tool, At(c.to));
+        ASSERT_FALSE(m_tool.m_BoxSegments.empty());
+        ASSERT_EQ(m_tool.BoxCornerPoints().empty(), !c.points);
+        CRecordingDC drawn;
+        m_tool.Draw(&drawn);
+        for (CGPCtrlPoint* cp : m_tool.BoxCornerPoints()) {
+            CRecordingDC mark;
+            const CPoint at = cp->m_pPoint->GetPos(b);
+            probe.DrawPointMark(PieceNow(), &mark, at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+            EXPECT_TRUE(DrawsWithin(drawn, mark));
+        }
+        EXPECT_EQ(crossedDrawn(drawn), c.points ? 0 : static_cast<int>(m_tool.m_BoxSegments.size()));
+        m_tool.Cancel();
+    }
 }
 
 // A press on a corner point in corner mode runs 873: after OK the corners of

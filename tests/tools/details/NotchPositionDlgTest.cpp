@@ -316,7 +316,7 @@ protected:
     std::unique_ptr<CRecordingDC> MeasuringMark(CGDPPoint* p) {
         const CPoint at = p->GetPos(m_style->GetBaseSizeIndex());
         auto dc = std::make_unique<CRecordingDC>();
-        m_probe.DrawPointMark(PieceNow(), dc.get(), at.x, at.y, g_MarkColor2, g_PointDotSize, g_PointMarkSize2);
+        m_probe.DrawPointMark(PieceNow(), dc.get(), at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
         return dc;
     }
     std::unique_ptr<CRecordingDC> ReferenceDot(CGDPPoint* p) {

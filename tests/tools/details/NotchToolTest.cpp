@@ -630,6 +630,54 @@ TEST_F(NotchToolTest, LinesHiddenByTheDisplaySwitchesAreNotFound) {
     g_ShowTempAssistLines = temporary;
 }
 
+// An assistant line running just inside the right edge: a press along it
+// notches its ends by thirds, though the edge lies within reach too; with the
+// line hidden the same press notches the edge.
+TEST_F(NotchToolTest, AnAssistantLineAlongTheOutlineComesBeforeTheSegment) {
+    CGAssistantCurve* line = AddPieceLine(PieceNow(), {{{29940, 4000}}, {{29940, 16000}}});
+    const CPoint along = At({29940, 6000});
+    const int shown = g_ShowAssistLines;
+    g_ShowAssistLines = 0;
+    Rest(m_tool, along);
+    EXPECT_EQ(m_tool.m_PickState.m_Pick.m_Line1.m_pCurve, m_edge.m_pBorder) << "the edge is within reach";
+    g_ShowAssistLines = shown;
+    Rest(m_tool, along);
+    EXPECT_EQ(m_tool.m_PickState.m_Pick.m_nKind, PICK_NONE);
+    ASSERT_EQ(m_tool.EndCandidates().size(), 1u);
+    EXPECT_EQ(m_tool.EndCandidates().front().curve, line);
+    const std::size_t entries = m_bytes.m_entries.size();
+    Click(m_tool, along);
+    EXPECT_EQ(line->GetNotchParams().atStart, 1);
+    EXPECT_EQ(line->GetNotchParams().atEnd, 0);
+    EXPECT_TRUE(Items<CGNotch>().empty());
+    EXPECT_EQ(m_bytes.m_entries.size(), entries + 1);
+}
+
+// Step 1 lights the pressed control point by its own mark, as the pick lights
+// a control point, with the rubber line to the cursor.
+TEST_F(NotchToolTest, ThePressedControlPointIsLitByItsOwnMark) {
+    const int b = m_style->GetBaseSizeIndex();
+    CGPCtrlPoint* corner = m_edge.m_CtrlPoints[5];
+    const CPoint away = Px(At({15000, 14000}));
+    Press(m_tool, At(corner->m_pPoint->GetPos(b)));
+    m_tool.OnLButtonUp(0, away);
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    ASSERT_NE(m_tool.m_PickState.m_Pick.m_nKind, PICK_CTRL_POINT);
+    CRecordingDC drawn, lit, rubber;
+    m_tool.Draw(&drawn);
+    CGPattern* piece = PieceNow();
+    corner->Draw(&lit, b, piece->GetPlacement(), g_MarkColor1, piece->GetPlacedView(m_style->GetViewScale()));
+    EXPECT_TRUE(DrawsWithin(drawn, lit));
+    CPointList line;
+    line.AddTail(corner->m_pPoint->GetPos(b));
+    line.AddTail(piece->ScreenToPattern(away.x, away.y));
+    CMarkProbe<CTNotch> probe;
+    probe.DrawPointList(piece, &rubber, line, 0, g_LineThickness + 1.0f, g_MarkColor1);
+    EXPECT_TRUE(DrawsWithin(drawn, rubber));
+    m_tool.Cancel();
+    EXPECT_EQ(m_tool.m_nStep, 0);
+}
+
 // A press in the middle third marks both ends; a second press there marks
 // nothing, leaves no undo step and chooses both ends, whose notches Enter
 // edits together and Delete takes away under one entry.
@@ -718,7 +766,7 @@ TEST_F(NotchToolTest, HoverShowsTheLineWhoseEndsANotchGoesToAndTheEndNotchUnderT
     CPointList line;
     m_pAssist->GetLine()->BuildSizePolyline(b, &line);
     const CPoint middle = At({12500, 10000});
-    EXPECT_TRUE(DrawsWithin(*hoverDrawing(middle), *polylineIn(line, g_MarkColor2)));
+    EXPECT_TRUE(DrawsWithin(*hoverDrawing(middle), *polylineIn(line, g_MarkColor1)));
     Click(m_tool, middle);
     ASSERT_EQ(m_pAssist->GetNotchParams().atStart, 1);
     const CGNotchGeometry shape = m_pAssist->GetStartNotchGeometry(b);
@@ -1174,7 +1222,7 @@ TEST_F(NotchToolTest, ABoxShowsTheEndsItWillNotchWhileItIsDragged) {
         line->GetLine()->BuildSizePolyline(b, &polyline);
         CRecordingDC drawn, expected;
         m_tool.Draw(&drawn);
-        probe.DrawPointList(PieceNow(), &expected, polyline, 0, width, g_MarkColor2);
+        probe.DrawPointList(PieceNow(), &expected, polyline, 0, width, g_MarkColor1);
         EXPECT_TRUE(DrawsWithin(drawn, expected));
         EXPECT_EQ(line->GetNotchParams().atStart, 0) << "nothing before the release";
         const std::size_t entries = m_bytes.m_entries.size();
