@@ -147,9 +147,12 @@ TEST_F(CutApartPieceTest, PicksStayOnTheFirstBorderAndToggle) {
     Click(m_tool, At({8000, 1500}), MK_SHIFT);
     EXPECT_EQ(m_variant.m_nStep, 0);
     EXPECT_EQ(m_variant.fixedSegments.size(), 1u);
+    // The view is painted again without the segment's mark.
+    const int repaints = m_draft.m_nInvalidated;
     Click(m_tool, At({8000, 1500}), MK_SHIFT);
     EXPECT_EQ(m_tool.GetHelper(), nullptr);
     EXPECT_EQ(m_variant.border, nullptr);
+    EXPECT_GT(m_draft.m_nInvalidated, repaints);
     EXPECT_EQ(Bytes(), before);
     EXPECT_TRUE(m_bytes.m_entries.empty());
 }
