@@ -827,6 +827,60 @@ TEST_F(CutApartPieceTest, ACutAssistantLinesPiecesKeepItsVisibilityAndTheGrading
     CheckModelInEverySize();
 }
 
+// An assistant curve cut within a millimetre of one of its corners: the
+// piece up to the cut is that whole segment, so it keeps the segment's own
+// nodes, the last one put on the cut. A spline piece too short in points
+// for any fit keeps its points as corners, running where the piece ran.
+TEST_F(CutApartPieceTest, CurvePiecesKeepTheirSegmentsNodesOrTheirOwnCorners) {
+    CGPattern* piece = m_piece.m_pPiece;
+    PieceLine(piece, {{12950, 1000}, {12950, 20000}}, [](CPoint p, int, int) { return p; });
+    AddPieceLine(piece, {{{5000, 10000}, {}, NODE_CORNER, 0},
+                         {{9000, 11500}, {}, NODE_CURVE, 0},
+                         {{13000, 10000}, {}, NODE_CORNER, 0},
+                         {{25000, 10000}, {}, NODE_CORNER, 1}});
+    CGAssistantCurve* straight = AddPieceLine(piece, {{{5000, 5000}, {}, NODE_CORNER, 1},
+                                                      {{9000, 5000}, {}, NODE_CURVE, 0},
+                                                      {{20000, 5000}, {}, NODE_CORNER, 1}});
+    CPointList sampled;
+    straight->GetLine()->BuildSizePolyline(1, &sampled);
+    ASSERT_EQ(sampled.GetCount(), 3) << "a spline through points in a row is its points";
+    PickEdges();
+    Click(m_tool, At({12950, 15000}));
+    ASSERT_EQ(m_variant.cutLines.size(), 1u);
+    Answer("10", 2, true);
+    RightClick(m_tool, At({1000, 10000}));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    const CGAssistantCurve* whole = nullptr;
+    const CGAssistantCurve* cornered = nullptr;
+    for (const CGAssistantCurve* curve : Curves()) {
+        const CPoint start = FirstPoint(curve)->GetPos(1);
+        if (start == CPoint(5000, 10000)) whole = curve;
+        if (start == CPoint(5000, 5000)) cornered = curve;
+    }
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(cornered, nullptr);
+    CGDCtrlPointList nodes;
+    whole->GetLine()->GetNodes(&nodes);
+    std::vector<int> types, grading;
+    for (const CGDCtrlPoint* n : nodes) {
+        types.push_back(n->m_nType);
+        grading.push_back(n->m_nGrading);
+    }
+    EXPECT_EQ(types, (std::vector<int>{NODE_CORNER, NODE_CURVE, NODE_CORNER}));
+    EXPECT_EQ(grading, (std::vector<int>{0, 0, 0})) << "the segment's own nodes";
+    const std::vector<CPoint> at = Positions(whole->GetLine(), 1);
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_EQ(at[1], CPoint(9000, 11500));
+    EXPECT_NEAR(at[2].x, 12950, 2) << "the last node on the cut";
+    nodes.RemoveAll();
+    cornered->GetLine()->GetNodes(&nodes);
+    ASSERT_EQ(nodes.GetCount(), 3);
+    for (const CGDCtrlPoint* n : nodes) EXPECT_EQ(n->m_nType, NODE_CORNER);
+    EXPECT_EQ(Positions(cornered->GetLine(), 1)[1], CPoint(9000, 5000));
+    CheckModelInEverySize();
+}
+
 }  // namespace
 
 // While the spread dialog is open its preview carries the piece's point marks
