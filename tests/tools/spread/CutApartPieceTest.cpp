@@ -55,6 +55,16 @@ protected:
         Click(m_tool, At({8000, 1500}));
         Click(m_tool, At({15000, 20000}));
     }
+    // The edges picked, the cut line at x clicked, the spread of 10 mm
+    // made in mode 2.
+    void SpreadAtOneCut(int x) {
+        PickEdges();
+        Click(m_tool, At({x, 15000}));
+        ASSERT_EQ(m_variant.cutLines.size(), 1u);
+        Answer("10", 2, true);
+        RightClick(m_tool, At({1000, 10000}));
+        EXPECT_TRUE(m_runner.Problems().empty());
+    }
     void Answer(const std::string& average, int mode, bool ok) {
         m_runner.ExpectDialog<COneWaySpreadDlg>(IDD_ONE_WAY_SPREAD, [=, this](COneWaySpreadDlg& dlg) {
             m_offeredCuts = dlg.m_nCount;
@@ -795,12 +805,7 @@ TEST_F(CutApartPieceTest, ACutAssistantLinesPiecesKeepItsVisibilityAndTheGrading
                                                     {{18000, 12000}, {}, NODE_CURVE, 0},
                                                     {{25000, 10000}, {}, NODE_CORNER, 1}});
     source->GetLine()->SetVisible(0);
-    PickEdges();
-    Click(m_tool, At({20000, 15000}));
-    ASSERT_EQ(m_variant.cutLines.size(), 1u);
-    Answer("10", 2, true);
-    RightClick(m_tool, At({1000, 10000}));
-    EXPECT_TRUE(m_runner.Problems().empty());
+    SpreadAtOneCut(20000);
     const CGAssistantCurve* first = nullptr;
     int pieces = 0;
     for (const CGAssistantCurve* curve : Curves()) {
@@ -844,12 +849,7 @@ TEST_F(CutApartPieceTest, CurvePiecesKeepTheirSegmentsNodesOrTheirOwnCorners) {
     CPointList sampled;
     straight->GetLine()->BuildSizePolyline(1, &sampled);
     ASSERT_EQ(sampled.GetCount(), 3) << "a spline through points in a row is its points";
-    PickEdges();
-    Click(m_tool, At({12950, 15000}));
-    ASSERT_EQ(m_variant.cutLines.size(), 1u);
-    Answer("10", 2, true);
-    RightClick(m_tool, At({1000, 10000}));
-    EXPECT_TRUE(m_runner.Problems().empty());
+    SpreadAtOneCut(12950);
     ASSERT_EQ(m_bytes.m_entries.size(), 1u);
     const CGAssistantCurve* whole = nullptr;
     const CGAssistantCurve* cornered = nullptr;
