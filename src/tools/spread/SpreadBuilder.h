@@ -215,33 +215,9 @@ public:
         if (piece.GetCount() == 2) {
             for (CPoint p : piece) nodes.AddTail(NewNode(p, NODE_CORNER, 1));
         } else {
-            struct CSeg {
-                int type;
-                CGDCtrlPointList nodes;
-            };
-            std::vector<CSeg> segments;
+            std::vector<CLineSegment> segments;
             CPointListArray polylines;
-            for (CGDPLine* line : sources) {
-                int single = 0;
-                if (line->GetSingleSegmentType(&single)) {
-                    CSeg seg{single, {}};
-                    line->GetNodes(&seg.nodes);
-                    CPointList polyline;
-                    line->BuildSizePolyline(size, &polyline);
-                    if (line->IsClosed() && polyline.GetCount() > 2 && polyline.GetTail() != polyline.GetHead())
-                        polyline.AddTail(polyline.GetHead());
-                    segments.push_back(std::move(seg));
-                    polylines.Add(polyline);
-                } else {
-                    for (const CGDPLine::CSegment& s : line->GetSegments()) {
-                        CPointList polyline;
-                        line->BuildSegment(s.type, size, s.nodes, &polyline);
-                        segments.push_back({s.type, {}});
-                        segments.back().nodes.AddTail(s.nodes);
-                        polylines.Add(polyline);
-                    }
-                }
-            }
+            for (CGDPLine* line : sources) AppendLineSegments(line, size, segments, polylines);
             CPointListArray pieces;
             if (segments.size() < 2) {
                 pieces.Add(piece);
@@ -266,7 +242,7 @@ public:
                 if (k < 0) {
                     for (CPoint p : q) part.AddTail(NewNode(p, NODE_CORNER, 1));
                 } else if (m_pPiece) {
-                    const CSeg& seg = segments[static_cast<std::size_t>(k)];
+                    const CLineSegment& seg = segments[static_cast<std::size_t>(k)];
                     if (!CopyWholeSegment(q, seg.nodes, &part)) NodesByType(q, seg.nodes, seg.type, &part);
                 } else {
                     const CPointList& seg = polylines[k];
