@@ -96,7 +96,7 @@ std::set<const CGDPPrimitive*> StylePoints(const CGStyle* style) {
 }
 
 // One node of a line being made: where, of what kind, with the end mark.
-struct CNodeSpec {
+struct CNodePlan {
     CPoint at;
     int type = NODE_CORNER;
     int endMark = 0;
@@ -105,7 +105,7 @@ struct CNodeSpec {
 // The nodes of a piece of one source segment: its key points by the
 // segment's type (a spline refitted to 0.05 mm and 0.1 mm, an arc brought
 // to three points), corner ends with the end mark.
-std::vector<CNodeSpec> PieceNodes(int size, int u, const CGDCtrlPointList& segmentNodes, int type, CPointList piece) {
+std::vector<CNodePlan> PieceNodes(int size, int u, const CGDCtrlPointList& segmentNodes, int type, CPointList piece) {
     RemoveDuplicatePointsOpen(piece);
     if (piece.GetCount() <= 1) return {};
     CPointList positions, keys;
@@ -120,9 +120,9 @@ std::vector<CNodeSpec> PieceNodes(int size, int u, const CGDCtrlPointList& segme
     case kKeysArc: kind = NODE_ARC; break;
     default: break;
     }
-    std::vector<CNodeSpec> out;
+    std::vector<CNodePlan> out;
     for (CPoint p : keys) out.push_back({p, kind, 0});
-    for (CNodeSpec* end : {&out.front(), &out.back()}) *end = {end->at, NODE_CORNER, 1};
+    for (CNodePlan* end : {&out.front(), &out.back()}) *end = {end->at, NODE_CORNER, 1};
     return out;
 }
 
@@ -136,9 +136,9 @@ void PartNodes(CGStyle* style, int size, CGDPLine* source, CPointList part, CGDC
     RemoveDuplicatePointsOpen(part);
     if (part.GetCount() < 2) return;
     const int u = std::max(1, style->GetUnitsPerMM());
-    std::vector<CNodeSpec> specs;
+    std::vector<CNodePlan> plans;
     if (part.GetCount() == 2) {
-        specs = {{part.GetHead(), NODE_CORNER, 1}, {part.GetTail(), NODE_CORNER, 1}};
+        plans = {{part.GetHead(), NODE_CORNER, 1}, {part.GetTail(), NODE_CORNER, 1}};
     } else {
         CPointList whole;
         source->BuildSizePolyline(size, &whole);
@@ -165,17 +165,17 @@ void PartNodes(CGStyle* style, int size, CGDPLine* source, CPointList part, CGDC
             const int k = NearestPieceToMidpoint(pieces[i], polylines);
             if (k < 0 || k >= static_cast<int>(segments.size())) continue;
             const CLineSegment& segment = segments[static_cast<std::size_t>(k)];
-            std::vector<CNodeSpec> piece = PieceNodes(size, u, segment.nodes, segment.type, pieces[i]);
+            std::vector<CNodePlan> piece = PieceNodes(size, u, segment.nodes, segment.type, pieces[i]);
             // Each piece starts where the one before ended.
-            if (!specs.empty() && piece.size() > 1) piece.erase(piece.begin());
-            specs.insert(specs.end(), piece.begin(), piece.end());
+            if (!plans.empty() && piece.size() > 1) piece.erase(piece.begin());
+            plans.insert(plans.end(), piece.begin(), piece.end());
         }
     }
-    for (const CNodeSpec& spec : specs) {
+    for (const CNodePlan& plan : plans) {
         auto* node = new CGDCtrlPoint();
-        node->m_pPoint = NewPoint(style, spec.at);
-        node->m_nType = spec.type;
-        node->m_nGrading = spec.endMark;
+        node->m_pPoint = NewPoint(style, plan.at);
+        node->m_nType = plan.type;
+        node->m_nGrading = plan.endMark;
         out->AddTail(node);
     }
 }
