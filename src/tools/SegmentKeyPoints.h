@@ -8,6 +8,8 @@
 #include "model/elements/GDPLine.h"
 #include "tools/TKSTool.h"
 
+#include <vector>
+
 // What KeyPointsByType chose.
 enum : int { kKeysPlain = 0, kKeysCurve = 1, kKeysCurveUnfitted = 2, kKeysArc = 3 };
 
@@ -22,7 +24,44 @@ struct CCurveRefit {
     // Inner keys nearer than this (mm) to the key before them or to the last
     // key are left out, where the nodes made on them would share one point.
     double minKeyGap = 0.0;
+    // A fit that keeps fewer than three keys counts as failed: the piece
+    // keeps all its points.
+    bool fitNeedsThreeKeys = false;
+    // Of four arc keys the second goes when the first two lie no farther
+    // apart than the last two (else only when strictly nearer).
+    bool arcTiesDropSecond = false;
 };
+
+// One segment of a design line: its type and its nodes.
+struct CLineSegment {
+    int type = 0;
+    CGDCtrlPointList nodes;
+};
+
+// A design line's segments appended in order, each one's polyline in the
+// size to polylines at the same index; a line of one segment gives it
+// whole, closed up when the line is closed.
+inline void AppendLineSegments(CGDPLine* line, int size, std::vector<CLineSegment>& segments,
+                               CPointListArray& polylines) {
+    int single = 0;
+    if (line->GetSingleSegmentType(&single)) {
+        segments.push_back({single, {}});
+        line->GetNodes(&segments.back().nodes);
+        CPointList polyline;
+        line->BuildSizePolyline(size, &polyline);
+        if (line->IsClosed() && polyline.GetCount() > 2 && polyline.GetTail() != polyline.GetHead())
+            polyline.AddTail(polyline.GetHead());
+        polylines.Add(polyline);
+        return;
+    }
+    for (const CGDPLine::CSegment& s : line->GetSegments()) {
+        CPointList polyline;
+        line->BuildSegment(s.type, size, s.nodes, &polyline);
+        segments.push_back({s.type, {}});
+        segments.back().nodes.AddTail(s.nodes);
+        polylines.Add(polyline);
+    }
+}
 
 // The keys without inner ones nearer than gap (model units) to the key kept
 // before them or to the last key.
@@ -60,7 +99,8 @@ inline int KeyPointsByType(int u, const CPointList& q, const CPointList& positio
     case SEG_CLOSED_SPLINE:
         if (samples.GetCount() <= 2) return kKeysPlain;
         if (FitSplineKeyPointsEx(u, samples, *keys, refit.flatness * u, refit.deviation * u, 0, CPoint(), 0,
-                                 CPoint(), 0, 0)) {
+                                 CPoint(), 0, 0) &&
+            (!refit.fitNeedsThreeKeys || keys->GetCount() >= 3)) {
             DropCloseKeys(refit.minKeyGap * u, keys);
             return kKeysCurve;
         }
@@ -78,8 +118,9 @@ inline int KeyPointsByType(int u, const CPointList& q, const CPointList& positio
             PointAtDistanceFromPos(samples, samples.GetHeadPosition(), length / 2.0, mid);
             keys->InsertAfter(keys->GetHeadPosition(), mid);
         } else if (keys->GetCount() == 4) {
-            const bool dropSecond = PointDistance(keys->GetAt(keys->FindIndex(0)), keys->GetAt(keys->FindIndex(1))) <
-                                    PointDistance(keys->GetAt(keys->FindIndex(2)), keys->GetAt(keys->FindIndex(3)));
+            const int first = PointDistance(keys->GetAt(keys->FindIndex(0)), keys->GetAt(keys->FindIndex(1)));
+            const int last = PointDistance(keys->GetAt(keys->FindIndex(2)), keys->GetAt(keys->FindIndex(3)));
+            const bool dropSecond = refit.arcTiesDropSecond ? first <= last : first < last;
             keys->RemoveAt(keys->FindIndex(dropSecond ? 1 : 2));
         } else if (keys->GetCount() == 5) {
             keys->RemoveAt(keys->FindIndex(3));

@@ -2909,6 +2909,53 @@ TEST_F(QtToolDialogViews, HolePlacementFormsNameWhatTheyPlace) {
     }
 }
 
+// "与线成固定角度" (2593) stands on both buttonhole forms and only its flag
+// lets it be used: disabled at a point, enabled on a line when the tool sets
+// the flag. The drill forms have no such box.
+TEST_F(QtToolDialogViews, ButtonholeFixedAngleBoxFollowsItsFlag) {
+    enum class EBox { None, Disabled, Enabled };
+    const auto boxOf = [](QWidget* view) {
+        auto* box = view->findChild<QCheckBox*>(DialogControlName(IDC_HOLE_FIXED_ANGLE));
+        return !box ? EBox::None : box->isEnabled() ? EBox::Enabled : EBox::Disabled;
+    };
+    const auto cancel = [](QWidget* view) { view->findChild<QPushButton*>(QStringLiteral("c2"))->click(); };
+    const struct {
+        UINT id;
+        int enabled;
+        EBox expected;
+    } lines[] = {{IDD_BUTTONHOLE_LINE, 1, EBox::Enabled},
+                 {IDD_BUTTONHOLE_LINE, 0, EBox::Disabled},
+                 {IDD_DRILL_LINE, 0, EBox::None}};
+    for (const auto& c : lines) {
+        SCOPED_TRACE(testing::Message() << c.id << " flag " << c.enabled);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CHoleLineDlg dlg(c.id);
+        dlg.m_Lengths = {10000};
+        dlg.m_Values.Fresh(1);
+        dlg.m_bFixedAngleEnabled = c.enabled;
+        EBox seen = EBox::None;
+        WhenModal([&](QWidget* view) {
+            seen = boxOf(view);
+            cancel(view);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_EQ(seen, c.expected);
+    }
+    for (const auto& [id, expected] : {std::pair{IDD_BUTTONHOLE_POINT, EBox::Disabled}, std::pair{IDD_DRILL_POINT, EBox::None}}) {
+        SCOPED_TRACE(id);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CHolePointDlg dlg(id);
+        dlg.m_Values.Fresh(1);
+        EBox seen = EBox::Enabled;
+        WhenModal([&](QWidget* view) {
+            seen = boxOf(view);
+            cancel(view);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_EQ(seen, expected);
+    }
+}
+
 TEST_F(QtToolDialogViews, ButtonholeFieldsShowWhatTheyMeasure) {
     CButtonHoleAttrDlg attr;
     CHolePointDlg point(IDD_BUTTONHOLE_POINT);

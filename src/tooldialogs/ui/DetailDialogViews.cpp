@@ -203,7 +203,12 @@ void BuildHolePointView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CHolePointDlg&>(dialog);
     const bool drill = dlg.GetDialogId() == IDD_DRILL_POINT;
     CForm f = StartForm(view, drill ? IDS_HOLE_DRILL_POINT : IDS_HOLE_BUTTONHOLE_POINT);
-    if (dlg.HasShape()) AddButtonHoleShapeFields(f, dlg);
+    if (dlg.HasShape()) {
+        AddButtonHoleShapeFields(f, dlg);
+        // "与线成固定角度" belongs to the buttonhole form; at a point there is
+        // no line to keep an angle to, so it stays disabled.
+        f.Check(IDC_HOLE_FIXED_ANGLE, IDS_HOLE_FIXED_ANGLE)->setEnabled(false);
+    }
     const auto onCount = [&view, &dlg](QLineEdit* edit) {
         QObject::connect(edit, &QLineEdit::textEdited, &view, [&dlg] { dlg.OnCountChanged(); });
     };
@@ -334,8 +339,10 @@ void BuildHoleLineView(QDialog& view, CDialog& dialog) {
     onEdit(groupSpacing);
     AddHoleGroupSection(view, f.form, more, {grouped, perGroup, groupSpacing},
                         [&dlg] { return dlg.m_Values.grouped != 0; });
-    if (dlg.m_bFixedAngleEnabled) {
+    // The buttonhole form holds "与线成固定角度"; only its flag lets it be used.
+    if (dlg.HasShape() || dlg.m_bFixedAngleEnabled) {
         QCheckBox* fixed = f.Check(IDC_HOLE_FIXED_ANGLE, IDS_HOLE_FIXED_ANGLE);
+        fixed->setEnabled(dlg.m_bFixedAngleEnabled != 0);
         // The angle reads relative to the line while it follows it.
         if (dlg.HasShape()) QObject::connect(fixed, &QCheckBox::clicked, &view, [&dlg] { dlg.OnAngleChanged(); });
     }

@@ -22,6 +22,7 @@
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "settings/ViewSettings.h"
+#include "tools/SegmentKeyPoints.h"
 #include "tools/SymmetryAdjust.h"
 #include "tools/darts/VDart.h"
 
@@ -94,14 +95,99 @@ std::set<const CGDPPrimitive*> StylePoints(const CGStyle* style) {
     return out;
 }
 
+// One node of a line being made: where, of what kind, with the end mark.
+struct CNodePlan {
+    CPoint at;
+    int type = NODE_CORNER;
+    int endMark = 0;
+};
+
+// The nodes of a piece of one source segment: its key points by the
+// segment's type (a spline refitted to 0.05 mm and 0.1 mm, an arc brought
+// to three points), corner ends with the end mark.
+std::vector<CNodePlan> PieceNodes(int size, int u, const CGDCtrlPointList& segmentNodes, int type, CPointList piece) {
+    RemoveDuplicatePointsOpen(piece);
+    if (piece.GetCount() <= 1) return {};
+    CPointList positions, keys;
+    CTKSTool::CtrlPointsToPoints(size, segmentNodes, &positions);
+    CCurveRefit refit;
+    refit.fitNeedsThreeKeys = true;
+    refit.arcTiesDropSecond = true;
+    int kind = NODE_CORNER;
+    switch (KeyPointsByType(u, piece, positions, type, &keys, refit)) {
+    case kKeysCurve:
+    case kKeysCurveUnfitted: kind = NODE_CURVE; break;
+    case kKeysArc: kind = NODE_ARC; break;
+    default: break;
+    }
+    std::vector<CNodePlan> out;
+    for (CPoint p : keys) out.push_back({p, kind, 0});
+    for (CNodePlan* end : {&out.front(), &out.back()}) *end = {end->at, NODE_CORNER, 1};
+    return out;
+}
+
+// The nodes of a new line along a part of the source line: two points are
+// a straight line; a part as long as the whole open source (within 0.1 mm)
+// is a copy of its nodes, turned round when it runs the other way; any
+// other part is rebuilt segment by segment from the source's own nodes.
+// Every point is new except a copy's, which stand on the source's points.
+void PartNodes(CGStyle* style, int size, CGDPLine* source, CPointList part, CGDCtrlPointList* out) {
+    out->RemoveAll();
+    RemoveDuplicatePointsOpen(part);
+    if (part.GetCount() < 2) return;
+    const int u = std::max(1, style->GetUnitsPerMM());
+    std::vector<CNodePlan> plans;
+    if (part.GetCount() == 2) {
+        plans = {{part.GetHead(), NODE_CORNER, 1}, {part.GetTail(), NODE_CORNER, 1}};
+    } else {
+        CPointList whole;
+        source->BuildSizePolyline(size, &whole);
+        if (!source->IsClosed() && whole.GetCount() >= 2 &&
+            std::abs(ExactPolylineLength(whole) - ExactPolylineLength(part)) < 0.1 * u) {
+            CGDCtrlPointList nodes;
+            source->GetNodes(&nodes);
+            const bool reversed =
+                PointDistance(whole.GetHead(), part.GetTail()) < PointDistance(whole.GetHead(), part.GetHead());
+            CTKSTool::CopyNodes(nodes, out, reversed ? 0 : 1);
+            return;
+        }
+        std::vector<CLineSegment> segments;
+        CPointListArray polylines;
+        AppendLineSegments(source, size, segments, polylines);
+        CPointList cuts;
+        for (int k = 0; k < polylines.GetSize(); ++k)
+            if (polylines[k].GetCount() > 0)
+                for (CPoint p : {polylines[k].GetHead(), polylines[k].GetTail()})
+                    if (!cuts.Find(p)) cuts.AddTail(p);
+        CPointListArray pieces;
+        SplitPolylineAtPoints(part, cuts, pieces);
+        for (int i = 0; i < pieces.GetSize(); ++i) {
+            const int k = NearestPieceToMidpoint(pieces[i], polylines);
+            if (k < 0 || k >= static_cast<int>(segments.size())) continue;
+            const CLineSegment& segment = segments[static_cast<std::size_t>(k)];
+            std::vector<CNodePlan> piece = PieceNodes(size, u, segment.nodes, segment.type, pieces[i]);
+            // Each piece starts where the one before ended.
+            if (!plans.empty() && piece.size() > 1) piece.erase(piece.begin());
+            plans.insert(plans.end(), piece.begin(), piece.end());
+        }
+    }
+    for (const CNodePlan& plan : plans) {
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = NewPoint(style, plan.at);
+        node->m_nType = plan.type;
+        node->m_nGrading = plan.endMark;
+        out->AddTail(node);
+    }
+}
+
 // A new line along a part of the source line, from the source's own nodes,
 // standing only on new points (copies of any existing point it met), so
-// that moving it moves nothing else.
+// that moving it moves nothing else; its ends on the part's.
 CGDPLine* FreshLineFromPart(CGStyle* style, int size, CGDPLine* source, const CPointList& part) {
     if (!source || part.GetCount() < 2) return nullptr;
     const std::set<const CGDPPrimitive*> existing = StylePoints(style);
     CGDCtrlPointList nodes;
-    CTKSTool::BuildLinePartNodes(size, source, part, &nodes);
+    PartNodes(style, size, source, part, &nodes);
     std::map<CGDPPoint*, CGDPPoint*> copies;
     auto fresh = [&](CGDPPoint*& p) {
         if (!p || !existing.count(p)) return;
@@ -122,7 +208,9 @@ CGDPLine* FreshLineFromPart(CGStyle* style, int size, CGDPLine* source, const CP
         nodes.GetHead()->m_pEndTangent = nullptr;
         nodes.GetTail()->m_pStartTangent = nullptr;
     }
-    return LineOnNodes(nodes, source);
+    CGDPLine* line = LineOnNodes(nodes, source);
+    if (line) spread::FitDesignLine(size, line, part.GetHead(), part.GetTail());
+    return line;
 }
 
 // The pieces of the element's unspread parts, each named by the cap line it

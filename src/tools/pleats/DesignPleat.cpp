@@ -370,19 +370,8 @@ void CTDesignPleat::PreviewSpread(const CPleatSpreadValues& values) {
     RedrawToolGraphics();
 }
 
-void CTDesignPleat::DrawElement(CDC* dc, CGDPPrimitive* element, COLORREF colour) {
-    if (auto* line = dynamic_cast<CGDPLine*>(element)) {
-        CPointList polyline;
-        line->BuildSizePolyline(BaseSize(), &polyline);
-        DrawPointList(nullptr, dc, polyline, 0, ToolLineWidth(), colour);
-    } else if (auto* point = dynamic_cast<CGDPPoint*>(element); point && BaseSize() < point->GetPosCount()) {
-        const CPoint at = point->GetPos(BaseSize());
-        DrawDotMark(nullptr, dc, at.x, at.y, colour, g_PointDotSize);
-    }
-}
-
 void CTDesignPleat::DrawLineRefs(CDC* dc, const std::vector<CLineRef>& list, COLORREF colour) {
-    for (const CLineRef& ref : list) DrawElement(dc, ref.m_pLine, colour);
+    for (const CLineRef& ref : list) HighlightDraftElement(dc, ref.m_pLine, colour);
     if (!list.empty() && !list.front().m_Polyline.IsEmpty()) {
         const CPoint at = list.front().m_Polyline.GetHead();
         DrawPointMark(nullptr, dc, at.x, at.y, colour, g_PointDotSize, g_PointMarkSize2);
@@ -433,10 +422,10 @@ void CTDesignPleat::Draw(CDC* dc) {
         for (const CDesignPleatStrip& strip : m_SpreadStrips) DrawStrip(dc, strip, m_Values, g_MarkColor1);
         return;
     }
-    for (CGDPPrimitive* e : m_OperationLines) DrawElement(dc, e, g_MarkColor1);
+    for (CGDPPrimitive* e : m_OperationLines) HighlightDraftElement(dc, e, g_MarkColor1);
     DrawLineRefs(dc, m_UpperFoldLines, g_MarkColor2);
     DrawLineRefs(dc, m_LowerFoldLines, g_MarkColor3);
-    for (CGDPLine* line : m_SpreadLines) DrawElement(dc, line, g_MarkColor4);
+    for (CGDPLine* line : m_SpreadLines) HighlightDraftElement(dc, line, g_MarkColor4);
     if (m_nStep == 1 || m_nStep == 2) {
         const COLORREF colour = m_nStep == 1 ? g_MarkColor2 : g_MarkColor3;
         DrawLineRefs(dc, m_CandidateLines, colour);
@@ -446,8 +435,8 @@ void CTDesignPleat::Draw(CDC* dc) {
     const COLORREF colour = m_nStep == 0 ? g_MarkColor1 : g_MarkColor4;
     if (m_bBoxPick) {
         DrawBox(dc, colour);
-        for (CGDPPrimitive* e : m_BoxElements) DrawElement(dc, e, colour);
+        for (CGDPPrimitive* e : m_BoxElements) HighlightDraftElement(dc, e, colour);
     } else if (m_PickState.m_Pick.m_nKind == PICK_ELEMENT) {
-        DrawElement(dc, m_PickState.m_Pick.m_pElement, colour);
+        HighlightDraftElement(dc, m_PickState.m_Pick.m_pElement, colour);
     }
 }

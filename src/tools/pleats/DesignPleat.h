@@ -97,7 +97,6 @@ public:
 
 private:
     void DrawLineRefs(CDC* dc, const std::vector<CLineRef>& list, COLORREF colour);
-    void DrawElement(CDC* dc, CGDPPrimitive* element, COLORREF colour);
     void DrawBox(CDC* dc, COLORREF colour);
     void DrawStrip(CDC* dc, const CDesignPleatStrip& strip, const CPleatSpreadValues& values, COLORREF colour);
     bool IsFoldLine(const CGDPLine* line) const;

@@ -375,8 +375,10 @@ void CTCutApart::Draw(CDC* dc) {
         MakeBoxOutline(m_ptBoxStart.x, m_ptBoxStart.y, m_ptBoxEnd.x, m_ptBoxEnd.y, box);
         DrawPointList(nullptr, dc, box, 0, ToolLineWidth(), g_MarkColor1);
         for (CGDPPrimitive* element : m_BoxElements) HighlightDraftElement(dc, element, g_MarkColor1);
+        // Only what a variant could take as a segment: a line with two
+        // control points at least.
         for (const CLineRef& ref : m_BoxSegments)
-            if (ref.m_pCurve && ref.m_Polyline.GetCount() >= 2)
+            if (ref.m_pCurve && ref.m_CtrlPoints.size() >= 2 && ref.m_Polyline.GetCount() >= 2)
                 DrawPointList(ref.m_pCurve->GetPattern(), dc, ref.m_Polyline, 0, ToolLineWidth(), g_MarkColor1);
         return;
     }

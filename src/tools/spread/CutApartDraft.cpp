@@ -167,7 +167,11 @@ int CTCutApart_D::OnLButtonDown(UINT flags, CPoint pt) {
     int result = 1;
     if (pick.m_nKind == PICK_ELEMENT && pick.m_pElement) {
         result = PickStep(pick.m_pElement, flags);
-        if (!result) return 0;  // reset: the tool is back at its first pick
+        if (!result) {
+            // Reset: the tool is back at its first pick and its marks go.
+            Redraw();
+            return 0;
+        }
     } else {
         m_bBoxPick = 1;
         m_ptBoxStart = m_ptBoxEnd = pt;

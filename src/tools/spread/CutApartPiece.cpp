@@ -185,7 +185,11 @@ int CTCutApart_P::OnLButtonDown(UINT flags, CPoint pt) {
     const CPickInfo& pick = m_PickState.m_Pick;
     const bool onPiece = pick.m_nKind == PICK_PIECE_ELEMENT;
     if (onPiece && m_nStep <= 1 && pick.m_Line1.m_CtrlPoints.size() >= 2) {
-        if (!PickSegment(pick.m_Line1, flags)) return 1;
+        if (!PickSegment(pick.m_Line1, flags)) {
+            // Reset: the picks drawn so far go with it.
+            Redraw();
+            return 1;
+        }
     } else if (onPiece && m_nStep == 2 && dynamic_cast<CGAssistantCurve*>(pick.m_pHost)) {
         auto* curve = static_cast<CGAssistantCurve*>(pick.m_pHost);
         auto it = std::find(cutLines.begin(), cutLines.end(), curve);
@@ -222,6 +226,7 @@ int CTCutApart_P::OnLButtonUp(UINT flags, CPoint pt) {
     ClearBoxPick();
     if (step == 0 && fixedSegments.empty()) {
         Reset();
+        Redraw();
         return 1;
     }
     RedrawToolGraphics();

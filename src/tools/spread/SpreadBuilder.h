@@ -55,7 +55,10 @@ struct CSectionMove {
 class CSpreadBuilder {
 public:
     CSpreadBuilder(CGStyle* style, int u) : m_pStyle(style), m_nUnits(u) {}
-    CSpreadBuilder(CGPattern* piece, int u) : m_pStyle(nullptr), m_pPiece(piece), m_nUnits(u) {}
+    // On a piece a spline piece that cannot be refitted keeps all its points
+    // as corners, so the new line runs exactly where the piece ran.
+    CSpreadBuilder(CGPattern* piece, int u)
+        : m_pStyle(nullptr), m_pPiece(piece), m_nUnits(u), m_nUnfittedNodeType(NODE_CORNER) {}
 
     // How FollowLine refits a cut spline piece, and the inner nodes' type
     // when the fit fails and every point of the piece becomes a node.
@@ -92,8 +95,9 @@ public:
         node->m_pPoint = NewPoint(at, g_LineColor, 0);
         return node;
     }
-    // The nodes copied, each distinct design point once as a new point.
-    void CopyNodes(const CGDCtrlPointList& nodes, CGDCtrlPointList* out) {
+    // The nodes copied, each distinct design point once as a new point;
+    // backwards (each node's handles swapped) unless forward.
+    void CopyNodes(const CGDCtrlPointList& nodes, CGDCtrlPointList* out, int forward = 1) {
         std::unordered_map<const CGDPPoint*, CGDPPoint*> copies;
         auto copyOf = [&](CGDPPoint* p) -> CGDPPoint* {
             if (!p) return nullptr;
@@ -102,7 +106,7 @@ public:
             return it->second;
         };
         CGDCtrlPointList copied;
-        CTKSTool::CopyNodes(nodes, &copied, 1);
+        CTKSTool::CopyNodes(nodes, &copied, forward);
         for (CGDCtrlPoint* copy : copied) {
             copy->m_pPoint = copyOf(copy->m_pPoint);
             copy->m_pStartTangent = copyOf(copy->m_pStartTangent);
@@ -211,33 +215,9 @@ public:
         if (piece.GetCount() == 2) {
             for (CPoint p : piece) nodes.AddTail(NewNode(p, NODE_CORNER, 1));
         } else {
-            struct CSeg {
-                int type;
-                CGDCtrlPointList nodes;
-            };
-            std::vector<CSeg> segments;
+            std::vector<CLineSegment> segments;
             CPointListArray polylines;
-            for (CGDPLine* line : sources) {
-                int single = 0;
-                if (line->GetSingleSegmentType(&single)) {
-                    CSeg seg{single, {}};
-                    line->GetNodes(&seg.nodes);
-                    CPointList polyline;
-                    line->BuildSizePolyline(size, &polyline);
-                    if (line->IsClosed() && polyline.GetCount() > 2 && polyline.GetTail() != polyline.GetHead())
-                        polyline.AddTail(polyline.GetHead());
-                    segments.push_back(std::move(seg));
-                    polylines.Add(polyline);
-                } else {
-                    for (const CGDPLine::CSegment& s : line->GetSegments()) {
-                        CPointList polyline;
-                        line->BuildSegment(s.type, size, s.nodes, &polyline);
-                        segments.push_back({s.type, {}});
-                        segments.back().nodes.AddTail(s.nodes);
-                        polylines.Add(polyline);
-                    }
-                }
-            }
+            for (CGDPLine* line : sources) AppendLineSegments(line, size, segments, polylines);
             CPointListArray pieces;
             if (segments.size() < 2) {
                 pieces.Add(piece);
@@ -245,6 +225,13 @@ public:
                 CPointList joints;
                 for (int k = 1; k < polylines.GetSize(); ++k)
                     if (polylines[k].GetCount() > 0) joints.AddTail(polylines[k].GetHead());
+                // On a piece both ends of every segment cut: a closed line's
+                // first segment starts inside the piece.
+                if (m_pPiece)
+                    for (int k = 0; k < polylines.GetSize(); ++k)
+                        if (polylines[k].GetCount() >= 2)
+                            for (CPoint p : {polylines[k].GetHead(), polylines[k].GetTail()})
+                                if (!joints.Find(p)) joints.AddTail(p);
                 SplitPolylineAtPoints(piece, joints, pieces);
             }
             for (int i = 0; i < pieces.GetSize(); ++i) {
@@ -254,6 +241,9 @@ public:
                 CGDCtrlPointList part;
                 if (k < 0) {
                     for (CPoint p : q) part.AddTail(NewNode(p, NODE_CORNER, 1));
+                } else if (m_pPiece) {
+                    const CLineSegment& seg = segments[static_cast<std::size_t>(k)];
+                    if (!CopyWholeSegment(q, seg.nodes, &part)) NodesByType(q, seg.nodes, seg.type, &part);
                 } else {
                     const CPointList& seg = polylines[k];
                     double d1 = 0.0, d2 = 0.0;
@@ -284,6 +274,34 @@ public:
         if (m_pPiece) line->SetVisible(sources.front()->IsVisible());
         TakeAttributes(line, sources.front());
         return line;
+    }
+
+    // On a piece, a piece that runs from end to end of its segment (either
+    // way, each end within 1 mm of the segment's end nodes) is a copy of the
+    // segment's nodes with its ends put on the piece's ends in every size.
+    // 0 when it does not.
+    int CopyWholeSegment(const CPointList& q, const CGDCtrlPointList& segmentNodes, CGDCtrlPointList* out) {
+        if (segmentNodes.IsEmpty() || q.GetCount() < 2) return 0;
+        const CGDPPoint* first = segmentNodes.GetHead()->m_pPoint;
+        const CGDPPoint* last = segmentNodes.GetTail()->m_pPoint;
+        if (!first || !last) return 0;
+        const int size = CTKSTool::StyleBaseSize();
+        const CPoint s = first->GetPos(size), e = last->GetPos(size);
+        const auto near = [this](CPoint a, CPoint b) { return PointDistance(a, b) < m_nUnits; };
+        int forward = -1;
+        if (near(q.GetHead(), s) && near(q.GetTail(), e)) forward = 1;
+        else if (near(q.GetHead(), e) && near(q.GetTail(), s)) forward = 0;
+        if (forward < 0) return 0;
+        CGDCtrlPointList copied;
+        CopyNodes(segmentNodes, &copied, forward);
+        if (copied.GetCount() < 2) {
+            for (CGDCtrlPoint* n : copied) delete n;
+            return 0;
+        }
+        copied.GetHead()->m_pPoint->SetPos(-1, q.GetHead().x, q.GetHead().y);
+        copied.GetTail()->m_pPoint->SetPos(-1, q.GetTail().x, q.GetTail().y);
+        out->AddTail(copied);
+        return 1;
     }
 
     // Nodes on the piece's key points by the type of the segment it was cut from.

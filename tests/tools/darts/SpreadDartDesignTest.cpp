@@ -9,6 +9,7 @@
 
 #include "geometry/Distances.h"
 #include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
 #include "model/edit/NodeEditing.h"
 #include "tooldialogs/darts/InsertDartDlg.h"
 #include "widgets/grid/SizeValueGrid.h"
@@ -64,6 +65,15 @@ protected:
         Window({-1000, -1000}, {9000, 5000});
         Window({11000, 5000}, {13000, 7000});
         Window({21000, 4000}, {23000, 6000});
+    }
+    // The cap windowed, both spread lines clicked (the first at s1) and the
+    // spread run, answered by the dialog script queued before.
+    void SpreadAtBothLines(CPoint s1 = {15000, 0}) {
+        WindowCap();
+        RightClick(m_tool, {15000, 30000});
+        Click(m_tool, s1);
+        Click(m_tool, {25000, 0});
+        RightClick(m_tool, {15000, 30000});
     }
     void AnswerSegment(int count, const char* average, int mode, bool ok = true) {
         m_runner.ExpectDialog<CInsertDartSegmentDlg>(IDD_INSERT_DART_SEGMENT, [=](CInsertDartSegmentDlg& d,
@@ -389,11 +399,7 @@ TEST_F(DesignSpreadDart, DartsAtTheSpreadLines) {
     const std::vector<BYTE> before = Bytes();
     // Cancelled: the reversed line comes back, no entry stays.
     AnswerLines("10", true, false);
-    WindowCap();
-    RightClick(m_tool, {15000, 30000});
-    Click(m_tool, {15000, 0});
-    Click(m_tool, {25000, 0});
-    RightClick(m_tool, {15000, 30000});
+    SpreadAtBothLines();
     EXPECT_EQ(m_runner.PendingScripts(), 0u);
     EXPECT_TRUE(Bytes() == before);
     EXPECT_TRUE(m_bytes.m_entries.empty());
@@ -460,6 +466,63 @@ TEST_F(DesignSpreadDart, DartsAtTheSpreadLines) {
     EXPECT_TRUE(Bytes() == now);
     EXPECT_TRUE(m_bytes.m_entries.empty());
     EXPECT_EQ(m_design.m_nStep, 0);
+}
+
+// The new lines end in corners that carry the end mark, the cap's rebuilt
+// pieces as much as the opened sides; an arc piece is an arc through the
+// point halfway along it.
+TEST_F(DesignSpreadDart, NewLinesEndInMarkedCornersAndArcPiecesTurnHalfway) {
+    DraftCap();
+    DraftSpreadLines();
+    // L2 an arc bulging up to 80 mm; S1 slanted to reach it.
+    CGDCtrlPointList nodes;
+    m_L2->GetNodes(&nodes);
+    auto* top = new CGDCtrlPoint();
+    top->m_nType = NODE_ARC;
+    top->m_pPoint = Point({15000, 8000});
+    nodes.InsertAfter(nodes.GetHeadPosition(), top);
+    m_L2->SetNodes(nodes);
+    m_L2->MarkChanged(-1);
+    m_S1->GetNodes(&nodes);
+    nodes.GetTail()->m_pPoint->SetPos(-1, 14000, 9000);
+    m_S1->MarkChanged(-1);
+    AnswerLines("10", false);
+    SpreadAtBothLines({14643, 0});
+    const std::vector<CGDPLine*> made = Lines();
+    EXPECT_EQ(std::count(made.begin(), made.end(), m_S1), 0) << "both spread lines taken";
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    // The pieces of the cut cap lines: the arc's two, L3's two (straight).
+    int arcs = 0, straights = 0, halfway = 0;
+    for (CGDPLine* l : made) {
+        CGDCtrlPointList nodesMade;
+        l->GetNodes(&nodesMade);
+        const std::vector<CPoint> p = Positions(l, 1);
+        const bool arc = nodesMade.GetCount() == 3 && nodesMade.GetAt(nodesMade.FindIndex(1))->m_nType == NODE_ARC;
+        const bool alongL3 = nodesMade.GetCount() == 2 && p.front().x >= 19000 && p.back().x >= 19000 &&
+                             std::abs(p.front().x - p.back().x) > 2000;
+        if (!arc && !alongL3) continue;
+        (arc ? arcs : straights) += 1;
+        SCOPED_TRACE(testing::Message() << p.front().x << "," << p.front().y << " to " << p.back().x << ","
+                                        << p.back().y);
+        for (const CGDCtrlPoint* end : {nodesMade.GetHead(), nodesMade.GetTail()}) {
+            EXPECT_EQ(end->m_nType, NODE_CORNER);
+            EXPECT_EQ(end->m_nGrading, 1) << "the end mark";
+        }
+        if (!arc) continue;
+        CPointList polyline;
+        l->BuildSizePolyline(1, &polyline);
+        double length = 0.0;
+        PolylineLengthEx(polyline, length);
+        CPoint half = polyline.GetHead();
+        PointAtDistanceFromPos(polyline, polyline.GetHeadPosition(), length / 2.0, half);
+        if (PointDistance(half, p[1]) <= 20) ++halfway;
+    }
+    EXPECT_GE(arcs, 2) << "the arc cut in two by the first spread line (and the folds copying it)";
+    // Only the piece that holds L2's own arc point keeps it; every other
+    // arc piece turns through the point halfway along it.
+    EXPECT_EQ(halfway, arcs - 1);
+    EXPECT_EQ(straights, 2);
 }
 
 // Per-dart amounts edited in 1004 and cancelled leave the spread as it was:

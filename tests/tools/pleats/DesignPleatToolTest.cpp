@@ -6,6 +6,7 @@
 // and every way out leaving the style's bytes as they were; the OK writing
 // the spread into the drafting as new lines under the layout's one entry.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "tooldialogs/pleats/PleatSpreadDlg.h"
 #include "tools/pleats/DesignPleat.h"
@@ -147,6 +148,28 @@ TEST_F(DesignPleatTool, OperationLinesToggleByClickAndAddByBox) {
     EXPECT_EQ(m_tool.m_nStep, 1);
     m_tool.OnMouseMove(0, Px({5000, 5000}));
     EXPECT_EQ(m_draft.m_prompts.back(), kPromptDesignPleatUpper);
+}
+
+// The picked elements are lit by their own drawing in the base size: a
+// dashed line dashed, a design point by its own mark; so is the element
+// under the cursor, in the step's colour.
+TEST_F(DesignPleatTool, PickedElementsAreLitByTheirOwnDrawing) {
+    m_pocket->SetLineType(2);
+    BoxOver({1000, 25000}, {39000, 35000});
+    ASSERT_EQ(m_tool.m_OperationLines.size(), 6u);
+    m_tool.OnMouseMove(0, Px({-4000, 60000}));
+    ASSERT_EQ(m_tool.m_PickState.m_Pick.m_pElement, m_hem);
+    CRecordingDC drawn;
+    m_tool.Draw(&drawn);
+    CMarkProbe<CTDesignPleat> probe;
+    for (CGDPPrimitive* e : m_tool.m_OperationLines) {
+        CRecordingDC own;
+        probe.HighlightDraftElement(&own, e, g_MarkColor1);
+        EXPECT_TRUE(DrawsWithin(drawn, own)) << e->GetKind();
+    }
+    CRecordingDC hovered;
+    probe.HighlightDraftElement(&hovered, m_hem, g_MarkColor1);
+    EXPECT_TRUE(DrawsWithin(drawn, hovered));
 }
 
 // Step 1: a plain click on a fold line ends the step at once; Ctrl collects

@@ -70,9 +70,12 @@ TEST_F(CutApartDraftTest, PickingStepsTogglesShiftAndClosedLines) {
     Click(m_tool, {4500, 3000});
     ASSERT_EQ(m_tool.GetHelper(), &m_variant);
     EXPECT_EQ(m_variant.operatedElements, std::vector<CGDPPrimitive*>{m_operated});
-    // Clicking it again takes it out: the variant resets and lets go.
+    // Clicking it again takes it out: the variant resets and lets go, and
+    // the view is painted again without its marks.
+    const int repaints = m_draft.m_nInvalidated;
     Click(m_tool, {4500, 3000});
     EXPECT_EQ(m_tool.GetHelper(), nullptr);
+    EXPECT_GT(m_draft.m_nInvalidated, repaints);
     PickRegion();
     Move(m_tool, {4500, 4500});
     EXPECT_EQ(m_variant.m_nStep, 3);

@@ -55,6 +55,16 @@ protected:
         Click(m_tool, At({8000, 1500}));
         Click(m_tool, At({15000, 20000}));
     }
+    // The edges picked, the cut line at x clicked, the spread of 10 mm
+    // made in mode 2.
+    void SpreadAtOneCut(int x) {
+        PickEdges();
+        Click(m_tool, At({x, 15000}));
+        ASSERT_EQ(m_variant.cutLines.size(), 1u);
+        Answer("10", 2, true);
+        RightClick(m_tool, At({1000, 10000}));
+        EXPECT_TRUE(m_runner.Problems().empty());
+    }
     void Answer(const std::string& average, int mode, bool ok) {
         m_runner.ExpectDialog<COneWaySpreadDlg>(IDD_ONE_WAY_SPREAD, [=, this](COneWaySpreadDlg& dlg) {
             m_offeredCuts = dlg.m_nCount;
@@ -147,9 +157,12 @@ TEST_F(CutApartPieceTest, PicksStayOnTheFirstBorderAndToggle) {
     Click(m_tool, At({8000, 1500}), MK_SHIFT);
     EXPECT_EQ(m_variant.m_nStep, 0);
     EXPECT_EQ(m_variant.fixedSegments.size(), 1u);
+    // The view is painted again without the segment's mark.
+    const int repaints = m_draft.m_nInvalidated;
     Click(m_tool, At({8000, 1500}), MK_SHIFT);
     EXPECT_EQ(m_tool.GetHelper(), nullptr);
     EXPECT_EQ(m_variant.border, nullptr);
+    EXPECT_GT(m_draft.m_nInvalidated, repaints);
     EXPECT_EQ(Bytes(), before);
     EXPECT_TRUE(m_bytes.m_entries.empty());
 }
@@ -792,12 +805,7 @@ TEST_F(CutApartPieceTest, ACutAssistantLinesPiecesKeepItsVisibilityAndTheGrading
                                                     {{18000, 12000}, {}, NODE_CURVE, 0},
                                                     {{25000, 10000}, {}, NODE_CORNER, 1}});
     source->GetLine()->SetVisible(0);
-    PickEdges();
-    Click(m_tool, At({20000, 15000}));
-    ASSERT_EQ(m_variant.cutLines.size(), 1u);
-    Answer("10", 2, true);
-    RightClick(m_tool, At({1000, 10000}));
-    EXPECT_TRUE(m_runner.Problems().empty());
+    SpreadAtOneCut(20000);
     const CGAssistantCurve* first = nullptr;
     int pieces = 0;
     for (const CGAssistantCurve* curve : Curves()) {
@@ -821,6 +829,55 @@ TEST_F(CutApartPieceTest, ACutAssistantLinesPiecesKeepItsVisibilityAndTheGrading
         EXPECT_EQ(node->m_nGrading, 1);
     }
     EXPECT_EQ(atJoint, 1);
+    CheckModelInEverySize();
+}
+
+// An assistant curve cut within a millimetre of one of its corners: the
+// piece up to the cut is that whole segment, so it keeps the segment's own
+// nodes, the last one put on the cut. A spline piece too short in points
+// for any fit keeps its points as corners, running where the piece ran.
+TEST_F(CutApartPieceTest, CurvePiecesKeepTheirSegmentsNodesOrTheirOwnCorners) {
+    CGPattern* piece = m_piece.m_pPiece;
+    PieceLine(piece, {{12950, 1000}, {12950, 20000}}, [](CPoint p, int, int) { return p; });
+    AddPieceLine(piece, {{{5000, 10000}, {}, NODE_CORNER, 0},
+                         {{9000, 11500}, {}, NODE_CURVE, 0},
+                         {{13000, 10000}, {}, NODE_CORNER, 0},
+                         {{25000, 10000}, {}, NODE_CORNER, 1}});
+    CGAssistantCurve* straight = AddPieceLine(piece, {{{5000, 5000}, {}, NODE_CORNER, 1},
+                                                      {{9000, 5000}, {}, NODE_CURVE, 0},
+                                                      {{20000, 5000}, {}, NODE_CORNER, 1}});
+    CPointList sampled;
+    straight->GetLine()->BuildSizePolyline(1, &sampled);
+    ASSERT_EQ(sampled.GetCount(), 3) << "a spline through points in a row is its points";
+    SpreadAtOneCut(12950);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    const CGAssistantCurve* whole = nullptr;
+    const CGAssistantCurve* cornered = nullptr;
+    for (const CGAssistantCurve* curve : Curves()) {
+        const CPoint start = FirstPoint(curve)->GetPos(1);
+        if (start == CPoint(5000, 10000)) whole = curve;
+        if (start == CPoint(5000, 5000)) cornered = curve;
+    }
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(cornered, nullptr);
+    CGDCtrlPointList nodes;
+    whole->GetLine()->GetNodes(&nodes);
+    std::vector<int> types, grading;
+    for (const CGDCtrlPoint* n : nodes) {
+        types.push_back(n->m_nType);
+        grading.push_back(n->m_nGrading);
+    }
+    EXPECT_EQ(types, (std::vector<int>{NODE_CORNER, NODE_CURVE, NODE_CORNER}));
+    EXPECT_EQ(grading, (std::vector<int>{0, 0, 0})) << "the segment's own nodes";
+    const std::vector<CPoint> at = Positions(whole->GetLine(), 1);
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_EQ(at[1], CPoint(9000, 11500));
+    EXPECT_NEAR(at[2].x, 12950, 2) << "the last node on the cut";
+    nodes.RemoveAll();
+    cornered->GetLine()->GetNodes(&nodes);
+    ASSERT_EQ(nodes.GetCount(), 3);
+    for (const CGDCtrlPoint* n : nodes) EXPECT_EQ(n->m_nType, NODE_CORNER);
+    EXPECT_EQ(Positions(cornered->GetLine(), 1)[1], CPoint(9000, 5000));
     CheckModelInEverySize();
 }
 
