@@ -332,6 +332,30 @@ TEST_F(ScissorsTool, PickingBoxUndoStepsAndRightClicks) {
     EXPECT_TRUE(m_bytes.m_entries.empty());
 }
 
+// A picked line is lit as it is drawn, in the highlight colour: a dashed
+// line of width 2 stays dashed and as wide.
+TEST_F(ScissorsTool, APickedLineIsLitWithItsOwnLineTypeAndWidth) {
+    CGDPLine* dashed = Polyline({{1000, 1000}, {5000, 1000}});
+    dashed->SetLineType(2);
+    dashed->SetLineWidth(2);
+    CGDPLine* plain = Polyline({{1000, 3000}, {5000, 3000}});
+    PickLines({dashed, plain});
+    ASSERT_EQ(m_scissors.m_PickedLines.size(), 2u);
+    CRecordingDC dc;
+    m_scissors.Draw(&dc);
+    std::vector<std::pair<int, int>> pens;  // style and width of each lit line's pen
+    SDCCall pen;
+    for (const SDCCall& c : dc.GetCalls()) {
+        if (c.kind == SDCCall::EKind::SelectPen) pen = c;
+        if (c.kind == SDCCall::EKind::Polyline && pen.colour == g_MarkColor1) pens.emplace_back(pen.value, pen.width);
+    }
+    ASSERT_GE(pens.size(), 2u);
+    EXPECT_EQ(pens.front().first, 2);
+    EXPECT_GT(pens.front().second, pens.back().second);
+    EXPECT_EQ(pens.back().first, 0);
+    m_scissors.Cancel();
+}
+
 // The cut: one undo entry holding the bytes of before, a piece whose border
 // runs with positive area through corners, graded lines giving the same piece
 // in every size, the grain line by the setting, the remembered fabrics, the
