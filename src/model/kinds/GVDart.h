@@ -26,6 +26,9 @@ public:
     void SetParams(const CVDartParams& params);
     void GetParams(CVDartParams* params) const;
     CGDPLine* GetDartLine() const;
+    // The border and the three points: the dart line may be absent, and a
+    // dart without one is read back as it was written.
+    int HasRequiredRefs() const override;
     // No size is marked changed.
     void SetDrillDistance(int distance) { m_distances[0] = distance; }
     int GetDrillDistance() const { return m_distances[0]; }
