@@ -9,6 +9,7 @@
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
 #include "model/CurrentUnits.h"
+#include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StoredForm.h"
