@@ -21,6 +21,7 @@
 #include "settings/ViewSettings.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -209,21 +210,55 @@ void CTKSTool::BuildCtrlPoints(int size, CGPattern* piece, const CPointList& poi
     if (piece) out->GetHead()->m_nGrading = out->GetTail()->m_nGrading = 1;
 }
 
+namespace {
+
+// A rebuilt node standing where a node of the segment stood keeps that
+// node's grading flag and section mode, and its new point the old point's
+// attribute value; the ends stay as made.
+void KeepNodeValues(int size, const CGDCtrlPointList& segmentNodes, CGDCtrlPointList& rebuilt) {
+    if (rebuilt.GetCount() < 3) return;
+    POSITION pos = rebuilt.GetHeadPosition();
+    rebuilt.GetNext(pos);
+    while (pos) {
+        CGDCtrlPoint* node = rebuilt.GetNext(pos);
+        if (!pos) break;  // the last node
+        if (!node->m_pPoint || size < 0 || size >= node->m_pPoint->GetPosCount()) continue;
+        const CPoint at = node->m_pPoint->GetPos(size);
+        for (const CGDCtrlPoint* old : segmentNodes) {
+            const CGDPPoint* p = old->m_pPoint;
+            if (!p || size >= p->GetPosCount() || p->GetPos(size) != at) continue;
+            node->m_nGrading = old->m_nGrading;
+            node->m_nSectionMode = old->m_nSectionMode;
+            if (node->m_pPoint != p) node->m_pPoint->SetAttrValue(p->GetAttrValue());
+            break;
+        }
+    }
+}
+
+}  // namespace
+
 void CTKSTool::BuildSegmentPartNodes(int size, CGPattern* piece, const CPointList& segment,
                                      const CGDCtrlPointList& segmentNodes, int type, const CPointList& part,
-                                     CGDCtrlPointList* out) {
+                                     CGDCtrlPointList* out, const CPartRules& rules) {
     out->RemoveAll();
     if (part.GetCount() == 0 || segment.GetCount() == 0) return;
     CGStyle* style = piece ? piece->GetStyle() : GetStyle();
     if (!style) return;
     const int u = style->GetUnitsPerMM();
     // A part that runs the whole segment keeps the segment's own nodes.
-    if (MaxDeviationBetween(part, segment) < 0.1 * u) {
-        if (part.GetHead() == segment.GetHead() && part.GetTail() == segment.GetTail()) {
+    if (rules.m_dWholeLength >= 0.0) {
+        if (std::fabs(ExactPolylineLength(part) - ExactPolylineLength(segment)) < rules.m_dWholeLength) {
+            CopyNodes(segmentNodes, out, PointDistance(part.GetHead(), segment.GetTail()) < rules.m_dWholeLength ? 0 : 1);
+            return;
+        }
+    } else if (MaxDeviationBetween(part, segment) < 0.1 * u) {
+        const double ends = rules.m_dWholeEnds;
+        auto at = [ends](CPoint p, CPoint q) { return ends > 0.0 ? PointDistance(p, q) < ends : p == q; };
+        if (at(part.GetHead(), segment.GetHead()) && at(part.GetTail(), segment.GetTail())) {
             CopyNodes(segmentNodes, out, 1);
             return;
         }
-        if (part.GetHead() == segment.GetTail() && part.GetTail() == segment.GetHead()) {
+        if (at(part.GetHead(), segment.GetTail()) && at(part.GetTail(), segment.GetHead())) {
             CopyNodes(segmentNodes, out, 0);
             return;
         }
@@ -255,10 +290,38 @@ void CTKSTool::BuildSegmentPartNodes(int size, CGPattern* piece, const CPointLis
         break;
     default: break;
     }
+    if (rules.m_bKeepNodeValues) KeepNodeValues(size, segmentNodes, *out);
 }
 
+namespace {
+
+bool StandsOn(const CGDCtrlPointList& nodes, const CGDPPoint* point) {
+    for (const CGDCtrlPoint* n : nodes)
+        if (n->m_pPoint == point || n->m_pStartTangent == point || n->m_pEndTangent == point) return true;
+    return false;
+}
+
+// Two nodes meeting at a joint on different points in one place: the second
+// takes the first one's point (MergeDuplicateNodes then keeps one node), and
+// a point made for the second alone is deleted.
+void JoinAtSamePlace(int size, double tolerance, const CGDCtrlPoint* last, CGDCtrlPoint* first,
+                     const CGDCtrlPointList& joined, const CGDCtrlPointList& next,
+                     const std::set<const CGDPPrimitive*>& before, CGPattern* piece, CGStyle* style) {
+    CGDPPoint* kept = last->m_pPoint;
+    CGDPPoint* gone = first->m_pPoint;
+    if (!kept || !gone || kept == gone || size < 0 || size >= kept->GetPosCount() || size >= gone->GetPosCount())
+        return;
+    if (PointDistance(kept->GetPos(size), gone->GetPos(size)) >= tolerance) return;
+    first->m_pPoint = kept;
+    if (before.count(gone) || StandsOn(joined, gone) || StandsOn(next, gone)) return;
+    if (piece && gone->GetOwnerPattern() == piece) piece->DeleteCtrlPoint(gone);
+    else if (!piece && style && !gone->GetOwnerPattern()) style->DeleteCtrlPoint(gone);
+}
+
+}  // namespace
+
 void CTKSTool::BuildLinePartNodes(int size, CGDPLine* line, const CPointList& part, CGDCtrlPointList* out,
-                                  CGPattern* into) {
+                                  CGPattern* into, const CPartRules& rules) {
     out->RemoveAll();
     if (!line) return;
     CGPattern* piece = into ? into : line->GetOwnerPattern();
@@ -268,7 +331,7 @@ void CTKSTool::BuildLinePartNodes(int size, CGDPLine* line, const CPointList& pa
         CGDCtrlPointList nodes;
         line->BuildSizePolyline(size, &polyline);
         line->GetNodes(&nodes);
-        BuildSegmentPartNodes(size, piece, polyline, nodes, single, part, out);
+        BuildSegmentPartNodes(size, piece, polyline, nodes, single, part, out, rules);
     } else {
         const std::vector<CGDPLine::CSegment> segments = line->GetSegments();
         CPointListArray polylines;
@@ -287,14 +350,25 @@ void CTKSTool::BuildLinePartNodes(int size, CGDPLine* line, const CPointList& pa
         }
         CPointListArray pieces;
         SplitPolylineAtPoints(part, joints, pieces);
+        // The points there before: a joint's point made here for nothing goes again.
+        CGStyle* style = piece ? piece->GetStyle() : GetStyle();
+        std::set<const CGDPPrimitive*> before = PiecePointSet(piece);
+        if (!piece && style)
+            for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) before.insert(style->GetNextCtrlPoint(pos));
+        const double joint = style ? 0.1 * style->GetUnitsPerMM() : 0.0;
         for (int i = 0; i < pieces.GetSize(); ++i) {
             const int k = FindNearestPolyline(pieces[i], polylines);
             CGDCtrlPointList nodes;
             if (k < 0) BuildCtrlPoints(size, piece, pieces[i], SEG_STRAIGHT, &nodes);
             else {
                 const CGDPLine::CSegment& segment = segments[segmentOf[static_cast<std::size_t>(k)]];
-                BuildSegmentPartNodes(size, piece, polylines[k], segment.nodes, segment.type, pieces[i], &nodes);
+                BuildSegmentPartNodes(size, piece, polylines[k], segment.nodes, segment.type, pieces[i], &nodes,
+                                      rules);
             }
+            // A whole segment keeps the line's own point at the joint, a cut
+            // one stands on a point found or made there: one point all the same.
+            if (!out->IsEmpty() && !nodes.IsEmpty())
+                JoinAtSamePlace(size, joint, out->GetTail(), nodes.GetHead(), *out, nodes, before, piece, style);
             out->AddTail(nodes);
         }
     }

@@ -19,6 +19,17 @@
 #include <string_view>
 #include <vector>
 
+// How a part of a line takes a segment it runs along. By default a
+// segment is taken whole only when the part runs exactly from its end to
+// its end; a line carried into a piece takes it whole when the lengths
+// differ by less than a tolerance, or when its ends lie within one of the
+// segment's, and its rebuilt nodes keep what the nodes they stand on held.
+struct CLinePartRules {
+    double m_dWholeLength = -1.0;  // units; below 0: not by length
+    double m_dWholeEnds = 0.0;     // units the ends may lie off the segment's
+    bool m_bKeepNodeValues = false;
+};
+
 class CDC;
 class CGStyle;
 class CGPattern;
@@ -322,12 +333,13 @@ public:
     static void NodesOnCtrlPoints(const std::vector<CGPCtrlPoint*>& points, CGDCtrlPointList* out);
     // New nodes on the points (found or made) of a point list of a segment type.
     static void BuildCtrlPoints(int size, CGPattern* piece, const CPointList& points, int type, CGDCtrlPointList* out);
+    using CPartRules = CLinePartRules;
     static void BuildSegmentPartNodes(int size, CGPattern* piece, const CPointList& segment,
                                       const CGDCtrlPointList& segmentNodes, int type, const CPointList& part,
-                                      CGDCtrlPointList* out);
+                                      CGDCtrlPointList* out, const CPartRules& rules = {});
     // New nodes on the line's own piece (or drafting area), or on another piece given as into.
     static void BuildLinePartNodes(int size, CGDPLine* line, const CPointList& part, CGDCtrlPointList* out,
-                                   CGPattern* into = nullptr);
+                                   CGPattern* into = nullptr, const CPartRules& rules = {});
     // Of consecutive nodes on one point one stays (corners before arc nodes
     // before curve nodes); the others are deleted.
     static void MergeDuplicateNodes(CGDCtrlPointList* nodes);

@@ -469,7 +469,8 @@ TEST_F(ReaderMendTest, DamagedBodies) {
 }
 
 // A dart or pleat whose border, design point or line is missing, or is of
-// another kind, is removed after reading, and the read says once how many
+// another kind, is removed after reading (a V dart written without its line
+// stays: its line may be absent), and the read says once how many
 // went; a pleat's missing line is made again, its missing second border is
 // none, and a partner of another class is none.
 TEST_F(ReaderMendTest, LostReferences) {
@@ -486,6 +487,7 @@ TEST_F(ReaderMendTest, LostReferences) {
         {"dart point missing", m_vDart, 12, 9999, 1},
         {"dart point is a line", m_vDart, 13, 9, 1},
         {"dart line is a point", m_vDart, 14, 4, 1},
+        {"dart written without its line", m_vDart, 14, -1, 0},
         {"tapered lower line missing", m_tapered, 16, -1, 1},
         {"inner dart line missing", m_inner, 9, -1, 1},
         {"pleat border missing", m_knife, 12, -1, 1},

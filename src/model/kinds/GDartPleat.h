@@ -163,6 +163,9 @@ public:
     void Set(int i, CGDPPrimitive* element);
     // 1 when every slot holds an element.
     int IsComplete() const;
+    // 1 when the slot was given no element (written as none, or never set),
+    // as against a stored number that named nothing or the wrong kind.
+    int IsNoneByDesign(int i) const { return m_numbers[static_cast<std::size_t>(i)] == -1; }
 
     // Over the listed slots: 1 when any changed.
     int Replace(const CGDPPrimitive* oldElement, CGDPPrimitive* newElement);

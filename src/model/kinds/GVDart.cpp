@@ -36,6 +36,13 @@ void CGVDartBase::GetParams(CVDartParams* params) const {
 
 CGDPLine* CGVDartBase::GetDartLine() const { return m_elements.Line(DART_LINE); }
 
+int CGVDartBase::HasRequiredRefs() const {
+    return GetBorder() && m_elements.Point(LEG_START) && m_elements.Point(LEG_END) && m_elements.Point(APEX) &&
+                   (m_elements.Line(DART_LINE) || m_elements.IsNoneByDesign(DART_LINE))
+               ? 1
+               : 0;
+}
+
 bool CGVDartBase::Points(int size, CPoint* p1, CPoint* p2, CPoint* apex) const {
     CPoint* out[] = {p1, p2, apex};
     for (int i = LEG_START; i <= APEX; ++i) {

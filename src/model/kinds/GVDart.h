@@ -26,6 +26,10 @@ public:
     void SetParams(const CVDartParams& params);
     void GetParams(CVDartParams* params) const;
     CGDPLine* GetDartLine() const;
+    // The border and the three points: the dart line may be absent, and a
+    // dart written without one is read back so (a stored line number that
+    // names nothing or a point is damage, as for any other slot).
+    int HasRequiredRefs() const override;
     // No size is marked changed.
     void SetDrillDistance(int distance) { m_distances[0] = distance; }
     int GetDrillDistance() const { return m_distances[0]; }

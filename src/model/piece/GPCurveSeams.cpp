@@ -104,9 +104,13 @@ void CGPCurve::SetSeamAllowanceWhole(CGSeamAllowance* record) {
     } else {
         // On a symmetric piece the fold stretch between the axis points has no
         // allowance: the axis points end and start the seam.
+        // An axis point that owns the record keeps its fold side at 0 too.
         if (p && q && p != q) {
-            if (p != owner) p->m_pSeam = new CGSeamAllowance(p, record->m_nWidthBefore, 0, 1, 0, nullptr);
-            if (q != owner) q->m_pSeam = new CGSeamAllowance(q, 0, record->m_nWidthAfter, 1, 0, nullptr);
+            const int before = record->m_nWidthBefore, after = record->m_nWidthAfter;
+            if (p != owner) p->m_pSeam = new CGSeamAllowance(p, before, 0, 1, 0, nullptr);
+            else record->m_nWidthAfter = 0;
+            if (q != owner) q->m_pSeam = new CGSeamAllowance(q, 0, after, 1, 0, nullptr);
+            else record->m_nWidthBefore = 0;
         }
         if (owner) owner->m_pSeam = record;
     }

@@ -30,6 +30,9 @@
 
 namespace {
 
+// Model units a point carried to another piece and back may move by.
+constexpr double kSnapUnits = 3.0;
+
 using cutting::kCursorCompletion;
 using cutting::kCursorScissors;
 // Element kinds of the drafting area: points, lines, texts.
@@ -526,7 +529,6 @@ void CTScissors_A::AddPieceLinePart(int x, int y, CGAssistantCurve* curve) {
     record.m_pCurve = curve;
     // Back into the source's frame; a point the round trip moved by a unit or
     // two goes back onto the line's own sample, so whole segments stay whole.
-    constexpr double kSnapUnits = 3.0;
     for (const CPoint& p : parts[best]) {
         CPoint back = CarryPosition(target, source, p);
         for (const CPoint& q : own)
@@ -558,7 +560,12 @@ CGAssistantCurve* CTScissors_A::CopyPieceLine(const CLineRef& record) {
     for (POSITION pos = target->GetFirstCtrlPointPosition(); pos;) before.push_back(target->GetNextCtrlPoint(pos));
     auto isOld = [&](const CGDPPoint* p) { return std::find(before.begin(), before.end(), p) != before.end(); };
     CGDCtrlPointList nodes;
-    BuildLinePartNodes(base, sourceLine, part, &nodes, target);
+    // A segment the part runs from end to end (within the round trip's few
+    // units) is copied node for node; a cut one keeps its nodes' values.
+    CPartRules rules;
+    rules.m_dWholeEnds = kSnapUnits;
+    rules.m_bKeepNodeValues = true;
+    BuildLinePartNodes(base, sourceLine, part, &nodes, target, rules);
     if (nodes.GetCount() < 2) {
         for (CGDCtrlPoint* n : nodes) {
             if (n->m_pPoint && n->m_pPoint->GetOwnerPattern() == target && !isOld(n->m_pPoint))
@@ -701,7 +708,10 @@ CGAssistantCurve* CTScissors_A::TransferLine(CLineRef record, CGPattern* piece, 
         } else if (part.GetCount() == 2) {
             BuildCtrlPoints(base, piece, part, SEG_STRAIGHT, &nodes);
         } else {
-            BuildLinePartNodes(base, record.m_pLine, part, &nodes, piece);
+            // A segment as long as the part's stretch of it (within r) goes whole.
+            CPartRules rules;
+            rules.m_dWholeLength = r;
+            BuildLinePartNodes(base, record.m_pLine, part, &nodes, piece, rules);
         }
     }
     if (nodes.GetCount() < 2) {

@@ -2,17 +2,21 @@
 // piece, and the new piece cut from them.
 #include "tools/cutting/PieceLinesScissors.h"
 
+#include "geometry/Distances.h"
 #include "geometry/RectMapping.h"
+#include "model/CurrentUnits.h"
 #include "model/edit/ElementUpdate.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/pick/PatternSelection.h"
+#include "model/piece/GBorder.h"
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "model/piece/GSeamAllowance.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "tools/cutting/ContourLines.h"
@@ -21,6 +25,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -44,6 +50,39 @@ bool PieceHolds(CGStyle* style, CGPattern* piece, const CGDPPrimitive* element) 
     for (POSITION pos = style->GetFirstPatternPosition(); pos;)
         if (style->GetNextPattern(pos) == piece) return piece->FindCtrlPoint(element) != nullptr;
     return false;
+}
+
+// The direction of the piece's grain line in the base size; none without one.
+std::optional<double> OldGrainAngle(CGPattern* piece) {
+    if (!piece || !piece->GetStyle()) return std::nullopt;
+    const int b = piece->GetStyle()->GetBaseSizeIndex();
+    CGPPrimitive* found = nullptr;
+    if (!piece->FindInSize(b, PK_GRAIN_LINE, &found)) return std::nullopt;
+    auto* grain = dynamic_cast<CGGrainLine*>(found);
+    CGDPPoint *a = nullptr, *e = nullptr;
+    if (grain) grain->GetEnds(&a, &e);
+    if (!a || !e || a->GetPosCount() <= b || e->GetPosCount() <= b) return std::nullopt;
+    const CPoint p = a->GetPos(b), q = e->GetPos(b);
+    return std::atan2(static_cast<double>(q.y - p.y), static_cast<double>(q.x - p.x));
+}
+
+// The piece's grain line made at the angle, its ends at their base-size
+// places in every size: a cut piece's grain line is never graded.
+void MakeUngradedGrainLine(CGPattern* piece, std::optional<double> angle) {
+    const int b = piece->GetStyle()->GetBaseSizeIndex();
+    piece->CreateGrainline(angle.value_or(0.0), 0.618);
+    CGPPrimitive* made = nullptr;
+    if (!piece->FindInSize(b, PK_GRAIN_LINE, &made)) return;
+    auto* fresh = dynamic_cast<CGGrainLine*>(made);
+    if (!fresh) return;
+    CGDPPoint *a = nullptr, *e = nullptr;
+    fresh->GetEnds(&a, &e);
+    for (CGDPPoint* end : {a, e})
+        if (end && end->GetPosCount() > b) {
+            const CPoint at = end->GetPos(b);
+            end->SetPos(-1, at.x, at.y);
+        }
+    fresh->SetModified(-1);
 }
 
 }  // namespace
@@ -105,6 +144,7 @@ CGDPLine* CTScissors_I::MakeLineFromBorderPart(const CLineRef& part) {
     piece->AddCtrlPoint(line);
     line->SetNodes(nodes);
     line->SetLineType(g_LineStyle);
+    line->SetLineWidth(g_LineKind);
     const int kind = part.m_nSegmentKind;
     line->SetClosed(kind == 4 || kind == 16 || kind == 64 ? 1 : 0);
     line->MarkChanged(-1);
@@ -246,28 +286,101 @@ void CTScissors_I::CopyGrading(CGPattern* oldPiece, CGPCurve* border) {
 }
 
 void CTScissors_I::CopyGrainLine(CGPattern* oldPiece, CGPattern* newPiece) {
-    if (!oldPiece || !newPiece || oldPiece == newPiece || !oldPiece->GetStyle()) return;
-    const int b = oldPiece->GetStyle()->GetBaseSizeIndex();
-    CGPPrimitive* found = nullptr;
-    if (!oldPiece->FindInSize(b, PK_GRAIN_LINE, &found)) return;
-    auto* grain = dynamic_cast<CGGrainLine*>(found);
-    CGDPPoint *a = nullptr, *e = nullptr;
-    if (!grain) return;
-    grain->GetEnds(&a, &e);
-    if (!a || !e) return;
-    const CPoint p = a->GetPos(b), q = e->GetPos(b);
-    newPiece->CreateGrainline(std::atan2(static_cast<double>(q.y - p.y), static_cast<double>(q.x - p.x)), 0.618);
-    CGPPrimitive* made = nullptr;
-    if (!newPiece->FindInSize(b, PK_GRAIN_LINE, &made)) return;
-    auto* fresh = dynamic_cast<CGGrainLine*>(made);
-    if (!fresh) return;
-    fresh->GetEnds(&a, &e);
-    for (CGDPPoint* end : {a, e})
-        if (end) {
-            const CPoint at = end->GetPos(b);
-            end->SetPos(-1, at.x, at.y);
+    if (!oldPiece || !newPiece || oldPiece == newPiece) return;
+    if (const std::optional<double> angle = OldGrainAngle(oldPiece)) MakeUngradedGrainLine(newPiece, *angle);
+}
+
+CGDPPoint* CTScissors_I::CopyPoint(CGPattern* piece, const CGDPPoint* point) {
+    if (!point || !piece || point->GetPosCount() == 0) return nullptr;
+    auto* copy = new CGDPPoint(piece, point->GetColor(), point->IsVisible());
+    piece->AddCtrlPoint(copy);
+    // Sizes the source lacks (none in a sound style) stand at its base place.
+    const CGStyle* style = piece->GetStyle();
+    const int b = style ? style->GetBaseSizeIndex() : 0;
+    const CPoint base = point->GetPos(b < point->GetPosCount() ? b : 0);
+    copy->SetPos(-1, base.x, base.y);
+    for (int s = 0; s < point->GetPosCount() && s < copy->GetPosCount(); ++s)
+        copy->SetPos(s, point->GetPos(s).x, point->GetPos(s).y);
+    return copy;
+}
+
+CGPattern* CTScissors_I::BuildPieceFromContour(const CContourParts& parts) {
+    CGStyle* style = GetStyle();
+    if (!style || parts.empty()) return nullptr;
+    const int b = style->GetBaseSizeIndex();
+    // A node as the contour walks it: walked backwards, its tangents swap roles.
+    struct CWalkedNode {
+        const CGDCtrlPoint* m_pNode;
+        bool m_bBackwards;
+    };
+    std::vector<std::vector<CWalkedNode>> lists;
+    for (const CLineRef& part : parts) {
+        if (!part.m_pLine || part.m_Polyline.IsEmpty()) return nullptr;
+        std::vector<CWalkedNode> list;
+        for (POSITION pos = part.m_pLine->GetFirstNodePosition(); pos;)
+            list.push_back({part.m_pLine->GetNextNode(pos), false});
+        const CGDPPoint* first = list.empty() ? nullptr : list.front().m_pNode->m_pPoint;
+        if (first && first->GetPosCount() > b) {
+            const CPoint at = first->GetPos(b);
+            if (PointDistance(at, part.m_Polyline.GetTail()) < PointDistance(at, part.m_Polyline.GetHead())) {
+                std::reverse(list.begin(), list.end());
+                for (CWalkedNode& n : list) n.m_bBackwards = true;
+            }
         }
-    fresh->SetModified(-1);
+        lists.push_back(std::move(list));
+    }
+    // The joints are one point: each following part starts where the one
+    // before ended, and the last ends where the first began.
+    if (lists.size() > 1) {
+        for (std::size_t k = 1; k < lists.size(); ++k)
+            if (!lists[k].empty()) lists[k].erase(lists[k].begin());
+        if (!lists.back().empty()) lists.back().pop_back();
+    } else if (!parts.front().m_pLine->IsClosed() && lists.front().size() > 1) {
+        // One open line round to its own start (an inner border picked from
+        // its corner round to it): the closing node is the first one again.
+        const CGDPPoint* head = lists.front().front().m_pNode->m_pPoint;
+        const CGDPPoint* tail = lists.front().back().m_pNode->m_pPoint;
+        if (head && tail && head->GetPosCount() > b && tail->GetPosCount() > b &&
+            PointDistance(head->GetPos(b), tail->GetPos(b)) < 0.1 * style->GetUnitsPerMM())
+            lists.front().pop_back();
+    }
+    std::vector<CWalkedNode> walk;
+    for (const std::vector<CWalkedNode>& list : lists) walk.insert(walk.end(), list.begin(), list.end());
+    if (walk.size() < 3) return nullptr;
+
+    auto made = std::make_unique<CGPattern>(style);
+    CGPattern* piece = made.get();
+    auto* border = new CGBorder(piece);
+    CCtrlPointList points;
+    for (const CWalkedNode& walked : walk) {
+        const CGDCtrlPoint* node = walked.m_pNode;
+        auto* cp = new CGPCtrlPoint(border);
+        cp->m_nType = node->m_nType;
+        cp->m_pPoint = CopyPoint(piece, node->m_pPoint);
+        cp->m_pStartTangent = CopyPoint(piece, walked.m_bBackwards ? node->m_pEndTangent : node->m_pStartTangent);
+        cp->m_pEndTangent = CopyPoint(piece, walked.m_bBackwards ? node->m_pStartTangent : node->m_pEndTangent);
+        cp->m_bGrading = node->m_nGrading;
+        cp->m_nFlagA = 1;
+        points.AddTail(cp);
+    }
+    style->AddPattern(made.release());
+    piece->AddPrimitive(border);
+    piece->AddToSize(-1, border);
+    if (g_AutoSeamAllowance && g_AutoSeamAmount != 0) {
+        const int width = SettingToUnits(g_AutoSeamAmount);
+        points.GetHead()->m_pSeam = new CGSeamAllowance(points.GetHead(), width, width, 1, 0, nullptr);
+    }
+    border->SetCtrlPoints(points, 0);
+    border->MakeCounterClockwise();
+    for (int s = 0; s < style->GetSizeCount(); ++s) border->Rebuild(s);
+    MakeUngradedGrainLine(piece, OldGrainAngle(m_LastPiece));
+    piece->MarkBoundsChanged(-1);
+    if (g_ShowOnePiece) {
+        const CPlacement placement = piece->GetPlacement();
+        UpdateShownPatterns(style);
+        piece->SetPlacement(1, placement.Offset(), placement.Centre(), 0.0);
+    }
+    return piece;
 }
 
 CGPattern* CTScissors_I::Cut(UINT flags) {
@@ -289,7 +402,8 @@ CGPattern* CTScissors_I::Cut(UINT flags) {
     for (CGDPLine* line : scaffolding) old->AddCtrlPoint(line);
     CContourParts contour = m_ContourParts;
     CContourParts copies;
-    if (!contourlines::UsesWholeLines(contour, u)) {
+    const bool whole = contourlines::UsesWholeLines(contour, u) != 0;
+    if (!whole) {
         copies = contourlines::CopyLinesToDrafting(style, m_ContourParts);
         m_PickedLines.clear();
         for (const CLineRef& copy : copies) m_PickedLines.push_back(copy.m_pLine);
@@ -302,8 +416,12 @@ CGPattern* CTScissors_I::Cut(UINT flags) {
     cut.m_nMode = 1;
     cut.m_pFabrics = &m_PieceFabrics;
     cut.m_bMergeSameLine = m_MergeSameLine != 0;
-    CGPattern* piece = MakePieceFromContour(style, m_ContourParts, cut);
-    if (piece) {
+    // Whole lines keep their nodes as they are, with each node's own type
+    // and grading flag; parts of lines are refitted by the shared builder.
+    // (The whole-lines check has joined a line the walk met twice, at its
+    // start and at its end, into one part.)
+    CGPattern* piece = whole ? BuildPieceFromContour(contour) : MakePieceFromContour(style, m_ContourParts, cut);
+    if (piece && !whole) {
         CGPPrimitive* found = nullptr;
         const int b = style->GetBaseSizeIndex();
         if (style->GetSizeCount() > 1 && piece->FindInSize(b, PK_BORDER, &found))

@@ -49,6 +49,14 @@ public:
     static void CopyGrading(CGPattern* oldPiece, CGPCurve* border);
     // The new piece's grain line along the old one's, ungraded.
     static void CopyGrainLine(CGPattern* oldPiece, CGPattern* newPiece);
+    // A copy of the design point owned by the piece, in every size where the
+    // source is (null for a null point).
+    static CGDPPoint* CopyPoint(CGPattern* piece, const CGDPPoint* point);
+    // The new piece of a contour made of whole lines: one border point per
+    // node (same type, the node's grading flag, copies of its points with
+    // their grading), the joints taken once. Null, and the style unchanged,
+    // for fewer than three points.
+    CGPattern* BuildPieceFromContour(const CContourParts& parts);
 
     std::vector<CLineRef> m_BorderParts;
 

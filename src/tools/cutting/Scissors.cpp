@@ -365,11 +365,9 @@ void CTScissors_R::Draw(CDC* dc) {
     if (!style) return;
     const int base = style->GetBaseSizeIndex();
     const float width = ToolLineWidth();
-    for (CGDPLine* line : m_PickedLines) {
-        CPointList polyline;
-        line->BuildSizePolyline(base, &polyline);
-        DrawPointList(nullptr, dc, polyline, 0, width, g_MarkColor1);
-    }
+    // A picked line is lit as it is drawn (its line type, width and
+    // decoration), so dashed and decorated lines stay recognisable.
+    for (CGDPLine* line : m_PickedLines) line->DrawPlaced(base, dc, CPlacement(), g_MarkColor1, style->GetViewport());
     if (m_bBoxPick) {
         DrawPointList(nullptr, dc, cutting::BoxOutline(style->GetViewport(), m_ptBoxStart, m_ptAux), 0, width,
                       g_MarkColor1);

@@ -9,6 +9,7 @@
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
 #include "model/CurrentUnits.h"
+#include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StoredForm.h"
@@ -283,13 +284,21 @@ int CTSeam::ClickSegment(UINT flags, CPoint pt) {
     }
     CGPCtrlPoint* first = segment.front();
     CGPCtrlPoint* last = segment.back();
+    // A closed line of one segment: from a point round to it again, or (no
+    // corner on it) a whole closed curve, circle or mix picked as one.
+    const int kind = pick.m_Line1.m_nSegmentKind;
+    const bool wholeLine = first == last || kind == SEG_CLOSED_SPLINE || kind == SEG_CIRCLE || kind == SEG_POLYGON;
     const CSeamValues a = ValuesAt(line, first), b = ValuesAt(line, last);
     if (m_bTypedWidthOn) {
         // The typed amount, stored with the line's own sign.
         const int width = LineSign(line) * m_nTypedWidth;
         SaveUndo();
-        WriteRange(line, Record(first, a.m_nBefore, width, a.m_nCorner, a.m_nExtension),
-                   Record(last, width, b.m_nAfter, b.m_nCorner, b.m_nExtension));
+        // A closed line of one segment starts and ends on one point: it takes
+        // one record for the whole line, not two for that one point.
+        if (wholeLine) WriteWhole(line, WholeLineRecord(first, width, width, 1, 0));
+        else
+            WriteRange(line, Record(first, a.m_nBefore, width, a.m_nCorner, a.m_nExtension),
+                       Record(last, width, b.m_nAfter, b.m_nCorner, b.m_nExtension));
     } else {
         PlaceEdgeLabels(LABELS_SEGMENT, line, pick.m_nSize, CtrlPos(first, pick.m_nSize),
                         CtrlPos(last, pick.m_nSize));
@@ -298,7 +307,7 @@ int CTSeam::ClickSegment(UINT flags, CPoint pt) {
         FillRangeDialog(dlg, line, a, b);
         if (RunRangeDialog(dlg) == IDOK) {
             SaveUndo();
-            if (first == last) WriteWhole(line, WholeLineRecord(first, dlg.m_nStartWidth, dlg.m_nEndWidth, 1, 0));
+            if (wholeLine) WriteWhole(line, WholeLineRecord(first, dlg.m_nStartWidth, dlg.m_nEndWidth, 1, 0));
             else WriteDialogRange(line, first, last, dlg, dlg.m_nStartWidth, dlg.m_nEndWidth);
         }
     }

@@ -507,6 +507,37 @@ void CTStretchCurve::Finish() {
     SaveUndo();
     SetNodePositions(m_nSize, m_WorkNodes, m_NewPositions);
     CGDPLine* picked = PickedLine();
+    // A piece line reshaped in the base size: each graded size re-fits the
+    // sections between grading nodes that hold a moved point, so that it
+    // takes the new shape as an edit of the line's ends gives it. (Refitting
+    // a stretch made in another size would undo it there.)
+    if (m_pPiece && picked && m_nSize == base) {
+        std::vector<const CGDPPoint*> moved;
+        POSITION was = m_OldPositions.GetHeadPosition(), now = m_NewPositions.GetHeadPosition();
+        for (const CGDCtrlPoint* work : m_WorkNodes) {
+            if (!was || !now) break;
+            if (m_OldPositions.GetNext(was) != m_NewPositions.GetNext(now)) moved.push_back(work->m_pPoint);
+        }
+        std::vector<CNodeRun> sections;
+        SplitLineSections(picked, &sections);
+        CSelItemList items;
+        for (const CNodeRun& run : sections) {
+            const bool touched = std::any_of(run.begin(), run.end(), [&](const CGDCtrlPoint* node) {
+                return std::find(moved.begin(), moved.end(), node->m_pPoint) != moved.end();
+            });
+            if (!touched || run.size() < 2) continue;
+            for (CGDCtrlPoint* end : {run.front(), run.back()}) {
+                CSelItem item;
+                item.m_pPoint = end->m_pPoint;
+                item.m_pElement = m_SavedPick.m_pHost;
+                item.m_pNode = end;
+                item.m_pLine = picked;
+                item.m_nSize = base;
+                items.push_back(item);
+            }
+        }
+        if (!items.empty()) UpdateLineInSize(-1, picked, items);
+    }
     CGDPLine* changed = nullptr;
     if (m_PreviewCourse.GetCount() >= 2 && (m_nMode == 2 || m_nMode == 3) && picked) {
         if (m_nNewLength >= m_dOldLength) {

@@ -51,6 +51,38 @@ protected:
         return n;
     }
 
+    struct CInnerPoint {
+        CPoint at;
+        int type, grading;
+    };
+    // A closed inner border of the piece through the points, each graded by
+    // its own step in x a size.
+    CGInnerBorder* InnerBorder(std::initializer_list<CInnerPoint> points) {
+        auto* inner = new CGInnerBorder(m_piece);
+        m_piece->AddPrimitive(inner);
+        m_piece->AddToSize(-1, inner);
+        int step = 10;
+        for (const CInnerPoint& p : points) {
+            auto* cp = new CGPCtrlPoint(inner);
+            cp->m_nType = p.type;
+            cp->m_bGrading = p.grading;
+            auto* point = new CGDPPoint(m_piece, 0, 0);
+            for (int s = 0; s < 3; ++s) point->SetPos(s, p.at.x + step * (s - 1), p.at.y);
+            step += 10;
+            m_piece->AddCtrlPoint(point);
+            cp->m_pPoint = point;
+            inner->AddCtrlPointTail(cp, 0);
+        }
+        inner->SetModified(-1);
+        return inner;
+    }
+    // A click on the line between two of its points.
+    void ClickAlong(CGPCurve* curve) {
+        CPointList ring;
+        curve->GetPolyline(1, &ring);
+        Click(m_scissors, PieceAt(m_piece, ring.GetAt(ring.FindIndex(ring.GetCount() / 8))));
+    }
+
     CGPattern* m_piece = nullptr;
     CGAssistantCurve* m_split = nullptr;
 };
@@ -148,7 +180,13 @@ TEST_F(PieceLinesScissors, ClosedAssistantLineIsWholeLines) {
 // piece as it was, without scaffolding.
 TEST_F(PieceLinesScissors, TogglingAndEscapeLeaveNoScaffolding) {
     const std::vector<BYTE> before = Bytes();
+    const int lineKind = g_LineKind;
+    g_LineKind = 2;
     Click(m_scissors, PieceAt(m_piece, {1000, 0}));
+    // The part's line is drawn in the current line width.
+    ASSERT_EQ(m_lines.m_BorderParts.size(), 1u);
+    EXPECT_EQ(m_lines.m_BorderParts.front().m_pLine->GetLineWidth(), 2);
+    g_LineKind = lineKind;
     Click(m_scissors, PieceAt(m_piece, {1000, 2000}));
     ASSERT_EQ(m_lines.m_BorderParts.size(), 2u);
     Click(m_scissors, PieceAt(m_piece, {1000, 2000}));
@@ -221,6 +259,45 @@ TEST_F(PieceLinesScissors, WholeClosedInnerBorder) {
     ASSERT_NE(border, nullptr);
     EXPECT_EQ(border->GetCtrlPointCount(), 4);
     EXPECT_EQ(DesignLineCount(m_piece), 1);
+}
+
+// A piece cut from one whole closed inner border keeps each of its points as
+// it was: its type (a curve point stays a curve point at the line's start
+// and end too), its own grading flag (a corner without one stays without),
+// and its place in every size.
+TEST_F(PieceLinesScissors, AWholeInnerBorderKeepsEachPointsTypeFlagAndGrading) {
+    const std::vector<CInnerPoint> points = {{{1000, 500}, CPT_CURVE, 1},
+                                             {{1500, 1000}, CPT_CURVE, 0},
+                                             {{1000, 1500}, CPT_STRAIGHT, 0},
+                                             {{500, 1000}, CPT_CURVE, 0}};
+    for (const bool withCorner : {false, true}) {
+        SCOPED_TRACE(withCorner);
+        TearDown();
+        SetUp();
+        CGInnerBorder* inner = withCorner ? InnerBorder({points[0], points[1], points[2], points[3]})
+                                          : InnerBorder({points[0], points[1], {{1000, 1500}, CPT_CURVE, 0}, points[3]});
+        std::vector<CGPCtrlPoint*> sources;
+        for (POSITION pos = inner->GetFirstCtrlPointPosition(); pos;) sources.push_back(inner->GetNextCtrlPoint(pos));
+        const std::vector<BYTE> before = Bytes();
+        ClickAlong(inner);
+        ASSERT_EQ(m_lines.m_BorderParts.size(), 1u);
+        CGPCurve* border = CutInside(before);
+        ASSERT_NE(border, nullptr);
+        ASSERT_EQ(border->GetCtrlPointCount(), 4);
+        for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) {
+            const CGPCtrlPoint* made = border->GetNextCtrlPoint(pos);
+            const auto source = std::find_if(sources.begin(), sources.end(), [&](const CGPCtrlPoint* cp) {
+                return cp->m_pPoint->GetPos(1) == made->m_pPoint->GetPos(1);
+            });
+            ASSERT_NE(source, sources.end());
+            SCOPED_TRACE((*source)->m_pPoint->GetPos(1).x * 10000 + (*source)->m_pPoint->GetPos(1).y);
+            EXPECT_EQ(made->m_nType, (*source)->m_nType);
+            EXPECT_EQ(made->m_bGrading, (*source)->m_bGrading);
+            EXPECT_NE(made->m_pPoint, (*source)->m_pPoint);
+            for (int s = 0; s < 3; ++s) EXPECT_EQ(made->m_pPoint->GetPos(s), (*source)->m_pPoint->GetPos(s)) << s;
+        }
+        EXPECT_EQ(m_scissors.GetHelper(), nullptr);
+    }
 }
 
 // A band of the scissors tool over a border part hands over to this tool,

@@ -62,6 +62,20 @@ protected:
         m_style->AddCtrlPoint(line);
         return line;
     }
+    // A drafting line through the positions with the node types given.
+    CGDPLine* TypedLine(std::initializer_list<std::pair<CPoint, int>> at) {
+        auto* line = new CGDPLine(m_style, 0, 1);
+        CGDCtrlPointList nodes;
+        for (const auto& [p, type] : at) {
+            auto* n = new CGDCtrlPoint();
+            n->m_pPoint = Point(p);
+            n->m_nType = type;
+            nodes.AddTail(n);
+        }
+        line->SetNodes(nodes);
+        m_style->AddCtrlPoint(line);
+        return line;
+    }
     CGDPLine* ClosedPolyline(std::initializer_list<CPoint> at) {
         CGDPLine* line = Polyline(at);
         line->SetClosed(1);
@@ -332,6 +346,30 @@ TEST_F(ScissorsTool, PickingBoxUndoStepsAndRightClicks) {
     EXPECT_TRUE(m_bytes.m_entries.empty());
 }
 
+// A picked line is lit as it is drawn, in the highlight colour: a dashed
+// line of width 2 stays dashed and as wide.
+TEST_F(ScissorsTool, APickedLineIsLitWithItsOwnLineTypeAndWidth) {
+    CGDPLine* dashed = Polyline({{1000, 1000}, {5000, 1000}});
+    dashed->SetLineType(2);
+    dashed->SetLineWidth(2);
+    CGDPLine* plain = Polyline({{1000, 3000}, {5000, 3000}});
+    PickLines({dashed, plain});
+    ASSERT_EQ(m_scissors.m_PickedLines.size(), 2u);
+    CRecordingDC dc;
+    m_scissors.Draw(&dc);
+    std::vector<std::pair<int, int>> pens;  // style and width of each lit line's pen
+    SDCCall pen;
+    for (const SDCCall& c : dc.GetCalls()) {
+        if (c.kind == SDCCall::EKind::SelectPen) pen = c;
+        if (c.kind == SDCCall::EKind::Polyline && pen.colour == g_MarkColor1) pens.emplace_back(pen.value, pen.width);
+    }
+    ASSERT_GE(pens.size(), 2u);
+    EXPECT_EQ(pens.front().first, 2);
+    EXPECT_GT(pens.front().second, pens.back().second);
+    EXPECT_EQ(pens.back().first, 0);
+    m_scissors.Cancel();
+}
+
 // The cut: one undo entry holding the bytes of before, a piece whose border
 // runs with positive area through corners, graded lines giving the same piece
 // in every size, the grain line by the setting, the remembered fabrics, the
@@ -392,6 +430,62 @@ TEST_F(ScissorsTool, CutMakesThePiece) {
     EXPECT_EQ(m_scissors.GetHelper(), &m_completion);
     EXPECT_EQ(m_completion.m_LastPiece, piece);
     EXPECT_GT(m_draft.m_nBarRedraws, 0);
+    CheckModelInEverySize();
+}
+
+// A line inside the cut whose curve lies wholly inside and whose straight
+// run crosses the outline goes along as one assistant line with one node at
+// the corner between them: the whole curve keeps its nodes, the cut run
+// starts on the same point.
+TEST_F(ScissorsTool, ACarriedLineKeepsOneNodeWhereAWholeSegmentMeetsACutOne) {
+    const std::vector<CGDPLine*> lines = Rectangle(1000, 1000, 4000, 2000);
+    TypedLine({{{2000, 2000}, NODE_CORNER}, {{2500, 1800}, NODE_CURVE}, {{3000, 2000}, NODE_CORNER},
+               {{6000, 2000}, NODE_CORNER}});
+    PickLines(lines);
+    Click(m_scissors, {4000, 2000});
+    ASSERT_EQ(m_scissors.m_PickedLines.size(), 5u);
+    RightClick(m_scissors, {3000, 2500});
+    ASSERT_EQ(Pieces().size(), 1u);
+    CGPattern* piece = Pieces().front();
+    const std::vector<CGAssistantCurve*> curves = Primitives<CGAssistantCurve>(piece);
+    ASSERT_EQ(curves.size(), 1u);
+    const std::vector<CGDPPoint*> points = NodePoints(curves[0]->GetLine());
+    std::vector<CPoint> at;
+    for (const CGDPPoint* p : points) at.push_back(p->GetPos(1));
+    ASSERT_EQ(at.size(), 4u);
+    EXPECT_EQ(at[0], CPoint(2000, 2000));
+    EXPECT_EQ(at[2], CPoint(3000, 2000));
+    EXPECT_LE(std::abs(at[3].x - 5000), 2);
+    for (std::size_t k = 1; k < points.size(); ++k) EXPECT_NE(points[k], points[k - 1]) << k;
+    for (const CGDPPoint* p : points) EXPECT_EQ(p->GetOwnerPattern(), piece);
+    m_scissors.Cancel();
+    CheckModelInEverySize();
+}
+
+// A curve run of a carried line that ends 0.2 mm past the outline is as
+// long as its stretch inside within 0.5 mm: it goes along node for node,
+// its end where the line's own is, rather than refitted to the cut.
+TEST_F(ScissorsTool, ACarriedSegmentWithinHalfAMillimetreOfItsStretchGoesWhole) {
+    const std::vector<CGDPLine*> lines = Rectangle(1000, 1000, 4000, 2000);
+    TypedLine({{{2000, 2000}, NODE_CORNER}, {{3000, 2000}, NODE_CORNER}, {{4000, 2400}, NODE_CURVE},
+               {{5020, 2000}, NODE_CORNER}, {{7000, 2000}, NODE_CORNER}});
+    PickLines(lines);
+    Click(m_scissors, {2500, 2000});
+    ASSERT_EQ(m_scissors.m_PickedLines.size(), 5u);
+    RightClick(m_scissors, {2500, 2500});
+    ASSERT_EQ(Pieces().size(), 1u);
+    const std::vector<CGAssistantCurve*> curves = Primitives<CGAssistantCurve>(Pieces().front());
+    ASSERT_EQ(curves.size(), 1u);
+    CGDCtrlPointList nodes;
+    curves[0]->GetLine()->GetNodes(&nodes);
+    std::vector<std::pair<CPoint, int>> got;
+    for (const CGDCtrlPoint* n : nodes) got.emplace_back(n->m_pPoint->GetPos(1), n->m_nType);
+    const std::vector<std::pair<CPoint, int>> want{{{2000, 2000}, NODE_CORNER},
+                                                   {{3000, 2000}, NODE_CORNER},
+                                                   {{4000, 2400}, NODE_CURVE},
+                                                   {{5020, 2000}, NODE_CORNER}};
+    EXPECT_EQ(got, want);
+    m_scissors.Cancel();
     CheckModelInEverySize();
 }
 
@@ -984,6 +1078,60 @@ TEST_F(ScissorsTool, CompletionCopiesMarksAndTextsOfOtherPieces) {
     EXPECT_EQ(Primitives<CGPointMark>(target).size(), 1u);
     EXPECT_EQ(Primitives<CGPatternText>(target).size(), 2u);
     EXPECT_EQ(Primitives<CGPointMark>(source).size(), 1u);
+    CheckModelInEverySize();
+}
+
+// A curve of another piece cut by the target's outline is refitted through
+// its nodes inside; each node made where one of them stood keeps that node's
+// grading flag and section mode, and its point the old point's attribute value.
+TEST_F(ScissorsTool, CompletionKeepsTheValuesOfTheNodesACutCurveRunsThrough) {
+    CGPattern* target = Piece({{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}});
+    CGPattern* source = Piece({{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}}, CPoint(-20000, 0), 0.0);
+    auto inSource = [&](CPoint p) {
+        const CPoint work = PatternToWorkPoint(target, p.x, p.y);
+        return WorkToPatternPoint(source, work.x, work.y);
+    };
+    CGAssistantCurve* line = AddPieceLine(source, {{inSource({-2000, 3000}), {}, NODE_CORNER, 1},
+                                                   {inSource({2000, 3600}), {}, NODE_CURVE, 1},
+                                                   {inSource({5000, 3000}), {}, NODE_CURVE, 0},
+                                                   {inSource({8000, 3600}), {}, NODE_CORNER, 1}});
+    CGDCtrlPointList own;
+    line->GetLine()->GetNodes(&own);
+    CGDCtrlPoint* kept = own.GetAt(own.FindIndex(1));
+    kept->m_nSectionMode = 3;
+    kept->m_pPoint->SetAttrValue(2.5);
+    m_completion.Activate();
+    m_completion.SetTargetPiece(target);
+    CPointList polyline;
+    line->GetLine()->BuildSizePolyline(1, &polyline);
+    const CPoint wanted = inSource({6500, 3300});
+    CPoint nearest = polyline.GetHead();
+    for (CPoint p : polyline)
+        if (PointDistance(p, wanted) < PointDistance(nearest, wanted)) nearest = p;
+    const CPoint onLine = source->PatternToScreen(nearest.x, nearest.y);
+    m_completion.OnMouseMove(0, onLine);
+    m_completion.OnLButtonDown(MK_LBUTTON, onLine);
+    m_completion.OnLButtonUp(0, onLine);
+    ASSERT_EQ(m_completion.m_PieceLineParts.size(), 1u);
+    CGAssistantCurve* copy = ApplyGivesOneLine(target, Bytes());
+    ASSERT_NE(copy, nullptr);
+    CGDCtrlPointList nodes;
+    copy->GetLine()->GetNodes(&nodes);
+    const CGDCtrlPoint* atKept = nullptr;
+    const CGDCtrlPoint* atOther = nullptr;
+    for (const CGDCtrlPoint* n : nodes) {
+        if (PointDistance(n->m_pPoint->GetPos(1), CPoint(2000, 3600)) <= 2.0) atKept = n;
+        if (PointDistance(n->m_pPoint->GetPos(1), CPoint(5000, 3000)) <= 2.0) atOther = n;
+    }
+    ASSERT_NE(atKept, nullptr);
+    ASSERT_NE(atOther, nullptr);
+    EXPECT_EQ(atKept->m_nType, NODE_CURVE);
+    EXPECT_EQ(atKept->m_nGrading, 1);
+    EXPECT_EQ(atKept->m_nSectionMode, 3);
+    EXPECT_EQ(atKept->m_pPoint->GetAttrValue(), 2.5);
+    EXPECT_EQ(atOther->m_nGrading, 0);
+    EXPECT_EQ(nodes.GetHead()->m_nGrading, 1);
+    EXPECT_EQ(nodes.GetTail()->m_nGrading, 1);
     CheckModelInEverySize();
 }
 

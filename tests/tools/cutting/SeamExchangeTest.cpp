@@ -156,6 +156,38 @@ protected:
         item.m_nSize = 1;
         return item;
     }
+    // A graded piece with a 10 mm seam and a V dart in its bottom edge (its
+    // apex graded 1 mm a size), with or without the line of its first leg.
+    CGPattern* VDartPiece(bool withLine) {
+        CGPattern* piece =
+            Piece({{1000, 1000}, {2500, 1000}, {3500, 1000}, {5000, 1000}, {5000, 4000}, {1000, 4000}}, CPoint(0, 0),
+                  0.0, 200);
+        CGPCurve* border = BorderOf(piece);
+        GiveSeam(border, 1000, 1000);
+        const std::vector<CGPCtrlPoint*> corners = CurveCtrlPoints(border);
+        auto* apex = new CGDPPoint(piece, 0, 1);
+        for (int s = 0; s < 3; ++s) apex->SetPos(s, 3000 + 100 * (s - 1), 2500);
+        piece->AddCtrlPoint(apex);
+        CGDPLine* line = nullptr;
+        if (withLine) {
+            line = new CGDPLine(piece, 0, 1);
+            CGDCtrlPointList nodes;
+            for (CGDPPoint* at : {corners[1]->m_pPoint, apex}) {
+                auto* node = new CGDCtrlPoint();
+                node->m_pPoint = at;
+                node->m_nType = NODE_CORNER;
+                nodes.AddTail(node);
+            }
+            line->SetNodes(nodes);
+            piece->AddCtrlPoint(line);
+        }
+        auto* dart = new CGVDart(piece);
+        dart->SetParams(CVDartParams{border, corners[1]->m_pPoint, corners[2]->m_pPoint, apex, line, 500});
+        piece->AddPrimitive(dart);
+        piece->AddToSize(-1, dart);
+        piece->MarkChanged(-1);
+        return piece;
+    }
     void Exchange(CGPattern* piece) {
         m_exchange.ExchangePiece(piece);
         piece->MarkChanged(-1);
@@ -692,30 +724,10 @@ TEST_F(SeamExchange, RepeatedExchangesSwapNotchesBetweenTheCurvesUnchanged) {
 // corners of their own and meet at an apex inside; the dart line runs from
 // the first leg point to the apex.
 TEST_F(SeamExchange, VDartsMoveTheirLegsOntoTheCutLine) {
-    CGPattern* piece = Piece({{1000, 1000}, {2500, 1000}, {3500, 1000}, {5000, 1000}, {5000, 4000}, {1000, 4000}},
-                             CPoint(0, 0), 0.0, 200);
+    CGPattern* piece = VDartPiece(true);
     CGPCurve* border = BorderOf(piece);
-    GiveSeam(border, 1000, 1000);
-    const std::vector<CGPCtrlPoint*> corners = CurveCtrlPoints(border);
-    auto* apex = new CGDPPoint(piece, 0, 1);
-    for (int s = 0; s < 3; ++s) apex->SetPos(s, 3000 + 100 * (s - 1), 2500);
-    piece->AddCtrlPoint(apex);
-    auto* line = new CGDPLine(piece, 0, 1);
-    CGDCtrlPointList nodes;
-    for (CGDPPoint* at : {corners[1]->m_pPoint, apex}) {
-        auto* node = new CGDCtrlPoint();
-        node->m_pPoint = at;
-        node->m_nType = NODE_CORNER;
-        nodes.AddTail(node);
-    }
-    line->SetNodes(nodes);
-    piece->AddCtrlPoint(line);
-    auto* dart = new CGVDart(piece);
-    dart->SetParams(CVDartParams{border, corners[1]->m_pPoint, corners[2]->m_pPoint, apex, line, 500});
+    auto* dart = ItemsOf<CGVDart>(piece, PK_DART).front();
     dart->SetPunch(1, 150);
-    piece->AddPrimitive(dart);
-    piece->AddToSize(-1, dart);
-    piece->MarkChanged(-1);
     CGVDartShape oldCut[3];
     for (int s = 0; s < 3; ++s) {
         oldCut[s] = dart->GetSizeCutShape(s);
@@ -797,6 +809,18 @@ TEST_F(SeamExchange, VDartsMoveTheirLegsOntoTheCutLine) {
 
     ASSERT_TRUE(m_bytes.RollBack());
     EXPECT_EQ(Bytes(), afterFirst);
+    ASSERT_TRUE(m_bytes.RollBack());
+    EXPECT_EQ(Bytes(), before);
+}
+
+// A V dart without a leg line: the exchange and its undo give back the file
+// as it was, byte for byte.
+TEST_F(SeamExchange, AVDartWithoutItsLineUndoesToTheSameFile) {
+    CGPattern* piece = VDartPiece(false);
+    const std::vector<BYTE> before = Bytes();
+    Exchange(piece);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_EQ(m_bytes.m_entries.back(), before);
     ASSERT_TRUE(m_bytes.RollBack());
     EXPECT_EQ(Bytes(), before);
 }

@@ -320,6 +320,54 @@ TEST_F(SeamTool, RangeOverTheFoldAxisIsRefused) {
     EXPECT_EQ(Widths(border, 0).second, 1000);
 }
 
+// A typed width clicked on a closed inner border of one segment (all curve
+// points, or curve points and one corner it starts and ends on) gives the
+// whole line one record, the width on both sides of it.
+TEST_F(SeamTool, ATypedWidthOnAClosedOneSegmentLineGoesOnTheWholeLine) {
+    for (const bool withCorner : {false, true}) {
+        SCOPED_TRACE(withCorner);
+        TearDown();
+        SetUp();
+        CGPCurve* ring = AddInnerBorder(m_other, {{9000, 2000}, {11000, 2000}, {11000, 3000}, {9000, 3000}});
+        int k = 0;
+        for (POSITION pos = ring->GetFirstCtrlPointPosition(); pos; ++k) {
+            CGPCtrlPoint* cp = ring->GetNextCtrlPoint(pos);
+            cp->m_nType = withCorner && k == 2 ? CPT_CORNER : CPT_CURVE;
+            cp->m_bGrading = withCorner && k == 2 ? 1 : 0;
+        }
+        ring->SetModified(-1);
+        CPointList polyline;
+        ring->GetPolyline(1, &polyline);
+        TypeWidth("10");
+        Click(m_seam, polyline.GetAt(polyline.FindIndex(polyline.GetCount() / 8)));
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        int records = 0;
+        for (POSITION pos = ring->GetFirstCtrlPointPosition(); pos;)
+            records += ring->GetNextCtrlPoint(pos)->m_pSeam ? 1 : 0;
+        EXPECT_EQ(records, 1);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(Widths(ring, i), std::make_pair(-1000, -1000)) << i;
+        CheckModelInEverySize();
+    }
+}
+
+// One width for the whole border of a symmetric piece whose first point is
+// an end of the fold axis: the fold stretch keeps no allowance, on both of
+// its ends, the axis end that holds the line's record included.
+TEST_F(SeamTool, AWholeLineOnAFoldLeavesTheFoldBareAtBothEnds) {
+    CGPCurve* border = BorderOf(m_piece);
+    m_piece->SetSymmetryAxis(PointAt(border, 0)->m_pPoint, PointAt(border, 1)->m_pPoint);
+    m_runner.ExpectDialog<CPieceSeamDlg>(IDD_PIECE_SEAM, [&](CPieceSeamDlg& dlg) {
+        dlg.m_strWidth = "10";
+        dlg.m_nScope = 0;
+        dlg.OnOK();
+    });
+    Click(m_seam, {1000, 1000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(Widths(border, 0), std::make_pair(1000, 0));
+    EXPECT_EQ(Widths(border, 1), std::make_pair(0, 1000));
+    EXPECT_EQ(Widths(border, 2), std::make_pair(1000, 1000));
+}
+
 // A right click on a control point opens 717 on its corner.
 TEST_F(SeamTool, CornerDialog) {
     GiveAllowances();

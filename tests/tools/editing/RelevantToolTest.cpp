@@ -4,6 +4,7 @@
 #include "DraftFixture.h"
 #include "DrawnCalls.h"
 
+#include "model/elements/GLengthRecord.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GPatternText.h"
 #include "tools/editing/Relevant.h"
@@ -37,6 +38,34 @@ TEST_F(RelevantTest, TwoClickedLinesShareTheFirstLinesJoinPoint) {
     CheckModelInEverySize();
     ASSERT_EQ(m_bytes.RollBack(), 1);
     EXPECT_EQ(Bytes(), before);
+}
+
+// A point split among its lines: the length records on a line that took a
+// copy of it take that copy for their ends, but an item that lost an end
+// measures nothing and is left as it is.
+TEST_F(RelevantTest, ALengthItemWithoutAnEndIsLeftAsItIs) {
+    CGDPPoint* joint = Point({5000, 0});
+    Line({Point({0, 0}), joint});
+    CGDPPoint* far = Point({9000, 3000});
+    CGDPLine* second = Line({joint, far});
+    auto* record = new CGLengthRecord(m_style);
+    CGLengthItemList items;
+    auto* whole = new CGLengthItem(record, 1, joint, far, second);
+    auto* lacking = new CGLengthItem(record, 1, joint, nullptr, second);
+    items.AddTail(whole);
+    items.AddTail(lacking);
+    record->SetItems(items);
+    m_style->AddLengthRecord(record);
+    m_style->RebuildLinks();
+    m_tool.m_bAssociate = 0;
+    Click(m_tool, {5000, 0});
+    ASSERT_EQ(m_bytes.m_nPushes, 1);
+    CGDPPoint* own = NodePoints(second).front();
+    ASSERT_NE(own, joint);
+    EXPECT_EQ(whole->GetStart(), own);
+    EXPECT_EQ(whole->GetEnd(), far);
+    EXPECT_EQ(lacking->GetStart(), joint);
+    EXPECT_EQ(lacking->GetEnd(), nullptr);
 }
 
 // A closed line clicked on its second half joins at its last node's point,

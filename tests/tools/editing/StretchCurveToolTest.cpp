@@ -65,6 +65,34 @@ TEST_F(StretchCurveTest, ABordersNodesCarryTheSectionModes) {
     EXPECT_EQ(modes[1], 2);
 }
 
+// A graded assistant curve of a piece reshaped in the base size: its moved
+// inner points are re-fitted in the other sizes between its graded ends
+// (both ends move 1 mm a size in x, and so do the points between them).
+TEST_F(StretchCurveTest, APieceCurveReshapedInTheBaseSizeIsRefittedInTheOthers) {
+    CGPattern* piece = Piece({{0, 0}, {14000, 0}, {14000, 8000}, {0, 8000}}, {40000, 0});
+    const CSize grade{100, 0};
+    CGAssistantCurve* curve = AddPieceLine(piece, {{{1000, 2000}, grade, NODE_CORNER, 1},
+                                                   {{5000, 5000}, grade, NODE_CURVE, 0},
+                                                   {{9000, 5000}, grade, NODE_CURVE, 0},
+                                                   {{13000, 2000}, grade, NODE_CORNER, 1}});
+    CPointList polyline;
+    curve->GetLine()->BuildSizePolyline(1, &polyline);
+    const CPoint middle = polyline.GetAt(polyline.FindIndex(polyline.GetCount() / 2));
+    const double old = Length(curve->GetLine(), 1);
+    Stretch(PieceAt(piece, middle), [&](CStretchCurveDlg& dlg) { Type(dlg, "150"); });
+    ASSERT_EQ(m_bytes.m_nPushes, 1);
+    EXPECT_GT(Length(curve->GetLine(), 1), old + 500);
+    const std::vector<CGDPPoint*> points = NodePoints(curve->GetLine());
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_NE(points[1]->GetPos(1), CPoint(5000, 5000));
+    for (CGDPPoint* p : points)
+        for (int s : {0, 2}) {
+            const CSize moved = p->GetPos(s) - p->GetPos(1);
+            EXPECT_LE(std::abs(moved.cx - 100 * (s - 1)) + std::abs(moved.cy), 3) << s;
+        }
+    CheckModelInEverySize();
+}
+
 TEST_F(StretchCurveTest, TheClickedThirdDecidesWhatMoves) {
     // A straight line of three corners, its end graded 100 a size in x.
     CGDPPoint* a = Point({0, 0});

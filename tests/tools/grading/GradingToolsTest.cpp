@@ -393,6 +393,24 @@ TEST_F(CurveLengthGradeTool, EqualLengthsRestoreTheBaseLength) {
     for (int s : {0, 1, 2}) EXPECT_NEAR(Length(graded, s), 2000.0, 5.0) << "size " << s;
 }
 
+// A size whose target lies exactly the tolerance (0.05 mm) from the line's
+// length is not yet reached: the end moves until the length is nearer.
+TEST_F(CurveLengthGradeTool, ATargetExactlyTheToleranceAwayIsSearchedFor) {
+    CGPattern* piece = Rect(CPoint(0, 0), 0.0);
+    CGAssistantCurve* graded = PieceLine(piece, {{1000, 500}, {3000, 500}}, [](CPoint p, int, int) { return p; });
+    CGAssistantCurve* follow = PieceLine(piece, {{500, 1500}, {2500, 1500}}, [](CPoint p, int i, int s) {
+        return i && s == 2 ? CPoint(p.x + 5, p.y) : p;
+    });
+    m_tool.m_bXMode = 1;
+    Click(m_tool, OnLine(graded, 0.9));
+    RightClick(m_tool, OnLine(graded, 0.9));
+    Click(m_tool, OnLine(follow, 0.5));
+    RightClick(m_tool, OnLine(follow, 0.5));
+    EXPECT_LT(std::fabs(Length(graded, 2) - 2005.0), 5.0);
+    EXPECT_NE(NodePoints(graded->GetLine()).back()->GetPos(2), CPoint(3000, 500));
+    EXPECT_EQ(Length(graded, 0), 2000.0);
+}
+
 // A size whose target passes the straight-line test but lies below what the
 // line's fixed inner grading point allows: the search gives up, the end goes
 // back and what rests on it is as before; the other sizes are graded.
