@@ -107,6 +107,10 @@ void CTShrink::PressAt(UINT flags, CPoint pt) {
         std::vector<CLineRef>& list = m_Segments.empty() ? m_Curves : m_Segments;
         if ((m_Segments.empty() ? curve : segment) && pick.m_pPiece == m_pSelectionPiece) ToggleLine(&list, pick.m_Line1);
         else OpenBox(pt);
+    } else if (wholeLine && lineKind == PK_INNER_BORDER) {
+        // A local run lies on the outer border: a click on an inner border
+        // neither starts one nor, as a click on empty space would, opens the
+        // whole-piece dialog.
     } else if (segment || curve) {
         // The first line of a local run names its piece and size.
         (segment ? m_Segments : m_Curves).push_back(pick.m_Line1);

@@ -659,6 +659,26 @@ TEST_F(ShrinkTool, ChosenRunsAreOneWiderThanThePiecesLines) {
     m_tool.Cancel();
 }
 
+// With nothing chosen, a click on an inner border is ignored: no run, no
+// box, and no whole-piece dialog as a click on empty space would open.
+TEST_F(ShrinkTool, AClickOnAnInnerBorderDoesNothing) {
+    AddInnerBorder(m_a, {{4000, 3000}, {10000, 3000}, {10000, 7000}, {4000, 7000}});
+    const std::vector<BYTE> before = Bytes();
+    ClickOn(m_a, {7000, 3000});
+    EXPECT_TRUE(m_runner.Opened().empty());
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_tool.m_bBoxOpen, 0);
+    EXPECT_EQ(m_tool.m_bBoxPick, 0);
+    EXPECT_TRUE(m_tool.m_Segments.empty());
+    EXPECT_TRUE(m_tool.m_Curves.empty());
+    EXPECT_TRUE(m_tool.m_Pieces.empty());
+    ExpectUntouched(before);
+    // The outer border beside it still starts a run.
+    ClickOn(m_a, {10000, 0});
+    EXPECT_EQ(m_tool.m_Segments.size(), 1u);
+    m_tool.Cancel();
+}
+
 TEST_F(ShrinkTool, ABoxBegunInsideAPieceTakesOnlyItsSegments) {
     // From inside A across its bottom right corner to beyond B's left edge.
     const CPoint from = m_a->PatternToScreen(19000, 1000), to = m_a->PatternToScreen(41000, -1000);
