@@ -226,7 +226,9 @@ void CTShrink::RunLocalDialog(CPoint pt) {
     std::vector<CLineRef>& run = curves ? m_Curves : m_Segments;
     CGPattern* piece = m_pSelectionPiece;
     const int size = m_nSelectionSize >= 0 ? m_nSelectionSize : StyleBaseSize();
-    if (curves) ChainCurves(&run, size, StyleUnitsPerMM());
+    // Curves picked in any size chain by their ends in the base size, so
+    // that one pick gives the same run whichever size showed it.
+    if (curves) ChainCurves(&run, StyleBaseSize(), StyleUnitsPerMM());
     else ChainSegments(&run);
     CGDPPoint *e1 = nullptr, *e2 = nullptr;
     if (!piece || !RunEnds(run, curves, &e1, &e2)) {
