@@ -60,20 +60,27 @@ inline int PieceLinePenWidth(CGPattern* piece) {
     return widths.empty() ? -1 : widths.front();
 }
 
-// The pen width of the closed box outline through the two view corners, or
-// -1 when no such outline was drawn (a device context's polyline may run one
-// pixel on past its last point).
-inline int BoxOutlinePenWidth(const CRecordingDC& dc, CPoint a, CPoint b) {
+// The pen widths of every closed box outline through the two view corners,
+// in drawing order (a device context's polyline may run one pixel on past its
+// last point).
+inline std::vector<int> BoxOutlinePenWidths(const CRecordingDC& dc, CPoint a, CPoint b) {
     const int l = std::min(a.x, b.x), r = std::max(a.x, b.x), t = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
     const std::vector<CPoint> box{{l, t}, {r, t}, {r, bottom}, {l, bottom}, {l, t}};
-    int pen = -1, found = -1;
+    std::vector<int> found;
+    int pen = -1;
     for (const SDCCall& c : dc.GetCalls()) {
         if (c.kind == SDCCall::EKind::SelectPen) pen = c.width;
         if (c.kind == SDCCall::EKind::Polyline && c.points.size() >= box.size() &&
             std::equal(box.begin(), box.end(), c.points.begin()))
-            found = pen;
+            found.push_back(pen);
     }
     return found;
+}
+
+// The pen width of the last such outline, or -1 when none was drawn.
+inline int BoxOutlinePenWidth(const CRecordingDC& dc, CPoint a, CPoint b) {
+    const std::vector<int> widths = BoxOutlinePenWidths(dc, a, b);
+    return widths.empty() ? -1 : widths.back();
 }
 
 inline bool DrawsWithin(const CRecordingDC& whole, const CRecordingDC& part) {

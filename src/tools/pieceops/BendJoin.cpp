@@ -11,6 +11,7 @@
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
 #include "model/edit/ElementUpdate.h"
+#include "model/edit/PatternGeometry.h"
 #include "model/elements/GDPLine.h"
 #include "model/kinds/GDartPleat.h"
 #include "tools/pieceops/SymmetryHelpers.h"
@@ -566,5 +567,12 @@ bool JoinPieces(CGPCtrlPoint* a1, CGPCtrlPoint* a2, CGPCtrlPoint* b1, CGPCtrlPoi
     p1->MarkChanged(-1);
     CJoinOptions join = options;
     join.beforeChange = nullptr;
-    return JoinPatterns(p1, a1, a2, p2, b1, b2, join);
+    if (!JoinPatterns(p1, a1, a2, p2, b1, b2, join)) return false;
+    // The merged border's sections now run across the joints: the points
+    // without grading of their own and the items resting on the border
+    // follow it again in every size.
+    UpdatePatternInSize(-1, p2);
+    RegenerateGrainline(p2);
+    p2->MarkChanged(-1);
+    return true;
 }

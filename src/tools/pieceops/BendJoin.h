@@ -4,7 +4,8 @@
 // millimetre at a time, each strip of the piece turning with its stretch, its
 // border rebuilt from the bent outline (curved stretches get new ungraded
 // points), its border points' grading turned alike, and then it is joined
-// into the second.
+// into the second, which is brought up to date in every size (its grain line
+// made again).
 #pragma once
 
 #include "tools/pieceops/PieceJoin.h"

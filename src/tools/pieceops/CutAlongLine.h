@@ -48,7 +48,8 @@ void TrimQuiltingAtCut(int size, CGPCurve* border, const std::vector<CGPCtrlPoin
 // Whether the polyline lies at least partly inside the outline (u: units per mm).
 bool PolylineInsideOutline(int u, const CPointList& polyline, CPointList outline);
 // With what depends on it: a quilting only loses the ranges along the line
-// (and goes when none is left), a length record on it goes.
+// (and goes when none is left), a length record on it goes. A line of the
+// drafting area goes from the style (hidden while drafting elements use it).
 void DeleteDesignLineWithDependants(CGDPLine* line);
 void RemoveLineFromQuiltingBoundary(CGQuiltLines* quilt, const CGDPLine* line);
 // A drill hole or buttonhole row placed along a design line becomes single

@@ -545,5 +545,4 @@ void CTIncreasePattern::Draw(CDC* dc) {
         for (std::size_t i = 0; i < m_Previews.size() && i < m_Outlines.size(); ++i)
             DrawClosedPointList(m_Outlines[i]->GetPattern(), dc, m_Previews[i], 0, width, g_MarkColor1);
     }
-    if (m_bBoxPick) DrawBoxOutline(dc, ToolLineWidth(), g_MarkColor1);
 }

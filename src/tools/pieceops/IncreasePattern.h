@@ -39,6 +39,8 @@ public:
     int UndoStep() override { return 0; }
     int CanUndoStep() override { return 0; }
     void Draw(CDC* dc) override;
+    // The box is a thin band over the outlines it catches, drawn once by the base.
+    float BoxOutlineWidth() const override { return 1.0f; }
 
     // The distance dialog's calls.
     int IsParallelMove() const override { return 0; }

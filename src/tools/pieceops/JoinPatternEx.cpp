@@ -5,7 +5,6 @@
 #include "geometry/Distances.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/RectMapping.h"
-#include "model/edit/PatternGeometry.h"
 #include "model/elements/GStyle.h"
 #include "model/pick/PatternSelection.h"
 #include "model/piece/GPCtrlPoint.h"
@@ -320,8 +319,6 @@ void CTJoinPatternEx::Join() {
         if (pushed) RollBack();
         return;
     }
-    RegenerateGrainline(p2);
-    p2->MarkChanged(-1);
 }
 
 void CTJoinPatternEx::Draw(CDC* dc) {

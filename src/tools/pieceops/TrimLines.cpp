@@ -174,24 +174,33 @@ void RemoveLineFromQuiltingBoundary(CGQuiltLines* quilt, const CGDPLine* line) {
 
 void DeleteDesignLineWithDependants(CGDPLine* line) {
     CGPattern* piece = line ? line->GetOwnerPattern() : nullptr;
-    if (!piece) return;
-    for (CGPPrimitive* item : DependantsOf(piece, line)) {
-        if (!piece->FindPrimitive(item)) continue;
-        // A quilting loses only the ranges along the line.
-        if (auto* quilt = dynamic_cast<CGQuiltLines*>(item)) {
-            RemoveLineFromQuiltingBoundary(quilt, line);
-            if (!piece->FindPrimitive(quilt) || !quilt->UsesElement(line)) continue;
+    CGStyle* style = line ? line->GetStyle() : nullptr;
+    if (!piece && !style) return;
+    if (piece) {
+        for (CGPPrimitive* item : DependantsOf(piece, line)) {
+            if (!piece->FindPrimitive(item)) continue;
+            // A quilting loses only the ranges along the line.
+            if (auto* quilt = dynamic_cast<CGQuiltLines*>(item)) {
+                RemoveLineFromQuiltingBoundary(quilt, line);
+                if (!piece->FindPrimitive(quilt) || !quilt->UsesElement(line)) continue;
+            }
+            piece->DeletePrimitive(-1, item);
         }
-        piece->DeletePrimitive(-1, item);
     }
-    if (CGStyle* style = piece->GetStyle()) {
+    if (style) {
         std::vector<CGLengthRecord*> records;
         for (POSITION pos = style->GetFirstLengthRecordPosition(); pos;)
             if (CGLengthRecord* record = style->GetNextLengthRecord(pos); record->RefersToElement(line))
                 records.push_back(record);
         for (CGLengthRecord* record : records) style->DeleteLengthRecord(record);
     }
-    if (piece->FindCtrlPoint(line)) piece->DeleteCtrlPoint(line);
+    if (piece) {
+        if (piece->FindCtrlPoint(line)) piece->DeleteCtrlPoint(line);
+    } else if (style->FindCtrlPoint(line)) {
+        // A line of the drafting area that other drafting elements still
+        // rest on is only hidden by the style, so that they keep it.
+        style->DeleteCtrlPoint(line);
+    }
 }
 
 void TrimDesignLineAtCut(int size, CGDPLine* line, CGDPLine* cut, const CPointList& outline) {

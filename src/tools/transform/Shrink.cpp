@@ -107,6 +107,10 @@ void CTShrink::PressAt(UINT flags, CPoint pt) {
         std::vector<CLineRef>& list = m_Segments.empty() ? m_Curves : m_Segments;
         if ((m_Segments.empty() ? curve : segment) && pick.m_pPiece == m_pSelectionPiece) ToggleLine(&list, pick.m_Line1);
         else OpenBox(pt);
+    } else if (wholeLine && lineKind == PK_INNER_BORDER) {
+        // A local run lies on the outer border: a click on an inner border
+        // neither starts one nor, as a click on empty space would, opens the
+        // whole-piece dialog.
     } else if (segment || curve) {
         // The first line of a local run names its piece and size.
         (segment ? m_Segments : m_Curves).push_back(pick.m_Line1);
@@ -222,7 +226,9 @@ void CTShrink::RunLocalDialog(CPoint pt) {
     std::vector<CLineRef>& run = curves ? m_Curves : m_Segments;
     CGPattern* piece = m_pSelectionPiece;
     const int size = m_nSelectionSize >= 0 ? m_nSelectionSize : StyleBaseSize();
-    if (curves) ChainCurves(&run, size, StyleUnitsPerMM());
+    // Curves picked in any size chain by their ends in the base size, so
+    // that one pick gives the same run whichever size showed it.
+    if (curves) ChainCurves(&run, StyleBaseSize(), StyleUnitsPerMM());
     else ChainSegments(&run);
     CGDPPoint *e1 = nullptr, *e2 = nullptr;
     if (!piece || !RunEnds(run, curves, &e1, &e2)) {

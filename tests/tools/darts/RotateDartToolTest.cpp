@@ -317,6 +317,25 @@ TEST_F(RotateDartTool, WithACentreOnlyTheClickedEndIsDrawnOntoTheCurve) {
     EXPECT_TRUE(m_bytes.m_entries.empty());
 }
 
+// The centre is a control point of the border: the finish rewrites the
+// border from the curve the centre lies on, so a point of the border's
+// seam-line copy (10 mm out beside the corner) is not offered as one.
+TEST_F(RotateDartTool, OnlyABordersControlPointBecomesACentre) {
+    CGSeamLine* copy = SeamLineCopy(m_piece, 1000);
+    ASSERT_NE(copy, nullptr);
+    ClickOn({14000, 3000});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    ClickOn({21000, 11000});
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    EXPECT_EQ(m_tool.m_pCentre1, nullptr);
+    ClickOn({20000, 10000});
+    EXPECT_EQ(m_tool.m_nStep, 2);
+    ASSERT_NE(m_tool.m_pCentre1, nullptr);
+    EXPECT_EQ(m_tool.m_pCentre1->m_pCurve->GetKind(), PK_BORDER);
+    m_tool.Cancel();
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
 // A style of one size: the dialog has the one row, the dart is made in it
 // and nothing is graded anywhere else.
 TEST_F(RotateDartTool, AStyleOfOneSizeMakesTheDartInThatSize) {

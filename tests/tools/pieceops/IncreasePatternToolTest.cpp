@@ -4,6 +4,7 @@
 // a control point added at a far segment end, grade differences kept, the
 // distance dialog typing the preview, one undo entry for every outline, and
 // the ways out that leave the style's bytes and the undo list alone.
+#include "DrawnCalls.h"
 #include "PieceBytesFixture.h"
 
 #include "common/CornerPiece.h"
@@ -16,6 +17,7 @@
 #include "settings/ViewSettings.h"
 #include "tools/pieceops/IncreasePattern.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -328,6 +330,24 @@ TEST_F(IncreasePatternTool, ClicksAndBoxesPickOutlines) {
     ClickOn(m_a, {3000, 1000});
     ASSERT_EQ(m_tool.m_Outlines.size(), 1u);
     EXPECT_EQ(m_tool.m_Outlines[0], inner);
+}
+
+// The box being dragged is one thin outline whatever the line width setting,
+// while the outlines it catches stand out at the tool's width.
+TEST_F(IncreasePatternTool, TheDraggedBoxIsOneOnePixelOutline) {
+    g_LineThickness = 3.0f;  // the fixture's set-up puts the settings back
+    ClickOn(m_a, {5000, 2500});
+    const CPoint from = Shown(m_b, {-500, 2000}), to = Shown(m_b, {500, 2100});
+    m_tool.OnMouseMove(0, from);
+    m_tool.OnLButtonDown(MK_LBUTTON, from);
+    m_tool.OnMouseMove(MK_LBUTTON, to);
+    ASSERT_TRUE(m_tool.m_bBoxPick);
+    CRecordingDC dc;
+    m_tool.Draw(&dc);
+    EXPECT_EQ(BoxOutlinePenWidths(dc, from, to), std::vector<int>{1});
+    const std::vector<int> widths = PolylinePenWidths(dc);
+    EXPECT_NE(std::find(widths.begin(), widths.end(), 4), widths.end());
+    m_tool.OnLButtonUp(0, to);
 }
 
 TEST_F(IncreasePatternTool, WaysOutLeaveTheBytesAndTheUndoList) {

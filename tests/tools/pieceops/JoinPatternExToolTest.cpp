@@ -218,6 +218,47 @@ TEST_F(JoinPatternExTool, ACurvedSeamGivesTheBentSideNewPointsInOneEntry) {
     EXPECT_EQ(Bytes(), before);
 }
 
+// After the join the merged border is up to date in every size: its joint
+// corners, which have no grading of their own, follow the graded corners on
+// either side of them (B's left ones, A's far ones) as any edit would make
+// them, instead of keeping B's old right side growth.
+TEST_F(JoinPatternExTool, TheJointCornersFollowTheGradedCornersInEverySize) {
+    for (CGPCurve* border : {Border(m_a), Border(m_b)})
+        for (int i = 0; i < border->GetCtrlPointCount(); ++i) border->GetCtrlPointByIndex(i)->m_bGrading = 0;
+    // B's left corners and A's far ones carry the grading.
+    for (int i : {0, 3}) Border(m_b)->GetCtrlPointByIndex(i)->m_bGrading = 1;
+    for (int i : {1, 2}) Border(m_a)->GetCtrlPointByIndex(i)->m_bGrading = 1;
+    const std::vector<BYTE> before = Bytes();
+    ClickOn(m_a, {0, 0});
+    ClickOn(m_a, {0, 5000});
+    ClickOn(m_b, {10000, 0});
+    ClickOn(m_b, {10000, 5000});
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    ASSERT_EQ(m_style->GetPatternCount(), 1);
+    CGPCurve* joined = Border(m_style->GetPatternAt(0));
+    auto at = [&](CPoint base) -> CGDPPoint* {
+        for (int i = 0; i < joined->GetCtrlPointCount(); ++i)
+            if (joined->GetCtrlPointByIndex(i)->m_pPoint->GetPos(1) == base) return joined->GetCtrlPointByIndex(i)->m_pPoint;
+        return nullptr;
+    };
+    for (const int y : {0, 5000}) {
+        SCOPED_TRACE(y);
+        CGDPPoint* joint = at({10000, y});
+        CGDPPoint* far = at({16000, y});
+        ASSERT_NE(joint, nullptr);
+        ASSERT_NE(far, nullptr);
+        for (int s : {0, 2}) {
+            SCOPED_TRACE(s);
+            // Five eighths of the way from B's left corner, which stays at x 0.
+            EXPECT_NEAR(joint->GetPos(s).x, far->GetPos(s).x * 10000.0 / 16000.0, 2.0);
+            EXPECT_NEAR(joint->GetPos(s).y, y, 2.0);
+            EXPECT_NE(far->GetPos(s).x, 16000);
+        }
+    }
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    EXPECT_EQ(Bytes(), before);
+}
+
 TEST_F(JoinPatternExTool, RefusedJoinsAndWaysOutChangeNothing) {
     const std::vector<BYTE> before = Bytes();
     struct Case {

@@ -7,6 +7,7 @@
 #include "geometry/PolylineIntersect.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
+#include "model/elements/GLengthRecord.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
 #include "model/kinds/GAssistantCurve.h"
@@ -897,6 +898,51 @@ TEST_F(PieceSymmetryTest, ACutDropsPointHolesFromTheSizesTheyFallOutOfAndMarksOu
     EXPECT_EQ(m_piece->FindPrimitive(gone), nullptr);
     EXPECT_NE(m_piece->FindPrimitive(kept), nullptr);
     EXPECT_EQ(m_piece->FindPrimitive(outside), nullptr);
+}
+
+// A line of the drafting area goes from the style with the length records
+// that measure it; another line's record and the line's own points stay.
+TEST_F(PieceSymmetryTest, ADraftingLineGoesFromTheStyleWithItsLengthRecords) {
+    auto point = [&](int x, int y) {
+        auto* p = new CGDPPoint(m_style.get(), 0, 1);
+        for (int s = 0; s < kSizes; ++s) p->SetPos(s, x, y);
+        m_style->AddCtrlPoint(p);
+        return p;
+    };
+    auto line = [&](CGDPPoint* from, CGDPPoint* to) {
+        auto* l = new CGDPLine(m_style.get(), 0, 1);
+        CGDCtrlPointList nodes;
+        for (CGDPPoint* p : {from, to}) {
+            auto* node = new CGDCtrlPoint;
+            node->m_nType = NODE_CORNER;
+            node->m_pPoint = p;
+            nodes.AddTail(node);
+        }
+        l->SetNodes(nodes);
+        m_style->AddCtrlPoint(l);
+        return l;
+    };
+    auto measure = [&](CGDPLine* l, CGDPPoint* from, CGDPPoint* to) {
+        auto* record = new CGLengthRecord(m_style.get());
+        CGLengthItemList items;
+        items.AddTail(new CGLengthItem(record, 1, from, to, l));
+        record->SetItems(items);
+        m_style->AddLengthRecord(record);
+        return record;
+    };
+    CGDPPoint *a = point(1000, 1000), *b = point(5000, 1000), *c = point(1000, 3000), *d = point(5000, 3000);
+    CGDPLine* gone = line(a, b);
+    CGDPLine* kept = line(c, d);
+    measure(gone, a, b);
+    CGLengthRecord* other = measure(kept, c, d);
+    m_style->RebuildLinks();
+    DeleteDesignLineWithDependants(gone);
+    EXPECT_EQ(m_style->FindCtrlPoint(gone), nullptr);
+    EXPECT_NE(m_style->FindCtrlPoint(kept), nullptr);
+    std::vector<CGLengthRecord*> records;
+    for (POSITION pos = m_style->GetFirstLengthRecordPosition(); pos;) records.push_back(m_style->GetNextLengthRecord(pos));
+    EXPECT_EQ(records, std::vector<CGLengthRecord*>{other});
+    for (CGDPPoint* p : {a, b}) EXPECT_NE(m_style->FindCtrlPoint(p), nullptr);
 }
 
 TEST_F(PieceSymmetryTest, ACutKeepsWhatLiesInsideTheNewOutline) {

@@ -644,6 +644,36 @@ TEST_F(ShrinkTool, CurvesChainWithin10mm) {
     }
 }
 
+// Curves picked in another size chain by their ends in the base size: here
+// 9 mm apart in the base size (a chain) and 11 mm in the size they were
+// picked in.
+TEST_F(ShrinkTool, CurvesPickedInAnotherSizeChainInTheBaseSize) {
+    const int base = m_style->GetBaseSizeIndex();
+    const int other = base + 1;
+    ASSERT_LT(other, m_style->GetSizeCount());
+    // Both lie 20 mm lower in the other size, away from their base-size place.
+    CGAssistantCurve* a = AddPieceLine(m_a, {{{2000, 2000}, {0, 2000}}, {{8000, 2000}, {0, 2000}}});
+    CGAssistantCurve* b = AddPieceLine(m_a, {{{14000, 2000}, {0, 2000}}, {{8900, 2000}, {200, 2000}}});
+    ClickOn(m_a, {5000, 4000});
+    ASSERT_EQ(m_tool.m_Curves.size(), 1u);
+    ASSERT_EQ(m_tool.m_nSelectionSize, other);
+    ClickOn(m_a, {12000, 4000});
+    ASSERT_EQ(m_tool.m_Curves.size(), 2u);
+    const std::vector<BYTE> before = Bytes();
+    CGDPPoint* second = nullptr;
+    m_runner.ExpectDialog<CLocalShrinkDlg>(IDD_LOCAL_SHRINK, [&](CLocalShrinkDlg& dlg) {
+        second = dlg.m_pSecond;
+        dlg.OnCancel();
+    });
+    RightOn(m_a, {12000, 4000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    // The run reaches b's far end, b turned to follow on from a.
+    EXPECT_EQ(second, NodePoints(b->GetLine()).back());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetPos(base), CPoint(14000, 2000));
+    EXPECT_EQ(NodePoints(a->GetLine()).front()->GetPos(base), CPoint(2000, 2000));
+}
+
 // A chosen border segment stands out one pixel wider than the piece's own lines.
 TEST_F(ShrinkTool, ChosenRunsAreOneWiderThanThePiecesLines) {
     g_LineThickness = 1.0f;  // the fixture's set-up puts the settings back
@@ -656,6 +686,26 @@ TEST_F(ShrinkTool, ChosenRunsAreOneWiderThanThePiecesLines) {
     const std::vector<int> drawn = PolylinePenWidths(dc);
     const std::size_t wide = std::count(drawn.begin(), drawn.end(), own + 1);
     EXPECT_EQ(wide, 1u) << "the chosen bottom edge";
+    m_tool.Cancel();
+}
+
+// With nothing chosen, a click on an inner border is ignored: no run, no
+// box, and no whole-piece dialog as a click on empty space would open.
+TEST_F(ShrinkTool, AClickOnAnInnerBorderDoesNothing) {
+    AddInnerBorder(m_a, {{4000, 3000}, {10000, 3000}, {10000, 7000}, {4000, 7000}});
+    const std::vector<BYTE> before = Bytes();
+    ClickOn(m_a, {7000, 3000});
+    EXPECT_TRUE(m_runner.Opened().empty());
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_tool.m_bBoxOpen, 0);
+    EXPECT_EQ(m_tool.m_bBoxPick, 0);
+    EXPECT_TRUE(m_tool.m_Segments.empty());
+    EXPECT_TRUE(m_tool.m_Curves.empty());
+    EXPECT_TRUE(m_tool.m_Pieces.empty());
+    ExpectUntouched(before);
+    // The outer border beside it still starts a run.
+    ClickOn(m_a, {10000, 0});
+    EXPECT_EQ(m_tool.m_Segments.size(), 1u);
     m_tool.Cancel();
 }
 
