@@ -1530,12 +1530,6 @@ private:
     std::vector<int> m_saved;
 };
 
-bool HasVisibleDesignElement(const CGStyle* style) {
-    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;)
-        if (style->GetNextCtrlPoint(pos)->IsVisible()) return true;
-    return false;
-}
-
 }  // namespace
 
 bool CPrintPatternView::Selected(int size) const {
@@ -1557,7 +1551,9 @@ int CPrintPatternView::BeginPrinting(CDC* dc) {
     for (int s = 0; s < m_pStyle->GetSizeCount(); ++s) n += Selected(s) ? 1 : 0;
     {
         const CShownSizesSwap swap(m_pStyle, m_sizes);
-        m_rcDrafting = g_ShowDrafting && HasVisibleDesignElement(m_pStyle) ? DraftingBounds(m_pStyle) : CRect();
+        // Shown length annotations are drawn with the drafting even where no
+        // drafting element is visible, so they take their room in the layout.
+        m_rcDrafting = DraftingBounds(m_pStyle);
         m_rcPieces = CRect();
         if (g_ShowPieces && n > 0)
             for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {

@@ -6,7 +6,12 @@
 #include "PrintStyleFixture.h"
 #include "SheetTextBoxes.h"
 
+#include "common/QtModal.h"
 #include "common/QtTestApp.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GLengthRecord.h"
+#include "output/dialogs/PrintDialogs.h"
+#include "platform/QtDialogRunner.h"
 #include "platform/ResourceStrings.h"
 #include "platform/TempDir.h"
 #include "settings/PlotSettings.h"
@@ -216,6 +221,98 @@ TEST_F(PrintPdf, PiecesAtActualSizeMeasureTrue) {
     }
     ASSERT_EQ(down.size(), 2u);
     EXPECT_NEAR(down[1] - down[0], 1000, 3);
+}
+
+// The dark runs down a column of pixels.
+std::vector<double> ColumnRunCentres(const CGreyPage& page, int x) {
+    std::vector<double> centres;
+    int start = -1;
+    for (int y = 0; y <= page.height; ++y) {
+        const bool dark = y < page.height && page.Dark(x, y);
+        if (dark && start < 0) start = y;
+        if (!dark && start >= 0) {
+            centres.push_back((start + y - 1) / 2.0);
+            start = -1;
+        }
+    }
+    return centres;
+}
+
+// A shown length annotation between two hidden drafting points, left of and
+// above the only placed piece, with no visible drafting element at all: the
+// print chosen in the pieces dialog lays the annotation out with the piece,
+// so it lands on the first page at the margins and the piece stands beside
+// it, on as many pages as both need.
+TEST_F(PrintPdf, AShownLengthAnnotationWithoutVisibleDraftingIsLaidOutWithThePieces) {
+    for (CGPattern* p : {m_style.front, m_style.back, m_style.sleeve}) p->SetShownInWorkArea(0);
+    m_style.Rect("方", 10000, 10000, 0);  // 100 mm square at the work area's origin in size S
+    for (int s : {1, 2}) m_style.style->GetSize(s)->SetShown(0);
+    CGStyle* style = m_style.style.get();
+    const auto hiddenPoint = [style](int x, int y) {
+        auto* p = new CGDPPoint(style, 0, 0);
+        p->SetPos(-1, x, y);
+        style->AddCtrlPoint(p);
+        return p;
+    };
+    // 150 to 100 mm left of the piece, 30 mm above it.
+    auto* record = new CGLengthRecord(style);
+    auto* item = new CGLengthItem(record, 1, hiddenPoint(-15000, -3000), hiddenPoint(-10000, -3000));
+    item->SetLayout(0.0, 0, 0, 0);  // the dimension on the measured path
+    record->SetItems(CGLengthItemList{item});
+    record->SetName("L");
+    style->AddLengthRecord(record);
+    g_ShowPieces = g_ShowDrafting = g_ShowVariableNotes = 1;
+    CPiecesPrintSettings settings;
+    settings.left = settings.top = 20.0;
+    settings.frame = false;
+    SetPiecesPrintSettings(settings);
+
+    // File > print pieces: the dialog, answered with its print button.
+    CQtDialogRunner runner;
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    RegisterPrintDialogViews();
+    WhenModal([](QWidget* view) { DialogControl<QPushButton>(view, 1)->click(); });
+    const int answer = m_printer.AskChoices(SHEET_PIECES, *style);
+    SetDialogRunner(previous);
+    ASSERT_EQ(answer, 1);
+    EXPECT_EQ(m_printer.ChosenSizes(), (std::vector<int>{1, 0, 0}));
+    const std::string printed = m_dir.Path("annotated.pdf");
+    m_printer.m_choosePdf = [&] { return printed; };  // no printer here: the print goes to a PDF file
+    m_printer.Print(SHEET_PIECES, false);
+    ASSERT_TRUE(std::filesystem::exists(printed));
+
+    // 250 mm across at true size on 190 mm inside the margin: two pages.
+    const std::string info = printed + ".info";
+    ASSERT_EQ(std::system(("pdfinfo '" + printed + "' > '" + info + "' < /dev/null").c_str()), 0);
+    std::ifstream infoIn(info);
+    std::stringstream infoText;
+    infoText << infoIn.rdbuf();
+    EXPECT_NE(infoText.str().find("Pages:           2\n"), std::string::npos) << infoText.str();
+
+    const CRect drafting = record->GetBounds();
+    ASSERT_LE(drafting.left, -15000);
+    ASSERT_LT(drafting.top, 0);
+    // The piece's left side stands as far right of the margin as the
+    // annotation reaches left of it; its top as far down as it reaches up.
+    const double pieceLeft = 200 + (0 - drafting.left) / 10.0, pieceTop = 200 + (0 - drafting.top) / 10.0;
+    const CGreyPage first = Render(printed, 1);
+    ASSERT_EQ(first.width, 2100);
+    const std::vector<double> across = RunCentres(first, static_cast<int>(pieceTop) + 500, 0, first.width);
+    ASSERT_EQ(across.size(), 1u);  // the right side is on the next page
+    EXPECT_NEAR(across[0], pieceLeft, 3);
+    const std::vector<double> down = ColumnRunCentres(first, static_cast<int>(pieceLeft) + 100);
+    ASSERT_EQ(down.size(), 2u);
+    EXPECT_NEAR(down[0], pieceTop, 3);
+    EXPECT_NEAR(down[1] - down[0], 1000, 3);
+    // The annotation's line runs 30 mm above the piece, from the margin on.
+    const std::vector<double> line = ColumnRunCentres(first, 200 + (-15000 - drafting.left) / 10 + 20);
+    ASSERT_FALSE(line.empty());
+    EXPECT_NEAR(line.front(), pieceTop - 300, 3);
+    // The second page goes on 190 mm further right: the piece's right side.
+    const CGreyPage second = Render(printed, 2);
+    const std::vector<double> rest = RunCentres(second, static_cast<int>(pieceTop) + 500, 0, second.width);
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_NEAR(rest[0], pieceLeft + 1000 - 1900, 3);
 }
 
 TEST_F(PrintPdf, SizeTableGridLinesShareThePrintableWidth) {
