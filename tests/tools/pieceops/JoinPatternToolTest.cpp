@@ -274,4 +274,32 @@ TEST_F(JoinPatternTool, ShiftSwitchesTheModeOrTheJoinLine) {
     EXPECT_EQ(m_tool.m_bKeepJoinLine, 1);
 }
 
+// The kept join line's nodes carry the grading and section words of the edge
+// points they stand on.
+TEST_F(JoinPatternTool, TheKeptJoinLineCarriesTheEdgePointsWords) {
+    At(m_b, 1)->m_bGrading = 1;
+    At(m_b, 1)->m_nFlagB = 5;
+    At(m_b, 2)->m_bGrading = 0;
+    At(m_b, 2)->m_nFlagB = 6;
+    ClickOn(m_a, {0, 2500});
+    m_tool.OnShiftDown();
+    m_tool.OnShiftUp();
+    ASSERT_EQ(m_tool.m_bKeepJoinLine, 1);
+    ClickOn(m_b, {10000, 2500});
+    ASSERT_EQ(m_style->GetPatternCount(), 1);
+    CGPattern* b = m_style->GetPatternAt(0);
+    CGAssistantCurve* line = nullptr;
+    for (POSITION pos = b->GetFirstPrimitivePosition(); pos;)
+        if (auto* curve = dynamic_cast<CGAssistantCurve*>(b->GetNextPrimitive(pos))) line = curve;
+    ASSERT_NE(line, nullptr);
+    CGDCtrlPointList nodes;
+    line->GetLine()->GetNodes(&nodes);
+    ASSERT_EQ(nodes.GetCount(), 2);
+    for (const CGDCtrlPoint* node : nodes) {
+        const bool bottom = node->m_pPoint->GetPos(1).y == 0;
+        EXPECT_EQ(node->m_nGrading, bottom ? 1 : 0) << node->m_pPoint->GetPos(1).y;
+        EXPECT_EQ(node->m_nSectionMode, bottom ? 5 : 6) << node->m_pPoint->GetPos(1).y;
+    }
+}
+
 }  // namespace
