@@ -217,7 +217,10 @@ void TurnElement(CGDPPrimitive* element, CPoint centre, double sine, double cosi
     } else if (auto* line = dynamic_cast<CGDPLine*>(element)) {
         CGDCtrlPointList nodes;
         line->GetNodes(&nodes);
-        for (CGDCtrlPoint* node : nodes) TurnPoint(node->m_pPoint, centre, sine, cosine, done);
+        // The handles turn with their nodes, or a curve drawn with them bends.
+        for (CGDCtrlPoint* node : nodes)
+            for (CGDPPoint* p : {node->m_pPoint, node->m_pStartTangent, node->m_pEndTangent})
+                TurnPoint(p, centre, sine, cosine, done);
     }
 }
 
