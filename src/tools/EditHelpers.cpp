@@ -82,6 +82,15 @@ void CTKSTool::NodesOnCtrlPoints(const std::vector<CGPCtrlPoint*>& points, CGDCt
     }
 }
 
+int CTKSTool::NodeTypeOfCtrlPoint(int ctrlPointType) {
+    switch (ctrlPointType) {
+    case CPT_CURVE: return NODE_CURVE;
+    case CPT_FREE_CURVE: return NODE_CURVE_NATURAL;
+    case CPT_ARC: return NODE_ARC;
+    default: return NODE_CORNER;
+    }
+}
+
 void CTKSTool::MovePoint(CGDPPoint* point, int size, int x, int y) {
     CGStyle* style = point ? point->GetStyle() : nullptr;
     if (!style) return;

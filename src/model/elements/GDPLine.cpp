@@ -297,17 +297,14 @@ void CGDPLine::Scale(double factor) {
 
 // ---- copies ------------------------------------------------------------------------------
 
-namespace {
-CGDCtrlPoint* NewNodeLike(const CGDCtrlPoint& source) {
+CGDCtrlPoint* CGDCtrlPoint::NewLike() const {
     auto* node = new CGDCtrlPoint();
-    node->m_nType = source.m_nType;
-    node->m_nGrading = source.m_nGrading;
-    node->m_nSectionMode = source.m_nSectionMode;
-    if (const CGGradeDataLabel* label = source.GetGradeLabel())
-        node->SetGradeLabel(new CGGradeDataLabel(node, label->GetOffset()));
+    node->m_nType = m_nType;
+    node->m_nGrading = m_nGrading;
+    node->m_nSectionMode = m_nSectionMode;
+    if (m_pLabel) node->SetGradeLabel(new CGGradeDataLabel(node, m_pLabel->GetOffset()));
     return node;
 }
-}  // namespace
 
 // References stay numbers until ResolveRefs runs in the new owner, whose
 // element list the caller has built in the order of the source's numbers.
@@ -324,7 +321,7 @@ void CGDPLine::CopyFrom(const CGDPPrimitive* other) {
     m_nDecoHeight = source->m_nDecoHeight;
     m_nDecoStep = source->m_nDecoStep;
     for (const CGDCtrlPoint* s : source->m_nodes) {
-        CGDCtrlPoint* node = NewNodeLike(*s);
+        CGDCtrlPoint* node = s->NewLike();
         node->m_nPointIndex = s->m_pPoint ? s->m_pPoint->GetNumber() : -1;
         node->m_nStartTangentIndex = s->m_pStartTangent ? s->m_pStartTangent->GetNumber() : -1;
         node->m_nEndTangentIndex = s->m_pEndTangent ? s->m_pEndTangent->GetNumber() : -1;
@@ -353,7 +350,7 @@ CGDPPrimitive* CGDPLine::Clone(CGDPPrimitiveList* sources, CGDPPrimitiveList* co
     };
     CGDCtrlPointList nodes;
     for (const CGDCtrlPoint* s : m_nodes) {
-        CGDCtrlPoint* node = NewNodeLike(*s);
+        CGDCtrlPoint* node = s->NewLike();
         node->m_pPoint = clonePoint(s->m_pPoint);
         node->m_pStartTangent = clonePoint(s->m_pStartTangent);
         node->m_pEndTangent = clonePoint(s->m_pEndTangent);

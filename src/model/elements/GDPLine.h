@@ -38,6 +38,9 @@ public:
     static CObject* CreateObject() { return new CGDCtrlPoint(); }
 
     void SetGradeLabel(CGGradeDataLabel* label);  // takes ownership
+    // A new node with this one's type, words and a grade label of its own
+    // at the same offset; on no points yet.
+    CGDCtrlPoint* NewLike() const;
     // The node's marker at its point in a size, turned by the placement: a
     // filled square for a grading node, else a dot. Draw is the larger outline
     // the tools highlight picked nodes with.

@@ -5,6 +5,7 @@
 
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
+#include "model/elements/GElementList.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StoredForm.h"
 #include "model/file/StoredRefs.h"
@@ -253,6 +254,16 @@ void CGRangePrimitive::CopyRangesFrom(const CGRangePrimitive& other) {
         ranges.push_back(copy);
     }
     AdoptRanges(ranges);
+}
+
+CGCurveRangeList CGRangePrimitive::DuplicateMappedRanges(CGDPPrimitiveList* sources, CGDPPrimitiveList* copies,
+                                                         int flag) const {
+    const auto held = [&](const CGDPPrimitive* e) { return !e || flag == 0 || MappedCopyOf(sources, copies, e); };
+    CGCurveRangeList out;
+    for (const CGCurveRange* r : m_Ranges)
+        if (r->m_pStart && r->m_pEnd && held(r->m_pStart) && held(r->m_pEnd) && held(r->m_pLine))
+            out.push_back(r->Duplicate(sources, copies, flag));
+    return out;
 }
 
 CGCurveRangeList CGRangePrimitive::DuplicateRanges(CGDPPrimitiveList* sources, CGDPPrimitiveList* copies,

@@ -106,6 +106,10 @@ protected:
     // One new range per range of the other, holding its indices.
     void CopyRangesFrom(const CGRangePrimitive& other);
     CGCurveRangeList DuplicateRanges(CGDPPrimitiveList* sources, CGDPPrimitiveList* copies, int flag) const;
+    // The same for the ranges whose start, end and line the copy run already
+    // holds (every range when flag is 0): a copy must not name, or make, an
+    // element of the source's owner.
+    CGCurveRangeList DuplicateMappedRanges(CGDPPrimitiveList* sources, CGDPPrimitiveList* copies, int flag) const;
     bool HasSize(int size) const { return size >= 0 && size < static_cast<int>(m_ScreenValid.size()); }
     int UnitsPerMM() const;
     // The point's position in the size; false when it has none there.

@@ -9,6 +9,7 @@
 #include "model/draw/PlotHelpers.h"
 #include "model/draw/PlotJob.h"
 #include "model/elements/GDPPoint.h"
+#include "model/elements/GElementList.h"
 #include "model/file/PrimitiveFactory.h"
 #include "model/file/StoredForm.h"
 #include "model/file/StoredRefs.h"
@@ -198,12 +199,18 @@ void CGQuiltLines::CopyFrom(const CGPPrimitive* other) {
 CGPPrimitive* CGQuiltLines::Clone(CGDPPrimitiveList* sources, CGDPPrimitiveList* copies, int flag) {
     CGPattern* piece = GetPattern();
     if (!piece) return nullptr;
+    // Only what the run has copied may be named: anything else belongs to
+    // the source's owner, which the copy may outlive.
+    const auto held = [&](const CGDPPoint* p) { return !p || flag == 0 || MappedCopyOf(sources, copies, p); };
+    if (!held(m_Params.ref1) || !held(m_Params.ref2)) return nullptr;
+    CGCurveRangeList ranges = DuplicateMappedRanges(sources, copies, flag);
+    if (ranges.empty()) return nullptr;
     const auto dup = [&](CGDPPoint* p) { return p ? dynamic_cast<CGDPPoint*>(p->Clone(sources, copies, flag)) : nullptr; };
     CQuiltParams v = m_Params;
     v.ref1 = dup(m_Params.ref1);
     v.ref2 = dup(m_Params.ref2);
     auto* copy = new CGQuiltLines(piece);
-    copy->SetParams(v, DuplicateRanges(sources, copies, flag));
+    copy->SetParams(v, ranges);
     copy->SetModified(-1);
     piece->AddPrimitive(copy);
     return copy;

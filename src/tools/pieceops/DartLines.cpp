@@ -118,13 +118,10 @@ CGDCtrlPoint* LastNode(const CGDPLine* line) {
     return last;
 }
 
-// A copy of the node (type, grading, section) with its points mapped.
+// A copy of the node (type, words, grade label) with its points mapped.
 template <class F>
 CGDCtrlPoint* CopyNode(const CGDCtrlPoint* from, F map) {
-    auto* node = new CGDCtrlPoint;
-    node->m_nType = from->m_nType;
-    node->m_nGrading = from->m_nGrading;
-    node->m_nSectionMode = from->m_nSectionMode;
+    CGDCtrlPoint* node = from->NewLike();
     node->m_pPoint = map(from->m_pPoint);
     node->m_pStartTangent = map(from->m_pStartTangent);
     node->m_pEndTangent = map(from->m_pEndTangent);

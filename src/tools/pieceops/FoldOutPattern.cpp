@@ -159,8 +159,12 @@ void AxisToAssistantCurve(CGPCtrlPoint* a, CGPCtrlPoint* b) {
     if (stretch.size() < 2 || stretch.back() != b) return;
     CGDCtrlPointList nodes;
     CTKSTool::NodesOnCtrlPoints(stretch, &nodes);
-    nodes.GetHead()->m_pStartTangent = nullptr;
-    nodes.GetTail()->m_pEndTangent = nullptr;
+    POSITION at = nodes.GetHeadPosition();
+    for (const CGPCtrlPoint* p : stretch) nodes.GetNext(at)->m_nType = CTKSTool::NodeTypeOfCtrlPoint(p->m_nType);
+    // The stretch was drawn with a's leaving and b's arriving handle; the
+    // handles on the far side of its ends shaped the border outside it.
+    nodes.GetHead()->m_pEndTangent = nullptr;
+    nodes.GetTail()->m_pStartTangent = nullptr;
     nodes.GetHead()->m_nType = nodes.GetTail()->m_nType = NODE_CORNER;
     nodes.GetHead()->m_nGrading = nodes.GetTail()->m_nGrading = 1;
     CGPattern* piece = symops::PieceOf(a);
@@ -237,6 +241,7 @@ void InsertLineNodes(int size, CGDPLine* line, CGPCtrlPoint* a, CGPCtrlPoint* b,
         cp->m_pStartTangent = node->m_pStartTangent;
         cp->m_pEndTangent = node->m_pEndTangent;
         cp->m_bGrading = node->m_nGrading;
+        cp->m_nFlagB = node->m_nSectionMode;
         list.InsertBefore(atB, cp);
     }
 }

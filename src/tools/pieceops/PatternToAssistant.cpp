@@ -35,16 +35,6 @@ constexpr int kPickMask = 67;
 constexpr COLORREF kCopyLineColour = RGB(255, 255, 255);
 constexpr double kDegreesPerRadian = 180.0 / 3.14159265359;
 
-int NodeTypeOf(int ctrlPointType) {
-    switch (ctrlPointType) {
-    case CPT_STRAIGHT: return NODE_CORNER;
-    case CPT_CURVE: return NODE_CURVE;
-    case CPT_FREE_CURVE: return NODE_CURVE_NATURAL;
-    case CPT_ARC: return NODE_ARC;
-    default: return NODE_CORNER;
-    }
-}
-
 // One run of a copy: the design points made so far, by source point.
 class CPieceCopier {
 public:
@@ -79,7 +69,7 @@ public:
         for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) {
             const CGPCtrlPoint* cp = border->GetNextCtrlPoint(pos);
             auto* node = new CGDCtrlPoint();
-            node->m_nType = NodeTypeOf(cp->m_nType);
+            node->m_nType = CTKSTool::NodeTypeOfCtrlPoint(cp->m_nType);
             node->m_pPoint = MapPoint(cp->m_pPoint);
             node->m_pStartTangent = MapPoint(cp->m_pStartTangent);
             node->m_pEndTangent = MapPoint(cp->m_pEndTangent);
@@ -227,7 +217,10 @@ void TurnElement(CGDPPrimitive* element, CPoint centre, double sine, double cosi
     } else if (auto* line = dynamic_cast<CGDPLine*>(element)) {
         CGDCtrlPointList nodes;
         line->GetNodes(&nodes);
-        for (CGDCtrlPoint* node : nodes) TurnPoint(node->m_pPoint, centre, sine, cosine, done);
+        // The handles turn with their nodes, or a curve drawn with them bends.
+        for (CGDCtrlPoint* node : nodes)
+            for (CGDPPoint* p : {node->m_pPoint, node->m_pStartTangent, node->m_pEndTangent})
+                TurnPoint(p, centre, sine, cosine, done);
     }
 }
 

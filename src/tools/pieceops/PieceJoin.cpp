@@ -394,6 +394,8 @@ void AddJoinLine(CGPattern* b, const std::vector<CGPCtrlPoint*>& run, const CGDP
         node->m_pPoint = Mapped(from, to, c->m_pPoint);
         node->m_pStartTangent = Mapped(from, to, c->m_pStartTangent);
         node->m_pEndTangent = Mapped(from, to, c->m_pEndTangent);
+        node->m_nGrading = c->m_bGrading;
+        node->m_nSectionMode = c->m_nFlagB;
         nodes.AddTail(node);
     }
     line->SetNodes(nodes);

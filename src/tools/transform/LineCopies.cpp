@@ -29,10 +29,7 @@ CGDPLine* CopyLineOnPoints(CGStyle* style, CGPattern* piece, const CGDPLine* lin
     CGDCtrlPointList nodes;
     for (POSITION pos = line->GetFirstNodePosition(); pos;) {
         const CGDCtrlPoint* n = line->GetNextNode(pos);
-        auto* node = new CGDCtrlPoint();
-        node->m_nType = n->m_nType;
-        node->m_nGrading = n->m_nGrading;
-        node->m_nSectionMode = n->m_nSectionMode;
+        CGDCtrlPoint* node = n->NewLike();
         node->m_pPoint = n->m_pPoint ? pointFor(n->m_pPoint) : nullptr;
         node->m_pStartTangent = n->m_pStartTangent ? pointFor(n->m_pStartTangent) : nullptr;
         node->m_pEndTangent = n->m_pEndTangent ? pointFor(n->m_pEndTangent) : nullptr;

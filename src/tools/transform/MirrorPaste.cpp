@@ -442,6 +442,7 @@ CGAssistantCurve* CTMirrorPaste::BorderToAssistantCurve(CGPattern* piece, CGPCur
         node->m_pEndTangent = visibleCopy(cp->m_pEndTangent);
         node->m_nType = (cp->m_nType == 2 || cp->m_nType == 4 || cp->m_nType == 8) ? cp->m_nType : 1;
         node->m_nGrading = cp->m_bGrading;
+        node->m_nSectionMode = cp->m_nFlagB;
         nodes.AddTail(node);
     }
     if (nodes.GetCount() > 1 && nodes.GetHead()->m_pPoint == nodes.GetTail()->m_pPoint) {

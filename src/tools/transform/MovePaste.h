@@ -117,6 +117,9 @@ private:
 
     // Copies made in one transfer: a shared point or line is copied once.
     CGDPPoint* CopyPoint(CGDPPoint* point, CGPattern* target, bool baseOnly, std::vector<CGDPPoint*>* newPoints);
+    // A line's tangent point: every size, shown in white like the handles the
+    // line tools draw.
+    CGDPPoint* CopyHandle(CGDPPoint* point, CGPattern* target, std::vector<CGDPPoint*>* newPoints);
     CGDPLine* CopyLine(CGDPLine* line, CGPattern* target, bool baseOnly, std::vector<CGDPPoint*>* newPoints);
     CGDPLine* BorderPartLine(const CLineRef& part, CGPattern* target, bool baseOnly,
                              std::vector<CGDPPoint*>* newPoints);

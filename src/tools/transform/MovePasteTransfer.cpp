@@ -70,6 +70,17 @@ CGDPPoint* CTMovePaste::CopyPoint(CGDPPoint* point, CGPattern* target, bool base
     return copy;
 }
 
+CGDPPoint* CTMovePaste::CopyHandle(CGDPPoint* point, CGPattern* target, std::vector<CGDPPoint*>* newPoints) {
+    if (!point) return nullptr;
+    const bool made = m_pointMap.find(point) == m_pointMap.end();
+    CGDPPoint* copy = CopyPoint(point, target, false, newPoints);
+    if (made) {
+        copy->SetColor(RGB(255, 255, 255));
+        copy->SetVisible(1);
+    }
+    return copy;
+}
+
 CGDPLine* CTMovePaste::CopyLine(CGDPLine* line, CGPattern* target, bool baseOnly,
                                 std::vector<CGDPPoint*>* newPoints) {
     if (!line) return nullptr;
@@ -82,8 +93,8 @@ CGDPLine* CTMovePaste::CopyLine(CGDPLine* line, CGPattern* target, bool baseOnly
         auto* node = new CGDCtrlPoint();
         node->m_pPoint = CopyPoint(source->m_pPoint, target, baseOnly, newPoints);
         // Tangent points keep every size: they shape the curve of each size.
-        node->m_pStartTangent = CopyPoint(source->m_pStartTangent, target, false, newPoints);
-        node->m_pEndTangent = CopyPoint(source->m_pEndTangent, target, false, newPoints);
+        node->m_pStartTangent = CopyHandle(source->m_pStartTangent, target, newPoints);
+        node->m_pEndTangent = CopyHandle(source->m_pEndTangent, target, newPoints);
         node->m_nType = source->m_nType;
         node->m_nGrading = source->m_nGrading;
         nodes.AddTail(node);

@@ -7,6 +7,7 @@
 #include "AnswerReporter.h"
 
 #include "geometry/Distances.h"
+#include "geometry/Offsets.h"
 #include "geometry/PointInPolygon.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GVDart.h"
@@ -15,6 +16,7 @@
 #include "settings/ViewSettings.h"
 #include "tools/pieceops/FoldOutPattern.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -275,6 +277,107 @@ TEST_F(FoldOutPatternTool, SeamRecordsFollowTheMirroredEnds) {
     ASSERT_NE(mirrored->m_pSeam, nullptr);
     EXPECT_EQ(mirrored->m_pSeam->m_nWidthAfter, 2000);
     CheckModelInEverySize();
+}
+
+// A curved axis (corner, curve point, corner) drawn with a handle leaving its
+// first point and one arriving at its last stays in the piece as a line that
+// runs where the stretch ran, natural curve points included; the picked
+// line's node words go into the border with its mirrored nodes.
+TEST_F(FoldOutPatternTool, TheFormerAxisRunsWhereTheStretchRan) {
+    struct Case {
+        const char* name;
+        int midType;
+        bool handles;
+    };
+    const Case cases[] = {
+        {"curve point, handles at both ends", CPT_CURVE, true},
+        {"natural curve point", CPT_FREE_CURVE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Rect({{{10800, 2500}, c.midType, 500}});
+        CGPCurve* border = Border();
+        // The handles on the far side of the ends point elsewhere: they must
+        // not shape the line.
+        auto handle = [&](CPoint at) {
+            auto* p = new CGDPPoint(m_piece, 0, 0);
+            for (int s = 0; s < 3; ++s) p->SetPos(s, at.x + 500 * (s - 1), at.y);
+            m_piece->AddCtrlPoint(p);
+            return p;
+        };
+        if (c.handles) {
+            CGPCtrlPoint *a = border->GetCtrlPointByIndex(1), *b = border->GetCtrlPointByIndex(3);
+            a->m_pStartTangent = handle({11500, 0});
+            a->m_pEndTangent = handle({10000, 3000});
+            b->m_pEndTangent = handle({11500, 5000});
+            b->m_pStartTangent = handle({10000, 2000});
+        }
+        border->SetModified(-1);
+        m_piece->RebuildLinks();
+        std::vector<CPointList> stretch(3);
+        for (int s = 0; s < 3; ++s) {
+            CPointList outline;
+            Border()->GetPolyline(s, &outline);
+            const CPoint a(static_cast<int>(Axis(s)), 0), b(static_cast<int>(Axis(s)), 5000);
+            bool on = false;
+            for (const CPoint& p : outline) {
+                on = on || p == a;
+                if (on) stretch[s].AddTail(p);
+                if (on && p == b) break;
+            }
+            ASSERT_EQ(stretch[s].GetTail(), b) << "size " << s;
+        }
+        CGAssistantCurve* curve = AddPieceLine(m_piece, {{{6000, 0}}, {{6000, 2500}}, {{6000, 5000}}});
+        CGDCtrlPointList picked;
+        curve->GetLine()->GetNodes(&picked);
+        picked.GetAt(picked.FindIndex(1))->m_nSectionMode = 3;
+        ClickAt({10000, 0});
+        ClickAt({10000, 5000});
+        ASSERT_EQ(m_tool.m_nStep, 2);
+        ClickAt({6000, 1200});
+        ASSERT_EQ(m_tool.m_nStep, 0);
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        const std::vector<CGAssistantCurve*> lines = Primitives<CGAssistantCurve>(PieceNow());
+        ASSERT_EQ(lines.size(), 2u);
+        CGAssistantCurve* axis = lines[0] == curve ? lines[1] : lines[0];
+        CGDCtrlPointList nodes;
+        axis->GetLine()->GetNodes(&nodes);
+        ASSERT_EQ(nodes.GetCount(), 3);
+        EXPECT_EQ(nodes.GetAt(nodes.FindIndex(1))->m_nType, c.midType == CPT_FREE_CURVE ? NODE_CURVE_NATURAL : NODE_CURVE);
+        for (int s = 0; s < 3; ++s) {
+            CPointList now;
+            axis->GetLine()->BuildSizePolyline(s, &now);
+            ASSERT_GE(now.GetCount(), 3) << "size " << s;
+            double worst = 0.0;
+            for (const CPoint& p : now) {
+                CPoint foot;
+                double d = 0.0;
+                ASSERT_TRUE(NearestPointOnPolyline(stretch[s], p, foot, d));
+                worst = std::max(worst, d);
+            }
+            for (const CPoint& p : stretch[s]) {
+                CPoint foot;
+                double d = 0.0;
+                ASSERT_TRUE(NearestPointOnPolyline(now, p, foot, d));
+                worst = std::max(worst, d);
+            }
+            EXPECT_LE(worst, 3.0) << "size " << s;
+        }
+        int carried = 0;
+        for (POSITION pos = Border()->GetFirstCtrlPointPosition(); pos;) {
+            const CGPCtrlPoint* cp = Border()->GetNextCtrlPoint(pos);
+            if (PointDistance(cp->m_pPoint->GetPos(1), CPoint(14000, 2500)) <= 2) {
+                ++carried;
+                EXPECT_EQ(cp->m_nFlagB, 3);
+            } else {
+                EXPECT_EQ(cp->m_nFlagB, 0) << cp->m_pPoint->GetPos(1).x << "," << cp->m_pPoint->GetPos(1).y;
+            }
+        }
+        EXPECT_EQ(carried, 1);
+        CheckModelInEverySize();
+    }
 }
 
 // Esc, the undo step and a tool switch with the axis chosen leave nothing.

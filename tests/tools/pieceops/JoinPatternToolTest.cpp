@@ -5,6 +5,8 @@
 
 #include "common/CornerPiece.h"
 
+#include "model/kinds/GCurveRange.h"
+#include "model/kinds/GQuiltLines.h"
 #include "model/pick/PatternSelection.h"
 #include "platform/MessageReporter.h"
 #include "settings/ViewSettings.h"
@@ -272,6 +274,99 @@ TEST_F(JoinPatternTool, ShiftSwitchesTheModeOrTheJoinLine) {
     EXPECT_EQ(curves, 1);
     // The flag outlasts the join.
     EXPECT_EQ(m_tool.m_bKeepJoinLine, 1);
+}
+
+// The kept join line's nodes carry the grading and section words of the edge
+// points they stand on.
+TEST_F(JoinPatternTool, TheKeptJoinLineCarriesTheEdgePointsWords) {
+    At(m_b, 1)->m_bGrading = 1;
+    At(m_b, 1)->m_nFlagB = 5;
+    At(m_b, 2)->m_bGrading = 0;
+    At(m_b, 2)->m_nFlagB = 6;
+    ClickOn(m_a, {0, 2500});
+    m_tool.OnShiftDown();
+    m_tool.OnShiftUp();
+    ASSERT_EQ(m_tool.m_bKeepJoinLine, 1);
+    ClickOn(m_b, {10000, 2500});
+    ASSERT_EQ(m_style->GetPatternCount(), 1);
+    CGPattern* b = m_style->GetPatternAt(0);
+    CGAssistantCurve* line = nullptr;
+    for (POSITION pos = b->GetFirstPrimitivePosition(); pos;)
+        if (auto* curve = dynamic_cast<CGAssistantCurve*>(b->GetNextPrimitive(pos))) line = curve;
+    ASSERT_NE(line, nullptr);
+    CGDCtrlPointList nodes;
+    line->GetLine()->GetNodes(&nodes);
+    ASSERT_EQ(nodes.GetCount(), 2);
+    for (const CGDCtrlPoint* node : nodes) {
+        const bool bottom = node->m_pPoint->GetPos(1).y == 0;
+        EXPECT_EQ(node->m_nGrading, bottom ? 1 : 0) << node->m_pPoint->GetPos(1).y;
+        EXPECT_EQ(node->m_nSectionMode, bottom ? 5 : 6) << node->m_pPoint->GetPos(1).y;
+    }
+}
+
+// A's quilting goes along on what A's own elements give it: a range on a
+// point A does not have is dropped, and with no range left, or a reference
+// point A does not have, no copy is made (nothing names a point of A, which
+// the join deletes, nor a copy made for it).
+TEST_F(JoinPatternTool, QuiltingGoesAlongOnlyOnAsOwnPoints) {
+    struct Case {
+        const char* name;
+        bool foreignRef, foreignFirstRange, foreignSecondRange;
+        int ranges;  // of the copy; -1 for no copy
+    };
+    const Case cases[] = {
+        {"all of A's", false, false, false, 2},
+        {"a range on a point of B", false, true, false, 1},
+        {"every range on a point of B", false, true, true, -1},
+        {"a reference point of B", true, false, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Again();
+        auto pointOf = [](CGPattern* piece, CPoint at) {
+            auto* p = new CGDPPoint(piece, 0, 0);
+            p->SetPos(-1, at.x, at.y);
+            piece->AddCtrlPoint(p);
+            return p;
+        };
+        CGDPPoint* foreign = pointOf(m_b, {5000, 2500});
+        auto* quilt = new CGQuiltLines(m_a);
+        CQuiltParams values;
+        values.straightPattern = 1;
+        values.ref1 = c.foreignRef ? foreign : pointOf(m_a, {2000, 1000});
+        values.ref2 = pointOf(m_a, {4000, 1000});
+        values.spacing = 1000;
+        CGPCurve* border = Border(m_a);
+        CGDPPoint* far = At(m_a, 1)->m_pPoint;
+        quilt->SetParams(values, {new CGCurveRange(border, nullptr, c.foreignFirstRange ? foreign : far, far),
+                                  new CGCurveRange(nullptr, nullptr, At(m_a, 2)->m_pPoint,
+                                                   c.foreignSecondRange ? foreign : far)});
+        m_a->AddPrimitive(quilt);
+        m_a->AddToSize(-1, quilt);
+        m_a->RebuildLinks();
+        ClickOn(m_a, {0, 2500});
+        ClickOn(m_b, {10000, 2500});
+        ASSERT_EQ(m_style->GetPatternCount(), 1);
+        CGPattern* b = m_style->GetPatternAt(0);
+        std::vector<CGQuiltLines*> quilts;
+        for (POSITION pos = b->GetFirstPrimitivePosition(); pos;)
+            if (auto* q = dynamic_cast<CGQuiltLines*>(b->GetNextPrimitive(pos))) quilts.push_back(q);
+        if (c.ranges < 0) {
+            EXPECT_TRUE(quilts.empty());
+            continue;
+        }
+        ASSERT_EQ(quilts.size(), 1u);
+        EXPECT_EQ(quilts[0]->GetRangeCount(), c.ranges);
+        EXPECT_EQ(quilts[0]->Params().ref1->GetOwnerPattern(), b);
+        CGCurveRangeList ranges;
+        quilts[0]->GetRanges(&ranges);
+        for (const CGCurveRange* r : ranges) {
+            EXPECT_EQ(r->m_pStart->GetOwnerPattern(), b);
+            EXPECT_NE(r->m_pStart, foreign);
+            EXPECT_NE(r->m_pEnd, foreign);
+        }
+        CheckModelInEverySize();
+    }
 }
 
 }  // namespace

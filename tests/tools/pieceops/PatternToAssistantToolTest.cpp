@@ -10,6 +10,7 @@
 #include "common/CornerPiece.h"
 
 #include "geometry/GeomConst.h"
+#include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
 #include "model/edit/PatternGeometry.h"
 #include "model/kinds/GAssistantCurve.h"
@@ -123,6 +124,58 @@ TEST_F(PatternToAssistantTool, DragsTurnTheSourceDirectionOntoTheTargets) {
     const CPoint c = Work(m_target, t1), d = Work(m_target, t2);
     EXPECT_NEAR(std::remainder(GetLineAngle(a, b) - GetLineAngle(c, d), 2 * kPi), 0.0, 1e-3);
     EXPECT_NEAR(std::hypot(b.x - a.x, b.y - a.y), 10000.0, 2.0);
+}
+
+// A curve drawn with handles keeps its shape when a drag turns it: the
+// handles turn with their nodes.
+TEST_F(PatternToAssistantTool, ADraggedCopyTurnsTheHandlesToo) {
+    auto point = [&](CPoint at) {
+        auto* p = new CGDPPoint(m_source, 0, 0);
+        p->SetPos(-1, at.x, at.y);
+        m_source->AddCtrlPoint(p);
+        return p;
+    };
+    auto* line = new CGDPLine(m_source, 0, 1);
+    CGDCtrlPointList nodes;
+    const CPoint at[] = {{2000, 1000}, {5000, 2000}, {8000, 1000}};
+    for (int i = 0; i < 3; ++i) {
+        auto* node = new CGDCtrlPoint();
+        node->m_nType = i == 1 ? NODE_CURVE : NODE_CORNER;
+        node->m_pPoint = point(at[i]);
+        nodes.AddTail(node);
+    }
+    nodes.GetHead()->m_pStartTangent = point({3000, 3500});
+    nodes.GetTail()->m_pEndTangent = point({7000, 3500});
+    line->SetNodes(nodes);
+    m_source->AddCtrlPoint(line);
+    auto* curve = new CGAssistantCurve(m_source, line);
+    m_source->AddPrimitive(curve);
+    m_source->AddToSize(-1, curve);
+    // The source's bottom edge dragged, then an upright drag on the target.
+    Gesture(m_source, {0, 0}, {10000, 0});
+    Gesture(m_target, {5000, 5000}, {5000, 15000});
+    CGDPLine* copy = nullptr;
+    for (CGAssistantCurve* c : Copies())
+        if (!c->GetLine()->IsClosed()) copy = c->GetLine();
+    ASSERT_NE(copy, nullptr);
+    CGDCtrlPointList copied;
+    copy->GetNodes(&copied);
+    ASSERT_EQ(copied.GetCount(), 3);
+    ASSERT_NE(copied.GetHead()->m_pStartTangent, nullptr);
+    ASSERT_NE(copied.GetTail()->m_pEndTangent, nullptr);
+    // Each handle stands where it stood from all three nodes.
+    for (int s = 0; s < 3; ++s)
+        for (const bool first : {true, false}) {
+            const CGDPPoint* was = first ? nodes.GetHead()->m_pStartTangent : nodes.GetTail()->m_pEndTangent;
+            const CGDPPoint* now = first ? copied.GetHead()->m_pStartTangent : copied.GetTail()->m_pEndTangent;
+            POSITION p = nodes.GetHeadPosition(), q = copied.GetHeadPosition();
+            while (p && q) {
+                const double before = ExactDistance(was->GetPos(s), nodes.GetNext(p)->m_pPoint->GetPos(s));
+                const double after = ExactDistance(now->GetPos(s), copied.GetNext(q)->m_pPoint->GetPos(s));
+                EXPECT_NEAR(after, before, 2.0) << "size " << s << (first ? " first" : " last");
+            }
+        }
+    CheckModelInEverySize();
 }
 
 TEST_F(PatternToAssistantTool, SizesAndSharedPointsCarryOver) {

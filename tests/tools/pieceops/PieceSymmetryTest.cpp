@@ -6,6 +6,7 @@
 #include "geometry/PointInPolygon.h"
 #include "geometry/PolylineIntersect.h"
 #include "model/elements/GDPLine.h"
+#include "model/elements/GGradeDataLabel.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GLengthRecord.h"
 #include "model/elements/GStyle.h"
@@ -295,7 +296,14 @@ TEST_F(PieceSymmetryTest, AVDartBecomesTwoLegsMirroredInEverySize) {
     CGDPPoint* apex = Pt(50, 30, 2, 3);
     CGDPPoint* bend = Pt(47, 15, 2, 1);
     auto* dart = new CGVDart(m_piece);
-    dart->SetParams(CVDartParams{m_border, l1, l2, apex, Line({l1, bend, apex}), 1500});
+    CGDPLine* leg = Line({l1, bend, apex});
+    CGDCtrlPoint* labelled = nullptr;
+    for (POSITION pos = leg->GetFirstNodePosition(); pos;)
+        if (CGDCtrlPoint* node = leg->GetNextNode(pos); node->m_pPoint == bend) labelled = node;
+    ASSERT_NE(labelled, nullptr);
+    labelled->SetGradeLabel(new CGGradeDataLabel(nullptr, CPoint(300, 200)));
+    labelled->m_nSectionMode = 2;
+    dart->SetParams(CVDartParams{m_border, l1, l2, apex, leg, 1500});
     m_piece->AddPrimitive(dart);
     m_piece->AddToSize(0, dart);
     m_piece->AddToSize(2, dart);
@@ -315,7 +323,15 @@ TEST_F(PieceSymmetryTest, AVDartBecomesTwoLegsMirroredInEverySize) {
     ASSERT_EQ(mirrored->GetNodeCount(), 3);
     POSITION pos = mirrored->GetFirstNodePosition();
     EXPECT_EQ(mirrored->GetNextNode(pos)->m_pPoint, l2);
-    CGDPPoint* mirroredBend = mirrored->GetNextNode(pos)->m_pPoint;
+    // The mirrored node copies every field of its leg's node, its own grade
+    // label among them.
+    const CGDCtrlPoint* mirroredNode = mirrored->GetNextNode(pos);
+    ASSERT_NE(mirroredNode->GetGradeLabel(), nullptr);
+    EXPECT_NE(mirroredNode->GetGradeLabel(), labelled->GetGradeLabel());
+    EXPECT_EQ(mirroredNode->GetGradeLabel()->GetOffset(), CPoint(300, 200));
+    EXPECT_EQ(mirroredNode->GetGradeLabel()->m_pOwner, mirroredNode);
+    EXPECT_EQ(mirroredNode->m_nSectionMode, 2);
+    CGDPPoint* mirroredBend = mirroredNode->m_pPoint;
     EXPECT_EQ(mirrored->GetNextNode(pos)->m_pPoint, apex);
     for (int s = 0; s < kSizes; ++s) {
         SCOPED_TRACE(s);

@@ -220,6 +220,40 @@ TEST_F(MirrorPasteTest, OnAPieceClicksBoxesAndBorders) {
     }
 }
 
+// A mirrored border's contour node takes the grading and section words of
+// the control point it copies.
+TEST_F(MirrorPasteTest, AMirroredBorderKeepsItsPointsWords) {
+    CGPattern* piece = Piece({{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}});
+    CGPPrimitive* found = nullptr;
+    piece->FindInSize(1, PK_BORDER, &found);
+    auto* border = dynamic_cast<CGPCurve*>(found);
+    ASSERT_NE(border, nullptr);
+    for (int i = 0; i < 4; ++i) {
+        border->GetCtrlPointByIndex(i)->m_bGrading = i % 2;
+        border->GetCtrlPointByIndex(i)->m_nFlagB = 10 + i;
+    }
+    Click(m_tool, PieceAt(piece, {10000, 5000}));
+    Click(m_tool, PieceAt(piece, {10000, 12000}));
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    Click(m_tool, PieceAt(piece, {20000, 10000}));  // the border's right edge
+    ASSERT_EQ(m_tool.m_selPieceElements.size(), 1u);
+    RightClick(m_tool, {90000, 90000});
+    const auto curves = Primitives<CGAssistantCurve>(piece);
+    ASSERT_EQ(curves.size(), 1u);
+    CGDCtrlPointList nodes;
+    curves[0]->GetLine()->GetNodes(&nodes);
+    ASSERT_EQ(nodes.GetCount(), 4);
+    for (const CGDCtrlPoint* node : nodes) {
+        // Mirrored about x = 10000: the point it copies lies across the axis.
+        const CPoint at = node->m_pPoint->GetPos(1), source(20000 - at.x, at.y);
+        int i = 0;
+        while (i < 4 && border->GetCtrlPointByIndex(i)->m_pPoint->GetPos(1) != source) ++i;
+        ASSERT_LT(i, 4) << at.x << "," << at.y;
+        EXPECT_EQ(node->m_nGrading, i % 2) << i;
+        EXPECT_EQ(node->m_nSectionMode, 10 + i) << i;
+    }
+}
+
 // A copy-mode flip adds the mirrored piece with its list row and selects only
 // it; the source stays. Esc and undo steps push nothing.
 TEST_F(MirrorPasteTest, ACopyFlipAddsTheMirroredPieceAndSelectsIt) {

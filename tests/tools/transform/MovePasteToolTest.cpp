@@ -428,6 +428,62 @@ TEST_F(MovePasteTransfer, AMovedTextHidesTheAnchorItLeavesAndCopiesKeepTheAnchor
 
 // Holes aimed at the drafting area stay in their piece; a buttonhole flipped
 // on the way turns as its reflection does.
+// A line carried into a piece, and a piece's line carried out to the
+// drafting area: its node points are new hidden points in the line colour,
+// its tangent points new white ones that show.
+TEST_F(MovePasteTransfer, CarriedTangentPointsAreWhiteAndShown) {
+    CGPattern* piece = Piece({{0, 0}, {20000, 0}, {20000, 20000}}, {-50000, 0}, 0.0);
+    auto expectLook = [](CGDPLine* line) {
+        ASSERT_NE(line, nullptr);
+        CGDCtrlPointList nodes;
+        line->GetNodes(&nodes);
+        ASSERT_EQ(nodes.GetCount(), 2);
+        for (const CGDCtrlPoint* node : nodes) {
+            EXPECT_EQ(node->m_pPoint->GetColor(), g_LineColor);
+            EXPECT_FALSE(node->m_pPoint->IsVisible());
+        }
+        for (const CGDPPoint* handle : {nodes.GetHead()->m_pStartTangent, nodes.GetTail()->m_pEndTangent}) {
+            ASSERT_NE(handle, nullptr);
+            EXPECT_EQ(handle->GetColor(), RGB(255, 255, 255));
+            EXPECT_TRUE(handle->IsVisible());
+        }
+    };
+    {
+        SCOPED_TRACE("into a piece");
+        CGDCtrlPointList nodes;
+        m_ab->GetNodes(&nodes);
+        nodes.GetHead()->m_pStartTangent = Point({2000, 3000});
+        nodes.GetTail()->m_pEndTangent = Point({4000, 3000});
+        m_style->UpdateCtrlPoint(m_ab);
+        Click(m_tool, {3000, 1000});
+        ASSERT_EQ(m_tool.m_selElements.size(), 1u);
+        RightClick(m_tool, {90000, 90000});
+        Click(m_tool, {1000, 1000});
+        ASSERT_EQ(m_tool.m_nStep, 1);
+        Click(m_tool, PieceAt(piece, {5000, 2000}));
+        const auto curves = Primitives<CGAssistantCurve>(piece);
+        ASSERT_EQ(curves.size(), 1u);
+        expectLook(curves[0]->GetLine());
+    }
+    {
+        SCOPED_TRACE("out to the drafting area");
+        m_tool.Reset();
+        CGAssistantCurve* curve = Primitives<CGAssistantCurve>(piece).front();
+        const auto linesBefore = StyleElements<CGDPLine>();
+        const CPoint at = PieceAt(piece, {7000, 2000});
+        Click(m_tool, at);
+        ASSERT_EQ(m_tool.m_selPrimitives, std::vector<CGPPrimitive*>{curve});
+        RightClick(m_tool, {90000, 90000});
+        Click(m_tool, at);
+        ASSERT_EQ(m_tool.m_nStep, 1);
+        Click(m_tool, {-30000, -30000});
+        const auto made = NewLinesSince(linesBefore);
+        ASSERT_EQ(made.size(), 1u);
+        expectLook(made[0]);
+    }
+    CheckModelInEverySize();
+}
+
 TEST_F(MovePasteTransfer, HolesStayInTheirPieceAndButtonholesTurnAsReflections) {
     CGPattern* piece = Piece({{0, 0}, {20000, 0}, {20000, 20000}}, {0, 0}, 0.0);
     auto* anchor = new CGDPPoint(piece, 0, 1);

@@ -5,6 +5,7 @@
 
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
+#include "model/elements/GGradeDataLabel.h"
 #include "model/elements/GLengthRecord.h"
 #include "tooldialogs/DialogText.h"
 #include "tooldialogs/transform/RotateDlg.h"
@@ -284,6 +285,31 @@ TEST_F(RotatePasteTest, RotateModeHandsTheRecordsToTheRotatedLine) {
     EXPECT_EQ(now.GetHead()->GetLine(), lines[0]);
     EXPECT_EQ(m_style->GetLengthRecordAt(0)->GetLength(1), 4000);
     EXPECT_EQ(m_tool.m_copyMode, 0) << "the mode lasts";
+}
+
+// The rotated copy's nodes copy every field of the line's nodes, each with
+// a grade label of its own.
+TEST_F(RotatePasteTest, ACopiedLinesNodesKeepTheirGradeLabels) {
+    CGDCtrlPointList nodes;
+    m_line->GetNodes(&nodes);
+    nodes.GetTail()->SetGradeLabel(new CGGradeDataLabel(nullptr, CPoint(300, 200)));
+    nodes.GetTail()->m_nSectionMode = 2;
+    UpToTheEnd();
+    Rest(m_tool, {1300, 4000});
+    Enter(m_tool, "90");
+    const auto lines = StyleElements<CGDPLine>();
+    ASSERT_EQ(lines.size(), 2u);
+    CGDCtrlPointList copied;
+    lines[1]->GetNodes(&copied);
+    ASSERT_EQ(copied.GetCount(), 2);
+    EXPECT_EQ(copied.GetHead()->GetGradeLabel(), nullptr);
+    const CGDCtrlPoint* last = copied.GetTail();
+    ASSERT_NE(last->GetGradeLabel(), nullptr);
+    EXPECT_NE(last->GetGradeLabel(), nodes.GetTail()->GetGradeLabel());
+    EXPECT_EQ(last->GetGradeLabel()->GetOffset(), CPoint(300, 200));
+    EXPECT_EQ(last->GetGradeLabel()->m_pOwner, last);
+    EXPECT_EQ(last->m_nSectionMode, 2);
+    CheckModelInEverySize();
 }
 
 // The dialog runs before anything changes: its Cancel leaves the bytes and
