@@ -81,17 +81,39 @@ int CTSewUpPttn::PickNotch(CGPattern* piece, int size, CPoint at, double radius,
 }
 
 int CTSewUpPttn::PickSeamLine(CPoint pt, CWalkPoint& out) const {
+    const double radius = PickTolerance();
     double best = DBL_MAX;
+    auto offer = [&](CGPattern* piece, CGPCurve* curve, const CPointList& line, CPoint at) {
+        CPoint snapped;
+        double d = 0.0;
+        POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
+        if (LocateOnPolyline(line, radius, at.x, at.y, snapped, d, segStart, vertex, segEnd) && d < best) {
+            best = d;
+            out = {piece, curve, nullptr, nullptr, m_nWalkSize, snapped};
+        }
+    };
     for (const CWalkSeam& r : m_Chain) {
         const CPoint at = r.m_pPiece->ScreenToPattern(pt.x, pt.y);
-        for (const CPointList& seg : r.m_Segments) {
-            CPoint snapped;
-            double d = 0.0;
-            POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
-            if (LocateOnPolyline(seg, PickTolerance(), at.x, at.y, snapped, d, segStart, vertex, segEnd) && d < best) {
-                best = d;
-                out = {r.m_pPiece, dynamic_cast<CGPCurve*>(r.m_pCurve), nullptr, nullptr, m_nWalkSize, snapped};
-            }
+        for (const CPointList& seg : r.m_Segments) offer(r.m_pPiece, dynamic_cast<CGPCurve*>(r.m_pCurve), seg, at);
+    }
+    if (best != DBL_MAX) return 1;
+    // Then the borders of every other piece: a piece touching the last fixed
+    // one joins the walk where its line is clicked.
+    const CGStyle* style = GetStyle();
+    if (!style || m_nWalkSize < 0) return 0;
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        const bool walked = std::any_of(m_Chain.begin(), m_Chain.end(),
+                                        [&](const CWalkSeam& r) { return r.m_pPiece == piece; });
+        if (walked || !piece->IsShown() || m_nWalkSize >= piece->GetSizeListCount()) continue;
+        const CPoint at = piece->ScreenToPattern(pt.x, pt.y);
+        for (POSITION ip = piece->GetFirstInSize(m_nWalkSize); ip;) {
+            auto* curve = dynamic_cast<CGPCurve*>(piece->GetNextInSize(m_nWalkSize, ip));
+            if (!curve || !(curve->GetKind() & (PK_BORDER | PK_INNER_BORDER))) continue;
+            CPointList line;
+            curve->GetPolyline(m_nWalkSize, &line);
+            if (curve->GetKind() == PK_BORDER && line.GetCount() > 2) line.AddTail(line.GetHead());
+            offer(piece, curve, line, at);
         }
     }
     return best != DBL_MAX;

@@ -243,7 +243,8 @@ private:
         double m_dAngle = 0.0;
     };
     int PickWalkPoint(CPoint pt, CWalkPoint& out) const;
-    // The nearest point of a walked seam under the cursor (walk size).
+    // The nearest point of a walked seam under the cursor (walk size), else
+    // of a border or inner border of another shown piece.
     int PickSeamLine(CPoint pt, CWalkPoint& out) const;
     // A notch of the piece whose point on its seam lies within the radius.
     static int PickNotch(CGPattern* piece, int size, CPoint at, double radius, CWalkPoint& out);

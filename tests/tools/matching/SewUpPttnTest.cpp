@@ -1011,6 +1011,35 @@ TEST_F(SewUpChainTest, APieceTouchingTheFixedOneAtAControlPointCarriesTheWalkOn)
     EXPECT_EQ(m_bytes.m_nPushes, 2);
 }
 
+// A click on the border line (no control point) of a piece outside the walk:
+// a piece touching the last fixed one joins the chain there and the walk
+// stands on the clicked point of its seam; the corner side is left alone.
+TEST_F(SewUpChainTest, AClickOnTheLineOfATouchingPieceOutsideTheWalkCarriesTheWalkOnToIt) {
+    CGPattern* apart = Piece({{0, 0}, {5000, 0}, {5000, 5000}}, {-300000, -300000});
+    BeginWalk();
+    ASSERT_EQ(m_tool.m_Chain.size(), 2u);
+    // A piece that touches the chain nowhere: its line does nothing.
+    const CPlacement before = front->GetPlacement();
+    Click(m_tool, At(apart, {2500, 0}));
+    EXPECT_EQ(m_tool.m_Chain.size(), 2u);
+    EXPECT_EQ(m_tool.m_ChainList.size(), 2u);
+    EXPECT_EQ(m_tool.m_nCornerSide, 0);
+    EXPECT_EQ(front->GetPlacement(), before);
+    // The third piece's first edge, 4 mm past the junction with the back.
+    Click(m_tool, At(third, {4000, 0}));
+    ASSERT_EQ(m_tool.m_Chain.size(), 3u);
+    EXPECT_EQ(Fixed().m_pPiece, third);
+    EXPECT_EQ(m_tool.m_nCornerSide, 0);
+    const CPoint at = Fixed().m_ptCurrent;
+    EXPECT_EQ(at.y, 0) << "on the seam";
+    EXPECT_NEAR(at.x, 4000, 10) << "the cursor's pixel";
+    EXPECT_EQ(m_tool.m_Chain[1].m_nStretchLength, 30000);
+    EXPECT_EQ(m_tool.m_nWalkDistance, 30000 + at.x);
+    EXPECT_EQ(Walked(Walking()), m_tool.m_nWalkDistance);
+    ExpectLaidOn();
+    EXPECT_EQ(m_bytes.m_nPushes, 1);
+}
+
 // A click on a notch of the walking piece is shown moving as every walk step
 // is, also where the walk takes on the piece waiting beyond a junction; a
 // click on the border there (no notch) is shown at once.
