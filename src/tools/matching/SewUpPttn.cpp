@@ -777,6 +777,14 @@ int CTSewUpPttn::OnMouseMove(UINT flags, CPoint pt) {
     CWalkPoint hover;
     m_bHoverFound = PickWalkPoint(pt, hover);
     m_Hover = m_bHoverFound ? hover : CWalkPoint();
+    // Off every walk point, the cursor on a shown piece is kept as a free
+    // point: no walk point, but marked where the cursor stands on it.
+    m_PickState.m_Pick.Clear();
+    if (!m_bHoverFound) {
+        m_PickState.m_nKindMask = PICK_AREA_PIECES;
+        m_PickState.m_pPieceFilter = nullptr;
+        PickFreePoint(flags, pt.x, pt.y);
+    }
     // A piece's walk point comes before the drafting under it: pieces taken
     // from drafting lie on their lines.
     m_bOverDraft = !m_bHoverFound && m_nStep == 0 && PickDrafting(pt, m_Draft);
@@ -1009,6 +1017,8 @@ void CTSewUpPttn::Draw(CDC* dc) {
         HighlightPrimitive(dc, m_pOverCurve, m_nWalkSize, false);
     else if (m_bOverSeam)
         DrawXMark(m_SeamPick.m_pPiece, dc, m_SeamPick.m_pt.x, m_SeamPick.m_pt.y, g_MarkColor1, 5);
+    else if (m_nStep != 2 && m_PickState.m_Pick.m_nKind == PICK_FREE)
+        DrawWithoutCursorTexts(dc);
     if ((m_nStep == 1 || m_nStep == 3) && m_Start.m_pPiece && (m_Start.m_pPoint || m_Start.m_pNotch) &&
         !(m_bHoverFound && m_Hover.m_pPiece == m_Start.m_pPiece)) {
         DrawWalkPointMark(dc, m_Start, true);

@@ -554,6 +554,39 @@ TEST_F(SewUpPttnTest, TheRubberBandNotchOutlinesBoxLinesAndTheLineUnderTheCursor
     EXPECT_TRUE(DrawsWithin(*drawn(), over));
 }
 
+// Off every walk point, the cursor on a piece is a free point: marked as
+// any tool marks one, in the piece's frame, and no walk point to click.
+TEST_F(SewUpPttnTest, AFreePointOnAPieceIsMarkedButIsNoWalkPoint) {
+    CMarkProbe<CTSewUpPttn> probe;
+    auto drawn = [&] {
+        auto dc = std::make_unique<CRecordingDC>();
+        m_tool.Draw(dc.get());
+        return dc;
+    };
+    auto marked = [&](CGPattern* piece, CPoint model) {
+        const CPoint at = piece->ScreenToPattern(Px(model).x, Px(model).y);
+        CRecordingDC x;
+        probe.DrawXMark(piece, &x, at.x, at.y, g_MarkColor1, g_PointMarkSize2);
+        return DrawsWithin(*drawn(), x);
+    };
+    const CPoint insideFront = At(front, {10000, 25000});
+    EXPECT_EQ(m_tool.OnMouseMove(0, Px(insideFront)), 0) << "no walk point";
+    EXPECT_TRUE(marked(front, insideFront));
+    const std::size_t none = drawn()->GetCalls().size();
+    Move(m_tool, {200000, 200000});
+    EXPECT_LT(drawn()->GetCalls().size(), none) << "off every piece nothing is marked";
+    // A click there begins nothing; in step 1 the other piece's inside is marked too.
+    Click(m_tool, insideFront);
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    Click(m_tool, At(front, {20000, 0}));
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    const CPoint insideBack = At(back, {10000, 15000});
+    Click(m_tool, insideBack);
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    EXPECT_TRUE(marked(back, insideBack));
+    EXPECT_EQ(m_bytes.m_nPushes, 0);
+}
+
 TEST_F(SewUpPttnTest, AClickOnAWalkedSeamLineWalksToThePointOnIt) {
     BeginWalk();
     Click(m_tool, At(back, {20000, 12345}));
