@@ -544,8 +544,10 @@ void CTAssemblingModify_D::Cancel() {
 
 int CTAssemblingModify_D::UndoStep() {
     if (m_nStep == 3 && StepBackAdjusting()) return 1;
+    // An adjustment under way keeps its work: Esc drops it, the right click
+    // writes it back.
     if (m_nStep >= 2) {
-        ResetAll();
+        Redraw();
         return 1;
     }
     return TakeBackPick(m_modLines, m_seamLines);

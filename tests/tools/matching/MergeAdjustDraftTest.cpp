@@ -130,7 +130,7 @@ TEST_F(MergeAdjustDraftTest, EscUndoAndAFailedCheckLeaveTheBytesOfBefore) {
     };
     const Case cases[] = {
         {"Esc with a seam end 3 mm off", 300, false, 0},
-        {"undo step", 0, false, 1},
+        {"an undo step that keeps the adjustment, then Esc", 0, false, 1},
         {"a seam that meets no line", 0, true, 2},
     };
     for (const Case& c : cases) {
@@ -143,8 +143,14 @@ TEST_F(MergeAdjustDraftTest, EscUndoAndAFailedCheckLeaveTheBytesOfBefore) {
             EXPECT_EQ(m_tool.GetHelper(), nullptr);
         } else {
             ASSERT_EQ(m_variant.m_nStep, 2);
-            if (c.way == 0) m_tool.Cancel();
-            else m_tool.UndoStep();
+            if (c.way == 1) {
+                EXPECT_EQ(m_tool.UndoStep(), 1);
+                EXPECT_EQ(m_variant.m_nStep, 2);
+                EXPECT_EQ(m_tool.GetHelper(), &m_variant);
+                EXPECT_EQ(m_variant.m_Groups.size(), 2u);
+                EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+            }
+            m_tool.Cancel();
         }
         EXPECT_EQ(m_tool.GetHelper(), nullptr);
         EXPECT_EQ(Bytes(), before);
