@@ -343,13 +343,16 @@ void CTSewUpPttn::WalkToFixedPoint(const CWalkPoint& pick, int turns) {
     FinishWalkStep(countBefore);
 }
 
+bool CTSewUpPttn::EndWalkOnLostPiece() {
+    if (PiecesStillExist()) return false;
+    Reset();
+    PieceGrab(true);
+    return true;
+}
+
 void CTSewUpPttn::WalkToPick(const CWalkPoint& pick) {
     if (!pick.m_pPiece || !pick.m_pCurve || !HasWalk() || !m_pDlg) return;
-    if (!PiecesStillExist()) {
-        Reset();
-        PieceGrab(true);
-        return;
-    }
+    if (EndWalkOnLostPiece()) return;
     m_strTyped.clear();
     m_strAppliedTyped.clear();
     if (m_ChainList.size() < m_Chain.size()) m_ChainList = m_Chain;
@@ -750,6 +753,7 @@ int CTSewUpPttn::OnMouseMove(UINT flags, CPoint pt) {
         return 1;
     }
     m_ptLastMouse = pt;
+    if (!m_Chain.empty() && EndWalkOnLostPiece()) return 0;
     if (m_nStep == 4 || m_nStep == 5) {
         SetCursorId(kCursorSewUpEditLine);
         m_bHoverFound = m_bOverSeam = 0;
@@ -954,10 +958,13 @@ void CTSewUpPttn::ReWalk() {
 void CTSewUpPttn::Finish() {
     // Without the dialog the pieces stay where the walk left them.
     if (m_pDlg && m_pDlg->m_bReturnToStart && HasWalk()) {
-        FlipBack();
+        if (PiecesStillExist()) FlipBack();
         GetStyle()->SetViewport(m_SavedView);
+        // A piece another command deleted meanwhile has nothing to go back to.
+        const CGStyle* style = GetStyle();
         for (const CSavedPlacement& s : m_Saved)
-            s.m_pPiece->SetPlacement(s.m_bShown, s.m_ptOffset, s.m_ptCentre, s.m_dAngle);
+            if (style->GetPatternListIndex(s.m_pPiece) >= 0)
+                s.m_pPiece->SetPlacement(s.m_bShown, s.m_ptOffset, s.m_ptCentre, s.m_dAngle);
     }
     Reset();
     PieceGrab(true);
@@ -986,6 +993,9 @@ void CTSewUpPttn::Draw(CDC* dc) {
         helper->Draw(dc);
         return;
     }
+    // A walked piece another command deleted: nothing of the walk is drawn
+    // until the next mouse move ends it.
+    if (!m_Chain.empty() && !PiecesStillExist()) return;
     if (m_nStep == 0 && m_bBoxPick) {
         if (PointDistance(m_ptBoxStart, m_ptBoxEnd) > 4 || !m_BoxElements.empty())
             DrawBoxOutline(dc, ToolLineWidth(), g_MarkColor1);

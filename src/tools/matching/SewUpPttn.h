@@ -188,6 +188,9 @@ public:
     static int SnapToCtrlPoint(int size, CGPCurve* curve, CPoint& point, double tolerance);
     // Every record's piece is still in the style.
     int PiecesStillExist() const;
+    // A walked piece gone from the style (another command deleted it): the
+    // walk ends before anything reads the piece.
+    bool EndWalkOnLostPiece();
 
     // ---- chains of fixed pieces.
     // The fixed distance on the last record: past the stretches before it.

@@ -7,6 +7,7 @@
 
 #include "model/CurrentUnits.h"
 #include "model/edit/PatternGeometry.h"
+#include "model/edit/PieceShadows.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GPointMark.h"
@@ -616,16 +617,47 @@ TEST_F(SewUpPttnTest, AWalkPointWithinATenthOfAMillimetreOfAControlPointIsMovedO
     EXPECT_EQ(f.m_ptCurrent, CPoint(20000, 29985)) << "0.15 mm away stays";
 }
 
-TEST_F(SewUpPttnTest, AWalkClickAfterAWalkedPieceWasDeletedEndsTheWalk) {
+TEST_F(SewUpPttnTest, AMoveAfterAWalkedPieceWasDeletedEndsTheWalk) {
     BeginWalk();
     POSITION pos = m_style->GetFirstPatternPosition();
     m_style->GetNextPattern(pos);
     const POSITION backAt = pos;
     m_style->RemovePatternAt(backAt);
-    Click(m_tool, At(front, {0, 0}));
+    // The mouse move before the click ends the walk; the click picks a start afresh.
+    Move(m_tool, At(front, {0, 0}));
     EXPECT_EQ(m_tool.m_nStep, 0);
     EXPECT_TRUE(m_tool.m_Chain.empty());
+    Click(m_tool, At(front, {0, 0}));
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    EXPECT_TRUE(m_tool.m_Chain.empty());
     delete back;
+}
+
+// Pieces another command deletes while a walk is shown, freed at once (a
+// walked piece's shadow, or a walked piece itself): the right click puts the
+// pieces that are left back, and the next mouse move ends the walk without
+// reading the piece that went.
+TEST_F(SewUpPttnTest, PiecesDeletedDuringAWalkAreNotReadAgain) {
+    const CPlacement frontAt = front->GetPlacement();
+    ASSERT_NE(CreateShadow(m_style, back), nullptr);
+    BeginWalk();
+    m_tool.Dialog()->m_bReturnToStart = 1;
+    Rest(m_tool, {200000, 200000});
+    Type(m_tool, "40");
+    ASSERT_NE(front->GetPlacement(), frontAt);
+    ASSERT_TRUE(DeleteShadow(m_style, back));
+    RightClick(m_tool, {200000, 200000});
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_EQ(front->GetPlacement(), frontAt);
+    BeginWalk();
+    DeletePiecesWithShadows(m_style, {back});
+    back = nullptr;
+    CRecordingDC drawn;
+    m_tool.Draw(&drawn);
+    Move(m_tool, {200000, 200000});
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_TRUE(m_tool.m_Chain.empty());
+    m_tool.Draw(&drawn);
 }
 
 TEST_F(SewUpPttnTest, ANotchPairGoesOnBothSeamsWhereTheWalkStandsAndTheWalkStartsAgainFromIt) {
