@@ -753,7 +753,8 @@ int CTSewUpPttn::OnMouseMove(UINT flags, CPoint pt) {
         return 1;
     }
     m_ptLastMouse = pt;
-    if (!m_Chain.empty() && EndWalkOnLostPiece()) return 0;
+    // Then on as the first step.
+    if (!m_Chain.empty()) EndWalkOnLostPiece();
     if (m_nStep == 4 || m_nStep == 5) {
         SetCursorId(kCursorSewUpEditLine);
         m_bHoverFound = m_bOverSeam = 0;
