@@ -1,7 +1,8 @@
 // The merge-adjust options window on the offscreen platform: a tool window
 // without OK or Cancel whose clicks reach the tool at once, flip and fixed
-// length excluding each other, the smoothing mode ruling the flip out, first
-// shown at the view's top right and later where the user left it.
+// length excluding each other, the smoothing mode ruling the flip out, its
+// close box putting it away, first shown at the view's top right and later
+// where the user left it.
 #include "ToolDialogViewFixture.h"
 #include "common/QtTestApp.h"
 #include "model/ModelSettings.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -74,6 +76,32 @@ TEST_F(AssemblingModifyView, ClicksReachTheToolAndTheOptionsExcludeEachOther) {
     Control<QRadioButton>(IDC_ASSEMBLING_MANUAL)->click();
     EXPECT_EQ(m_owner.m_calls, "shape0 ");
     EXPECT_TRUE(Check(IDC_ASSEMBLING_FLIP)->isEnabled());
+}
+
+// The close box puts the window away and tells the tool nothing: the
+// adjustment goes on with the options as they were; Esc keeps it open.
+TEST_F(AssemblingModifyView, TheCloseBoxHidesTheWindowKeepingTheOptions) {
+    m_dlg.Show();
+    QDialog* view = CQtDialogRunner::ModelessView(m_dlg);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(view->windowFlags().testFlag(Qt::WindowSystemMenuHint));
+    Check(IDC_ASSEMBLING_FIXED_LENGTH)->click();
+    m_owner.m_calls.clear();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(view, &esc);
+    EXPECT_TRUE(m_dlg.IsShown());
+    EXPECT_TRUE(view->isVisible());
+    view->close();
+    EXPECT_FALSE(m_dlg.IsShown());
+    EXPECT_EQ(CQtDialogRunner::ModelessView(m_dlg), nullptr);
+    EXPECT_EQ(m_owner.m_calls, "");
+    EXPECT_EQ(m_dlg.m_bFixedLength, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The next adjustment opens it again on the options it kept.
+    m_dlg.Show();
+    ASSERT_NE(CQtDialogRunner::ModelessView(m_dlg), nullptr);
+    EXPECT_TRUE(Check(IDC_ASSEMBLING_FIXED_LENGTH)->isChecked());
 }
 
 TEST_F(AssemblingModifyView, OpensAtTheViewsTopRightThenWhereTheUserLeftIt) {

@@ -44,7 +44,7 @@ constexpr UINT IDS_ASSEMBLING_SMOOTH = 52305;
 
 // The merge-adjust options: a tool window without OK or Cancel, first in the
 // design view's top right corner, later where the user left it (the window
-// goes with every reset and comes back at the next adjustment).
+// goes with every reset or its close box and comes back at the next adjustment).
 std::optional<QPoint> s_assemblingLeftAt;
 
 // Notes where the user moves the window to.
@@ -59,10 +59,29 @@ public:
     }
 };
 
+// The close box puts the options away as the tool does at its reset; the
+// adjustment goes on (Esc in the window still changes nothing).
+class CCloseHides : public QObject {
+public:
+    CCloseHides(QWidget* window, CAssemblingModifyDlg& dlg) : QObject(window), m_dlg(dlg) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Close) return false;
+        m_dlg.Hide();
+        return true;
+    }
+
+private:
+    CAssemblingModifyDlg& m_dlg;
+};
+
 void BuildAssemblingModifyView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CAssemblingModifyDlg&>(dialog);
     view.setWindowTitle(LoadResQString(IDS_ASSEMBLING_CAPTION));
-    view.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    view.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowCloseButtonHint);
+    new CCloseHides(&view, dlg);
     view.setAttribute(Qt::WA_ShowWithoutActivating);
     view.setCursor(Qt::ArrowCursor);
     auto* layout = new QVBoxLayout(&view);

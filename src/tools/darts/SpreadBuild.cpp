@@ -115,8 +115,12 @@ CPoint SbBeforeLast(const CPointList& poly) {
 // the outline, or only that end points at it, or the part before a crossing
 // is the longer); in another size it is only moved, on the line as the base
 // size leaves it (`turned`: the base size turns it round). The tries go in
-// that order: on the outline, pointing at it, crossing it.
-bool SbPlanLine(CSbLinePlan& plan, const CPointList& outline, int u, bool base, bool turned) {
+// that order: on the outline, then pointing at it before crossing it, or
+// (`crossingFirst`) crossing it before pointing at it: a line that crosses a
+// curved edge is then cut there even where its extension meets the edge
+// again further on.
+bool SbPlanLine(CSbLinePlan& plan, const CPointList& outline, int u, bool base, bool turned,
+                bool crossingFirst = false) {
     CPointList poly = spread::LinePolylineAtSize(plan.line, plan.size);
     CPoint firstNode, lastNode;
     if (poly.GetCount() < 2 || !SbEndNodes(plan.line, plan.size, &firstNode, &lastNode)) return false;
@@ -131,31 +135,37 @@ bool SbPlanLine(CSbLinePlan& plan, const CPointList& outline, int u, bool base, 
         plan.reverse = true;
         return true;
     }
-    CPoint hit;
-    if (SbRayHit(head, SbSecond(poly), outline, u, &hit)) {
-        SbMapInto(plan, lastNode, firstNode, hit);
+    auto pointing = [&] {
+        CPoint hit;
+        if (SbRayHit(head, SbSecond(poly), outline, u, &hit)) {
+            SbMapInto(plan, lastNode, firstNode, hit);
+            return true;
+        }
+        // Reached forward from its last point: lengthened there and turned round.
+        if (base && SbRayHit(tail, SbBeforeLast(poly), outline, u, &hit)) {
+            SbMapInto(plan, firstNode, lastNode, hit);
+            plan.reverse = true;
+            return true;
+        }
+        return false;
+    };
+    auto crossing = [&] {
+        CPointList hits;
+        if (IntersectPolylines(poly, outline, hits) <= 0) return false;
+        // Cut at the first crossing: the base size keeps the longer part.
+        const CPoint x = hits.GetHead();
+        CPointList before, after;
+        PolylineStartToPoint(u, poly, x.x, x.y, before);
+        PolylinePointToEnd(u, poly, x.x, x.y, after);
+        if (!base || PolylineLength(before) < PolylineLength(after)) {
+            SbMapInto(plan, lastNode, firstNode, x);
+        } else {
+            SbMapInto(plan, firstNode, lastNode, x);
+            plan.reverse = true;
+        }
         return true;
-    }
-    // Reached forward from its last point: lengthened there and turned round.
-    if (base && SbRayHit(tail, SbBeforeLast(poly), outline, u, &hit)) {
-        SbMapInto(plan, firstNode, lastNode, hit);
-        plan.reverse = true;
-        return true;
-    }
-    CPointList hits;
-    if (IntersectPolylines(poly, outline, hits) <= 0) return false;
-    // Cut at the first crossing: the base size keeps the longer part.
-    const CPoint x = hits.GetHead();
-    CPointList before, after;
-    PolylineStartToPoint(u, poly, x.x, x.y, before);
-    PolylinePointToEnd(u, poly, x.x, x.y, after);
-    if (!base || PolylineLength(before) < PolylineLength(after)) {
-        SbMapInto(plan, lastNode, firstNode, x);
-    } else {
-        SbMapInto(plan, firstNode, lastNode, x);
-        plan.reverse = true;
-    }
-    return true;
+    };
+    return crossingFirst ? crossing() || pointing() : pointing() || crossing();
 }
 
 // The planned moves made, the undo entry pushed before the first; a line is
@@ -279,7 +289,7 @@ int BuildLineElements(int size, const CPointList& outline, std::vector<CGDPLine*
         CSbLinePlan plan;
         plan.line = l;
         plan.size = size;
-        if (!l || !SbPlanLine(plan, line, u, size == baseSize, false)) return 0;
+        if (!l || !SbPlanLine(plan, line, u, size == baseSize, false, true)) return 0;
         plans.push_back(std::move(plan));
     }
     SbApplyPlans(plans, pushUndo, pushed);

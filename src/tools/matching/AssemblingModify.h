@@ -255,7 +255,10 @@ protected:
 
 private:
     int EnterAdjusting();
-    void WriteBack(CGDPLine* work, CGDPLine* picked);
+    // The picked line takes over the working copy's nodes on the points they
+    // were copied from; a seam's head goes onto the end point of the line it
+    // meets (join), its own point dropped when nothing else stands on it.
+    void WriteBack(CGDPLine* work, CGDPLine* picked, CGDPPoint* join = nullptr);
 };
 
 // The piece variant: the picked parts are stretches of piece borders from

@@ -348,7 +348,7 @@ int CTAssemblingModify_D::EnterAdjusting() {
     return 1;
 }
 
-void CTAssemblingModify_D::WriteBack(CGDPLine* work, CGDPLine* picked) {
+void CTAssemblingModify_D::WriteBack(CGDPLine* work, CGDPLine* picked, CGDPPoint* join) {
     CGStyle* style = GetStyle();
     if (!work || !picked || !style) return;
     std::vector<CGDPPoint*> before;
@@ -370,6 +370,9 @@ void CTAssemblingModify_D::WriteBack(CGDPLine* work, CGDPLine* picked) {
     for (POSITION pos = work->GetFirstNodePosition(); pos;) {
         nodes.AddTail(CopyNodeOnto(work->GetNextNode(pos), home));
     }
+    // A seam snapped onto the line's end stands on that end's own point:
+    // moving the line's end later moves the seam with it.
+    if (join && !nodes.IsEmpty()) nodes.GetHead()->m_pPoint = join;
     picked->SetNodes(nodes);
     picked->MarkChanged(-1);
     std::vector<CGDPPoint*> after;
@@ -515,9 +518,10 @@ void CTAssemblingModify_D::Finish() {
     std::size_t seam = 0;
     for (std::size_t i = 0; i < m_Groups.size() && i < m_modLines.size(); ++i) {
         CAssemblingGroup& g = m_Groups[i];
-        WriteBack(g.m_pLine, m_modLines[i]);
-        if (g.m_pInSeam && seam < m_seamLines.size()) WriteBack(g.m_pInSeam, m_seamLines[seam++]);
-        if (g.m_pOutSeam && seam < m_seamLines.size()) WriteBack(g.m_pOutSeam, m_seamLines[seam++]);
+        CGDPLine* line = m_modLines[i];
+        WriteBack(g.m_pLine, line);
+        if (g.m_pInSeam && seam < m_seamLines.size()) WriteBack(g.m_pInSeam, m_seamLines[seam++], FirstPoint(line));
+        if (g.m_pOutSeam && seam < m_seamLines.size()) WriteBack(g.m_pOutSeam, m_seamLines[seam++], LastPoint(line));
     }
     // The working lines and the copies only they stood on go; the entry
     // pushed at step 2 is the adjustment's one entry.
@@ -540,8 +544,10 @@ void CTAssemblingModify_D::Cancel() {
 
 int CTAssemblingModify_D::UndoStep() {
     if (m_nStep == 3 && StepBackAdjusting()) return 1;
+    // An adjustment under way keeps its work: Esc drops it, the right click
+    // writes it back.
     if (m_nStep >= 2) {
-        ResetAll();
+        Redraw();
         return 1;
     }
     return TakeBackPick(m_modLines, m_seamLines);

@@ -573,8 +573,10 @@ void CTAssemblingModify_P::Cancel() {
 
 int CTAssemblingModify_P::UndoStep() {
     if (m_nStep == 3 && StepBackAdjusting()) return 1;
+    // An adjustment under way keeps its work: Esc drops it, the right click
+    // writes it back.
     if (m_nStep >= 2) {
-        ResetAll();
+        Redraw();
         return 1;
     }
     const int result = TakeBackPick(m_modLines, m_seamLines);

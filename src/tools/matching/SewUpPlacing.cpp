@@ -270,7 +270,7 @@ void CTSewUpPttn::SewUpTimerProc(UINT id) {
     auto kill = [id] {
         if (g_ToolHost) g_ToolHost->KillToolTimer(id);
     };
-    if (!tool || id != kSewUpTimerId || !tool->HasWalk()) return kill();
+    if (!tool || id != kSewUpTimerId || !tool->HasWalk() || !tool->PiecesStillExist()) return kill();
     CPointList& wf = tool->m_WalkingFrames;
     CPointList& ff = tool->m_FixedFrames;
     if (wf.GetCount() < 2 || wf.GetCount() % 2 || wf.GetCount() != ff.GetCount()) {

@@ -81,17 +81,39 @@ int CTSewUpPttn::PickNotch(CGPattern* piece, int size, CPoint at, double radius,
 }
 
 int CTSewUpPttn::PickSeamLine(CPoint pt, CWalkPoint& out) const {
+    const double radius = PickTolerance();
     double best = DBL_MAX;
+    auto offer = [&](CGPattern* piece, CGPCurve* curve, const CPointList& line, CPoint at) {
+        CPoint snapped;
+        double d = 0.0;
+        POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
+        if (LocateOnPolyline(line, radius, at.x, at.y, snapped, d, segStart, vertex, segEnd) && d < best) {
+            best = d;
+            out = {piece, curve, nullptr, nullptr, m_nWalkSize, snapped};
+        }
+    };
     for (const CWalkSeam& r : m_Chain) {
         const CPoint at = r.m_pPiece->ScreenToPattern(pt.x, pt.y);
-        for (const CPointList& seg : r.m_Segments) {
-            CPoint snapped;
-            double d = 0.0;
-            POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
-            if (LocateOnPolyline(seg, PickTolerance(), at.x, at.y, snapped, d, segStart, vertex, segEnd) && d < best) {
-                best = d;
-                out = {r.m_pPiece, dynamic_cast<CGPCurve*>(r.m_pCurve), nullptr, nullptr, m_nWalkSize, snapped};
-            }
+        for (const CPointList& seg : r.m_Segments) offer(r.m_pPiece, dynamic_cast<CGPCurve*>(r.m_pCurve), seg, at);
+    }
+    if (best != DBL_MAX) return 1;
+    // Then the borders of every other piece: a piece touching the last fixed
+    // one joins the walk where its line is clicked.
+    const CGStyle* style = GetStyle();
+    if (!style || m_nWalkSize < 0) return 0;
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        const bool walked = std::any_of(m_Chain.begin(), m_Chain.end(),
+                                        [&](const CWalkSeam& r) { return r.m_pPiece == piece; });
+        if (walked || !piece->IsShown() || m_nWalkSize >= piece->GetSizeListCount()) continue;
+        const CPoint at = piece->ScreenToPattern(pt.x, pt.y);
+        for (POSITION ip = piece->GetFirstInSize(m_nWalkSize); ip;) {
+            auto* curve = dynamic_cast<CGPCurve*>(piece->GetNextInSize(m_nWalkSize, ip));
+            if (!curve || !(curve->GetKind() & (PK_BORDER | PK_INNER_BORDER))) continue;
+            CPointList line;
+            curve->GetPolyline(m_nWalkSize, &line);
+            if (curve->GetKind() == PK_BORDER && line.GetCount() > 2) line.AddTail(line.GetHead());
+            offer(piece, curve, line, at);
         }
     }
     return best != DBL_MAX;
@@ -321,13 +343,16 @@ void CTSewUpPttn::WalkToFixedPoint(const CWalkPoint& pick, int turns) {
     FinishWalkStep(countBefore);
 }
 
+bool CTSewUpPttn::EndWalkOnLostPiece() {
+    if (PiecesStillExist()) return false;
+    Reset();
+    PieceGrab(true);
+    return true;
+}
+
 void CTSewUpPttn::WalkToPick(const CWalkPoint& pick) {
     if (!pick.m_pPiece || !pick.m_pCurve || !HasWalk() || !m_pDlg) return;
-    if (!PiecesStillExist()) {
-        Reset();
-        PieceGrab(true);
-        return;
-    }
+    if (EndWalkOnLostPiece()) return;
     m_strTyped.clear();
     m_strAppliedTyped.clear();
     if (m_ChainList.size() < m_Chain.size()) m_ChainList = m_Chain;
@@ -728,6 +753,8 @@ int CTSewUpPttn::OnMouseMove(UINT flags, CPoint pt) {
         return 1;
     }
     m_ptLastMouse = pt;
+    // Then on as the first step.
+    if (!m_Chain.empty()) EndWalkOnLostPiece();
     if (m_nStep == 4 || m_nStep == 5) {
         SetCursorId(kCursorSewUpEditLine);
         m_bHoverFound = m_bOverSeam = 0;
@@ -755,6 +782,14 @@ int CTSewUpPttn::OnMouseMove(UINT flags, CPoint pt) {
     CWalkPoint hover;
     m_bHoverFound = PickWalkPoint(pt, hover);
     m_Hover = m_bHoverFound ? hover : CWalkPoint();
+    // Off every walk point, the cursor on a shown piece is kept as a free
+    // point: no walk point, but marked where the cursor stands on it.
+    m_PickState.m_Pick.Clear();
+    if (!m_bHoverFound) {
+        m_PickState.m_nKindMask = PICK_AREA_PIECES;
+        m_PickState.m_pPieceFilter = nullptr;
+        PickFreePoint(flags, pt.x, pt.y);
+    }
     // A piece's walk point comes before the drafting under it: pieces taken
     // from drafting lie on their lines.
     m_bOverDraft = !m_bHoverFound && m_nStep == 0 && PickDrafting(pt, m_Draft);
@@ -924,10 +959,13 @@ void CTSewUpPttn::ReWalk() {
 void CTSewUpPttn::Finish() {
     // Without the dialog the pieces stay where the walk left them.
     if (m_pDlg && m_pDlg->m_bReturnToStart && HasWalk()) {
-        FlipBack();
+        if (PiecesStillExist()) FlipBack();
         GetStyle()->SetViewport(m_SavedView);
+        // A piece another command deleted meanwhile has nothing to go back to.
+        const CGStyle* style = GetStyle();
         for (const CSavedPlacement& s : m_Saved)
-            s.m_pPiece->SetPlacement(s.m_bShown, s.m_ptOffset, s.m_ptCentre, s.m_dAngle);
+            if (style->GetPatternListIndex(s.m_pPiece) >= 0)
+                s.m_pPiece->SetPlacement(s.m_bShown, s.m_ptOffset, s.m_ptCentre, s.m_dAngle);
     }
     Reset();
     PieceGrab(true);
@@ -956,6 +994,9 @@ void CTSewUpPttn::Draw(CDC* dc) {
         helper->Draw(dc);
         return;
     }
+    // A walked piece another command deleted: nothing of the walk is drawn
+    // until the next mouse move ends it.
+    if (!m_Chain.empty() && !PiecesStillExist()) return;
     if (m_nStep == 0 && m_bBoxPick) {
         if (PointDistance(m_ptBoxStart, m_ptBoxEnd) > 4 || !m_BoxElements.empty())
             DrawBoxOutline(dc, ToolLineWidth(), g_MarkColor1);
@@ -987,6 +1028,8 @@ void CTSewUpPttn::Draw(CDC* dc) {
         HighlightPrimitive(dc, m_pOverCurve, m_nWalkSize, false);
     else if (m_bOverSeam)
         DrawXMark(m_SeamPick.m_pPiece, dc, m_SeamPick.m_pt.x, m_SeamPick.m_pt.y, g_MarkColor1, 5);
+    else if (m_nStep != 2 && m_PickState.m_Pick.m_nKind == PICK_FREE)
+        DrawWithoutCursorTexts(dc);
     if ((m_nStep == 1 || m_nStep == 3) && m_Start.m_pPiece && (m_Start.m_pPoint || m_Start.m_pNotch) &&
         !(m_bHoverFound && m_Hover.m_pPiece == m_Start.m_pPiece)) {
         DrawWalkPointMark(dc, m_Start, true);

@@ -188,6 +188,9 @@ public:
     static int SnapToCtrlPoint(int size, CGPCurve* curve, CPoint& point, double tolerance);
     // Every record's piece is still in the style.
     int PiecesStillExist() const;
+    // A walked piece gone from the style (another command deleted it): the
+    // walk ends before anything reads the piece.
+    bool EndWalkOnLostPiece();
 
     // ---- chains of fixed pieces.
     // The fixed distance on the last record: past the stretches before it.
@@ -243,7 +246,8 @@ private:
         double m_dAngle = 0.0;
     };
     int PickWalkPoint(CPoint pt, CWalkPoint& out) const;
-    // The nearest point of a walked seam under the cursor (walk size).
+    // The nearest point of a walked seam under the cursor (walk size), else
+    // of a border or inner border of another shown piece.
     int PickSeamLine(CPoint pt, CWalkPoint& out) const;
     // A notch of the piece whose point on its seam lies within the radius.
     static int PickNotch(CGPattern* piece, int size, CPoint at, double radius, CWalkPoint& out);

@@ -468,6 +468,33 @@ TEST_F(DesignSpreadDart, DartsAtTheSpreadLines) {
     EXPECT_EQ(m_design.m_nStep, 0);
 }
 
+// A spread line across the arch of the cap whose extension back from its
+// first point would meet the cap's rising side: it is cut where it crosses
+// the falling side, its longer part kept and turned to start there, when
+// dialog 735 opens; Cancel there takes it back.
+TEST_F(DesignSpreadDart, ALineCrossingTheCapIsCutThereThoughItsExtensionMeetsTheCapToo) {
+    DraftCap();
+    CGDPLine* across = Line({Point({9500, 3000}), Point({28000, 3000})});
+    const std::vector<BYTE> before = Bytes();
+    std::vector<CPoint> fitted;
+    m_runner.ExpectDialog<CInsertDartLineDlg>(IDD_INSERT_DART_LINES, [&](CInsertDartLineDlg& d) {
+        fitted = Positions(across, 1);
+        d.OnCancel();
+    });
+    WindowCap();
+    RightClick(m_tool, {15000, 30000});
+    Click(m_tool, {15000, 3000});
+    ASSERT_EQ(m_design.m_SpreadLines, (std::vector<CGDPLine*>{across}));
+    RightClick(m_tool, {15000, 30000});
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    ASSERT_EQ(fitted.size(), 2u);
+    // The falling side runs from (200,60) to (300,0) mm: at 30 mm high it is at 250 mm.
+    EXPECT_LE(PointDistance(fitted.front(), {25000, 3000}), 2);
+    EXPECT_EQ(fitted.back(), CPoint(9500, 3000));
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
 // The new lines end in corners that carry the end mark, the cap's rebuilt
 // pieces as much as the opened sides; an arc piece is an arc through the
 // point halfway along it.

@@ -130,7 +130,7 @@ TEST_F(MergeAdjustDraftTest, EscUndoAndAFailedCheckLeaveTheBytesOfBefore) {
     };
     const Case cases[] = {
         {"Esc with a seam end 3 mm off", 300, false, 0},
-        {"undo step", 0, false, 1},
+        {"an undo step that keeps the adjustment, then Esc", 0, false, 1},
         {"a seam that meets no line", 0, true, 2},
     };
     for (const Case& c : cases) {
@@ -143,8 +143,14 @@ TEST_F(MergeAdjustDraftTest, EscUndoAndAFailedCheckLeaveTheBytesOfBefore) {
             EXPECT_EQ(m_tool.GetHelper(), nullptr);
         } else {
             ASSERT_EQ(m_variant.m_nStep, 2);
-            if (c.way == 0) m_tool.Cancel();
-            else m_tool.UndoStep();
+            if (c.way == 1) {
+                EXPECT_EQ(m_tool.UndoStep(), 1);
+                EXPECT_EQ(m_variant.m_nStep, 2);
+                EXPECT_EQ(m_tool.GetHelper(), &m_variant);
+                EXPECT_EQ(m_variant.m_Groups.size(), 2u);
+                EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+            }
+            m_tool.Cancel();
         }
         EXPECT_EQ(m_tool.GetHelper(), nullptr);
         EXPECT_EQ(Bytes(), before);
@@ -181,16 +187,18 @@ TEST_F(MergeAdjustDraftTest, ADragIsWrittenBackIntoThePickedLineUnderOneEntry) {
     EXPECT_EQ(m_tool.GetHelper(), nullptr);
     EXPECT_EQ(m_bytes.m_nPushes, 1);
     EXPECT_EQ(LineCount(), lines);
-    EXPECT_EQ(PointCount(), points);
+    EXPECT_EQ(PointCount(), points - 1) << "the shoulder's own end point goes";
+    EXPECT_EQ(m_style->FindCtrlPoint(backShoulderStart), nullptr);
     // The same points, the middle one moved in the base size only.
     EXPECT_EQ(NodePoints(front), (std::vector<CGDPPoint*>{cf, frontMid, frontNeck}));
     EXPECT_EQ(frontMid->GetPos(1), CPoint(5300, -3200));
     EXPECT_EQ(Positions(front, 0), otherSizes[0]);
     EXPECT_EQ(Positions(front, 2), otherSizes[1]);
     // The centre-front line still shares the neckline's end; the back
-    // neckline is home again, its shoulder snapped onto its neck point.
+    // neckline is home again, its shoulder standing on its neck point.
     EXPECT_EQ(NodePoints(centreFront).front(), cf);
     EXPECT_EQ(NodePoints(back).front(), backNeck);
+    EXPECT_EQ(NodePoints(backShoulder).front(), backNeck);
     EXPECT_EQ(backNeck->GetPos(1), CPoint(40000, 20000));
     // Points not adjusted keep their exact positions, free of the turn's rounding.
     for (int s = 0; s < 3; ++s) EXPECT_EQ(NodePoints(back).back()->GetPos(s), CPoint(47000, 22000)) << s;

@@ -279,7 +279,9 @@ TEST_F(MergeAdjustPieceTest, EscUndoAndTheFlipModeGiveTheBytesOfBefore) {
         const char* what;
         int way;  // 0 Esc, 1 undo step, 2 Esc in flip mode then again, 3 Esc with fixed length then again
     };
-    const Case cases[] = {{"Esc", 0}, {"undo step", 1}, {"Esc in flip mode, then again", 2},
+    const Case cases[] = {{"Esc", 0},
+                          {"an undo step that keeps the adjustment, then Esc", 1},
+                          {"Esc in flip mode, then again", 2},
                           {"Esc with fixed length, then again", 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -294,8 +296,13 @@ TEST_F(MergeAdjustPieceTest, EscUndoAndTheFlipModeGiveTheBytesOfBefore) {
             EXPECT_EQ(m_variant.m_nFlipMode + m_variant.m_nFixedLength, 0);
             EXPECT_EQ(m_bytes.m_entries.size(), 1u);
         }
-        if (c.way == 1) m_tool.UndoStep();
-        else m_tool.Cancel();
+        if (c.way == 1) {
+            EXPECT_EQ(m_tool.UndoStep(), 1);
+            EXPECT_EQ(m_variant.m_nStep, 2);
+            EXPECT_EQ(m_tool.GetHelper(), &m_variant);
+            EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+        }
+        m_tool.Cancel();
         EXPECT_EQ(m_tool.GetHelper(), nullptr);
         EXPECT_FALSE(m_variant.m_Dialog.IsShown());
         EXPECT_TRUE(m_bytes.m_entries.empty());

@@ -7,6 +7,7 @@
 
 #include "model/CurrentUnits.h"
 #include "model/edit/PatternGeometry.h"
+#include "model/edit/PieceShadows.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GPointMark.h"
@@ -554,6 +555,39 @@ TEST_F(SewUpPttnTest, TheRubberBandNotchOutlinesBoxLinesAndTheLineUnderTheCursor
     EXPECT_TRUE(DrawsWithin(*drawn(), over));
 }
 
+// Off every walk point, the cursor on a piece is a free point: marked as
+// any tool marks one, in the piece's frame, and no walk point to click.
+TEST_F(SewUpPttnTest, AFreePointOnAPieceIsMarkedButIsNoWalkPoint) {
+    CMarkProbe<CTSewUpPttn> probe;
+    auto drawn = [&] {
+        auto dc = std::make_unique<CRecordingDC>();
+        m_tool.Draw(dc.get());
+        return dc;
+    };
+    auto marked = [&](CGPattern* piece, CPoint model) {
+        const CPoint at = piece->ScreenToPattern(Px(model).x, Px(model).y);
+        CRecordingDC x;
+        probe.DrawXMark(piece, &x, at.x, at.y, g_MarkColor1, g_PointMarkSize2);
+        return DrawsWithin(*drawn(), x);
+    };
+    const CPoint insideFront = At(front, {10000, 25000});
+    EXPECT_EQ(m_tool.OnMouseMove(0, Px(insideFront)), 0) << "no walk point";
+    EXPECT_TRUE(marked(front, insideFront));
+    const std::size_t none = drawn()->GetCalls().size();
+    Move(m_tool, {200000, 200000});
+    EXPECT_LT(drawn()->GetCalls().size(), none) << "off every piece nothing is marked";
+    // A click there begins nothing; in step 1 the other piece's inside is marked too.
+    Click(m_tool, insideFront);
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    Click(m_tool, At(front, {20000, 0}));
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    const CPoint insideBack = At(back, {10000, 15000});
+    Click(m_tool, insideBack);
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    EXPECT_TRUE(marked(back, insideBack));
+    EXPECT_EQ(m_bytes.m_nPushes, 0);
+}
+
 TEST_F(SewUpPttnTest, AClickOnAWalkedSeamLineWalksToThePointOnIt) {
     BeginWalk();
     Click(m_tool, At(back, {20000, 12345}));
@@ -583,16 +617,47 @@ TEST_F(SewUpPttnTest, AWalkPointWithinATenthOfAMillimetreOfAControlPointIsMovedO
     EXPECT_EQ(f.m_ptCurrent, CPoint(20000, 29985)) << "0.15 mm away stays";
 }
 
-TEST_F(SewUpPttnTest, AWalkClickAfterAWalkedPieceWasDeletedEndsTheWalk) {
+TEST_F(SewUpPttnTest, AMoveAfterAWalkedPieceWasDeletedEndsTheWalk) {
     BeginWalk();
     POSITION pos = m_style->GetFirstPatternPosition();
     m_style->GetNextPattern(pos);
     const POSITION backAt = pos;
     m_style->RemovePatternAt(backAt);
-    Click(m_tool, At(front, {0, 0}));
+    // The mouse move before the click ends the walk; the click picks a start afresh.
+    Move(m_tool, At(front, {0, 0}));
     EXPECT_EQ(m_tool.m_nStep, 0);
     EXPECT_TRUE(m_tool.m_Chain.empty());
+    Click(m_tool, At(front, {0, 0}));
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    EXPECT_TRUE(m_tool.m_Chain.empty());
     delete back;
+}
+
+// Pieces another command deletes while a walk is shown, freed at once (a
+// walked piece's shadow, or a walked piece itself): the right click puts the
+// pieces that are left back, and the next mouse move ends the walk without
+// reading the piece that went.
+TEST_F(SewUpPttnTest, PiecesDeletedDuringAWalkAreNotReadAgain) {
+    const CPlacement frontAt = front->GetPlacement();
+    ASSERT_NE(CreateShadow(m_style, back), nullptr);
+    BeginWalk();
+    m_tool.Dialog()->m_bReturnToStart = 1;
+    Rest(m_tool, {200000, 200000});
+    Type(m_tool, "40");
+    ASSERT_NE(front->GetPlacement(), frontAt);
+    ASSERT_TRUE(DeleteShadow(m_style, back));
+    RightClick(m_tool, {200000, 200000});
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_EQ(front->GetPlacement(), frontAt);
+    BeginWalk();
+    DeletePiecesWithShadows(m_style, {back});
+    back = nullptr;
+    CRecordingDC drawn;
+    m_tool.Draw(&drawn);
+    Move(m_tool, {200000, 200000});
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_TRUE(m_tool.m_Chain.empty());
+    m_tool.Draw(&drawn);
 }
 
 TEST_F(SewUpPttnTest, ANotchPairGoesOnBothSeamsWhereTheWalkStandsAndTheWalkStartsAgainFromIt) {
@@ -1009,6 +1074,35 @@ TEST_F(SewUpChainTest, APieceTouchingTheFixedOneAtAControlPointCarriesTheWalkOn)
         m_tool.Cancel();
     }
     EXPECT_EQ(m_bytes.m_nPushes, 2);
+}
+
+// A click on the border line (no control point) of a piece outside the walk:
+// a piece touching the last fixed one joins the chain there and the walk
+// stands on the clicked point of its seam; the corner side is left alone.
+TEST_F(SewUpChainTest, AClickOnTheLineOfATouchingPieceOutsideTheWalkCarriesTheWalkOnToIt) {
+    CGPattern* apart = Piece({{0, 0}, {5000, 0}, {5000, 5000}}, {-300000, -300000});
+    BeginWalk();
+    ASSERT_EQ(m_tool.m_Chain.size(), 2u);
+    // A piece that touches the chain nowhere: its line does nothing.
+    const CPlacement before = front->GetPlacement();
+    Click(m_tool, At(apart, {2500, 0}));
+    EXPECT_EQ(m_tool.m_Chain.size(), 2u);
+    EXPECT_EQ(m_tool.m_ChainList.size(), 2u);
+    EXPECT_EQ(m_tool.m_nCornerSide, 0);
+    EXPECT_EQ(front->GetPlacement(), before);
+    // The third piece's first edge, 4 mm past the junction with the back.
+    Click(m_tool, At(third, {4000, 0}));
+    ASSERT_EQ(m_tool.m_Chain.size(), 3u);
+    EXPECT_EQ(Fixed().m_pPiece, third);
+    EXPECT_EQ(m_tool.m_nCornerSide, 0);
+    const CPoint at = Fixed().m_ptCurrent;
+    EXPECT_EQ(at.y, 0) << "on the seam";
+    EXPECT_NEAR(at.x, 4000, 10) << "the cursor's pixel";
+    EXPECT_EQ(m_tool.m_Chain[1].m_nStretchLength, 30000);
+    EXPECT_EQ(m_tool.m_nWalkDistance, 30000 + at.x);
+    EXPECT_EQ(Walked(Walking()), m_tool.m_nWalkDistance);
+    ExpectLaidOn();
+    EXPECT_EQ(m_bytes.m_nPushes, 1);
 }
 
 // A click on a notch of the walking piece is shown moving as every walk step
