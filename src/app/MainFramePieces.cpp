@@ -161,9 +161,11 @@ bool CMainFrame::RunPieceCommand(UINT id) {
         if (VLMessageBox(LoadResString(IDS_ASK_DELETE_WORK_AREA), MB_YESNO | MB_ICONERROR, m_strTitle) != IDYES)
             break;
         PushCommandUndo();
+        // The current tool may hold the pieces about to be freed: it lets go
+        // of them first, as for the selected pieces.
+        ReactivateTool();
         g_PatternSelection.Clear();
         DeletePiecesWithShadows(style, ShownPieces(style));
-        ReactivateTool();
         RedrawBars();
         break;
     case ID_CREATE_SHADOWS:
@@ -175,6 +177,9 @@ bool CMainFrame::RunPieceCommand(UINT id) {
     case ID_DELETE_SHADOWS:
         if (selected.empty()) break;
         PushCommandUndo();
+        // A shadow is a piece a tool may hold (the seam walk saves its
+        // placement): the tool lets go before any shadow is freed.
+        if (id == ID_DELETE_SHADOWS) ReactivateTool();
         for (CGPattern* piece : selected) {
             if (!ShadowOf(piece)) continue;
             if (id == ID_DELETE_SHADOWS) DeleteShadow(style, piece);

@@ -5,6 +5,7 @@
 #include "AppTestSupport.h"
 #include "PieceTestStyle.h"
 
+#include "app/DesignView.h"
 #include "app/MainFrame.h"
 #include "model/ModelDocument.h"
 #include "model/edit/PieceShadows.h"
@@ -252,6 +253,40 @@ TEST_F(PieceCommandsTest, CreatingAShadowTwiceKeepsOneShadow) {
     m_frame->OnCommand(ID_DELETE_SHADOWS);
     EXPECT_EQ(ShadowOf(m_pieces[1]), nullptr);
     EXPECT_EQ(m_style->GetPatternListCount(), 5);
+}
+
+// A tool that notes, each time it is let go, how many pieces and shadows the
+// style still held: a command freeing pieces lets the tool go first.
+class CLetGoTool : public CTKSTool {
+public:
+    explicit CLetGoTool(CGStyle* style) : m_pStyle(style) {}
+    void Deactivate() override {
+        m_Seen.push_back(m_pStyle->GetPatternListCount());
+        CTKSTool::Deactivate();
+    }
+    CGStyle* m_pStyle;
+    std::vector<int> m_Seen;
+};
+
+TEST_F(PieceCommandsTest, TheCurrentToolLetsGoBeforeShadowsOrWorkAreaPiecesAreFreed) {
+    auto owned = std::make_unique<CLetGoTool>(m_style);
+    CLetGoTool* tool = owned.get();
+    ASSERT_NE(m_frame->View(), nullptr);
+    m_frame->View()->InstallTool(24221, std::move(owned));
+    ASSERT_TRUE(m_frame->View()->OnToolCommand(24221));
+    tool->m_Seen.clear();
+    Select({m_pieces[0]});
+    m_frame->OnCommand(ID_DELETE_SHADOWS);
+    ASSERT_EQ(ShadowOf(m_pieces[0]), nullptr);
+    ASSERT_FALSE(tool->m_Seen.empty()) << "the tool kept what it held while the shadow was freed";
+    EXPECT_EQ(tool->m_Seen.front(), 5) << "the tool was let go only after the shadow was freed";
+    tool->m_Seen.clear();
+    const int before = m_style->GetPatternListCount();
+    m_reporter.Answer(IDYES);
+    m_frame->OnCommand(ID_DELETE_WORK_AREA_PIECES);
+    ASSERT_LT(m_style->GetPatternListCount(), before);
+    ASSERT_FALSE(tool->m_Seen.empty());
+    EXPECT_EQ(tool->m_Seen.front(), before) << "the tool was let go only after the pieces were freed";
 }
 
 TEST_F(PieceCommandsTest, SwitchingToTheShadowTwiceBringsTheFrontPieceBack) {
