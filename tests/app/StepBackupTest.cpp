@@ -224,8 +224,11 @@ TEST_F(StepBackupTest, ACarriedPointsBackupFollowsTheClickThatPutsItDown) {
         QTest::mouseMove(ViewWidget(), from + (to - from) * i / 4);
         Idle(50);
     }
-    EXPECT_EQ(Written(), before);  // the point still follows the cursor
     const int base = m_pDoc->GetStyle()->GetBaseSizeIndex();
+    // The moves reach the view through the window system: on a busy machine
+    // the last may come after the short idle above.
+    RunUntil([&] { return point->GetPos(base) != CPoint(10000, 10000); });
+    EXPECT_EQ(Written(), before);  // the point still follows the cursor
     EXPECT_NE(point->GetPos(base), CPoint(10000, 10000));
     QTest::mouseClick(ViewWidget(), Qt::LeftButton, Qt::NoModifier, to);
     std::unique_ptr<CDesignDoc> backup = NewestBackupAfter(before);
@@ -312,6 +315,7 @@ TEST_F(StepBackupTest, EachCarryEndsWithOneBackupAndKeysOnTheWayWriteNone) {
         QTest::keyClick(ViewWidget(), Qt::Key_Shift);
         QTest::mouseMove(ViewWidget(), from + step);
         Idle();
+        RunUntil([&] { return point->GetPos(base) != start; });
         EXPECT_NE(point->GetPos(base), start);
         EXPECT_EQ(Written(), afterPickUp) << "backed up while the point follows the cursor";
         QTest::mouseClick(ViewWidget(), Qt::LeftButton, Qt::NoModifier, from + step);
