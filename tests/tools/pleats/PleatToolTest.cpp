@@ -783,6 +783,22 @@ TEST_F(PleatTool, BoxChoosesLinesOfOneForm) {
     EXPECT_TRUE(m_bytes.m_entries.empty());
 }
 
+// A box over border segments and a pleat line together ends the picking:
+// neither the segments nor the line are taken.
+TEST_F(PleatTool, ABoxOfSegmentsWithALineEndsThePicking) {
+    auto expectReset = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        EXPECT_TRUE(m_tool.m_LineRefs.empty());
+        EXPECT_TRUE(m_tool.m_PleatLines.empty());
+        EXPECT_EQ(m_tool.m_nSegmentMode, CTPleat::kSegmentUnknown);
+    };
+    // Across the bottom edge and the first through line.
+    Drag({12000, -2000}, {18000, 2000});
+    expectReset("segments and a line at once");
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
 // A pleat line ending on a border point that is no grading point: that point
 // becomes the pleat's border point there (a grading point of type 32 or 64)
 // and only one new point joins it.
