@@ -290,8 +290,10 @@ void BuildPartCtrlPoints(int u, int base, const CSegmentIndex& index, const CPoi
         bool first = true;
         for (const CPoint& k : keys) {
             if (first && !made.empty()) {
-                // A segment end inside the part: one point, a corner.
+                // A segment end inside the part: one point, a graded corner
+                // like every other end of a piece.
                 made.back().type = CPT_CORNER;
+                made.back().grading = 1;
                 first = false;
                 continue;
             }

@@ -414,6 +414,31 @@ TEST_F(PieceSpreadDart, NewCapPointsAreGradedAlongEachSizesCap) {
     CheckModelInEverySize();
 }
 
+// One dart over the spline and the arc: the part before it opens about the
+// cap's start, so the spline's end inside that part becomes a new corner,
+// a grading point like the part's own ends.
+TEST_F(PieceSpreadDart, ASegmentEndInsideAPartIsAGradingCorner) {
+    ChooseCap();
+    AnswerSegment(1, "20", 0);
+    RightClickAt(CPoint(15000, -10000));
+    ASSERT_EQ(m_runner.PendingScripts(), 0u);
+    const std::vector<CGVDart*> darts = Primitives<CGVDart>(m_pPiece);
+    ASSERT_EQ(darts.size(), 1u);
+    CVDartParams params;
+    darts[0]->GetParams(&params);
+    const std::vector<CGPCtrlPoint*> points = BorderPoints();
+    ASSERT_EQ(points.front(), m_P[0]);
+    int joints = 0;
+    for (std::size_t i = 1; i < points.size() && points[i]->m_pPoint != params.legStart; ++i) {
+        if (points[i]->m_nType != CPT_CORNER) continue;
+        ++joints;
+        EXPECT_NE(points[i], m_P[2]) << "the spline's old end has moved with the part";
+        EXPECT_EQ(points[i]->m_bGrading, 1) << i;
+    }
+    EXPECT_EQ(joints, 1);
+    CheckModelInEverySize();
+}
+
 // A cap that begins at the arc's middle point, which lies 4 mm from the
 // arc's start: the short stretch of arc before the cap, a piece of only a
 // few polyline points, is rebuilt as an arc again (an arc point between its
