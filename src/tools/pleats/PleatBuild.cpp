@@ -1061,9 +1061,10 @@ void CTPleat::InitAmountsFromPoints() {
             ExactPolylineLength(backward) < ExactPolylineLength(forward))
             std::swap(m_Points[0], m_Points[1]);
     }
-    // The lower pair uncrossed: p0-p3 and p1-p2 are the pleat's sides.
+    // The lower pair uncrossed: p0-p3 and p1-p2 are the pleat's sides; sides
+    // on one line that overlap or join count as crossed too.
     if (m_Points[2].GetDesignPoint() != m_Points[3].GetDesignPoint() &&
-        !SegmentMissesPolyline(pos(0, s0), pos(3, s0), CPointList{pos(1, s0), pos(2, s0)}))
+        SegmentsMeet(pos(0, s0), pos(3, s0), pos(1, s0), pos(2, s0)))
         std::swap(m_Points[2], m_Points[3]);
     const int sizes = style->GetSizeCount();
     CGDPPoint* third = m_Points[2].GetDesignPoint();

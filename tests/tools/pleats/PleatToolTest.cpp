@@ -1232,6 +1232,27 @@ TEST_F(PleatTool, PleatFromFourDraftedPoints) {
     }
 }
 
+// Four points on the waist: the sides p0-p3 and p1-p2 would overlap on one
+// line, so the lower pair is taken the other way round, and the third point
+// stays where it was picked instead of sliding onto the first.
+TEST_F(PleatTool, ALowerPairOnTheUpperPairsLineIsTakenTheOtherWay) {
+    DraftedBorderPoint({37000, 60000}, 2);
+    DraftedBorderPoint({35000, 60000}, 3);
+    DraftedBorderPoint({33000, 60000}, 4);
+    DraftedBorderPoint({31000, 60000}, 5);
+    m_border->SetModified(-1);
+    Drag({33000, 60000}, {31000, 60000});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    std::vector<CPoint> lower;
+    m_runner.ExpectDialog<CPleatDlg>(IDD_PLEAT, [&](CPleatDlg& dlg) {
+        for (std::size_t i : {2u, 3u}) lower.push_back(m_tool.m_Points[i].GetDesignPoint()->GetPos(1));
+        dlg.OnCancel();
+    });
+    Drag({37000, 60000}, {35000, 60000});
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(lower, (std::vector<CPoint>{{35000, 60000}, {37000, 60000}}));
+}
+
 // A lower pair pressed and released on one point is a lower segment of zero
 // width: the dialog opens with the four points and the pleat is built
 // closed at the bottom.
