@@ -2,6 +2,7 @@
 #include "tools/pleats/Flouncing.h"
 
 #include "geometry/Distances.h"
+#include "geometry/PointListOps.h"
 #include "geometry/KeyPoints.h"
 #include "geometry/Offsets.h"
 #include "geometry/PointsLines.h"
@@ -627,7 +628,9 @@ CGPattern* CTFlouncing::MakeFlouncePiece(CGDPLine* first, CGDPLine* second, CGDP
         else add(nullptr, CPointList{from, to});
     };
     add(first, a);
-    closing(closeEnd, a.GetTail(), b.GetHead());
+    // Far ends under 1 mm apart are one corner: the second line's end goes
+    // when the parts are joined, so no sliver of an edge closes the gap.
+    if (ExactDistance(a.GetTail(), b.GetHead()) >= style->GetUnitsPerMM()) closing(closeEnd, a.GetTail(), b.GetHead());
     add(second, b);
     closing(closeStart, b.GetTail(), a.GetHead());
     CPieceCut cut;
