@@ -12,6 +12,7 @@
 #include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"
 #include "geometry/RectMapping.h"
 #include "model/elements/GDPLine.h"
@@ -824,17 +825,18 @@ std::map<CGDPPoint*, CPoint> CTPleat::SplitCrossingLines(int size) {
         for (const auto& cut : cuts)
             if (ends.empty() || Dist(cut.second, ends.back()) > tol) ends.push_back(cut.second);
         if (closed && ends.size() > 1 && Dist(ends.front(), ends.back()) <= tol) ends.pop_back();
-        // A closed line crossed once stays whole and goes with one side,
-        // judged by its middle.
-        if (closed && ends.size() == 1) {
-            const std::vector<CPoint> v = PointListToVector(polyline);
+        // A line not cut (one touching a pleat line with an end, a closed
+        // line crossed once) stays whole and goes with one side, judged by
+        // the point half way along it.
+        if (closed ? ends.size() < 2 : cuts.empty()) {
+            const CPoint halfway = PointHalfwayAlong(polyline);
             CGDCtrlPointList nodes;
             source->GetNodes(&nodes);
             for (CGDCtrlPoint* node : nodes)
                 for (CGDPPoint* point : {node->m_pPoint, node->m_pStartTangent, node->m_pEndTangent})
-                    if (point && !judgedAt.count(point)) judgedAt[point] = v[v.size() / 2];
+                    if (point && !judgedAt.count(point)) judgedAt[point] = halfway;
+            continue;
         }
-        if (closed ? ends.size() < 2 : cuts.empty()) continue;
         if (closed) ends.push_back(ends.front());
         else ends.push_back(polyline.GetTail());
         std::set<CGDPPoint*> taken;

@@ -206,6 +206,43 @@ TEST_F(PleatTool, ThroughPleatsOpenThePieceInEverySize) {
     EXPECT_EQ(Bytes(), before);
 }
 
+// Lines that only touch a pleat line with one end, on its far side: each
+// stays whole and goes with that side, both ends moved by the opening in
+// every size, rather than stretched across it from the touching end.
+TEST_F(PleatTool, ALineTouchingAPleatLineFromBeyondMovesWhole) {
+    CGAssistantCurve* beyondSecond = AddPieceLine(m_piece, {{{25000, 20000}}, {{35000, 15000}}});
+    CGAssistantCurve* beyondFirst = AddPieceLine(m_piece, {{{20000, 10000}}, {{15000, 10000}}});
+    // The lines' node positions, [size][node].
+    auto nodesOf = [&](const CGAssistantCurve* curve) {
+        std::vector<std::vector<CPoint>> out;
+        for (int s = 0; s < 3; ++s) out.push_back(Positions(curve->GetLine(), s));
+        return out;
+    };
+    const std::vector<std::vector<CPoint>> before[2] = {nodesOf(beyondSecond), nodesOf(beyondFirst)};
+    ClickOn({25000, 30000});
+    ClickOn({15000, 30000});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    Answer({"10", "20", "30"}, {"10", "20", "30"});
+    RightClickOn({5000, 50000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    ASSERT_EQ(Pleats().size(), 2u);
+    const CGAssistantCurve* lines[2] = {beyondSecond, beyondFirst};
+    for (int which = 0; which < 2; ++which) {
+        SCOPED_TRACE(which == 0 ? "beyond the second line" : "beyond the first line");
+        const std::vector<std::vector<CPoint>> after = nodesOf(lines[which]);
+        for (std::size_t s = 0; s < 3; ++s) {
+            ASSERT_EQ(after[s].size(), 2u);
+            const int opened = 1000 * static_cast<int>(s + 1) * (which == 0 ? 2 : 1);
+            for (std::size_t end = 0; end < 2; ++end) {
+                SCOPED_TRACE(testing::Message() << "size " << s << ", end " << end);
+                EXPECT_NEAR(after[s][end].x, before[which][s][end].x + opened, 2);
+                EXPECT_NEAR(after[s][end].y, before[which][s][end].y, 2);
+            }
+        }
+    }
+    CheckModelInEverySize();
+}
+
 // A crossed curve shown only in some sizes is split into curves shown in
 // those sizes and no others; one in every size gives parts in every size.
 TEST_F(PleatTool, SplitCurvesKeepTheSizesOfTheirSource) {
