@@ -587,8 +587,7 @@ void CTPTNSpreadDart::WriteSpread(CGPCurve* curve, std::vector<CSpreadElementLis
     auto segmentOf = [&](CGPCtrlPoint* p, bool asStart) -> const CLineRef* {
         for (const CLineRef& seg : segments) {
             const auto& cps = seg.m_CtrlPoints;
-            const int kind = seg.m_nSegmentKind;
-            if (cps.size() < 2 || kind == SEG_CLOSED_SPLINE || kind == SEG_CIRCLE || kind == SEG_POLYGON) continue;
+            if (cps.size() < 2) continue;
             const auto it = std::find(cps.begin(), cps.end(), p);
             if (it != cps.end() && (asStart ? it + 1 != cps.end() : it != cps.begin())) return &seg;
         }
@@ -631,7 +630,20 @@ void CTPTNSpreadDart::WriteSpread(CGPCurve* curve, std::vector<CSpreadElementLis
     };
     CGPCtrlPoint* from = m_CapStart;
     CGPCtrlPoint* to = m_CapEnd;
-    if (const CLineRef* seg = segmentOf(m_CapStart, true)) {
+    // A curve of one closed segment (a closed spline, a circle): the whole
+    // rest of it, from the cap's end round to its start, is the remainder.
+    const bool round = segments.size() == 1 && segments.front().m_Polyline.GetCount() > 2 &&
+                       segments.front().m_Polyline.GetHead() == segments.front().m_Polyline.GetTail();
+    bool whole = false;
+    if (round) {
+        std::vector<CNewCtrl> rest = remainder(capEndAt, capStartAt);
+        if (rest.size() >= 3) {
+            if (endFlag) rest.erase(rest.begin());
+            if (startFlag) rest.pop_back();
+            made.insert(made.end(), rest.begin(), rest.end());
+            whole = true;
+        }
+    } else if (const CLineRef* seg = segmentOf(m_CapStart, true)) {
         std::vector<CNewCtrl> lead = remainder(positionsOf(seg->m_CtrlPoints.front()), capStartAt);
         if (lead.size() >= 2) {
             // Its last point is the cap's first.
@@ -640,7 +652,7 @@ void CTPTNSpreadDart::WriteSpread(CGPCurve* curve, std::vector<CSpreadElementLis
             from = seg->m_CtrlPoints.front();
         }
     }
-    if (const CLineRef* seg = segmentOf(m_CapEnd, false)) {
+    if (const CLineRef* seg = round ? nullptr : segmentOf(m_CapEnd, false)) {
         std::vector<CNewCtrl> trail = remainder(capEndAt, positionsOf(seg->m_CtrlPoints.back()));
         if (trail.size() >= 2) {
             if (endFlag) trail.erase(trail.begin());
@@ -649,7 +661,15 @@ void CTPTNSpreadDart::WriteSpread(CGPCurve* curve, std::vector<CSpreadElementLis
         }
     }
     // Old points where a new one falls within 0.1 mm stay, as the same objects.
-    const std::vector<CGPCtrlPoint*> old = CtrlPointsForward(from, to);
+    std::vector<CGPCtrlPoint*> old;
+    if (whole) {
+        // Every point of the curve, from the cap's start round.
+        for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) old.push_back(curve->GetNextCtrlPoint(pos));
+        const auto at = std::find(old.begin(), old.end(), m_CapStart);
+        if (at != old.end()) std::rotate(old.begin(), at, old.end());
+    } else {
+        old = CtrlPointsForward(from, to);
+    }
     ReuseOldCtrlPoints(old, made, startFlag, endFlag, u, base);
     CCtrlPointList capPoints;
     for (CNewCtrl& c : made) {

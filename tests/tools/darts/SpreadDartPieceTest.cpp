@@ -487,6 +487,72 @@ TEST_F(PieceSpreadDart, HeadAndTailDistancesKeepTheCapsEndStretches) {
     CheckModelInEverySize();
 }
 
+// A round border, a closed spline or a circle growing 2 mm a size, with the
+// cap between two of its points: the rest of the curve keeps its path in
+// every size (rebuilt along it, not left a curve between two new corners),
+// and the cap's end points stay the same objects.
+TEST_F(PieceSpreadDart, ACapOnARoundBorderKeepsTheRestOfTheCurve) {
+    const struct {
+        const char* what;
+        int type;
+        std::vector<CPoint> at;
+    } cases[] = {
+        {"a closed spline", CPT_CURVE, {{0, 0}, {20000, -20000}, {0, -40000}, {-20000, -20000}}},
+        {"a circle", CPT_ARC, {{0, 0}, {17321, -30000}, {-17321, -30000}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Again();
+        CCtrlPointList points;
+        m_P.clear();
+        for (const CPoint& at : c.at) {
+            auto* cp = new CGPCtrlPoint(m_pBorder);
+            cp->m_nType = c.type;
+            auto* p = new CGDPPoint(m_pPiece, 0, 0);
+            for (int s = 0; s < 3; ++s) {
+                const int scale = 100 + 10 * (s - 1);
+                p->SetPos(s, at.x * scale / 100, (at.y + 20000) * scale / 100 - 20000);
+            }
+            m_pPiece->AddCtrlPoint(p);
+            cp->m_pPoint = p;
+            points.AddTail(cp);
+            m_P.push_back(cp);
+        }
+        m_pBorder->SetCtrlPoints(points, 0);
+        m_pBorder->SetModified(-1);
+        const std::vector<CPointList> rest = spread_cap::CapsInSizes(m_pBorder, m_P[2], m_P[1], 100);
+        std::vector<std::vector<CPoint>> ends;
+        for (CGPCtrlPoint* cp : {m_P[1], m_P[2]})
+            ends.push_back({cp->m_pPoint->GetPos(0), cp->m_pPoint->GetPos(1), cp->m_pPoint->GetPos(2)});
+        ClickAt(c.at[1]);
+        ClickAt(c.at[2]);
+        ASSERT_EQ(m_piece.m_nStep, 1);
+        AnswerSegment(1, "10", 0);
+        RightClickAt(CPoint(0, -20000));
+        ASSERT_EQ(m_runner.PendingScripts(), 0u);
+        ASSERT_EQ(Primitives<CGVDart>(m_pPiece).size(), 1u);
+        const std::vector<CGPCtrlPoint*> now = BorderPoints();
+        for (std::size_t k = 0; k < 2; ++k) {
+            ASSERT_NE(std::find(now.begin(), now.end(), m_P[k + 1]), now.end()) << k;
+            for (int s = 0; s < 3; ++s) EXPECT_EQ(m_P[k + 1]->m_pPoint->GetPos(s), ends[k][static_cast<std::size_t>(s)]);
+        }
+        for (int s = 0; s < 3; ++s) {
+            const CPointList& old = rest[static_cast<std::size_t>(s)];
+            const CPointList outline = Closed(m_pBorder, s);
+            double length = 0.0;
+            PolylineLengthEx(old, length);
+            int off = 0;
+            for (double along = 0.0; along <= length; along += 100.0) {
+                CPoint at;
+                PointAtDistanceFromPos(old, old.GetHeadPosition(), along, at);
+                off += DistanceToPolyline(at.x, at.y, outline) > 10.0;
+            }
+            EXPECT_EQ(off, 0) << "size " << s << ": samples more than 0.1 mm off the old path";
+        }
+        CheckModelInEverySize();
+    }
+}
+
 // A cap that begins at the arc's middle point, which lies 4 mm from the
 // arc's start: the short stretch of arc before the cap, a piece of only a
 // few polyline points, is rebuilt as an arc again (an arc point between its
