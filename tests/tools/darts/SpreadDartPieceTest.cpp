@@ -439,52 +439,61 @@ TEST_F(PieceSpreadDart, ASegmentEndInsideAPartIsAGradingCorner) {
     CheckModelInEverySize();
 }
 
-// Dialog 736 with a head and a tail distance: the darts keep off the cap's
-// first and last 30 mm, and those stretches keep their path in every size,
-// the cap's end points staying the same objects where they were.
+// Dialog 736 with a head and a tail distance: the darts, or the smooth
+// widening, keep off the cap's first and last 30 mm, and those stretches keep
+// their path in every size, the cap's end points staying the same objects
+// where they were.
 TEST_F(PieceSpreadDart, HeadAndTailDistancesKeepTheCapsEndStretches) {
-    const std::vector<CPointList> caps = spread_cap::CapsInSizes(m_pBorder, m_P[0], m_P[5], 100);
-    m_runner.ExpectDialog<CInsertDartSegmentDlg>(IDD_INSERT_DART_SEGMENT,
-                                                 [&](CInsertDartSegmentDlg& d, CScriptDialogSite& site) {
-                                                     site.SetText(IDC_INSERT_DART_COUNT, "2");
-                                                     d.OnChangeCount();
-                                                     site.SetText(IDC_INSERT_DART_AVERAGE, "10");
-                                                     d.OnChangeAverage();
-                                                     site.SetText(IDC_INSERT_DART_HEAD, "30");
-                                                     site.SetText(IDC_INSERT_DART_TAIL, "30");
-                                                     d.OnChangeDistance();
-                                                     EXPECT_EQ(d.m_nHead, 3000);
-                                                     EXPECT_EQ(d.m_nTail, 3000);
-                                                     d.OnOK();
-                                                 });
-    ChooseCap();
-    RightClickAt(CPoint(15000, -10000));
-    ASSERT_EQ(m_runner.PendingScripts(), 0u);
-    ASSERT_EQ(Primitives<CGVDart>(m_pPiece).size(), 2u);
-    const std::vector<CGPCtrlPoint*> points = BorderPoints();
-    for (int k : {0, 5}) {
-        SCOPED_TRACE(testing::Message() << "P" << k);
-        ASSERT_NE(std::find(points.begin(), points.end(), m_P[static_cast<std::size_t>(k)]), points.end());
-        for (int s = 0; s < 3; ++s)
-            EXPECT_EQ(m_P[static_cast<std::size_t>(k)]->m_pPoint->GetPos(s),
-                      CPoint(kBorder[k].at.x + kBorder[k].step.x * (s - 1), kBorder[k].at.y + kBorder[k].step.y * (s - 1)));
-    }
-    for (int s = 0; s < 3; ++s) {
-        const CPointList& cap = caps[static_cast<std::size_t>(s)];
-        const CPointList now = Closed(m_pBorder, s);
-        double length = 0.0;
-        PolylineLengthEx(cap, length);
-        // The first and the last 29 mm of the old cap, sampled every 0.5 mm.
-        for (double d = 0.0; d <= 2900.0; d += 50.0) {
-            for (double along : {d, length - d}) {
-                CPoint at;
-                PointAtDistanceFromPos(cap, cap.GetHeadPosition(), along, at);
-                EXPECT_LE(DistanceToPolyline(at.x, at.y, now), 10.0)
-                    << "size " << s << ", " << along / 100.0 << " mm along the cap";
+    for (int mode : {0, 2}) {
+        SCOPED_TRACE(mode == 0 ? "darts" : "a smooth widening");
+        Again();
+        const std::vector<CPointList> caps = spread_cap::CapsInSizes(m_pBorder, m_P[0], m_P[5], 100);
+        m_runner.ExpectDialog<CInsertDartSegmentDlg>(
+            IDD_INSERT_DART_SEGMENT, [&](CInsertDartSegmentDlg& d, CScriptDialogSite& site) {
+                site.SetText(IDC_INSERT_DART_COUNT, "2");
+                d.OnChangeCount();
+                site.SetText(IDC_INSERT_DART_AVERAGE, "10");
+                d.OnChangeAverage();
+                site.SetText(IDC_INSERT_DART_HEAD, "30");
+                site.SetText(IDC_INSERT_DART_TAIL, "30");
+                d.OnChangeDistance();
+                EXPECT_EQ(d.m_nHead, 3000);
+                EXPECT_EQ(d.m_nTail, 3000);
+                const int ids[] = {IDC_INSERT_DART_DART, IDC_INSERT_DART_PLEAT, IDC_INSERT_DART_SMOOTH};
+                for (int i = 0; i < 3; ++i) site.SetCheck(ids[i], i == mode);
+                d.OnMode();
+                d.OnOK();
+            });
+        ChooseCap();
+        RightClickAt(CPoint(15000, -10000));
+        ASSERT_EQ(m_runner.PendingScripts(), 0u);
+        ASSERT_EQ(Primitives<CGVDart>(m_pPiece).size(), mode == 0 ? 2u : 0u);
+        const std::vector<CGPCtrlPoint*> points = BorderPoints();
+        for (int k : {0, 5}) {
+            SCOPED_TRACE(testing::Message() << "P" << k);
+            ASSERT_NE(std::find(points.begin(), points.end(), m_P[static_cast<std::size_t>(k)]), points.end());
+            for (int s = 0; s < 3; ++s)
+                EXPECT_EQ(m_P[static_cast<std::size_t>(k)]->m_pPoint->GetPos(s),
+                          CPoint(kBorder[k].at.x + kBorder[k].step.x * (s - 1),
+                                 kBorder[k].at.y + kBorder[k].step.y * (s - 1)));
+        }
+        for (int s = 0; s < 3; ++s) {
+            const CPointList& cap = caps[static_cast<std::size_t>(s)];
+            const CPointList now = Closed(m_pBorder, s);
+            double length = 0.0;
+            PolylineLengthEx(cap, length);
+            // The first and the last 29 mm of the old cap, sampled every 0.5 mm.
+            for (double d = 0.0; d <= 2900.0; d += 50.0) {
+                for (double along : {d, length - d}) {
+                    CPoint at;
+                    PointAtDistanceFromPos(cap, cap.GetHeadPosition(), along, at);
+                    EXPECT_LE(DistanceToPolyline(at.x, at.y, now), 10.0)
+                        << "size " << s << ", " << along / 100.0 << " mm along the cap";
+                }
             }
         }
+        CheckModelInEverySize();
     }
-    CheckModelInEverySize();
 }
 
 // A round border, a closed spline or a circle growing 2 mm a size, with the
