@@ -236,9 +236,7 @@ int PolygonsOverlap(const CPointList& a, const CPointList& b) {
             const CPoint& b0 = vb[j];
             const CPoint& b1 = vb[(j + 1) % nb];
             if (b0 == b1 || !boxA.Meets(CSegBox::Of(b0, b1))) continue;
-            CPoint x;
-            const int code = IntersectSegmentsPt(a0, a1, b0, b1, x);
-            if (code == 1 || code == 3 || code == 4 || code == 5) return 1;
+            if (SegmentsMeet(a0, a1, b0, b1)) return 1;
         }
     }
     for (const CPoint& p : va)

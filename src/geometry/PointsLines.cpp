@@ -249,6 +249,12 @@ int IntersectSegmentsPt(const CPoint& p1, const CPoint& p2, const CPoint& p3, co
     return code;
 }
 
+bool SegmentsMeet(const CPoint& p1, const CPoint& p2, const CPoint& p3, const CPoint& p4) {
+    CPoint x;
+    const int code = IntersectSegmentsPt(p1, p2, p3, p4, x);
+    return code == 1 || code == 3 || code == 4 || code == 5;
+}
+
 bool SegmentSlackBoxesApart(const CPoint& p1, const CPoint& p2, const CPoint& p3, const CPoint& p4) {
     const auto apart = [](long long a1, long long a2, long long b1, long long b2) {
         return std::max(a1, a2) + kSegmentSlack < std::min(b1, b2) - kSegmentSlack ||

@@ -59,6 +59,9 @@ int IntersectRays(const CPoint& p1, const CPoint& p2, const CPoint& p3, const CP
 int IntersectSegments(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int& x, int& y);
 int IntersectSegmentsPt(const CPoint& p1, const CPoint& p2, const CPoint& p3, const CPoint& p4,
                         CPoint& out);
+// True when the two segments meet: they cross or touch (code 1) or, on one
+// line, overlap or join (codes 3, 4 and 5).
+bool SegmentsMeet(const CPoint& p1, const CPoint& p2, const CPoint& p3, const CPoint& p4);
 // True when the two segments' boxes, each widened by the one-unit slack, do
 // not meet: IntersectSegments then gives 0 or 2, never 1, 3, 4 or 5. A cheap
 // test that lets a search for meeting segments pass most pairs by.

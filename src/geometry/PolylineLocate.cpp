@@ -3,6 +3,7 @@
 // point made a vertex of it, so the caller's list never changes.
 #include "geometry/PolylineLocate.h"
 
+#include "geometry/Distances.h"
 #include "geometry/GeomConst.h"
 #include "geometry/OutlineIndex.h"
 #include "geometry/PointsLines.h"
@@ -585,6 +586,15 @@ int PointAtDistanceFromPos(const CPointList& list, POSITION start, double distan
     }
     out = Interpolate(w, distance);
     return 1;
+}
+
+CPoint PointHalfwayAlong(const CPointList& list) {
+    CPoint at = list.IsEmpty() ? CPoint(0, 0) : list.GetHead();
+    double length = 0.0;
+    if (list.GetCount() < 2) return at;
+    PolylineLengthEx(list, length);
+    PointAtDistanceFromPos(list, list.GetHeadPosition(), length / 2, at);
+    return at;
 }
 
 int PointAtDistanceFromPosExtend(int u, const CPointList& list, POSITION start, double distance,

@@ -49,6 +49,9 @@ int LocateOnClosedOutline(const COutlineIndex& index, double tol, int x, int y, 
 // Walks a signed distance from the point at start. 1 when reached; 0 when the
 // list ran out (out = the end reached) or has fewer than 2 points.
 int PointAtDistanceFromPos(const CPointList& list, POSITION start, double distance, CPoint& out);
+// The point half way along the polyline by its exact length; its one point,
+// or (0, 0) when empty.
+CPoint PointHalfwayAlong(const CPointList& list);
 // As above, but past an end the point continues straight on in the direction
 // of the last millimetre (u model units) of the polyline. 0 for fewer than 2 points.
 int PointAtDistanceFromPosExtend(int u, const CPointList& list, POSITION start, double distance,

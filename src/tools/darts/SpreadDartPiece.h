@@ -66,8 +66,10 @@ private:
     void CtrlPointMark(CDC* dc, const CGPCtrlPoint* point) const;
     // The other sizes' elements built and opened like the base size's, then
     // the whole spread written; 0 (the caller rolls back) when a size fails.
+    // endsFromParts: the spread covers only the elements' parts (an even
+    // division keeps a head and a tail off), not the whole cap.
     using SizeBuilder = std::function<int(int size, const CPointList& cap, CSpreadElementList& out)>;
-    int SpreadEverySize(int kind, int direction, int moveLines, const SizeBuilder& build,
+    int SpreadEverySize(int kind, int direction, int moveLines, bool endsFromParts, const SizeBuilder& build,
                         const std::function<void(CSpreadElementList&)>& amounts);
     void JoinCapPolyline();
     void PickPass(UINT flags, CPoint pt, int detail, int pieceKinds, CGPattern* piece);
@@ -77,7 +79,7 @@ private:
     // Writes the spread of every size onto the piece.
     void WriteSpread(CGPCurve* curve, std::vector<CSpreadElementList>& unspread,
                      std::vector<CSpreadElementList>& spreads, std::vector<CPointList>& smooth, int kind,
-                     int direction);
+                     int direction, bool endsFromParts);
     CGVDart* CreateDart(CGPCurve* curve, const std::vector<const CSpreadElement*>& element, int direction);
     CGKnifePleat* CreatePleat(CGPCurve* curve, const std::vector<const CSpreadElement*>& element, int direction);
     CGDPLine* MakeElementLine(CGPattern* piece, const CSpreadElement& element);

@@ -290,8 +290,10 @@ void BuildPartCtrlPoints(int u, int base, const CSegmentIndex& index, const CPoi
         bool first = true;
         for (const CPoint& k : keys) {
             if (first && !made.empty()) {
-                // A segment end inside the part: one point, a corner.
+                // A segment end inside the part: one point, a graded corner
+                // like every other end of a piece.
                 made.back().type = CPT_CORNER;
+                made.back().grading = 1;
                 first = false;
                 continue;
             }
@@ -452,7 +454,8 @@ bool AllOpened(const CSpreadElementList& list) {
 
 }  // namespace
 
-int CTPTNSpreadDart::SpreadEverySize(int kind, int direction, int moveLines, const SizeBuilder& build,
+int CTPTNSpreadDart::SpreadEverySize(int kind, int direction, int moveLines, bool endsFromParts,
+                                     const SizeBuilder& build,
                                      const std::function<void(CSpreadElementList&)>& amounts) {
     CGPCurve* curve = CapCurve();
     if (!curve || !curve->GetPattern() || m_Template.IsEmpty() || m_Working.IsEmpty()) return 0;
@@ -481,7 +484,7 @@ int CTPTNSpreadDart::SpreadEverySize(int kind, int direction, int moveLines, con
         amounts(spreads[s]);
         if (!SpreadElements(spreads[s], kind, direction, moveLines, smooth[s], curves[s])) return 0;
     }
-    WriteSpread(curve, unspread, spreads, smooth, kind, direction);
+    WriteSpread(curve, unspread, spreads, smooth, kind, direction, endsFromParts);
     return 1;
 }
 
@@ -504,7 +507,7 @@ int CTPTNSpreadDart::SpreadAtLines(const CInsertDartLineDlg& dlg) {
             ++j;
         }
     };
-    return SpreadEverySize(std::clamp(dlg.m_nKind, 0, 1), dlg.m_nDirection, dlg.m_bMoveLines, build, amounts);
+    return SpreadEverySize(std::clamp(dlg.m_nKind, 0, 1), dlg.m_nDirection, dlg.m_bMoveLines, false, build, amounts);
 }
 
 int CTPTNSpreadDart::SpreadInSegment(const CInsertDartSegmentDlg& dlg) {
@@ -517,12 +520,12 @@ int CTPTNSpreadDart::SpreadInSegment(const CInsertDartSegmentDlg& dlg) {
             e.m_nWidthMode = 0;
         }
     };
-    return SpreadEverySize(std::clamp(dlg.m_nMode, 0, 2), 0, 1, build, amounts);
+    return SpreadEverySize(std::clamp(dlg.m_nMode, 0, 2), 0, 1, true, build, amounts);
 }
 
 void CTPTNSpreadDart::WriteSpread(CGPCurve* curve, std::vector<CSpreadElementList>& unspread,
                                   std::vector<CSpreadElementList>& spreads, std::vector<CPointList>& smooth, int kind,
-                                  int direction) {
+                                  int direction, bool endsFromParts) {
     CGPattern* piece = curve->GetPattern();
     const int u = StyleUnitsPerMM();
     const int base = StyleBaseSize();
@@ -578,23 +581,44 @@ void CTPTNSpreadDart::WriteSpread(CGPCurve* curve, std::vector<CSpreadElementLis
     const CSpreadElementList& baseSpread = spreads[static_cast<std::size_t>(base)];
     const bool startFlag = !baseSpread.IsEmpty() && baseSpread.GetHead().m_BeforePiece.GetCount() >= 2;
     const bool endFlag = !baseSpread.IsEmpty() && baseSpread.GetTail().m_AfterPiece.GetCount() >= 2;
-    // A cap that begins or ends inside a segment: the rest of that segment
+    // New points that begin or end inside a segment (a cap begun inside
+    // one, or a head or tail kept off the spread): the rest of that segment
     // gets new control points along its own path in every size.
     auto segmentOf = [&](CGPCtrlPoint* p, bool asStart) -> const CLineRef* {
         for (const CLineRef& seg : segments) {
             const auto& cps = seg.m_CtrlPoints;
-            const int kind = seg.m_nSegmentKind;
-            if (cps.size() < 2 || kind == SEG_CLOSED_SPLINE || kind == SEG_CIRCLE || kind == SEG_POLYGON) continue;
+            if (cps.size() < 2) continue;
             const auto it = std::find(cps.begin(), cps.end(), p);
             if (it != cps.end() && (asStart ? it + 1 != cps.end() : it != cps.begin())) return &seg;
         }
         return nullptr;
     };
-    auto remainder = [&](CGPCtrlPoint* a, CGPCtrlPoint* b) {
+    // Where the new points begin and end in each size: the cap's ends, or
+    // the ends of the joined unspread parts when those leave a head or a
+    // tail of the cap out; the curve up to there is a remainder.
+    std::vector<CPoint> capStartAt(sizes), capEndAt(sizes);
+    for (std::size_t s = 0; s < sizes; ++s) {
+        capStartAt[s] = CtrlPos(m_CapStart, static_cast<int>(s));
+        capEndAt[s] = CtrlPos(m_CapEnd, static_cast<int>(s));
+        if (!endsFromParts || unspread[s].IsEmpty()) continue;
+        CPointList joined = unspread[s].GetHead().m_BeforePiece;
+        for (const CSpreadElement& e : unspread[s]) joined.AddTail(e.m_AfterPiece);
+        RemoveDuplicatePointsOpen(joined);
+        if (joined.GetCount() < 2) continue;
+        capStartAt[s] = joined.GetHead();
+        capEndAt[s] = joined.GetTail();
+    }
+    auto positionsOf = [&](CGPCtrlPoint* p) {
+        std::vector<CPoint> at(sizes);
+        for (std::size_t s = 0; s < sizes; ++s) at[s] = CtrlPos(p, static_cast<int>(s));
+        return at;
+    };
+    auto remainder = [&](const std::vector<CPoint>& fromAt, const std::vector<CPoint>& toAt) {
         std::vector<CNewCtrl> out;
         std::vector<CPointList> parts(sizes);
         for (std::size_t s = 0; s < sizes; ++s) {
-            const CPoint pa = CtrlPos(a, static_cast<int>(s)), pb = CtrlPos(b, static_cast<int>(s));
+            const CPoint pa = fromAt[s], pb = toAt[s];
+            if (pa == pb) return std::vector<CNewCtrl>();
             ExtractClosedPartForward(u, CurvePolyline(curve, static_cast<int>(s)), pa.x, pa.y, pb.x, pb.y, parts[s]);
             RemoveDuplicatePointsOpen(parts[s]);
             if (parts[s].GetCount() < 2) return out;
@@ -606,8 +630,21 @@ void CTPTNSpreadDart::WriteSpread(CGPCurve* curve, std::vector<CSpreadElementLis
     };
     CGPCtrlPoint* from = m_CapStart;
     CGPCtrlPoint* to = m_CapEnd;
-    if (const CLineRef* seg = segmentOf(m_CapStart, true); seg && seg->m_CtrlPoints.front() != m_CapStart) {
-        std::vector<CNewCtrl> lead = remainder(seg->m_CtrlPoints.front(), m_CapStart);
+    // A curve of one closed segment (a closed spline, a circle): the whole
+    // rest of it, from the cap's end round to its start, is the remainder.
+    const bool round = segments.size() == 1 && segments.front().m_Polyline.GetCount() > 2 &&
+                       segments.front().m_Polyline.GetHead() == segments.front().m_Polyline.GetTail();
+    bool whole = false;
+    if (round) {
+        std::vector<CNewCtrl> rest = remainder(capEndAt, capStartAt);
+        if (rest.size() >= 3) {
+            if (endFlag) rest.erase(rest.begin());
+            if (startFlag) rest.pop_back();
+            made.insert(made.end(), rest.begin(), rest.end());
+            whole = true;
+        }
+    } else if (const CLineRef* seg = segmentOf(m_CapStart, true)) {
+        std::vector<CNewCtrl> lead = remainder(positionsOf(seg->m_CtrlPoints.front()), capStartAt);
         if (lead.size() >= 2) {
             // Its last point is the cap's first.
             if (startFlag) lead.pop_back();
@@ -615,8 +652,8 @@ void CTPTNSpreadDart::WriteSpread(CGPCurve* curve, std::vector<CSpreadElementLis
             from = seg->m_CtrlPoints.front();
         }
     }
-    if (const CLineRef* seg = segmentOf(m_CapEnd, false); seg && seg->m_CtrlPoints.back() != m_CapEnd) {
-        std::vector<CNewCtrl> trail = remainder(m_CapEnd, seg->m_CtrlPoints.back());
+    if (const CLineRef* seg = round ? nullptr : segmentOf(m_CapEnd, false)) {
+        std::vector<CNewCtrl> trail = remainder(capEndAt, positionsOf(seg->m_CtrlPoints.back()));
         if (trail.size() >= 2) {
             if (endFlag) trail.erase(trail.begin());
             made.insert(made.end(), trail.begin(), trail.end());
@@ -624,7 +661,15 @@ void CTPTNSpreadDart::WriteSpread(CGPCurve* curve, std::vector<CSpreadElementLis
         }
     }
     // Old points where a new one falls within 0.1 mm stay, as the same objects.
-    const std::vector<CGPCtrlPoint*> old = CtrlPointsForward(from, to);
+    std::vector<CGPCtrlPoint*> old;
+    if (whole) {
+        // Every point of the curve, from the cap's start round.
+        for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) old.push_back(curve->GetNextCtrlPoint(pos));
+        const auto at = std::find(old.begin(), old.end(), m_CapStart);
+        if (at != old.end()) std::rotate(old.begin(), at, old.end());
+    } else {
+        old = CtrlPointsForward(from, to);
+    }
     ReuseOldCtrlPoints(old, made, startFlag, endFlag, u, base);
     CCtrlPointList capPoints;
     for (CNewCtrl& c : made) {

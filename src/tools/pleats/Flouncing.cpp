@@ -2,6 +2,7 @@
 #include "tools/pleats/Flouncing.h"
 
 #include "geometry/Distances.h"
+#include "geometry/PointListOps.h"
 #include "geometry/KeyPoints.h"
 #include "geometry/Offsets.h"
 #include "geometry/PointsLines.h"
@@ -627,7 +628,9 @@ CGPattern* CTFlouncing::MakeFlouncePiece(CGDPLine* first, CGDPLine* second, CGDP
         else add(nullptr, CPointList{from, to});
     };
     add(first, a);
-    closing(closeEnd, a.GetTail(), b.GetHead());
+    // Far ends under 1 mm apart are one corner: the second line's end goes
+    // when the parts are joined, so no sliver of an edge closes the gap.
+    if (ExactDistance(a.GetTail(), b.GetHead()) >= style->GetUnitsPerMM()) closing(closeEnd, a.GetTail(), b.GetHead());
     add(second, b);
     closing(closeStart, b.GetTail(), a.GetHead());
     CPieceCut cut;
@@ -664,12 +667,6 @@ int CutSide(const std::vector<CDesignPleatStrip>& strips, const CPointList& uppe
     return 0;
 }
 
-CPoint HalfWay(const CPointList& polyline) {
-    CPoint at = polyline.IsEmpty() ? CPoint(0, 0) : polyline.GetHead();
-    if (polyline.GetCount() >= 2) PointAtDistanceFromPos(polyline, polyline.GetHeadPosition(), ExactLength(polyline) / 2, at);
-    return at;
-}
-
 // The point half way along the arc bridging a gap from r to q about the
 // pivot D, when the arc can be made.
 void AddGapSample(CPoint r, CPoint q, CPoint d, int u, CPointList& out) {
@@ -681,7 +678,7 @@ void AddGapSample(CPoint r, CPoint q, CPoint d, int u, CPointList& out) {
     const CPoint n = PointTowards(d, mid, radius);
     CPointList arc;
     if (ArcPolylineThrough3Points(r.x, r.y, n.x, n.y, q.x, q.y, arc, 0.05 * u) && arc.GetCount() >= 2)
-        out.AddTail(HalfWay(arc));
+        out.AddTail(PointHalfwayAlong(arc));
 }
 
 
@@ -1155,8 +1152,8 @@ void CTFlouncing::EdgeSamples(const std::vector<CDesignPleatStrip>& strips, CPoi
     upperOut.RemoveAll();
     lowerOut.RemoveAll();
     if (strips.size() < 2) return;
-    upperOut.AddTail(flounce::HalfWay(strips[0].m_UpperPart.m_Polyline));
-    lowerOut.AddTail(flounce::HalfWay(strips[0].m_LowerPart.m_Polyline));
+    upperOut.AddTail(PointHalfwayAlong(strips[0].m_UpperPart.m_Polyline));
+    lowerOut.AddTail(PointHalfwayAlong(strips[0].m_LowerPart.m_Polyline));
     for (std::size_t i = 1; i < strips.size(); ++i) {
         const CPointList& pu = strips[i - 1].m_UpperPart.m_Polyline;
         const CPointList& pl = strips[i - 1].m_LowerPart.m_Polyline;
@@ -1177,8 +1174,8 @@ void CTFlouncing::EdgeSamples(const std::vector<CDesignPleatStrip>& strips, CPoi
             if (parallel) Midpoint(r.x, r.y, q.x, q.y, d);
             flounce::AddGapSample(p2, s, d, u, lowerOut);
         }
-        upperOut.AddTail(flounce::HalfWay(qu));
-        lowerOut.AddTail(flounce::HalfWay(ql));
+        upperOut.AddTail(PointHalfwayAlong(qu));
+        lowerOut.AddTail(PointHalfwayAlong(ql));
     }
     upperOut.AddHead(strips.front().m_UpperPart.m_Polyline.GetHead());
     upperOut.AddTail(strips.back().m_UpperPart.m_Polyline.GetTail());

@@ -323,7 +323,19 @@ int CTPleat::OnLButtonUp(UINT flags, CPoint pt) {
         return 1;
     }
     if (!m_bBoxPick) return 1;
+    // The engine stops at segments; the elements the box also catches decide.
+    if (!m_BoxSegments.empty()) BoxPickPieceElements();
     const std::vector<CGPPrimitive*> caught = m_BoxPrimitives;
+    const bool linesOrPleats = std::any_of(caught.begin(), caught.end(), [](const CGPPrimitive* primitive) {
+        return dynamic_cast<const CGAssistantCurve*>(primitive) || primitive->GetKind() == PK_PLEAT;
+    });
+    if (!m_BoxSegments.empty() && linesOrPleats) {
+        // Segments with pleat lines or pleats say no one way to make pleats.
+        ClearBoxPick();
+        Reset();
+        Redraw();
+        return 1;
+    }
     if (!m_BoxSegments.empty() && (m_nStep == 0 || m_nPickMode == kModeSegments)) {
         // Border segments of the base size: the upper (step 0 and 1) or the
         // lower segment (step 2), joined at a right click.

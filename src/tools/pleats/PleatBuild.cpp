@@ -12,6 +12,7 @@
 #include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"
 #include "geometry/RectMapping.h"
 #include "model/elements/GDPLine.h"
@@ -824,17 +825,18 @@ std::map<CGDPPoint*, CPoint> CTPleat::SplitCrossingLines(int size) {
         for (const auto& cut : cuts)
             if (ends.empty() || Dist(cut.second, ends.back()) > tol) ends.push_back(cut.second);
         if (closed && ends.size() > 1 && Dist(ends.front(), ends.back()) <= tol) ends.pop_back();
-        // A closed line crossed once stays whole and goes with one side,
-        // judged by its middle.
-        if (closed && ends.size() == 1) {
-            const std::vector<CPoint> v = PointListToVector(polyline);
+        // A line not cut (one touching a pleat line with an end, a closed
+        // line crossed once) stays whole and goes with one side, judged by
+        // the point half way along it.
+        if (closed ? ends.size() < 2 : cuts.empty()) {
+            const CPoint halfway = PointHalfwayAlong(polyline);
             CGDCtrlPointList nodes;
             source->GetNodes(&nodes);
             for (CGDCtrlPoint* node : nodes)
                 for (CGDPPoint* point : {node->m_pPoint, node->m_pStartTangent, node->m_pEndTangent})
-                    if (point && !judgedAt.count(point)) judgedAt[point] = v[v.size() / 2];
+                    if (point && !judgedAt.count(point)) judgedAt[point] = halfway;
+            continue;
         }
-        if (closed ? ends.size() < 2 : cuts.empty()) continue;
         if (closed) ends.push_back(ends.front());
         else ends.push_back(polyline.GetTail());
         std::set<CGDPPoint*> taken;
@@ -1061,9 +1063,10 @@ void CTPleat::InitAmountsFromPoints() {
             ExactPolylineLength(backward) < ExactPolylineLength(forward))
             std::swap(m_Points[0], m_Points[1]);
     }
-    // The lower pair uncrossed: p0-p3 and p1-p2 are the pleat's sides.
+    // The lower pair uncrossed: p0-p3 and p1-p2 are the pleat's sides; sides
+    // on one line that overlap or join count as crossed too.
     if (m_Points[2].GetDesignPoint() != m_Points[3].GetDesignPoint() &&
-        !SegmentMissesPolyline(pos(0, s0), pos(3, s0), CPointList{pos(1, s0), pos(2, s0)}))
+        SegmentsMeet(pos(0, s0), pos(3, s0), pos(1, s0), pos(2, s0)))
         std::swap(m_Points[2], m_Points[3]);
     const int sizes = style->GetSizeCount();
     CGDPPoint* third = m_Points[2].GetDesignPoint();

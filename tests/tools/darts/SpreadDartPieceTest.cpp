@@ -414,6 +414,154 @@ TEST_F(PieceSpreadDart, NewCapPointsAreGradedAlongEachSizesCap) {
     CheckModelInEverySize();
 }
 
+// One dart over the spline and the arc: the part before it opens about the
+// cap's start, so the spline's end inside that part becomes a new corner,
+// a grading point like the part's own ends.
+TEST_F(PieceSpreadDart, ASegmentEndInsideAPartIsAGradingCorner) {
+    ChooseCap();
+    AnswerSegment(1, "20", 0);
+    RightClickAt(CPoint(15000, -10000));
+    ASSERT_EQ(m_runner.PendingScripts(), 0u);
+    const std::vector<CGVDart*> darts = Primitives<CGVDart>(m_pPiece);
+    ASSERT_EQ(darts.size(), 1u);
+    CVDartParams params;
+    darts[0]->GetParams(&params);
+    const std::vector<CGPCtrlPoint*> points = BorderPoints();
+    ASSERT_EQ(points.front(), m_P[0]);
+    int joints = 0;
+    for (std::size_t i = 1; i < points.size() && points[i]->m_pPoint != params.legStart; ++i) {
+        if (points[i]->m_nType != CPT_CORNER) continue;
+        ++joints;
+        EXPECT_NE(points[i], m_P[2]) << "the spline's old end has moved with the part";
+        EXPECT_EQ(points[i]->m_bGrading, 1) << i;
+    }
+    EXPECT_EQ(joints, 1);
+    CheckModelInEverySize();
+}
+
+// Dialog 736 with a head and a tail distance: the darts, or the smooth
+// widening, keep off the cap's first and last 30 mm, and those stretches keep
+// their path in every size, the cap's end points staying the same objects
+// where they were.
+TEST_F(PieceSpreadDart, HeadAndTailDistancesKeepTheCapsEndStretches) {
+    for (int mode : {0, 2}) {
+        SCOPED_TRACE(mode == 0 ? "darts" : "a smooth widening");
+        Again();
+        const std::vector<CPointList> caps = spread_cap::CapsInSizes(m_pBorder, m_P[0], m_P[5], 100);
+        m_runner.ExpectDialog<CInsertDartSegmentDlg>(
+            IDD_INSERT_DART_SEGMENT, [&](CInsertDartSegmentDlg& d, CScriptDialogSite& site) {
+                site.SetText(IDC_INSERT_DART_COUNT, "2");
+                d.OnChangeCount();
+                site.SetText(IDC_INSERT_DART_AVERAGE, "10");
+                d.OnChangeAverage();
+                site.SetText(IDC_INSERT_DART_HEAD, "30");
+                site.SetText(IDC_INSERT_DART_TAIL, "30");
+                d.OnChangeDistance();
+                EXPECT_EQ(d.m_nHead, 3000);
+                EXPECT_EQ(d.m_nTail, 3000);
+                const int ids[] = {IDC_INSERT_DART_DART, IDC_INSERT_DART_PLEAT, IDC_INSERT_DART_SMOOTH};
+                for (int i = 0; i < 3; ++i) site.SetCheck(ids[i], i == mode);
+                d.OnMode();
+                d.OnOK();
+            });
+        ChooseCap();
+        RightClickAt(CPoint(15000, -10000));
+        ASSERT_EQ(m_runner.PendingScripts(), 0u);
+        ASSERT_EQ(Primitives<CGVDart>(m_pPiece).size(), mode == 0 ? 2u : 0u);
+        const std::vector<CGPCtrlPoint*> points = BorderPoints();
+        for (int k : {0, 5}) {
+            SCOPED_TRACE(testing::Message() << "P" << k);
+            ASSERT_NE(std::find(points.begin(), points.end(), m_P[static_cast<std::size_t>(k)]), points.end());
+            for (int s = 0; s < 3; ++s)
+                EXPECT_EQ(m_P[static_cast<std::size_t>(k)]->m_pPoint->GetPos(s),
+                          CPoint(kBorder[k].at.x + kBorder[k].step.x * (s - 1),
+                                 kBorder[k].at.y + kBorder[k].step.y * (s - 1)));
+        }
+        for (int s = 0; s < 3; ++s) {
+            const CPointList& cap = caps[static_cast<std::size_t>(s)];
+            const CPointList now = Closed(m_pBorder, s);
+            double length = 0.0;
+            PolylineLengthEx(cap, length);
+            // The first and the last 29 mm of the old cap, sampled every 0.5 mm.
+            for (double d = 0.0; d <= 2900.0; d += 50.0) {
+                for (double along : {d, length - d}) {
+                    CPoint at;
+                    PointAtDistanceFromPos(cap, cap.GetHeadPosition(), along, at);
+                    EXPECT_LE(DistanceToPolyline(at.x, at.y, now), 10.0)
+                        << "size " << s << ", " << along / 100.0 << " mm along the cap";
+                }
+            }
+        }
+        CheckModelInEverySize();
+    }
+}
+
+// A round border, a closed spline or a circle growing 2 mm a size, with the
+// cap between two of its points: the rest of the curve keeps its path in
+// every size (rebuilt along it, not left a curve between two new corners),
+// and the cap's end points stay the same objects.
+TEST_F(PieceSpreadDart, ACapOnARoundBorderKeepsTheRestOfTheCurve) {
+    const struct {
+        const char* what;
+        int type;
+        std::vector<CPoint> at;
+    } cases[] = {
+        {"a closed spline", CPT_CURVE, {{0, 0}, {20000, -20000}, {0, -40000}, {-20000, -20000}}},
+        {"a circle", CPT_ARC, {{0, 0}, {17321, -30000}, {-17321, -30000}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Again();
+        CCtrlPointList points;
+        m_P.clear();
+        for (const CPoint& at : c.at) {
+            auto* cp = new CGPCtrlPoint(m_pBorder);
+            cp->m_nType = c.type;
+            auto* p = new CGDPPoint(m_pPiece, 0, 0);
+            for (int s = 0; s < 3; ++s) {
+                const int scale = 100 + 10 * (s - 1);
+                p->SetPos(s, at.x * scale / 100, (at.y + 20000) * scale / 100 - 20000);
+            }
+            m_pPiece->AddCtrlPoint(p);
+            cp->m_pPoint = p;
+            points.AddTail(cp);
+            m_P.push_back(cp);
+        }
+        m_pBorder->SetCtrlPoints(points, 0);
+        m_pBorder->SetModified(-1);
+        const std::vector<CPointList> rest = spread_cap::CapsInSizes(m_pBorder, m_P[2], m_P[1], 100);
+        std::vector<std::vector<CPoint>> ends;
+        for (CGPCtrlPoint* cp : {m_P[1], m_P[2]})
+            ends.push_back({cp->m_pPoint->GetPos(0), cp->m_pPoint->GetPos(1), cp->m_pPoint->GetPos(2)});
+        ClickAt(c.at[1]);
+        ClickAt(c.at[2]);
+        ASSERT_EQ(m_piece.m_nStep, 1);
+        AnswerSegment(1, "10", 0);
+        RightClickAt(CPoint(0, -20000));
+        ASSERT_EQ(m_runner.PendingScripts(), 0u);
+        ASSERT_EQ(Primitives<CGVDart>(m_pPiece).size(), 1u);
+        const std::vector<CGPCtrlPoint*> now = BorderPoints();
+        for (std::size_t k = 0; k < 2; ++k) {
+            ASSERT_NE(std::find(now.begin(), now.end(), m_P[k + 1]), now.end()) << k;
+            for (int s = 0; s < 3; ++s) EXPECT_EQ(m_P[k + 1]->m_pPoint->GetPos(s), ends[k][static_cast<std::size_t>(s)]);
+        }
+        for (int s = 0; s < 3; ++s) {
+            const CPointList& old = rest[static_cast<std::size_t>(s)];
+            const CPointList outline = Closed(m_pBorder, s);
+            double length = 0.0;
+            PolylineLengthEx(old, length);
+            int off = 0;
+            for (double along = 0.0; along <= length; along += 100.0) {
+                CPoint at;
+                PointAtDistanceFromPos(old, old.GetHeadPosition(), along, at);
+                off += DistanceToPolyline(at.x, at.y, outline) > 10.0;
+            }
+            EXPECT_EQ(off, 0) << "size " << s << ": samples more than 0.1 mm off the old path";
+        }
+        CheckModelInEverySize();
+    }
+}
+
 // A cap that begins at the arc's middle point, which lies 4 mm from the
 // arc's start: the short stretch of arc before the cap, a piece of only a
 // few polyline points, is rebuilt as an arc again (an arc point between its

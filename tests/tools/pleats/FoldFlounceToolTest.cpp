@@ -248,6 +248,51 @@ TEST_F(FoldFlounceTool, OkWritesTheFlounceUnderOneEntry) {
     }
 }
 
+// A hem drawn up to 0.5 mm from the waist's far end: the edges' far ends
+// stay that close after the spread, and the piece's border uses the upper
+// edge's end there once, with no short closing edge to the lower one's.
+TEST_F(FoldFlounceTool, EdgesMeetingUnderOneMillimetreShareTheirFarPoint) {
+    const CGDPLine* straightHem = m_hem;
+    m_hem = Line({Point({0, 60000}), Point({40000, 50})});
+    m_pocket = Line({Point({2000, 20000}), Point({10000, 20000})});
+    Answer("200", "0", 50, 0, 1);
+    ClickAt({6000, 20000});
+    Right();
+    ClickAt({1000, 0});
+    ClickAt({1000, 58501});
+    ASSERT_EQ(m_runner.PendingScripts(), 0u);
+    const auto pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 1u);
+    // The two edges run from the fixed ends.
+    CPoint upperEnd, lowerEnd;
+    int edges = 0;
+    for (const CGDPLine* line : Lines()) {
+        const std::vector<CPoint> at = Positions(line, 1);
+        if (line == straightHem || at.size() < 2) continue;
+        if (at.front() == CPoint(0, 0)) upperEnd = at.back(), ++edges;
+        if (at.front() == CPoint(0, 60000)) lowerEnd = at.back(), ++edges;
+    }
+    ASSERT_EQ(edges, 2);
+    ASSERT_LT(PointDistance(upperEnd, lowerEnd), 100);
+    ASSERT_GT(PointDistance(upperEnd, lowerEnd), 10);
+    const auto* border = dynamic_cast<const CGPCurve*>(pieces.front()->GetHeadInSize(1));
+    ASSERT_NE(border, nullptr);
+    // The piece is placed at the view's origin: its points are the drafting's
+    // less that offset.
+    const CPoint offset = pieces.front()->GetPlacement().Offset();
+    int near = 0;
+    bool upperKept = false;
+    for (const std::vector<CPoint>& sizes : CtrlPositions(border)) {
+        const CPoint at = sizes[1] + offset;
+        if (PointDistance(at, upperEnd) > 150) continue;
+        ++near;
+        upperKept = at == upperEnd;
+    }
+    EXPECT_EQ(near, 1);
+    EXPECT_TRUE(upperKept);
+    CheckModelInEverySize();
+}
+
 // The pieces of a carried line are new lines in the colour of new design
 // elements, with the carried line's line type, decoration and width.
 TEST_F(FoldFlounceTool, CarriedLinesTakeTheNewElementColourAndTheSourcesLook) {

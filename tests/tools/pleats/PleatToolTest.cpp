@@ -206,6 +206,43 @@ TEST_F(PleatTool, ThroughPleatsOpenThePieceInEverySize) {
     EXPECT_EQ(Bytes(), before);
 }
 
+// Lines that only touch a pleat line with one end, on its far side: each
+// stays whole and goes with that side, both ends moved by the opening in
+// every size, rather than stretched across it from the touching end.
+TEST_F(PleatTool, ALineTouchingAPleatLineFromBeyondMovesWhole) {
+    CGAssistantCurve* beyondSecond = AddPieceLine(m_piece, {{{25000, 20000}}, {{35000, 15000}}});
+    CGAssistantCurve* beyondFirst = AddPieceLine(m_piece, {{{20000, 10000}}, {{15000, 10000}}});
+    // The lines' node positions, [size][node].
+    auto nodesOf = [&](const CGAssistantCurve* curve) {
+        std::vector<std::vector<CPoint>> out;
+        for (int s = 0; s < 3; ++s) out.push_back(Positions(curve->GetLine(), s));
+        return out;
+    };
+    const std::vector<std::vector<CPoint>> before[2] = {nodesOf(beyondSecond), nodesOf(beyondFirst)};
+    ClickOn({25000, 30000});
+    ClickOn({15000, 30000});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    Answer({"10", "20", "30"}, {"10", "20", "30"});
+    RightClickOn({5000, 50000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    ASSERT_EQ(Pleats().size(), 2u);
+    const CGAssistantCurve* lines[2] = {beyondSecond, beyondFirst};
+    for (int which = 0; which < 2; ++which) {
+        SCOPED_TRACE(which == 0 ? "beyond the second line" : "beyond the first line");
+        const std::vector<std::vector<CPoint>> after = nodesOf(lines[which]);
+        for (std::size_t s = 0; s < 3; ++s) {
+            ASSERT_EQ(after[s].size(), 2u);
+            const int opened = 1000 * static_cast<int>(s + 1) * (which == 0 ? 2 : 1);
+            for (std::size_t end = 0; end < 2; ++end) {
+                SCOPED_TRACE(testing::Message() << "size " << s << ", end " << end);
+                EXPECT_NEAR(after[s][end].x, before[which][s][end].x + opened, 2);
+                EXPECT_NEAR(after[s][end].y, before[which][s][end].y, 2);
+            }
+        }
+    }
+    CheckModelInEverySize();
+}
+
 // A crossed curve shown only in some sizes is split into curves shown in
 // those sizes and no others; one in every size gives parts in every size.
 TEST_F(PleatTool, SplitCurvesKeepTheSizesOfTheirSource) {
@@ -783,6 +820,22 @@ TEST_F(PleatTool, BoxChoosesLinesOfOneForm) {
     EXPECT_TRUE(m_bytes.m_entries.empty());
 }
 
+// A box over border segments and a pleat line together ends the picking:
+// neither the segments nor the line are taken.
+TEST_F(PleatTool, ABoxOfSegmentsWithALineEndsThePicking) {
+    auto expectReset = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        EXPECT_TRUE(m_tool.m_LineRefs.empty());
+        EXPECT_TRUE(m_tool.m_PleatLines.empty());
+        EXPECT_EQ(m_tool.m_nSegmentMode, CTPleat::kSegmentUnknown);
+    };
+    // Across the bottom edge and the first through line.
+    Drag({12000, -2000}, {18000, 2000});
+    expectReset("segments and a line at once");
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
 // A pleat line ending on a border point that is no grading point: that point
 // becomes the pleat's border point there (a grading point of type 32 or 64)
 // and only one new point joins it.
@@ -1214,6 +1267,27 @@ TEST_F(PleatTool, PleatFromFourDraftedPoints) {
         EXPECT_EQ(m_bytes.m_entries.size(), 1u);
         CheckModelInEverySize();
     }
+}
+
+// Four points on the waist: the sides p0-p3 and p1-p2 would overlap on one
+// line, so the lower pair is taken the other way round, and the third point
+// stays where it was picked instead of sliding onto the first.
+TEST_F(PleatTool, ALowerPairOnTheUpperPairsLineIsTakenTheOtherWay) {
+    DraftedBorderPoint({37000, 60000}, 2);
+    DraftedBorderPoint({35000, 60000}, 3);
+    DraftedBorderPoint({33000, 60000}, 4);
+    DraftedBorderPoint({31000, 60000}, 5);
+    m_border->SetModified(-1);
+    Drag({33000, 60000}, {31000, 60000});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    std::vector<CPoint> lower;
+    m_runner.ExpectDialog<CPleatDlg>(IDD_PLEAT, [&](CPleatDlg& dlg) {
+        for (std::size_t i : {2u, 3u}) lower.push_back(m_tool.m_Points[i].GetDesignPoint()->GetPos(1));
+        dlg.OnCancel();
+    });
+    Drag({37000, 60000}, {35000, 60000});
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(lower, (std::vector<CPoint>{{35000, 60000}, {37000, 60000}}));
 }
 
 // A lower pair pressed and released on one point is a lower segment of zero
