@@ -528,3 +528,32 @@ TEST_F(ModifyNodeTest, TheLengthComparisonIsToldOfEveryMoveWhileItHappens) {
     }
     g_RefreshLengthComparison = kept;
 }
+
+// Esc or one Ctrl+Z while the line is still held takes back the edit just
+// made; choosing another tool leaves it made.
+TEST_F(ModifyNodeTest, AFinishedEditIsTakenBackByEscOrOneStepAndKeptByAToolSwitch) {
+    // A straight curve through three nodes: it divides into equal parts.
+    CGDPLine* straight = Line({Point({1000, 20000}, 100), Point({7000, 20000}, 100), Point({13000, 20000}, 100)});
+    SetTypes(straight, {NODE_CORNER, NODE_CURVE, NODE_CORNER});
+    // Esc replaces the style: the lines are found again each time.
+    auto line = [this](int i) { return StyleElements<CGDPLine>()[i]; };
+    ExpectEditEnds({
+        {"Shift",
+         [&] {
+             HoldLine(line(0), {3000, 1000}, {5000, 1000});
+             m_modify.OnShiftDown();
+             m_modify.OnShiftUp();
+         }},
+        {"Delete",
+         [&] {
+             HoldLine(line(0), {3000, 1000}, {5000, 1000});
+             m_modify.OnDeleteDown();
+             m_modify.OnDeleteUp();
+         }},
+        {"a division",
+         [&] {
+             HoldLine(line(1), {5500, 20000}, {5500, 20500});
+             Type(m_modify, "4");
+         }},
+    });
+}
