@@ -166,26 +166,37 @@ int CTKSTool::BoxPickPieceElements() {
     return !m_BoxPrimitives.empty();
 }
 
-int CTKSTool::BoxPickPieceSegments() {
+int CTKSTool::BoxPickPieceSegments(bool assistantCurves) {
     CGStyle* style = GetStyle();
     if (!style || !g_ShowPieces) return !m_BoxSegments.empty();
     const CRect box = BoxOf(m_ptBoxStart, m_ptBoxEnd);
+    auto take = [&](CGPattern* piece, int s, CLineRef& ref, bool closed) {
+        CPointList screen;
+        PieceToScreen(piece, ref.m_Polyline, &screen);
+        if (closed && screen.GetCount() > 1) screen.AddTail(screen.GetHead());
+        if (!PolylineIntersectsRect(box, screen)) return;
+        for (std::size_t i = 0; i < m_BoxSegments.size(); ++i)
+            if (m_BoxSegmentSizes[i] == s && m_BoxSegments[i] == ref) return;
+        m_BoxSegments.push_back(std::move(ref));
+        m_BoxSegmentSizes.push_back(s);
+    };
     ForEachSearchedPrimitive([&](CGPattern* piece, int s, CGPPrimitive* primitive) {
+        if (auto* assist = dynamic_cast<CGAssistantCurve*>(primitive)) {
+            if (!assistantCurves || !assist->GetLine() || !(assist->GetKind() & m_PickState.m_nPieceKinds) ||
+                !AssistantShown(assist))
+                return;
+            CLineRef ref;
+            ref.m_pLine = assist->GetLine();
+            ref.m_pCurve = assist;
+            ref.m_pLine->BuildSizePolyline(s, &ref.m_Polyline);
+            take(piece, s, ref, false);
+            return;
+        }
         auto* curve = dynamic_cast<CGPCurve*>(primitive);
         if (!curve || !(curve->GetKind() & PK_MASK_BORDERS)) return;
         for (CLineRef& ref : CurveSegmentRefs(curve, s)) {
             const int type = ref.m_nSegmentKind;
-            CPointList screen;
-            PieceToScreen(piece, ref.m_Polyline, &screen);
-            const bool closedKind = type == SEG_CLOSED_SPLINE || type == SEG_POLYGON || type == SEG_CIRCLE;
-            if (closedKind && screen.GetCount() > 1) screen.AddTail(screen.GetHead());
-            if (!PolylineIntersectsRect(box, screen)) continue;
-            bool seen = false;
-            for (std::size_t i = 0; i < m_BoxSegments.size() && !seen; ++i)
-                seen = m_BoxSegmentSizes[i] == s && m_BoxSegments[i] == ref;
-            if (seen) continue;
-            m_BoxSegments.push_back(std::move(ref));
-            m_BoxSegmentSizes.push_back(s);
+            take(piece, s, ref, type == SEG_CLOSED_SPLINE || type == SEG_POLYGON || type == SEG_CIRCLE);
         }
     });
     return !m_BoxSegments.empty();

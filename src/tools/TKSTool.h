@@ -407,7 +407,9 @@ public:
     // each 1 when its list is not empty afterwards.
     int BoxPickDraftElements();
     int BoxPickPieceElements();
-    int BoxPickPieceSegments();
+    // Border and inner-border segments; with assistantCurves also the line of
+    // each shown assistant curve, as one part that names the line.
+    int BoxPickPieceSegments(bool assistantCurves = false);
     // Mode -1 grading and other points, 0 other points only, 1 grading points only.
     int BoxPickPiecePoints(int mode);
     // Searches tools call directly (BoxPick.cpp); the nearest within the

@@ -20,6 +20,10 @@ public:
     void Cancel() override;
     void Finish() override;
     int UndoStep() override;
+    // A drag or a dialog still under way: what a tool switch takes back. A
+    // finished edit keeps its entry for Esc while the tool is held, but
+    // another tool chosen leaves it done.
+    virtual bool IsMidGesture() { return CanUndoStep() != 0; }
 
     int m_bUndoSaved = 0;
 

@@ -552,8 +552,10 @@ void CTModify::Cancel() {
 }
 
 void CTModify::Deactivate() {
-    // A tool switch takes back an unfinished edit as Esc does.
-    if (m_pHelper && m_pHelper->CanUndoStep()) Cancel();
+    // A tool switch takes back a drag or dialog still under way, as Esc does;
+    // an edit already made stays.
+    auto* edit = dynamic_cast<CTAdjustEditTool*>(m_pHelper);
+    if (m_pHelper && m_pHelper->CanUndoStep() && (!edit || edit->IsMidGesture())) Cancel();
     CTKSTool::Deactivate();
 }
 

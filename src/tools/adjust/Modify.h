@@ -107,13 +107,14 @@ public:
     // The box follows the cursor; what lies in it is collected. 1.
     int OnBoxMouseMove(UINT flags, CPoint pt);
     // The points of the line's nodes (with their tangent points) or of the
-    // control points whose positions in the size lie in the box, added to
-    // the list unless there already.
+    // part's control points (an assistant curve's part: its line's nodes)
+    // whose positions in the size lie in the box, added to the list unless
+    // there already.
     void AddLineNodesInBox(int size, CGDPLine* line, std::vector<CGDPPoint*>* list) const;
-    void AddCurvePointsInBox(int size, const std::vector<CGPCtrlPoint*>& points, std::vector<CGDPPoint*>* list) const;
+    void AddCurvePointsInBox(int size, const CLineRef& part, std::vector<CGDPPoint*>* list) const;
     // The same into the points to move, box or not.
     void AddAllLineNodes(CGDPLine* line);
-    void AddAllCurvePoints(const std::vector<CGPCtrlPoint*>& points);
+    void AddAllCurvePoints(const CLineRef& part);
     static int ElementUsesAny(const CGDPPrimitive* element, const std::vector<CGDPPoint*>& points);
     static int CurveUsesAny(const CLineRef& part, const std::vector<CGDPPoint*>& points);
     // The operation size of a box from the sizes its elements and its border

@@ -282,10 +282,9 @@ int CTModifyBorder::OnLButtonDown(UINT flags, CPoint pt) {
     case kSegment: return 0;
     case kOnPoint:
         if (!m_pPoint || !m_pCtrlPoint) return 0;
-        if (!m_bUndoSaved) {
-            m_StartPos = m_pPoint->GetPos(m_nSize);
-            SaveUndoOnce();
-        }
+        // The drag's own start, also when an earlier edit of this run pushed the entry.
+        m_StartPos = m_pPoint->GetPos(m_nSize);
+        SaveUndoOnce();
         m_SeamLine.Capture(m_pCurve);
         if (m_pPoint != m_pCtrlPoint->m_pPoint) {
             m_nState = kTangent;
@@ -404,7 +403,6 @@ int CTModifyBorder::OnEnterDown() {
     if (style && m_nSize != style->GetBaseSizeIndex()) m_pCtrlPoint->m_bGrading = 1;
     AfterGradedMove();
     SetCtrlPointsAgain();
-    m_bUndoSaved = 0;
     Redraw();
     return 1;
 }
@@ -504,7 +502,6 @@ bool CTModifyBorder::DeleteCtrlPoint() {
         DeleteIfUnused(piece, tangent);
         m_pPoint = nullptr;
         m_nState = kSegment;
-        m_bUndoSaved = 0;
         Refresh();
         return true;
     }
@@ -514,7 +511,6 @@ bool CTModifyBorder::DeleteCtrlPoint() {
     m_pCtrlPoint = nullptr;
     m_pPoint = nullptr;
     RemoveBorderCtrlPoint(m_pCurve, cp);
-    m_bUndoSaved = 0;
     if (m_nSegType == SEG_ARC) {
         piece->UpdatePrimitive(m_pCurve, 1);
         Reset();
@@ -562,7 +558,6 @@ int CTModifyBorder::OnShiftDown() {
     m_pCurve->ClearType4Points();
     if (CGPattern* piece = Piece()) piece->UpdatePrimitive(m_pCurve, 1);
     PickSegmentAt(m_pPoint->GetPos(m_nSize));
-    if (m_nState == kOnPoint) m_bUndoSaved = 0;
     Redraw();
     return 1;
 }
@@ -607,7 +602,6 @@ int CTModifyBorder::OnCtrlDown() {
         CGDPPoint* old = slot;
         slot = nullptr;
         DeleteIfUnused(piece, old);
-        m_bUndoSaved = 0;
     } else if (CGDPPoint* point = NewPiecePoint(piece, c)) {
         slot = point;
         m_pPoint = point;
@@ -641,7 +635,6 @@ int CTModifyBorder::OnRButtonDown(UINT flags, CPoint pt) {
                 cp->m_pEndTangent = nullptr;
             }
             m_pCurve->ClearType4Points();
-            m_bUndoSaved = 0;
             m_nState = kSegment;
             Refresh();
         }
@@ -669,7 +662,9 @@ void CTModifyBorder::Divide(int parts) {
     CGPattern* piece = Piece();
     const CGStyle* style = GetStyle();
     if (!piece || !style || m_SegCtrlPoints.GetCount() < 2) return;
-    SaveUndoOnce();
+    // Every division is a step of its own, which Esc takes back.
+    SaveUndo();
+    m_bUndoSaved = 1;
     m_SeamLine.Capture(m_pCurve);
     // Measured on each size's own segment as it is now.
     std::vector<CPointList> sizes(style->GetSizeCount());
@@ -719,6 +714,5 @@ void CTModifyBorder::Divide(int parts) {
     m_pPoint = nullptr;
     m_pCtrlPoint = nullptr;
     m_nState = kSegment;
-    m_bUndoSaved = 0;
     Refresh();
 }

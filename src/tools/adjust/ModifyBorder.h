@@ -35,6 +35,7 @@ public:
     int OnMouseMove(UINT flags, CPoint pt) override;
     void Draw(CDC* dc) override;
     int CanUndoStep() override { return m_nState != kIdle; }
+    bool IsMidGesture() override { return m_bOffsetDialog || m_nState == kDragging || m_nState == kTangent; }
     void MoveToPoint(int dx, int dy) override;
 
     // 1 when the control point just before or after it in the list (no

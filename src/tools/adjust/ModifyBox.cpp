@@ -95,11 +95,13 @@ int CTModify::OnBoxMouseMove(UINT flags, CPoint pt) {
     // The base size is searched first: what the box meets there is taken as
     // it lies there, and the base size comes first among the sizes found.
     m_PickState.m_nSizeFilter = StyleBaseSize();
+    // Assistant curves come as parts too: the box shows and toggles them
+    // as it does border parts.
     BoxPickPieceElements();
-    BoxPickPieceSegments();
+    BoxPickPieceSegments(true);
     m_PickState.m_nSizeFilter = -1;
     BoxPickPieceElements();
-    BoxPickPieceSegments();
+    BoxPickPieceSegments(true);
     m_BoxCurveParts.clear();
     for (const CLineRef& part : m_BoxSegments)
         if (FindPart(m_BoxCurveParts, part) == m_BoxCurveParts.end()) m_BoxCurveParts.push_back(part);
@@ -144,12 +146,15 @@ void CTModify::AddLineNodesInBox(int size, CGDPLine* line, std::vector<CGDPPoint
     }
 }
 
-void CTModify::AddCurvePointsInBox(int size, const std::vector<CGPCtrlPoint*>& points,
-                                   std::vector<CGDPPoint*>* list) const {
+void CTModify::AddCurvePointsInBox(int size, const CLineRef& part, std::vector<CGDPPoint*>* list) const {
     const CGStyle* style = GetStyle();
     if (!style) return;
+    if (part.m_pLine) {
+        AddLineNodesInBox(size, part.m_pLine, list);
+        return;
+    }
     const CRect box = RectFromPoints(m_ptBoxStart.x, m_ptBoxStart.y, m_ptBoxEnd.x, m_ptBoxEnd.y);
-    for (const CGPCtrlPoint* cp : points) {
+    for (const CGPCtrlPoint* cp : part.m_CtrlPoints) {
         if (!cp->m_pPoint || size < 0 || size >= cp->m_pPoint->GetPosCount()) continue;
         if (box.PtInRect(PointPixels(*style, *cp->m_pPoint, size))) AddNodePoints(*cp, list);
     }
@@ -160,8 +165,9 @@ void CTModify::AddAllLineNodes(CGDPLine* line) {
     for (POSITION pos = line->GetFirstNodePosition(); pos;) AddNodePoints(*line->GetNextNode(pos), &m_MovePoints);
 }
 
-void CTModify::AddAllCurvePoints(const std::vector<CGPCtrlPoint*>& points) {
-    for (const CGPCtrlPoint* cp : points) AddNodePoints(*cp, &m_MovePoints);
+void CTModify::AddAllCurvePoints(const CLineRef& part) {
+    if (part.m_pLine) AddAllLineNodes(part.m_pLine);
+    for (const CGPCtrlPoint* cp : part.m_CtrlPoints) AddNodePoints(*cp, &m_MovePoints);
 }
 
 int CTModify::ElementUsesAny(const CGDPPrimitive* element, const std::vector<CGDPPoint*>& points) {
@@ -176,6 +182,7 @@ int CTModify::ElementUsesAny(const CGDPPrimitive* element, const std::vector<CGD
 }
 
 int CTModify::CurveUsesAny(const CLineRef& part, const std::vector<CGDPPoint*>& points) {
+    if (part.m_pLine) return ElementUsesAny(part.m_pLine, points);
     for (const CGPCtrlPoint* cp : part.m_CtrlPoints)
         if (Contains(points, cp->m_pPoint)) return 1;
     return 0;
@@ -208,7 +215,7 @@ void CTModify::CompleteLeftBox() {
     }
     for (const CLineRef& part : m_BoxCurveParts) {
         if (FindPart(m_SelCurveParts, part) == m_SelCurveParts.end()) m_SelCurveParts.push_back(part);
-        AddCurvePointsInBox(m_nSize, part.m_CtrlPoints, &inBox);
+        AddCurvePointsInBox(m_nSize, part, &inBox);
     }
     // A second box over the same points takes them out again.
     for (CGDPPoint* p : inBox) {
@@ -241,7 +248,7 @@ int CTModify::CompleteRightBox() {
         if (auto* point = dynamic_cast<CGDPPoint*>(e)) AddOnce(&m_MovePoints, point);
     for (CGDPPrimitive* e : m_SelElements)
         if (auto* line = dynamic_cast<CGDPLine*>(e)) AddAllLineNodes(line);
-    for (const CLineRef& part : m_SelCurveParts) AddAllCurvePoints(part.m_CtrlPoints);
+    for (const CLineRef& part : m_SelCurveParts) AddAllCurvePoints(part);
     m_BoxCurveParts.clear();
     ClearBoxPick();
     if (m_SelElements.empty() && m_SelCurveParts.empty()) {

@@ -601,7 +601,9 @@ int CTModifyDart::ApplyDiamond(CGDiamondDart* dart, const CDartMeasures& m, cons
     MarkLine(p.upperLine);
     MarkLine(p.lowerLine);
     const int base = StyleBaseSize();
-    if (ValueAt(m.width, base) != 0) {
+    // Closed in some sizes only (the base size among them) it stays a
+    // diamond: turning it would close the sizes still open.
+    if (closed > 0 || ValueAt(m.width, base) != 0) {
         p.tipDrillDistance = k.tipOffset;
         p.waistDrillDistance = k.waistOffset;
         p.baseDrillDistance = k.baseOffset;

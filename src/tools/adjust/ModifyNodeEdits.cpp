@@ -80,7 +80,6 @@ bool CTModifyPointCurve::ToggleNodeType() {
     line->SetNodes(nodes);
     line->DemoteNodeType4();
     UpdateOwner();
-    m_bUndoSaved = 0;
     return true;
 }
 
@@ -126,7 +125,6 @@ void CTModifyPointCurve::ToggleHandle(CPoint cursor) {
         handle = nullptr;
         UpdateOwner();
         DeletePointIfUnused(old);
-        m_bUndoSaved = 0;
         return;
     }
     CPickInfo pick;
@@ -275,7 +273,6 @@ bool CTModifyPointCurve::DeleteNode() {
     // SetNodes has deleted the nodes left out; their points go when nothing uses them.
     for (CGDPPoint* gone : {point, h2, h1, firstPoint})
         if (gone) DeletePointIfUnused(gone);
-    m_bUndoSaved = 0;
     KeepPolylines();
     Redraw();
     return true;
@@ -327,7 +324,9 @@ void CTModifyPointCurve::DivideLine(int parts) {
     CGDPLine* line = Line();
     CGStyle* style = GetStyle();
     if (!line || !style) return;
-    SaveUndoOnce();
+    // Every division is a step of its own, which Esc takes back.
+    SaveUndo();
+    m_bUndoSaved = 1;
     KeepPolylines();
     CGDCtrlPointList nodes;
     line->GetNodes(&nodes);
@@ -359,7 +358,6 @@ void CTModifyPointCurve::DivideLine(int parts) {
     if (nodes.GetCount() > 1) divided.AddTail(nodes.GetTail());
     line->SetNodes(divided);
     UpdateOwner();
-    m_bUndoSaved = 0;
     m_pHeld = nullptr;
     m_pNode = nullptr;
     if (m_nState != kIdle) m_nState = kHeld;

@@ -18,6 +18,7 @@
 #include "model/piece/GPattern.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
+#include "tools/LengthComparisonRefresh.h"
 
 #include <cfloat>
 
@@ -76,6 +77,8 @@ void CTModifyPointCurve::UpdateOwner() {
     if (!m_pElement) return;
     if (CGPattern* piece = Piece()) piece->UpdateCtrlPoint(m_pElement);
     else if (CGStyle* style = m_pElement->GetOwnerStyle()) style->UpdateCtrlPoint(m_pElement);
+    // An open length-comparison window shows the lines as they are now.
+    RefreshLengthComparison(GetStyle());
 }
 
 void CTModifyPointCurve::KeepPolylines() {
@@ -309,6 +312,7 @@ void CTModifyPointCurve::MoveHeld(CPoint target) {
         }
     }
     MovePoint(m_pHeld, m_nSize, target.x, target.y);
+    UpdateOwner();
 }
 
 void CTModifyPointCurve::Hover(CPoint pt) {
@@ -444,7 +448,10 @@ void CTModifyPointCurve::MoveToPoint(int dx, int dy) {
     CPoint offset(dx, dy);
     if (CGPattern* piece = m_pHeld->GetOwnerPattern()) offset = piece->UnrotatePoint(dx, dy);
     const CPoint target(m_ptReference.x + offset.x, m_ptReference.y + offset.y);
-    if (m_nState == kOnNode) MovePoint(m_pHeld, m_nSize, target.x, target.y);
+    if (m_nState == kOnNode) {
+        MovePoint(m_pHeld, m_nSize, target.x, target.y);
+        UpdateOwner();
+    }
     OnMouseMove(0, ToScreen(target));
 }
 

@@ -165,15 +165,25 @@ bool CTModify::SelectRun(const CPickInfo& released, UINT flags, CPoint pt) {
             BuildLineSegment(line, e1.m_pNode, e2.m_pNode, &m_SegmentNodes, &m_SegmentPolylines);
         }
     } else {
-        // Drafting area: the line the press or the release was near, else
-        // the first line that has both points as nodes.
+        // Drafting area: the line the press or the release was near; between
+        // two lone points, the line under the release, which tells apart
+        // lines that share both ends.
         auto holdsBoth = [&](CGDPPrimitive* e) {
             auto* l = dynamic_cast<CGDPLine*>(e);
             return l && l->FindNodeOfPoint(p1) && l->FindNodeOfPoint(p2) ? l : nullptr;
         };
         line = holdsBoth(m_PressPick.m_pElement);
         if (!line) line = holdsBoth(second.m_pElement);
-        for (POSITION pos = style->GetFirstCtrlPointPosition(); pos && !line;) line = holdsBoth(style->GetNextCtrlPoint(pos));
+        if (!line && dynamic_cast<CGDPPoint*>(m_PressPick.m_pElement) && dynamic_cast<CGDPPoint*>(second.m_pElement)) {
+            m_PickState.Reset();
+            m_PickState.m_nKindMask = PICK_AREA_DRAFTING;
+            m_PickState.m_nDetailMask = PD_ON_LINE;
+            m_PickState.m_nElementKinds = DP_LINE;
+            m_PickState.m_nSizeFilter = m_nSize;
+            CTKSTool::OnMouseMove(flags, pt);
+            line = holdsBoth(m_PickState.m_Pick.m_pElement);
+            m_PickState.m_Pick = second;
+        }
         if (line)
             BuildLineSegment(line, line->FindNodeOfPoint(p1), line->FindNodeOfPoint(p2), &m_SegmentNodes,
                              &m_SegmentPolylines);

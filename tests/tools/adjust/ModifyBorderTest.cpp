@@ -584,3 +584,67 @@ TEST_F(ModifyBorderTest, TheMarksFollowThePointMarkSettings) {
         }
     }
 }
+
+// Esc or one Ctrl+Z while the segment is still held takes back the edit just
+// made; choosing another tool leaves it made.
+TEST_F(ModifyBorderTest, AFinishedEditIsTakenBackByEscOrOneStepAndKeptByAToolSwitch) {
+    CurvedPiece({40000, 0});
+    g_UsePointOffsetDialog = 0;
+    auto hold = [&](CPoint rest) { HoldSegment(PieceNow(), OnTheCurve(PieceNow()), rest); };
+    ExpectEditEnds({
+        {"Shift",
+         [&] {
+             hold({4000, -1000});
+             m_modify.OnShiftDown();
+             m_modify.OnShiftUp();
+         }},
+        {"Delete",
+         [&] {
+             hold({4000, -1000});
+             m_modify.OnDeleteDown();
+             m_modify.OnDeleteUp();
+         }},
+        {"the right button on a curve point", [&] {
+             hold({4000, -3000});
+             RightClick(m_modify, PieceAt(PieceNow(), {4000, -1000}));
+         }},
+        {"a division",
+         [&] {
+             hold({4000, -3000});
+             Type(m_modify, "5");
+         }},
+    });
+}
+
+// A Shift and the drag after it are one step; the dialog after the drop still
+// offers the drag's own offset, and its Cancel takes back both.
+TEST_F(ModifyBorderTest, ADragAfterAShiftOffersItsOwnOffsetAndCancelTakesBackBoth) {
+    Square();
+    g_UsePointOffsetDialog = 1;
+    const std::vector<BYTE> before = Bytes();
+    CGPattern* piece = PieceNow();
+    HoldSegment(piece, {4000, 0}, {8000, 0});
+    ASSERT_EQ(m_border.m_nState, CTModifyBorder::kOnPoint);
+    m_modify.OnShiftDown();
+    m_modify.OnShiftUp();
+    ASSERT_NE(Bytes(), before);
+    Move(m_modify, PieceAt(piece, {8000, 0}));
+    ASSERT_EQ(m_border.m_nState, CTModifyBorder::kOnPoint);
+    Click(m_modify, PieceAt(piece, {8000, 0}));
+    ASSERT_EQ(m_border.m_nState, CTModifyBorder::kDragging);
+    Move(m_modify, PieceAt(piece, {9000, 1000}), MK_CONTROL);
+    bool asked = false;
+    m_runner.ExpectDialog<CMoveAmountDlg>(IDD_MOVE_AMOUNT, [&](CMoveAmountDlg& dlg) {
+        asked = true;
+        const CPoint shown = piece->RotatePoint(1000, 1000);
+        EXPECT_NEAR(dlg.m_nX, shown.x, 15);
+        EXPECT_NEAR(dlg.m_nY, shown.y, 15);
+        dlg.OnCancel();
+    });
+    const CPoint drop = PieceAt(piece, {9000, 1000});
+    Press(m_modify, drop, MK_CONTROL);
+    Release(m_modify, drop, MK_CONTROL);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+}

@@ -3,10 +3,12 @@
 // parts; Enter opens the offset dialog, whose values move the points live
 // from where they were, OK keeps the move under one entry and Cancel takes
 // it back.
+#include "DrawnCalls.h"
 #include "PointExpect.h"
 #include "ModifyFixture.h"
 #include "SeamLineDropWatch.h"
 
+#include "model/kinds/GAssistantCurve.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GBorder.h"
@@ -444,3 +446,50 @@ TEST_F(ModifyBoxTest, CancelOrNothingToMoveLeavesTheStyleAlone) {
 }
 
 }  // namespace
+
+// An assistant curve is a part of the box as a border segment is: shown while
+// the box is dragged, toggled by right boxes as a whole and by left boxes
+// with the nodes inside.
+TEST_F(ModifyBoxTest, AnAssistantCurveIsShownAndToggledAsAPartOfTheBox) {
+    CGPattern* piece = Piece({{0, 0}, {8000, 0}, {8000, 6000}, {0, 6000}}, {40000, 0});
+    CGDPLine* line = AddPieceLine(piece, {{{1000, 3000}}, {{4000, 3000}}, {{7000, 3000}}})->GetLine();
+    auto partsOfLine = [line](const std::vector<CLineRef>& parts) {
+        return std::count_if(parts.begin(), parts.end(), [line](const CLineRef& p) { return p.m_pLine == line; });
+    };
+    // A right box across the line between its nodes.
+    const CPoint from = PieceAt(piece, {2500, 2500}), to = PieceAt(piece, {3000, 3500});
+    m_modify.OnMouseMove(0, Px(from));
+    m_modify.OnRButtonDown(MK_RBUTTON, Px(from));
+    m_modify.OnMouseMove(MK_RBUTTON, Px(to));
+    EXPECT_EQ(partsOfLine(m_modify.m_BoxCurveParts), 1);
+    // The box draws the line in the mark colour from its first node, once
+    // more than the pick under the cursor does.
+    auto drawnFromItsStart = [&] {
+        CRecordingDC dc;
+        m_modify.Draw(&dc);
+        const CPoint start = Px(PieceAt(piece, {1000, 3000}));
+        const std::vector<std::vector<CPoint>> marked = PolylinesInColour(dc, g_MarkColor1);
+        return std::count_if(marked.begin(), marked.end(),
+                             [&](const std::vector<CPoint>& p) { return !p.empty() && p.front() == start; });
+    };
+    const auto withParts = drawnFromItsStart();
+    const std::vector<CLineRef> parts = m_modify.m_BoxCurveParts;
+    m_modify.m_BoxCurveParts.clear();
+    EXPECT_EQ(drawnFromItsStart(), withParts - 1);
+    m_modify.m_BoxCurveParts = parts;
+    m_modify.OnRButtonUp(0, Px(to));
+    EXPECT_EQ(partsOfLine(m_modify.m_SelCurveParts), 1);
+    EXPECT_EQ(m_modify.m_MovePoints, NodePoints(line));
+    RightBox(from, to);
+    EXPECT_EQ(partsOfLine(m_modify.m_SelCurveParts), 0);
+    EXPECT_TRUE(m_modify.m_MovePoints.empty());
+    m_modify.Reset();
+    // A left box round the middle node takes the line as a part with that
+    // node; a second one takes both out.
+    LeftBox(PieceAt(piece, {3500, 2500}), PieceAt(piece, {4500, 3500}));
+    EXPECT_EQ(partsOfLine(m_modify.m_SelCurveParts), 1);
+    EXPECT_EQ(m_modify.m_MovePoints, Points({NodePoints(line)[1]}));
+    LeftBox(PieceAt(piece, {3500, 2500}), PieceAt(piece, {4500, 3500}));
+    EXPECT_EQ(partsOfLine(m_modify.m_SelCurveParts), 0);
+    EXPECT_TRUE(m_modify.m_MovePoints.empty());
+}

@@ -484,6 +484,30 @@ TEST_F(ModifyDart, DiamondTurnsInnerTaperedAndKeepsItsRecord) {
     EXPECT_EQ(m_runner.PendingScripts(), 0u);
 }
 
+// Closed in the base size alone, the diamond stays a diamond: the open sizes
+// keep the widths typed for them.
+TEST_F(ModifyDart, ADiamondClosedInTheBaseSizeOnlyStaysADiamond) {
+    const int base = m_style->GetBaseSizeIndex();
+    ScriptTapered([base](CTaperedDartDlg& dlg, CDartMeasures& m) {
+        m.width = {3000, 3000, 3000};
+        m.width[base] = m.waistWidth[base] = m.waistPos[base] = m.length[base] = 0;
+        dlg.m_drill.tip = 1111;
+    });
+    EXPECT_EQ(Press(Dart(8)), 1);
+    auto* diamond = dynamic_cast<CGDiamondDart*>(Dart(8));
+    ASSERT_NE(diamond, nullptr);
+    EXPECT_TRUE(Primitives<CGInnerTaperedDart>(m_style->GetPatternAt(0)).size() == 1u) << "only the fixture's";
+    CDiamondDartParams p;
+    diamond->GetParams(&p);
+    EXPECT_EQ(p.tipDrillDistance, 1111);
+    for (int s = 0; s < kSizes; ++s) {
+        SCOPED_TRACE(s);
+        const double width = PointDistance(p.mouthStart->GetPos(s), p.mouthEnd->GetPos(s));
+        EXPECT_NEAR(width, s == base ? 0 : 3000, 2);
+    }
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+}
+
 // The inner tapered dart: a base-size width turns it into a diamond dart
 // whose opening is across the first tip, 10 mm in a size typed 0; 0
 // everywhere removes it.

@@ -84,6 +84,57 @@ protected:
                 {"a step undone", [this] { m_modify.UndoStep(); }},
                 {"a tool switch", [this] { m_modify.Deactivate(); }}};
     }
+    // The ways a finished edit is left while the tool still holds its
+    // element: Esc and Ctrl+Z take it back, another tool chosen keeps it.
+    struct EditEnd {
+        const char* what;
+        std::function<void()> end;
+        bool takenBack;
+    };
+    std::vector<EditEnd> EditEnds() {
+        return {{"Esc", [this] { m_modify.Cancel(); }, true},
+                {"Ctrl+Z", [this] { CtrlZ(); }, true},
+                {"a tool switch", [this] { m_modify.Deactivate(); }, false}};
+    }
+    // Ctrl+Z as the view takes it: the tool's step while it has one, else the
+    // document's.
+    void CtrlZ() {
+        if (m_modify.CanUndoStep()) m_modify.UndoStep();
+        else m_bytes.RollBack();
+    }
+    // Runs each edit, then ends it each way, from the same bytes each time.
+    struct NamedEdit {
+        const char* what;
+        std::function<void()> edit;
+    };
+    void ExpectEditEnds(const std::vector<NamedEdit>& edits) {
+        for (const NamedEdit& n : edits)
+            for (const EditEnd& e : EditEnds()) {
+                SCOPED_TRACE(std::string(n.what) + ", then " + e.what);
+                ExpectEditEnd(n.edit, e);
+            }
+    }
+    void ExpectEditEnd(const std::function<void()>& edit, const EditEnd& e) {
+        m_bytes.m_entries.clear();
+        const std::vector<BYTE> before = Bytes();
+        edit();
+        const std::vector<BYTE> edited = Bytes();
+        ASSERT_NE(edited, before);
+        ASSERT_NE(m_modify.GetSubTool(), nullptr);
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        e.end();
+        EXPECT_EQ(m_modify.GetSubTool(), nullptr);
+        if (e.takenBack) {
+            EXPECT_EQ(Bytes(), before);
+            EXPECT_TRUE(m_bytes.m_entries.empty());
+        } else {
+            EXPECT_EQ(Bytes(), edited);
+            ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+            ASSERT_EQ(m_bytes.RollBack(), 1);
+            EXPECT_EQ(Bytes(), before);
+        }
+        m_modify.Reset();
+    }
     CGDPLine* m_pKitLeg = nullptr;
     CGVDart* m_pKitDart = nullptr;
     CGDPLine* m_pKitLine = nullptr;

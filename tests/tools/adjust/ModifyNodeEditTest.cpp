@@ -442,3 +442,118 @@ TEST_F(ModifyNodeTest, ADartsOwnPointsAreNeverPickedUp) {
     Move(m_modify, PieceAt(piece, {3500, 1500}));
     EXPECT_EQ(m_pointCurve.m_nState, CTModifyPointCurve::kOnLine);
 }
+
+TEST_F(ModifyNodeTest, TheLengthComparisonIsToldOfEveryMoveWhileItHappens) {
+    // The place of the watched point in the base size at each refresh.
+    static std::function<CGDPPoint*()> s_watched;
+    static std::vector<CPoint> s_told;
+    const LengthComparisonRefresh kept = g_RefreshLengthComparison;
+    g_RefreshLengthComparison = [](CGStyle*) {
+        CGDPPoint* p = s_watched ? s_watched() : nullptr;
+        if (p) s_told.push_back(p->GetPos(1));
+    };
+    g_UsePointOffsetDialog = 0;
+    // Corner B has a straight run behind it and a curve ahead.
+    CGDPLine* curved =
+        Line({Point({1000, 20000}), Point({5000, 20000}), Point({8000, 23000}), Point({11000, 20000})});
+    SetTypes(curved, {NODE_CORNER, NODE_CORNER, NODE_CURVE, NODE_CORNER});
+    // Esc replaces the style: the watched points are found again each time.
+    ASSERT_EQ(StyleElements<CGDPPoint>()[3], m_other);
+    auto lone = [this] { return StyleElements<CGDPPoint>()[3]; };
+    auto node = [this] { return NodePoints(StyleElements<CGDPLine>()[0])[1]; };
+    auto handle = [this] { return NodeAt(StyleElements<CGDPLine>()[1], 1)->m_pStartTangent; };
+    struct Case {
+        const char* what;
+        std::function<CGDPPoint*()> watched;
+        std::function<void()> act;
+        std::vector<CPoint> told;
+    } cases[] = {
+        {"a lone point carried", lone,
+         [this] {
+             Click(m_modify, {9000, 1000});
+             ASSERT_EQ(m_pointCurve.m_pElement, m_other);
+             s_told.clear();
+             Move(m_modify, {12000, 8000}, MK_CONTROL);
+             Move(m_modify, {13000, 9000}, MK_CONTROL);
+         },
+         {{12000, 8000}, {13000, 9000}}},
+        {"a node dragged", node,
+         [this] {
+             HoldLine(m_line, {3000, 1000}, {5000, 1000});
+             Click(m_modify, {5000, 1000});
+             ASSERT_EQ(m_pointCurve.m_nState, CTModifyPointCurve::kDragging);
+             s_told.clear();
+             Move(m_modify, {6000, 2000}, MK_CONTROL);
+             Move(m_modify, {7000, 2500}, MK_CONTROL);
+         },
+         {{6000, 2000}, {7000, 2500}}},
+        {"a handle dragged", handle,
+         [this, &curved] {
+             HoldLine(curved, {3000, 20000}, {5000, 20000});
+             m_draft.m_ptCursor = Px({5050, 20000});
+             m_modify.OnCtrlDown();
+             m_modify.OnCtrlUp();
+             ASSERT_EQ(m_pointCurve.m_nState, CTModifyPointCurve::kHandle);
+             s_told.clear();
+             Move(m_modify, {3000, 17000});
+             Move(m_modify, {3500, 16000});
+         },
+         {{3000, 17000}, {3500, 16000}}},
+        {"typed offsets", node,
+         [this] {
+             HoldLine(m_line, {3000, 1000}, {5000, 1000});
+             m_runner.ExpectDialog<CMoveAmountDlg>(IDD_MOVE_AMOUNT, [&](CMoveAmountDlg& dlg) {
+                 s_told.clear();
+                 dlg.m_strX = DialogLengthText(500);
+                 dlg.m_strY = DialogLengthText(300);
+                 dlg.OnChangeXY();
+                 dlg.OnCancel();
+             });
+             m_modify.OnEnterDown();
+             m_modify.OnEnterUp();
+         },
+         {{5500, 700}}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s_told.clear();
+        s_watched = c.watched;
+        c.act();
+        s_watched = nullptr;
+        EXPECT_EQ(s_told, c.told);
+        m_modify.Cancel();
+        m_line = StyleElements<CGDPLine>()[0];
+        m_other = lone();
+        curved = StyleElements<CGDPLine>()[1];
+    }
+    g_RefreshLengthComparison = kept;
+}
+
+// Esc or one Ctrl+Z while the line is still held takes back the edit just
+// made; choosing another tool leaves it made.
+TEST_F(ModifyNodeTest, AFinishedEditIsTakenBackByEscOrOneStepAndKeptByAToolSwitch) {
+    // A straight curve through three nodes: it divides into equal parts.
+    CGDPLine* straight = Line({Point({1000, 20000}, 100), Point({7000, 20000}, 100), Point({13000, 20000}, 100)});
+    SetTypes(straight, {NODE_CORNER, NODE_CURVE, NODE_CORNER});
+    // Esc replaces the style: the lines are found again each time.
+    auto line = [this](int i) { return StyleElements<CGDPLine>()[i]; };
+    ExpectEditEnds({
+        {"Shift",
+         [&] {
+             HoldLine(line(0), {3000, 1000}, {5000, 1000});
+             m_modify.OnShiftDown();
+             m_modify.OnShiftUp();
+         }},
+        {"Delete",
+         [&] {
+             HoldLine(line(0), {3000, 1000}, {5000, 1000});
+             m_modify.OnDeleteDown();
+             m_modify.OnDeleteUp();
+         }},
+        {"a division",
+         [&] {
+             HoldLine(line(1), {5500, 20000}, {5500, 20500});
+             Type(m_modify, "4");
+         }},
+    });
+}

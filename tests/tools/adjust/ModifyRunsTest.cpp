@@ -166,3 +166,28 @@ TEST_F(ModifyRunsTest, AReleaseWhereAnotherCurveLiesOverTheSecondEndChoosesThePr
         EXPECT_EQ(m_modify.GetSubTool(), nullptr);
     }
 }
+
+// Two lines share both ends: released on the second end, the run lies on
+// the line under the release.
+TEST_F(ModifyRunsTest, OfTwoLinesSharingBothEndsTheRunTakesTheOneUnderTheRelease) {
+    CGDPPoint *a = Point({1000, 20000}), *b = Point({9000, 20000});
+    CGDPLine* straight = Line({a, b});
+    CGDPLine* bent = Line({a, Point({5000, 24000}), b});
+    const struct {
+        const char* what;
+        CPoint release;  // within the pick radius of b, nearer one line
+        CGDPLine* line;
+    } cases[] = {
+        {"beside the bent line", {8960, 20045}, bent},
+        {"beside the straight line", {8940, 20005}, straight},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_modify.Reset();
+        Press(m_modify, {1000, 20000});
+        Release(m_modify, c.release);
+        ASSERT_EQ(m_modify.m_SecondPick.m_pPoint, b);
+        EXPECT_EQ(m_modify.m_pRunLine, c.line);
+        EXPECT_EQ(m_modify.m_SegmentNodes.size(), static_cast<std::size_t>(c.line->GetNodeCount()));
+    }
+}
