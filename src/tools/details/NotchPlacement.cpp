@@ -434,10 +434,9 @@ CGNotch* CTNotch::AddNotchAtLineEnd(CGAssistantCurve* assist, CGDCtrlPoint* node
         std::vector<CPoint> ends(static_cast<std::size_t>(n), x);
         for (int s = 0; s < n; ++s) {
             CPoint es;
-            const CPointList hits = s == b ? crossings : crossingsIn(s, &es);
+            const CPointList hits = s == b ? CPointList() : crossingsIn(s, &es);
             if (!hits.IsEmpty()) ends[static_cast<std::size_t>(s)] = NearestPointInList(x.x, x.y, hits, d);
         }
-        ends[static_cast<std::size_t>(b)] = x;
         reference = InsertPointAtSizes(b, curve, ends);
         if (!reference) return nullptr;
     }
