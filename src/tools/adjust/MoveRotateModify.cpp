@@ -169,6 +169,12 @@ bool CTMoveRotateModify::IsSideLine(const CGDPLine* line) const {
     return false;
 }
 
+bool CTMoveRotateModify::IsHotSeam(const CGDPLine* line) const {
+    if (!line || m_HotGroup < 0 || m_HotGroup >= static_cast<int>(m_Groups.size())) return false;
+    const CMoveRotatePair& g = m_Groups[static_cast<std::size_t>(m_HotGroup)];
+    return line == g.side1.lineCopy || line == g.side2.lineCopy;
+}
+
 bool CTMoveRotateModify::IsGroupLine(const CGDPLine* line) const {
     if (IsSideLine(line)) return true;
     for (const CMoveRotatePair& g : m_Groups)
@@ -409,15 +415,21 @@ bool CTMoveRotateModify::PickSeamPoints(CPoint m) {
             if (side->lineCopy && side->lineCopy->FindNearestNode(m.x, m.y, r, base, &node, &d) && node->m_pPoint)
                 return seamPick(i, *side, node->m_pPoint->GetPos(base));
         }
-    // Where a seam crosses a member line.
+    // Where a seam crosses a member line: the first seam and member, in
+    // order, whose crossing nearest to the cursor lies within r, as the drag
+    // target takes its crossing.
     std::vector<CGDPLine*> members;
     for (const CMoveRotatePair& g : m_Groups) members.insert(members.end(), g.lineCopies.begin(), g.lineCopies.end());
     for (std::size_t i = 0; i < m_Groups.size(); ++i)
         for (const CMoveRotateSide* side : {&m_Groups[i].side1, &m_Groups[i].side2}) {
-            CPoint at;
-            CGDPLine *a = nullptr, *b = nullptr;
-            if (side->lineCopy && NearestCrossing({side->lineCopy}, members, m, r, base, &at, &a, &b))
-                return seamPick(i, *side, at);
+            if (!side->lineCopy) continue;
+            const CPointList seam = Polyline(side->lineCopy, base);
+            for (CGDPLine* member : members) {
+                CPoint at;
+                double d = 0.0;
+                if (member != side->lineCopy && NearestCrossingOfPair(seam, Polyline(member, base), m, &at, &d) && d < r)
+                    return seamPick(i, *side, at);
+            }
         }
     // A member's node lying on a seam.
     for (CGDPLine* member : members) {
@@ -592,9 +604,7 @@ void CTMoveRotateModify::ShowPromptAndCursor(UINT flags) {
     if (m_nStep == 5) {
         cursor = mode;
     } else if (m_nStep == 0 && m_HotGroup >= 0) {
-        const CMoveRotatePair& g = m_Groups[static_cast<std::size_t>(m_HotGroup)];
-        const bool onSeam = pick.m_Line1.m_pLine &&
-                            (pick.m_Line1.m_pLine == g.side1.lineCopy || pick.m_Line1.m_pLine == g.side2.lineCopy);
+        const bool onSeam = IsHotSeam(pick.m_Line1.m_pLine);
         if (pick.m_nKind == PICK_CTRL_POINT || pick.m_nKind == PICK_POINT || pick.m_nKind == PICK_ELEMENT ||
             (IsOnLinePick(pick.m_nKind) && !onSeam)) {
             cursor = mode;
@@ -835,10 +845,9 @@ void CTMoveRotateModify::CollectNodeDragPoints(CGDPLine* line, CGDCtrlPoint* nod
 
 bool CTMoveRotateModify::StartDrag(UINT flags) {
     CPickInfo& pick = m_PickState.m_Pick;
-    CMoveRotatePair& hot = m_Groups[static_cast<std::size_t>(m_HotGroup)];
     ClearDrag();
     CGDPLine* line = pick.m_Line1.m_pLine;
-    const bool onSeam = line && (line == hot.side1.lineCopy || line == hot.side2.lineCopy);
+    const bool onSeam = IsHotSeam(line);
     if ((flags & MK_SHIFT) && IsOnLinePick(pick.m_nKind) && onSeam) {
         ReMatchAtSeam(line, pick.m_bFromStart, pick.m_nDistance);
         return true;
@@ -852,9 +861,7 @@ bool CTMoveRotateModify::StartDrag(UINT flags) {
         m_DragPoints.push_back(pick.m_pPoint);
     } else if (pick.m_nKind == PICK_CTRL_POINT && line && pick.m_Elem.m_pNode) {
         CGDCtrlPoint* node = pick.m_Elem.m_pNode;
-        const CMoveRotateSide* seams[] = {&hot.side1, &hot.side2};
-        for (const CMoveRotateSide* side : seams)
-            if (side->lineCopy == line && FirstNode(line) == node) m_SlidePath = Polyline(line, base);
+        if (onSeam && FirstNode(line) == node) m_SlidePath = Polyline(line, base);
         if (m_MoveCoincident) CollectPointsNear(node->m_pPoint->GetPos(base), 0.1);
         else CollectNodeDragPoints(line, node);
         if (m_SlidePath.GetCount() >= 2)
@@ -1181,7 +1188,11 @@ void CTMoveRotateModify::DrawPick(CDC* dc) const {
     // A free position while a side is picked or a node dragged is an X mark.
     const bool freeX = pick.m_nKind == PICK_FREE && (m_nStep == 1 || m_nStep == 3 || m_nStep == 5);
     if (IsOnLinePick(pick.m_nKind) || freeX) {
-        if (pick.m_Line1.m_Polyline.GetCount() >= 2) DrawPointList(nullptr, dc, pick.m_Line1.m_Polyline, 0, width, g_MarkColor1);
+        // In the joined view only a seam shows the part a re-match would
+        // measure; a member line's part means something only as a drag target.
+        const bool part = m_nStep != 0 || IsHotSeam(pick.m_Line1.m_pLine);
+        if (part && pick.m_Line1.m_Polyline.GetCount() >= 2)
+            DrawPointList(nullptr, dc, pick.m_Line1.m_Polyline, 0, width, g_MarkColor1);
         DrawXMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 5);
     } else if (pick.m_nKind != PICK_NONE) {
         DrawPointMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 2, g_PointMarkSize2);

@@ -139,6 +139,8 @@ private:
     // The run taken back: its entry rolled back when it is still the style's.
     void TakeBack();
     bool IsGroupLine(const CGDPLine* line) const;
+    // A seam copy of the group the last joined-view pick found.
+    bool IsHotSeam(const CGDPLine* line) const;
     bool IsSideLine(const CGDPLine* line) const;
     std::vector<CGDPLine*> SideCandidates() const;
     void PickDrafting(UINT flags, CPoint m);

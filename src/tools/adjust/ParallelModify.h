@@ -155,6 +155,9 @@ public:
     // The control points of the segment (or the two segments) around the
     // point; closed when they are all the curve's.
     static std::vector<CGPCtrlPoint*> SegmentRunAround(CGPCurve* curve, CGPCtrlPoint* point, int* closed);
+    // The working line's node points from the run start to the run end,
+    // each once (across the start of a closed line).
+    std::vector<CGDPPoint*> WorkingRunPoints() const;
     bool PrepareLineDrag(CGDCtrlPoint* a, CGDCtrlPoint* b, CGDCtrlPoint* moving);
     bool PrepareBorderDrag(CGPCtrlPoint* a, CGPCtrlPoint* b, CGPCtrlPoint* moving);
     // The design points of the piece's elements between the run and its chord

@@ -585,6 +585,29 @@ void CTParallelModify_P::Finish() {
     Redraw();
 }
 
+std::vector<CGDPPoint*> CTParallelModify_P::WorkingRunPoints() const {
+    std::vector<CGDCtrlPoint*> nodes;
+    for (POSITION pos = m_pWorkingLine ? m_pWorkingLine->GetFirstNodePosition() : nullptr; pos;)
+        nodes.push_back(m_pWorkingLine->GetNextNode(pos));
+    std::vector<CGDPPoint*> out;
+    if (nodes.empty()) return out;
+    std::size_t i = 0;
+    while (i < nodes.size() && nodes[i]->m_pPoint != m_pRunStart) ++i;
+    if (i == nodes.size()) i = 0;
+    // Forward to the run end, across the start of a closed line.
+    const bool closed = m_pWorkingLine->IsClosed() != 0;
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        CGDPPoint* p = nodes[i]->m_pPoint;
+        if (p && std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+        if (p == m_pRunEnd) break;
+        if (++i == nodes.size()) {
+            if (!closed) break;
+            i = 0;
+        }
+    }
+    return out;
+}
+
 void CTParallelModify_P::Draw(CDC* dc) {
     const CPickInfo& pick = m_PickState.m_Pick;
     if (m_nStep == 0) {
@@ -621,9 +644,8 @@ void CTParallelModify_P::Draw(CDC* dc) {
         return;
     }
     if (m_pWorkingLine) m_pWorkingLine->DrawPlacedWithNodes(m_nPickSize, dc, placement, g_MarkColor1, view);
-    dot(m_pRunStart);
-    for (CGDPPoint* p : m_FollowersBefore) dot(p);
-    for (CGDPPoint* p : m_FollowersAfter) dot(p);
+    // Every node of the run, its fixed ends and the moving point too.
+    for (CGDPPoint* p : WorkingRunPoints()) dot(p);
     CTKSTool::Draw(dc);
     DrawAxisLockLine(dc);
 }

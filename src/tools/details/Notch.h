@@ -106,6 +106,13 @@ public:
     // notch on a border or inner border, a seam-line notch on a seam line or
     // inner seam line. Null without a line or a curve of two control points.
     CGNotchBase* AddNotchWhereLineEnds(CGAssistantCurve* line, int end, const CNotchLineEnd& crossing);
+    // A notch on the border or inner border nearest the end node of the
+    // assistant line, where the line crosses it or, carried on straight,
+    // meets it within 20 mm: on the curve's control point within 3 mm of
+    // there, else on a point put in where the line ends on the curve in each
+    // size; the point becomes a grading point. Null for an inner node or
+    // nothing within reach.
+    CGNotch* AddNotchAtLineEnd(CGAssistantCurve* line, CGDCtrlPoint* node);
     // The end of an assistant line within the pick radius of the cursor
     // (view point) on the shown pieces in the size, as a border-crossing
     // record when a border or inner border is under the cursor too; else the ends the thirds rule chooses on a line under the cursor.

@@ -71,6 +71,29 @@ CPointList ClosedOutline(CGPCurve* curve, int size) {
     return out;
 }
 
+// An assistant line's polyline in a size, closed when the line is.
+CPointList LinePolyline(CGDPLine* line, int size) {
+    CPointList q;
+    line->BuildSizePolyline(size, &q);
+    if (line->IsClosed() && q.GetCount() > 2) CloseRing(&q);
+    return q;
+}
+
+// Where the line carried on straight past its end (0 the first, 1 the last)
+// meets the ring: the crossings of the ray from the end through the point
+// 1 mm beyond it.
+CPointList CrossingsBeyondEnd(int u, const CPointList& q, int end, const CPointList& ring) {
+    CPointList hits;
+    if (q.GetCount() < 2 || ring.GetCount() < 2) return hits;
+    const CPoint e = end == 0 ? q.GetHead() : q.GetTail();
+    double length = 0.0;
+    PolylineLengthEx(q, length);
+    CPoint beyond;
+    PointAtDistanceFromPosExtend(u, q, q.GetHeadPosition(), end == 0 ? -u : length + u, beyond);
+    if (beyond == e || IntersectRayPolyline(e.x, e.y, beyond.x, beyond.y, ring, hits) <= 0) hits.RemoveAll();
+    return hits;
+}
+
 }  // namespace
 
 CCtrlPointList SegmentCtrlPoints(const CLineRef& segment) {
@@ -292,9 +315,7 @@ CGNotchBase* CTNotch::AddNotchWhereLineEnds(CGAssistantCurve* assist, int end, c
     for (int s = 0; s < n; ++s) {
         CPoint& x = ends[static_cast<std::size_t>(s)];
         x = probe->GetPos(s);
-        CPointList q;
-        line->BuildSizePolyline(s, &q);
-        if (line->IsClosed() && q.GetCount() > 2) CloseRing(&q);
+        const CPointList q = LinePolyline(line, s);
         const CPointList ring = ClosedOutline(curve, s);
         if (q.GetCount() < 2 || ring.GetCount() < 2) continue;
         const CPoint e = end == 0 ? q.GetHead() : q.GetTail();
@@ -302,14 +323,9 @@ CGNotchBase* CTNotch::AddNotchWhereLineEnds(CGAssistantCurve* assist, int end, c
             x = e;
             continue;
         }
-        double length = 0.0;
-        PolylineLengthEx(q, length);
-        CPoint beyond;
-        PointAtDistanceFromPosExtend(u, q, q.GetHeadPosition(), end == 0 ? -u : length + u, beyond);
-        CPointList hits;
+        const CPointList hits = CrossingsBeyondEnd(u, q, end, ring);
         int d = 0;
-        if (beyond != e && IntersectRayPolyline(e.x, e.y, beyond.x, beyond.y, ring, hits) > 0 && !hits.IsEmpty())
-            x = NearestPointInList(e.x, e.y, hits, d);
+        if (!hits.IsEmpty()) x = NearestPointInList(e.x, e.y, hits, d);
     }
     piece->DeleteCtrlPoint(probe);
     // Measured from the curve's control point nearest the press, the first on a tie.
@@ -348,6 +364,88 @@ CGNotchBase* CTNotch::AddNotchWhereLineEnds(CGAssistantCurve* assist, int end, c
     attributes.output = g_NotchCommand;
     notch->SetNotchAttributes(attributes);
     notch->SetByDistance(curve, reference->m_pPoint, distances, 1, 0, g_MultiNotchOneWay);
+    notch->SetModified(-1);
+    Redraw();
+    return notch;
+}
+
+CGNotch* CTNotch::AddNotchAtLineEnd(CGAssistantCurve* assist, CGDCtrlPoint* node) {
+    CGStyle* style = GetStyle();
+    CGDPLine* line = assist ? assist->GetLine() : nullptr;
+    CGPattern* piece = assist ? assist->GetPattern() : nullptr;
+    if (!style || !line || !piece || !node || !node->m_pPoint) return nullptr;
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    if (nodes.IsEmpty()) return nullptr;
+    const int end = node == nodes.GetHead() ? 0 : node == nodes.GetTail() ? 1 : -1;
+    if (end < 0) return nullptr;
+    const int n = style->GetSizeCount();
+    const int b = style->GetBaseSizeIndex();
+    const int u = style->GetUnitsPerMM();
+    // The border or inner border nearest the line's end, the first of equals.
+    std::vector<CGPCurve*> candidates;
+    CGPPrimitive* found = nullptr;
+    if (piece->FindInSize(b, PK_BORDER, &found))
+        if (auto* border = dynamic_cast<CGPCurve*>(found)) candidates.push_back(border);
+    for (found = nullptr; piece->FindNextInSize(b, PK_INNER_BORDER, &found);)
+        if (auto* inner = dynamic_cast<CGPCurve*>(found)) candidates.push_back(inner);
+    CGPCurve* curve = nullptr;
+    double nearest = 0.0;
+    for (CGPCurve* c : candidates) {
+        const double d = PointToPolylineDistance(node->m_pPoint->GetPos(b), ClosedOutline(c, b));
+        if (!curve || d < nearest) {
+            curve = c;
+            nearest = d;
+        }
+    }
+    if (!curve || curve->GetCtrlPointCount() < 2) return nullptr;
+    // In a size: where the line crosses the curve or, carried on straight
+    // past its end, meets it; and the line's end there.
+    auto crossingsIn = [&](int s, CPoint* e) {
+        const CPointList q = LinePolyline(line, s);
+        const CPointList ring = ClosedOutline(curve, s);
+        CPointList out;
+        if (q.GetCount() < 2 || ring.GetCount() < 2) return out;
+        *e = end == 0 ? q.GetHead() : q.GetTail();
+        IntersectPolylines(q, ring, out);
+        out.AddTail(CrossingsBeyondEnd(u, q, end, ring));
+        return out;
+    };
+    CPoint e;
+    const CPointList crossings = crossingsIn(b, &e);
+    if (crossings.IsEmpty()) return nullptr;
+    int d = 0;
+    const CPoint x = NearestPointInList(e.x, e.y, crossings, d);
+    if (ExactDistance(x, e) > 20.0 * u) return nullptr;
+    // A control point within 3 mm takes the notch; else one is put in where
+    // the line ends on the curve in each size.
+    CGPCtrlPoint* reference = nullptr;
+    double closest = 0.0;
+    for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) {
+        CGPCtrlPoint* cp = curve->GetNextCtrlPoint(pos);
+        if (!cp->m_pPoint) continue;
+        const double away = ExactDistance(cp->m_pPoint->GetPos(b), x);
+        if (!reference || away < closest) {
+            reference = cp;
+            closest = away;
+        }
+    }
+    if (!reference || closest >= 3.0 * u) {
+        std::vector<CPoint> ends(static_cast<std::size_t>(n), x);
+        for (int s = 0; s < n; ++s) {
+            CPoint es;
+            const CPointList hits = s == b ? CPointList() : crossingsIn(s, &es);
+            if (!hits.IsEmpty()) ends[static_cast<std::size_t>(s)] = NearestPointInList(x.x, x.y, hits, d);
+        }
+        reference = InsertPointAtSizes(b, curve, ends);
+        if (!reference) return nullptr;
+    }
+    reference->m_bGrading = 1;
+    curve->SetModified(-1);
+    CGNotch* notch = NewNotchOn(curve);
+    // The angle setting as it stands, on an inner border too.
+    notch->SetNotchAttributes(DefaultNotchAttributes(nullptr));
+    notch->SetByUniformDistance(curve, reference->m_pPoint, 0, 1, std::abs(SettingToUnits(g_DoubleNotchSpacing)), 0);
     notch->SetModified(-1);
     Redraw();
     return notch;

@@ -572,6 +572,73 @@ TEST_F(MoveRotateModifyTest, TheDragTargetTakesTheShorterPartAndTheNearestCrossi
     }
 }
 
+// With Shift over a seam crossed by two member lines near the cursor, the
+// pick lands where the first member (in the order the members were taken)
+// crosses the seam, even when the second member crosses it nearer.
+TEST_F(MoveRotateModifyTest, AShiftPickOnASeamTakesTheFirstCrossingMember) {
+    const double r = g_PickRadius * m_style->GetViewScale();
+    ASSERT_LT(r, 400.0);
+    // The front shoulder A(0, 0) to B(9000, 12000): direction d, normal n.
+    const double dx = 0.6, dy = 0.8, nx = -0.8, ny = 0.6;
+    auto at = [](double x, double y) { return CPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))); };
+    const CPoint cursor(4500, 6000);
+    // X1 0.7 r ahead of the cursor along the seam, X2 0.2 r behind it.
+    const double x1 = 4500 + 0.7 * r * dx, y1 = 6000 + 0.7 * r * dy;
+    const double x2 = 4500 - 0.2 * r * dx, y2 = 6000 - 0.2 * r * dy;
+    Line({Hidden(at(x1 - r * nx, y1 - r * ny)), Hidden(at(x1 + 6 * r * nx, y1 + 6 * r * ny))});
+    Line({Hidden(at(x2 + r * nx, y2 + r * ny)), Hidden(at(x2 - 6 * r * nx, y2 - 6 * r * ny))});
+    Click(m_tool, {50000, 2000});
+    Click(m_tool, {3000, 4000});
+    ASSERT_EQ(m_tool.m_nStep, 4);
+    Click(m_tool, {54800, 13600});
+    const std::size_t front = m_tool.m_Groups[0].lineCopies.size();
+    Click(m_tool, at(x1 + 5 * r * nx, y1 + 5 * r * ny), MK_SHIFT);  // the farther crossing first
+    Click(m_tool, at(x2 - 5 * r * nx, y2 - 5 * r * ny), MK_SHIFT);
+    ASSERT_EQ(m_tool.m_Groups[0].lineCopies.size(), front + 2);
+    RightClick(m_tool, {70000, 70000});
+    ASSERT_EQ(m_tool.m_nStep, 0);
+    m_tool.OnMouseMove(MK_SHIFT, Px(cursor));
+    const CPickInfo& pick = m_tool.m_PickState.m_Pick;
+    ASSERT_TRUE(IsOnLinePick(pick.m_nKind));
+    ExpectNear(pick.m_pt, at(x1, y1), 3);
+    // Without Shift the seam under the cursor is hit where it lies.
+    m_tool.OnMouseMove(0, Px(cursor));
+    ASSERT_TRUE(IsOnLinePick(pick.m_nKind));
+    ExpectNear(pick.m_pt, cursor, 3);
+}
+
+// Hovering the joined view: a point on a seam shows the seam's part up to
+// the point (what a re-match would measure) with the X mark; a point on a
+// member line shows the line and the X mark but no part of it.
+TEST_F(MoveRotateModifyTest, OnlyASeamShowsItsPartUnderTheCursor) {
+    JoinShoulders();
+    CMarkProbe<CTMoveRotateModify> probe;
+    const CPickInfo& pick = m_tool.m_PickState.m_Pick;
+    const struct {
+        const char* name;
+        CPoint at;
+        bool seam;
+    } cases[] = {{"a seam", {6000, 8000}, true}, {"a member line", {11500, 4500}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Move(m_tool, c.at);
+        ASSERT_EQ(pick.m_nKind, PICK_ON_LINE);
+        ASSERT_GE(pick.m_Line1.m_Polyline.GetCount(), 2);
+        auto* line = dynamic_cast<CGDPLine*>(pick.m_pElement);
+        ASSERT_NE(line, nullptr);
+        const CMoveRotatePair& g = m_tool.m_Groups[static_cast<std::size_t>(m_tool.m_HotGroup)];
+        EXPECT_EQ(line == g.side1.lineCopy || line == g.side2.lineCopy, c.seam);
+        CRecordingDC drawn, part, highlight, mark;
+        m_tool.Draw(&drawn);
+        probe.DrawPointList(nullptr, &part, pick.m_Line1.m_Polyline, 0, ToolLineWidth(), g_MarkColor1);
+        probe.HighlightDraftElement(&highlight, line, g_MarkColor1);
+        probe.DrawXMark(nullptr, &mark, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 5);
+        EXPECT_EQ(DrawsWithin(drawn, part), c.seam);
+        EXPECT_TRUE(DrawsWithin(drawn, highlight));
+        EXPECT_TRUE(DrawsWithin(drawn, mark));
+    }
+}
+
 TEST_F(MoveRotateModifyTest, TheDragTargetShowsWhatTheNodeLandsOn) {
     JoinShoulders();
     Press(m_tool, {15000, 4000});

@@ -14,6 +14,22 @@
 #include "platform/ResourceStrings.h"
 #include "tools/adjust/ParallelModify.h"
 
+namespace {
+
+// Which of the positions (a line's nodes) the drawing shows by a dot.
+std::vector<bool> DottedNodes(const CRecordingDC& drawn, CGPattern* piece, const std::vector<CPoint>& nodes) {
+    std::vector<bool> out;
+    CMarkProbe<CTParallelModify_P> probe;
+    for (CPoint at : nodes) {
+        CRecordingDC dot;
+        probe.DrawDotMark(piece, &dot, at.x, at.y, g_MarkColor1, g_PointDotSize);
+        out.push_back(DrawsWithin(drawn, dot));
+    }
+    return out;
+}
+
+}  // namespace
+
 class ParallelModifyTest : public ModifyPointTest {
 protected:
     void SetUp() override {
@@ -436,5 +452,27 @@ TEST_F(ParallelModifyTest, APieceRunShowsItsNodesAndTheWorkingLineItsOwn) {
     m_parallel.Draw(&dragged);
     m_piece.m_pWorkingLine->DrawPlacedWithNodes(1, &working, piece->GetPlacement(), g_MarkColor1, view);
     EXPECT_TRUE(DrawsWithin(dragged, working));
+    // Dots at the working line's nodes from the run start through the moving
+    // point to the run end (the line's last node), none before the run.
+    EXPECT_EQ(DottedNodes(dragged, piece, Positions(m_piece.m_pWorkingLine, 1)), (std::vector<bool>{false, true, true, true}));
+    m_parallel.Cancel();
+}
+
+// A border run between two corners goes forward round the outline, across
+// its start: the drag dots the corners from the first picked to the second
+// and leaves the one behind the run without a dot.
+TEST_F(ParallelModifyTest, ABorderRunIsDottedForwardAcrossTheOutlinesStart) {
+    CGPattern* piece = Piece({{0, 0}, {9000, 0}, {9000, 9000}, {0, 9000}}, {40000, 0});
+    Press(m_parallel, PieceAt(piece, {9000, 9000}));
+    Release(m_parallel, PieceAt(piece, {0, 0}));
+    ASSERT_EQ(m_parallel.GetHelper(), &m_piece);
+    ASSERT_EQ(m_piece.m_nStep, 1);
+    Click(m_parallel, PieceAt(piece, {0, 9000}));
+    Move(m_parallel, PieceAt(piece, {-500, 9500}));
+    ASSERT_EQ(m_piece.m_nStep, 2);
+    ASSERT_NE(m_piece.m_pWorkingLine, nullptr);
+    CRecordingDC dragged;
+    m_parallel.Draw(&dragged);
+    EXPECT_EQ(DottedNodes(dragged, piece, Positions(m_piece.m_pWorkingLine, 1)), (std::vector<bool>{true, false, true, true}));
     m_parallel.Cancel();
 }

@@ -555,6 +555,87 @@ TEST_F(NotchToolTest, NotchWhereAnAssistantLineEnds) {
     }
 }
 
+// A notch where an assistant line's end node meets the border: on the
+// border's control point within 3 mm of there (made a grading point), else
+// on a grading point put in where the line meets the border in each size;
+// nothing for an inner node or an end more than 20 mm from the border.
+TEST_F(NotchToolTest, ALineEndNotchSitsWhereTheLineMeetsTheBorder) {
+    const struct {
+        const char* name;
+        std::vector<CTestNode> line;
+        int node;                  // 0 first, 1 inner, 2 last
+        bool notch;
+        int ctrlPoint;             // the border's control point it rests on; -1 a new one
+        std::vector<CPoint> at;    // the notch per size
+    } cases[] = {
+        {"an inner node", {{{20000, 10000}}, {{24000, 10000}}, {{29000, 10000}}}, 1, false, -1, {}},
+        {"25 mm short of the border", {{{20000, 10000}}, {{27500, 10000}}}, 2, false, -1, {}},
+        {"2 mm from a curve point", {{{22000, 10000}}, {{22000, 1700}}}, 2, true, 3,
+         {{22000, 1500}, {22000, 1500}, {22000, 1500}}},
+        {"a graded first node 10 mm short", {{{29000, 12000}, {0, 500}}, {{20000, 12000}, {0, 500}}}, 0, true, -1,
+         {{30000, 11500}, {30000, 12000}, {30000, 12500}}},
+        {"crossing the border, ending 10 mm outside", {{{25000, 8000}}, {{31000, 8000}}}, 2, true, -1,
+         {{30000, 8000}, {30000, 8000}, {30000, 8000}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGAssistantCurve* line = AddPieceLine(PieceNow(), c.line);
+        CGDCtrlPointList nodes;
+        line->GetLine()->GetNodes(&nodes);
+        CGDCtrlPoint* node = c.node == 0 ? nodes.GetHead() : c.node == 2 ? nodes.GetTail() : nodes.GetAt(nodes.FindIndex(1));
+        CGPCurve* border = BorderNow();
+        const int points = border->GetCtrlPointCount();
+        const std::size_t notches = Items<CGNotch>().size();
+        CGNotch* notch = m_tool.AddNotchAtLineEnd(line, node);
+        if (!c.notch) {
+            EXPECT_EQ(notch, nullptr);
+            EXPECT_EQ(Items<CGNotch>().size(), notches);
+            EXPECT_EQ(border->GetCtrlPointCount(), points);
+            continue;
+        }
+        ASSERT_NE(notch, nullptr);
+        EXPECT_EQ(Items<CGNotch>().size(), notches + 1);
+        const CNotchPlacement p = PlacementOf(notch);
+        EXPECT_EQ(p.curve, border);
+        EXPECT_EQ(p.distances, std::vector<int>(3, 0));
+        EXPECT_EQ(p.count, 1);
+        EXPECT_EQ(p.oneWay, 0);
+        EXPECT_EQ(border->GetCtrlPointCount(), points + (c.ctrlPoint < 0 ? 1 : 0));
+        CGPCtrlPoint* rest = nullptr;
+        for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;)
+            if (CGPCtrlPoint* cp = border->GetNextCtrlPoint(pos); cp->m_pPoint == p.pointA) rest = cp;
+        ASSERT_NE(rest, nullptr);
+        if (c.ctrlPoint >= 0) {
+            EXPECT_EQ(p.pointA, Corner(c.ctrlPoint));
+        }
+        EXPECT_EQ(rest->m_bGrading, 1);
+        for (int s = 0; s < 3; ++s) {
+            const CPoint want = c.at[static_cast<std::size_t>(s)];
+            EXPECT_NEAR(notch->LocateOnCurve(s).x, want.x, 3) << "size " << s;
+            EXPECT_NEAR(notch->LocateOnCurve(s).y, want.y, 3) << "size " << s;
+        }
+    }
+}
+
+// The notch goes on the nearer of the border and an inner border, with the
+// angle setting as it stands (not turned for the inner border).
+TEST_F(NotchToolTest, ALineEndNotchTakesTheNearestBorderOrInnerBorder) {
+    CGInnerBorder* inner = AddInnerBorder(PieceNow(), {{24000, 12000}, {28000, 12000}, {28000, 18000}, {24000, 18000}});
+    CGAssistantCurve* line = AddPieceLine(PieceNow(), {{{15000, 15000}}, {{23000, 15000}}});
+    CGDCtrlPointList nodes;
+    line->GetLine()->GetNodes(&nodes);
+    CGNotch* notch = m_tool.AddNotchAtLineEnd(line, nodes.GetTail());
+    ASSERT_NE(notch, nullptr);
+    EXPECT_EQ(notch->GetCurve(), inner);
+    EXPECT_EQ(inner->GetCtrlPointCount(), 5);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_NEAR(notch->LocateOnCurve(s).x, 24000, 3) << "size " << s;
+        EXPECT_NEAR(notch->LocateOnCurve(s).y, 15000, 3) << "size " << s;
+    }
+    EXPECT_DOUBLE_EQ(notch->GetNotchAttributes().angle, DefaultNotchAttributes(nullptr).angle);
+    EXPECT_NE(notch->GetNotchAttributes().angle, DefaultNotchAttributes(inner).angle);
+}
+
 // An assistant line ending on a seam line (outer or inner) gets a seam-line
 // notch there in every size, on that seam line, measured from its control
 // point nearest the press, and no end flag; the border keeps no notch.
