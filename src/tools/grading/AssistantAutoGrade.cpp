@@ -367,11 +367,6 @@ std::vector<CGDPPoint*> EndPointsOf(const std::vector<CAssistEndLink>& links) {
     return points;
 }
 
-// A point's own copy carries its numeric attribute along with its positions.
-void KeepAttribute(CGDPPoint* copy, const CGDPPoint* point) {
-    if (copy) copy->SetAttrValue(point->GetAttrValue());
-}
-
 void SetEnd(CGAssistantCurve* curve, int end, const CAssistantEnd& value) {
     CAssistantEnd first, last;
     curve->GetParams(&first, &last);

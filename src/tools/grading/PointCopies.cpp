@@ -3,6 +3,10 @@
 #include "model/elements/GDPLine.h"
 #include "model/piece/GPattern.h"
 
+void KeepAttribute(CGDPPoint* copy, const CGDPPoint* point) {
+    if (copy && point) copy->SetAttrValue(point->GetAttrValue());
+}
+
 std::vector<CGDPLine*> PieceLines(const CGPattern* piece) {
     std::vector<CGDPLine*> lines;
     for (POSITION pos = piece ? piece->GetFirstCtrlPointPosition() : nullptr; pos;)

@@ -34,6 +34,9 @@ CGDPPoint* GiveOwnCopy(CGPattern* piece, CGStyle* style, CGDPPoint* q, const std
 
 class CGDPLine;
 
+// A point's own copy carries its numeric attribute along with its positions.
+void KeepAttribute(CGDPPoint* copy, const CGDPPoint* point);
+
 // The design lines of the piece.
 std::vector<CGDPLine*> PieceLines(const CGPattern* piece);
 // Of the lines, those that merely pass through the point (nodes that are no

@@ -16,6 +16,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
+#include "tools/grading/PointCopies.h"
 #include "tools/select/SelectInternals.h"
 
 #include <algorithm>
@@ -363,7 +364,10 @@ int CTPointSegmentGrade::SplitOffPointUser(const std::vector<CGPPrimitive*>& pri
     }
     if (!owner) return 0;
     CGPattern* piece = point->GetOwnerPattern();
-    if (!*copy) *copy = CloneDesignPoint(piece, point);
+    if (!*copy) {
+        *copy = CloneDesignPoint(piece, point);
+        KeepAttribute(*copy, point);
+    }
     CGDPPoint* q = *copy;
     if (!q) return 0;
     for (CGPPrimitive* other : primitives) {

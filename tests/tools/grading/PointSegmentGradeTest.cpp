@@ -160,6 +160,7 @@ TEST_F(PointSegmentGradeTest, ABorderHoldingThePointAsAPlainPointKeepsItsShape) 
     CGPCtrlPoint* cp = border->GetCtrlPointByIndex(3);
     cp->m_bGrading = 0;
     CGDPPoint* shared = cp->m_pPoint;
+    shared->SetAttrValue(2.5);
     auto* mark = new CGPointMark(piece);
     mark->SetPoint(shared);
     piece->AddPrimitive(mark);
@@ -176,6 +177,7 @@ TEST_F(PointSegmentGradeTest, ABorderHoldingThePointAsAPlainPointKeepsItsShape) 
     EXPECT_EQ(SizePositions(shared), (std::vector<CPoint>{{3500, 6000}, {4000, 6000}, {4500, 6000}}));
     EXPECT_NE(cp->m_pPoint, shared) << "the border stands on a copy";
     EXPECT_EQ(SizePositions(cp->m_pPoint), (std::vector<CPoint>{{4000, 6000}, {4000, 6000}, {4000, 6000}}));
+    EXPECT_EQ(cp->m_pPoint->GetAttrValue(), 2.5) << "the copy carries the point's attribute";
     for (int s = 0; s < 3; ++s) {
         CPointList now;
         border->GetPolyline(s, &now);
