@@ -414,7 +414,13 @@ void GradeBorder(CGPCurve* border, CParallelGradeSegments& segments) {
             if (p && std::find(shared.begin(), shared.end(), p) == shared.end()) shared.push_back(p);
     }
     const std::vector<CGDPLine*> lines = PieceLines(piece);
-    for (CGDPPoint* p : shared) GivePassingLinesOwnCopy(piece, p, lines, primitives);
+    // The lines hold a fresh point: shown and white, not in the look of the
+    // border point it was taken from.
+    for (CGDPPoint* p : shared)
+        if (CGDPPoint* copy = GivePassingLinesOwnCopy(piece, p, lines, primitives)) {
+            copy->SetColor(RGB(255, 255, 255));
+            copy->SetVisible(1);
+        }
     // Grading moves the border's points in the other sizes: its seam-line copy
     // follows them there rather than being dropped.
     CSeamLineFollower seamLine;

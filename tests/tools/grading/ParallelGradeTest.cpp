@@ -348,6 +348,8 @@ TEST_F(ParallelGradeTest, WhatRestsOnTheBorderFollowsOrKeepsItsShape) {
     CGAssistantCurve* passing = PieceLine(piece, {{4000, 0}, {3000, 1000}}, same);
     CGAssistantCurve* following = PieceLine(piece, {{4000, 0}, {3500, 1500}}, same);
     CGDPPoint* corner = Corner(piece, 1);
+    corner->SetColor(RGB(0, 0, 255));
+    corner->SetVisible(0);
     for (CGAssistantCurve* curve : {passing, following}) {
         CGDCtrlPointList nodes;
         curve->GetLine()->GetNodes(&nodes);
@@ -365,6 +367,8 @@ TEST_F(ParallelGradeTest, WhatRestsOnTheBorderFollowsOrKeepsItsShape) {
     ExpectNearPoint(corner->GetPos(0), {4000, -500}, "corner");
     CGDPPoint* kept = NodePoints(passing->GetLine())[0];
     EXPECT_NE(kept, corner);
+    EXPECT_EQ(kept->GetColor(), RGB(255, 255, 255)) << "the passing line's copy is white";
+    EXPECT_TRUE(kept->IsVisible()) << "and shown";
     for (int s = 0; s < 3; ++s) ExpectNearPoint(kept->GetPos(s), {4000, 0}, "passing line, size " + std::to_string(s));
     EXPECT_EQ(NodePoints(following->GetLine())[0], corner);
     CheckModelInEverySize();
