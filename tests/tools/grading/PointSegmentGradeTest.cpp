@@ -211,6 +211,30 @@ TEST_F(PointSegmentGradeTest, AnElementOnAPlainBorderPointGoesBeforeThePoint) {
     CheckModelInEverySize();
 }
 
+// Shift puts the assistant curves' grade points first: of a border grade
+// point under the cursor and a curve's grade point just beside it, Shift
+// grades the curve's, a plain click the border's.
+TEST_F(PointSegmentGradeTest, ShiftTakesTheAssistantCurvesGradePointFirst) {
+    CGPattern* piece = Piece({{0, 0}, {8000, 0}, {8000, 6000}, {4000, 6000}, {0, 6000}}, {40000, 0});
+    SetSizes(Corner(piece, 1), {7000, 0}, {8000, 0}, {9000, 0});
+    CGDPPoint* onBorder = Corner(piece, 3);
+    CGAssistantCurve* assist =
+        AddPieceLine(piece, {{{4040, 5960}, {0, 0}, NODE_CORNER, 1}, {{4040, 4000}, {0, 0}, NODE_CORNER, 1}});
+    CGDPPoint* onCurve = NodePoints(assist->GetLine())[0];
+    ClickAt(piece, {0, 0});
+    ClickAt(piece, {8000, 0});
+    ASSERT_EQ(m_tool.GetStep(), 2);
+
+    ClickAt(piece, {4000, 6000}, MK_SHIFT | MK_CONTROL);
+    EXPECT_EQ(SizePositions(onCurve), (std::vector<CPoint>{{3535, 5960}, {4040, 5960}, {4545, 5960}}));
+    EXPECT_EQ(SizePositions(onBorder), (std::vector<CPoint>{{4000, 6000}, {4000, 6000}, {4000, 6000}}));
+    ASSERT_EQ(m_tool.GetStep(), 2);
+    ClickAt(piece, {4000, 6000});
+    EXPECT_EQ(SizePositions(onBorder), (std::vector<CPoint>{{3500, 6000}, {4000, 6000}, {4500, 6000}}));
+    EXPECT_EQ(SizePositions(onCurve), (std::vector<CPoint>{{3535, 5960}, {4040, 5960}, {4545, 5960}}));
+    CheckModelInEverySize();
+}
+
 // One grade point and a click on the border straight below it: the second
 // end lies, in every size, where the vertical through the first end of that
 // size crosses that size's border; the tool keeps it (the piece gets no
