@@ -451,6 +451,10 @@ void GradeCurve(CGAssistantCurve* curve, CParallelGradeSegments& segments) {
     }
     for (CGDPPoint* p : own) {
         CGDPPoint* copy = CloneDesignPoint(piece, p);
+        // The other users hold a fresh point, shown and white, as the
+        // border's passing lines do.
+        copy->SetColor(RGB(255, 255, 255));
+        copy->SetVisible(1);
         piece->ReplaceCtrlPoint(p, copy);
         line->ReplaceElement(copy, p);
         curve->ReplaceElement(copy, p);

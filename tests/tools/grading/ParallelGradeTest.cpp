@@ -183,6 +183,8 @@ TEST_F(ParallelGradeTest, AssistantCurveOffsetKeepsOtherLines) {
     CGDPPoint* replaced = nodes.GetHead()->m_pPoint;
     other->GetLine()->ReplaceElement(replaced, shared);
     nodes.GetHead()->m_nGrading = 0;
+    shared->SetColor(RGB(0, 0, 255));
+    shared->SetVisible(0);
     int pointsBefore = 0;
     for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos; piece->GetNextCtrlPoint(pos)) ++pointsBefore;
 
@@ -201,6 +203,8 @@ TEST_F(ParallelGradeTest, AssistantCurveOffsetKeepsOtherLines) {
     CGDPPoint* kept = NodePoints(other->GetLine())[0];
     EXPECT_NE(kept, points[1]);
     for (int s = 0; s < 3; ++s) ExpectNearPoint(kept->GetPos(s), {3000, 1000}, "kept " + std::to_string(s));
+    EXPECT_EQ(kept->GetColor(), RGB(255, 255, 255)) << "the copy is a fresh white point";
+    EXPECT_TRUE(kept->IsVisible());
     int pointsAfter = 0;
     for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos; piece->GetNextCtrlPoint(pos)) ++pointsAfter;
     EXPECT_EQ(pointsAfter, pointsBefore + 1) << "one copy for the passing line, none for unused points";
