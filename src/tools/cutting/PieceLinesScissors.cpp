@@ -398,7 +398,7 @@ CGPattern* CTScissors_I::Cut(UINT flags) {
                 scaffolding.push_back(part.m_pLine);
             }
         }
-    SaveUndo();
+    const bool pushed = SaveUndo() != 0;
     for (CGDPLine* line : scaffolding) old->AddCtrlPoint(line);
     CContourParts contour = m_ContourParts;
     CContourParts copies;
@@ -432,7 +432,12 @@ CGPattern* CTScissors_I::Cut(UINT flags) {
             }
     }
     contourlines::DeleteContourLines(style, copies);
-    if (!piece) return nullptr;
+    if (!piece) {
+        // Neither builder changed the style (a contour too small for three
+        // points): an entry left behind would undo nothing.
+        if (pushed) DropUndo();
+        return nullptr;
+    }
     piece->CopyAttributesFrom(old);
     int shown = 0;
     CPoint offset, centre;

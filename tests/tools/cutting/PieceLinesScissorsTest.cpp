@@ -176,6 +176,48 @@ TEST_F(PieceLinesScissors, ClosedAssistantLineIsWholeLines) {
     }
 }
 
+// A curved assistant line of three nodes that runs out and back round to its
+// own start closes a loop of whole lines, but its closing node is its first
+// one again: two border points. The right click makes no piece, and the
+// document and its undo list stay as they were.
+TEST_F(PieceLinesScissors, AContourTooSmallForAPieceLeavesNoUndoEntry) {
+    CGAssistantCurve* loop =
+        PieceLine(m_piece, {{600, 1000}, {1400, 1000}, {600, 1004}}, [](CPoint p, int, int) { return p; });
+    auto handle = [&](CPoint at) {
+        auto* point = new CGDPPoint(m_piece, 0, 0);
+        for (int s = 0; s < 3; ++s) point->SetPos(s, at.x, at.y);
+        m_piece->AddCtrlPoint(point);
+        return point;
+    };
+    CGDPLine* line = loop->GetLine();
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    for (CGDCtrlPoint* node : nodes) node->m_nType = NODE_CURVE;
+    nodes.GetHead()->m_pStartTangent = handle({800, 1500});
+    nodes.GetTail()->m_pEndTangent = handle({800, 500});
+    line->SetNodes(nodes);
+    loop->SetModified(-1);
+    for (int s = 0; s < 3; ++s) loop->Rebuild(s);
+    CPointList ring;
+    loop->GetPolyline(1, &ring);
+    CPoint far = ring.GetHead();
+    for (POSITION pos = ring.GetHeadPosition(); pos;) {
+        const CPoint p = ring.GetNext(pos);
+        if (p.y > far.y) far = p;
+    }
+    ASSERT_GT(far.y, 1100);
+    const std::vector<BYTE> before = Bytes();
+    Click(m_scissors, PieceAt(m_piece, far));
+    ASSERT_EQ(m_scissors.GetHelper(), &m_lines);
+    ASSERT_FALSE(m_lines.m_ContourParts.empty());
+    CContourParts contour = m_lines.m_ContourParts;
+    ASSERT_EQ(contourlines::UsesWholeLines(contour, 100), 1);
+    RightClick(m_scissors, PieceAt(m_piece, {1000, 1000}));
+    EXPECT_EQ(Pieces().size(), 1u);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(Bytes(), before);
+}
+
 // Clicking a border part twice removes it (and its line); Esc leaves the
 // piece as it was, without scaffolding.
 TEST_F(PieceLinesScissors, TogglingAndEscapeLeaveNoScaffolding) {
