@@ -218,6 +218,34 @@ TEST_F(PieceLinesScissors, AContourTooSmallForAPieceLeavesNoUndoEntry) {
     EXPECT_EQ(Bytes(), before);
 }
 
+// A point copied with a piece keeps its grading and belongs to the piece;
+// without one it joins the style's drafting points at its base place in
+// every size, with its colour and shown flag.
+TEST_F(PieceLinesScissors, CopyPointGoesToThePieceOrToTheDraftingArea) {
+    auto* source = new CGDPPoint(m_piece, 5, 1);
+    for (int s = 0; s < 3; ++s) source->SetPos(s, 700 + 100 * s, 300 - 10 * s);
+    m_piece->AddCtrlPoint(source);
+    const int base = m_style->GetBaseSizeIndex();
+    EXPECT_EQ(CTScissors_I::CopyPoint(m_piece, nullptr), nullptr);
+    EXPECT_EQ(CTScissors_I::CopyPoint(nullptr, nullptr), nullptr);
+
+    CGDPPoint* inPiece = CTScissors_I::CopyPoint(m_piece, source);
+    ASSERT_NE(inPiece, nullptr);
+    EXPECT_NE(m_piece->FindCtrlPoint(inPiece), nullptr);
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(inPiece->GetPos(s), source->GetPos(s)) << s;
+
+    CGDPPoint* drafted = CTScissors_I::CopyPoint(nullptr, source);
+    ASSERT_NE(drafted, nullptr);
+    EXPECT_NE(drafted, source);
+    EXPECT_EQ(m_piece->FindCtrlPoint(drafted), nullptr);
+    const std::vector<CGDPPoint*> points = StyleElements<CGDPPoint>();
+    EXPECT_NE(std::find(points.begin(), points.end(), drafted), points.end());
+    EXPECT_EQ(drafted->GetColor(), 5);
+    EXPECT_EQ(drafted->IsVisible(), 1);
+    ASSERT_EQ(drafted->GetPosCount(), 3);
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(drafted->GetPos(s), source->GetPos(base)) << s;
+}
+
 // Clicking a border part twice removes it (and its line); Esc leaves the
 // piece as it was, without scaffolding.
 TEST_F(PieceLinesScissors, TogglingAndEscapeLeaveNoScaffolding) {
