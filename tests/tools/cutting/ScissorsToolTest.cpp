@@ -1021,6 +1021,27 @@ TEST_F(ScissorsTool, CompletionBandLightsOtherPiecesMarks) {
     EXPECT_TRUE(m_completion.m_PieceItems.empty());
 }
 
+// Over the point of another piece's point mark the completion lights the
+// mark itself, as a click there takes the mark.
+TEST_F(ScissorsTool, CompletionLightsTheMarkAtItsPoint) {
+    CGPattern* target = Piece({{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}});
+    CGPattern* source = Piece({{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}}, CPoint(-20000, 0));
+    CGPointMark* mark = AddPieceMark(source, {2000, 2000});
+    m_completion.Activate();
+    m_completion.SetTargetPiece(target);
+    m_completion.OnMouseMove(0, source->PatternToScreen(2000, 2000));
+    const CPickInfo& pick = m_completion.m_PickState.m_Pick;
+    EXPECT_EQ(pick.m_nKind, PICK_PIECE_ELEMENT);
+    EXPECT_EQ(pick.m_pHost, mark);
+    CRecordingDC drawn, lit;
+    m_completion.Draw(&drawn);
+    CMarkProbe<CTScissors_A>().HighlightPrimitive(&lit, mark, pick.m_nSize, true);
+    EXPECT_TRUE(DrawsWithin(drawn, lit));
+    m_completion.OnLButtonDown(MK_LBUTTON, source->PatternToScreen(2000, 2000));
+    EXPECT_EQ(m_completion.m_PieceItems, std::vector<CGPPrimitive*>{mark});
+    EXPECT_EQ(m_completion.m_nStep, 0);
+}
+
 // Point marks and texts of another piece: a click toggles them, the right
 // click carries them over through both placements; a mark where the target
 // has one is skipped, a text always goes; the text turns by the difference
