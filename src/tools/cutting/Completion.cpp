@@ -566,10 +566,12 @@ CGAssistantCurve* CTScissors_A::CopyPieceLine(const CLineRef& record) {
     auto isOld = [&](const CGDPPoint* p) { return std::find(before.begin(), before.end(), p) != before.end(); };
     CGDCtrlPointList nodes;
     // A segment the part runs from end to end (within the round trip's few
-    // units) is copied node for node; a cut one keeps its nodes' values.
+    // units) is copied node for node; a cut one keeps its nodes' values, and
+    // a cut arc the key points nearest to the part's own shape.
     CPartRules rules;
     rules.m_dWholeEnds = kSnapUnits;
     rules.m_bKeepNodeValues = true;
+    rules.m_bPartArcKeys = true;
     BuildLinePartNodes(base, sourceLine, part, &nodes, target, rules);
     if (nodes.GetCount() < 2) {
         for (CGDCtrlPoint* n : nodes) {

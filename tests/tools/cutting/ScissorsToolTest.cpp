@@ -1156,6 +1156,74 @@ TEST_F(ScissorsTool, CompletionKeepsTheValuesOfTheNodesACutCurveRunsThrough) {
     CheckModelInEverySize();
 }
 
+// A circle of another piece cut by the target's top edge (its first node
+// cut away) comes over as an arc through three key points: of the two nodes
+// the part runs over, the one beside the longer end span stays.
+TEST_F(ScissorsTool, CompletionCutArcKeepsThePartsOwnKeyPoints) {
+    const double degree = 3.14159265359 / 180.0;
+    const CPoint centre(5000, 1200);
+    const double r = 1500.0;
+    auto onCircle = [&](double angle) {
+        return CPoint(centre.x + static_cast<int>(std::lround(r * std::cos(angle * degree))),
+                      centre.y + static_cast<int>(std::lround(r * std::sin(angle * degree))));
+    };
+    const struct {
+        const char* what;
+        double nodes[3];  // degrees; the target's top edge cuts the circle at 233 and 307
+    } cases[] = {
+        {"the span at the first node longer", {270, 60, 150}},
+        {"the span at the second node longer", {270, 30, 120}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGPattern* target = Piece({{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}});
+        CGPattern* source = Piece({{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}}, CPoint(-20000, 0));
+        auto inSource = [&](CPoint p) {
+            const CPoint work = PatternToWorkPoint(target, p.x, p.y);
+            return WorkToPatternPoint(source, work.x, work.y);
+        };
+        std::vector<CTestNode> spec;
+        for (double a : c.nodes) spec.push_back({inSource(onCircle(a)), {}, NODE_ARC, 0});
+        CGAssistantCurve* circle = AddPieceLine(source, spec);
+        circle->GetLine()->SetClosed(1);
+        circle->GetLine()->Invalidate();
+        circle->SetModified(-1);
+        for (int s = 0; s < 3; ++s) circle->Rebuild(s);
+        m_completion.Activate();
+        m_completion.SetTargetPiece(target);
+        CPointList polyline;
+        circle->GetLine()->BuildSizePolyline(1, &polyline);
+        const CPoint wanted = inSource(onCircle(45));
+        CPoint nearest = polyline.GetHead();
+        for (CPoint p : polyline)
+            if (PointDistance(p, wanted) < PointDistance(nearest, wanted)) nearest = p;
+        const CPoint onLine = source->PatternToScreen(nearest.x, nearest.y);
+        m_completion.OnMouseMove(0, onLine);
+        m_completion.OnLButtonDown(MK_LBUTTON, onLine);
+        m_completion.OnLButtonUp(0, onLine);
+        ASSERT_EQ(m_completion.m_PieceLineParts.size(), 1u);
+        const CPointList part = m_completion.m_PieceLineParts.front().m_Polyline;
+        auto span = [&](double angle) {
+            const CPoint n = inSource(onCircle(angle));
+            return std::min(PointDistance(n, part.GetHead()), PointDistance(n, part.GetTail()));
+        };
+        const CPoint kept = onCircle(span(c.nodes[1]) > span(c.nodes[2]) ? c.nodes[1] : c.nodes[2]);
+        CGAssistantCurve* copy = ApplyGivesOneLine(target, Bytes());
+        ASSERT_NE(copy, nullptr);
+        CGDCtrlPointList nodes;
+        copy->GetLine()->GetNodes(&nodes);
+        ASSERT_EQ(nodes.GetCount(), 3);
+        const CGDCtrlPoint* middle = nodes.GetAt(nodes.FindIndex(1));
+        EXPECT_EQ(middle->m_nType, NODE_ARC);
+        EXPECT_LE(PointDistance(middle->m_pPoint->GetPos(1), kept), 2.0);
+        EXPECT_EQ(copy->GetLine()->IsClosed(), 0);
+        m_completion.Deactivate();
+        m_bytes.m_entries.clear();
+        m_style->DeletePattern(target);
+        m_style->DeletePattern(source);
+    }
+}
+
 // A part of another piece's assistant line, that piece turned by 90 degrees:
 // the copy shows where the part showed in the work area in every size, the
 // end on the target's border follows it, a second click lets the part go,
