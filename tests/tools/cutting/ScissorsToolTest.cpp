@@ -101,6 +101,19 @@ protected:
             Click(m_scissors, CPoint(a.x + (b.x - a.x) / 3, a.y + (b.y - a.y) / 3));
         }
     }
+    // A completion click on another piece's assistant line at its sample
+    // nearest to the place (in the source's own frame).
+    void ClickPieceLineNear(CGAssistantCurve* line, CPoint wanted) {
+        CPointList polyline;
+        line->GetLine()->BuildSizePolyline(1, &polyline);
+        CPoint nearest = polyline.GetHead();
+        for (CPoint p : polyline)
+            if (PointDistance(p, wanted) < PointDistance(nearest, wanted)) nearest = p;
+        const CPoint onLine = line->GetPattern()->PatternToScreen(nearest.x, nearest.y);
+        m_completion.OnMouseMove(0, onLine);
+        m_completion.OnLButtonDown(MK_LBUTTON, onLine);
+        m_completion.OnLButtonUp(0, onLine);
+    }
     // The completion's right click in the target writes one undo entry (the
     // bytes of before) and gives the target one assistant line, returned.
     CGAssistantCurve* ApplyGivesOneLine(CGPattern* target, const std::vector<BYTE>& before) {
@@ -1123,16 +1136,7 @@ TEST_F(ScissorsTool, CompletionKeepsTheValuesOfTheNodesACutCurveRunsThrough) {
     kept->m_pPoint->SetAttrValue(2.5);
     m_completion.Activate();
     m_completion.SetTargetPiece(target);
-    CPointList polyline;
-    line->GetLine()->BuildSizePolyline(1, &polyline);
-    const CPoint wanted = inSource({6500, 3300});
-    CPoint nearest = polyline.GetHead();
-    for (CPoint p : polyline)
-        if (PointDistance(p, wanted) < PointDistance(nearest, wanted)) nearest = p;
-    const CPoint onLine = source->PatternToScreen(nearest.x, nearest.y);
-    m_completion.OnMouseMove(0, onLine);
-    m_completion.OnLButtonDown(MK_LBUTTON, onLine);
-    m_completion.OnLButtonUp(0, onLine);
+    ClickPieceLineNear(line, inSource({6500, 3300}));
     ASSERT_EQ(m_completion.m_PieceLineParts.size(), 1u);
     CGAssistantCurve* copy = ApplyGivesOneLine(target, Bytes());
     ASSERT_NE(copy, nullptr);
@@ -1191,16 +1195,7 @@ TEST_F(ScissorsTool, CompletionCutArcKeepsThePartsOwnKeyPoints) {
         for (int s = 0; s < 3; ++s) circle->Rebuild(s);
         m_completion.Activate();
         m_completion.SetTargetPiece(target);
-        CPointList polyline;
-        circle->GetLine()->BuildSizePolyline(1, &polyline);
-        const CPoint wanted = inSource(onCircle(45));
-        CPoint nearest = polyline.GetHead();
-        for (CPoint p : polyline)
-            if (PointDistance(p, wanted) < PointDistance(nearest, wanted)) nearest = p;
-        const CPoint onLine = source->PatternToScreen(nearest.x, nearest.y);
-        m_completion.OnMouseMove(0, onLine);
-        m_completion.OnLButtonDown(MK_LBUTTON, onLine);
-        m_completion.OnLButtonUp(0, onLine);
+        ClickPieceLineNear(circle, inSource(onCircle(45)));
         ASSERT_EQ(m_completion.m_PieceLineParts.size(), 1u);
         const CPointList part = m_completion.m_PieceLineParts.front().m_Polyline;
         auto span = [&](double angle) {
