@@ -8,6 +8,7 @@
 #include "geometry/Distances.h"
 #include "geometry/KeyPoints.h"
 #include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
 #include "geometry/RectMapping.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -244,6 +245,31 @@ void KeepNodeValues(int size, const CGDCtrlPointList& segmentNodes, CGDCtrlPoint
     }
 }
 
+// The three key points of a cut arc as a part carried into a piece takes
+// them: of four, the inner point beside the shorter end span goes (the third
+// when the last span is the shorter, else the second); of five, the second
+// and the fourth; two take the point at half the part's length between them.
+// More than five are left to the caller's rule.
+void PartArcKeys(const CPointList& samples, CPointList* keys) {
+    const auto at = [keys](int k) { return keys->GetAt(keys->FindIndex(k)); };
+    switch (keys->GetCount()) {
+    case 2: {
+        CPoint half;
+        PointAtDistanceFromPos(samples, samples.GetHeadPosition(), 0.5 * ExactPolylineLength(samples), half);
+        if (half != keys->GetHead() && half != keys->GetTail()) keys->InsertAfter(keys->GetHeadPosition(), half);
+        break;
+    }
+    case 4:
+        keys->RemoveAt(keys->FindIndex(PointDistance(at(2), at(3)) < PointDistance(at(0), at(1)) ? 2 : 1));
+        break;
+    case 5:
+        keys->RemoveAt(keys->FindIndex(3));
+        keys->RemoveAt(keys->FindIndex(1));
+        break;
+    default: break;
+    }
+}
+
 }  // namespace
 
 void CTKSTool::BuildSegmentPartNodes(int size, CGPattern* piece, const CPointList& segment,
@@ -288,6 +314,7 @@ void CTKSTool::BuildSegmentPartNodes(int size, CGPattern* piece, const CPointLis
     case SEG_ARC:
     case SEG_CIRCLE:
         FilterPolylinePoints(samples, positions, &keys);
+        if (rules.m_bPartArcKeys && samples.GetCount() >= 3) PartArcKeys(samples, &keys);
         while (keys.GetCount() > 3) keys.RemoveAt(keys.FindIndex(1));
         if (keys.GetCount() == 2) InsertFarthestKeyPoint(samples, keys);
         // A part of a circle that does not close is an arc through three

@@ -24,10 +24,15 @@
 // its end; a line carried into a piece takes it whole when the lengths
 // differ by less than a tolerance, or when its ends lie within one of the
 // segment's, and its rebuilt nodes keep what the nodes they stand on held.
+// A cut arc keeps three key points: by default the first, the last and the
+// last inner one (or the point farthest from the chord); with the part's
+// own arc keys, of four the one of the shorter end span's inner pair goes,
+// of five the second and the fourth, and two take the point at half length.
 struct CLinePartRules {
     double m_dWholeLength = -1.0;  // units; below 0: not by length
     double m_dWholeEnds = 0.0;     // units the ends may lie off the segment's
     bool m_bKeepNodeValues = false;
+    bool m_bPartArcKeys = false;
 };
 
 class CDC;

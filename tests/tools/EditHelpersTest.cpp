@@ -145,6 +145,47 @@ TEST_F(EditHelpers, SegmentPartRunningBackwardsReversesTheNodes) {
     Free(segNodes);
 }
 
+// A cut arc brought to three key points by the part's own rule, against the
+// shared one: of five keys the middle stays (not the fourth), of four the
+// inner one beside the longer end span, of two the point at half length
+// (not the one farthest from the chord).
+TEST_F(EditHelpers, ACutArcTakesThePartsOwnThreeKeyPoints) {
+    const struct {
+        const char* what;
+        std::vector<CPoint> nodes, part;
+        CPoint own, shared;
+    } cases[] = {
+        {"five keys", {{1000, 0}, {2000, 500}, {3000, 0}},
+         {{0, 0}, {500, -100}, {1000, 0}, {2000, 500}, {3000, 0}, {3500, -100}, {4000, 0}}, {2000, 500}, {3000, 0}},
+        {"four keys, the first span longer", {{2000, 0}, {3000, 500}, {9000, 9000}},
+         {{0, 0}, {2000, 0}, {3000, 500}, {3100, 600}}, {2000, 0}, {3000, 500}},
+        {"four keys, the last span longer", {{100, 100}, {1000, 500}, {9000, 9000}},
+         {{0, 0}, {100, 100}, {1000, 500}, {3000, 600}}, {1000, 500}, {1000, 500}},
+        {"two keys", {{9000, 9000}, {9100, 9000}, {9000, 9100}}, {{0, 0}, {2000, 0}, {2000, 500}}, {1250, 0}, {2000, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGDCtrlPointList segNodes;
+        CPointList segment, part;
+        for (CPoint p : c.nodes) {
+            segNodes.AddTail(NewNode(Point(p), NODE_ARC));
+            segment.AddTail(p);
+        }
+        for (CPoint p : c.part) part.AddTail(p);
+        for (const bool own : {true, false}) {
+            CTKSTool::CPartRules rules;
+            rules.m_bPartArcKeys = own;
+            CGDCtrlPointList out;
+            CTKSTool::BuildSegmentPartNodes(1, nullptr, segment, segNodes, SEG_CIRCLE, part, &out, rules);
+            ASSERT_EQ(out.GetCount(), 3) << own;
+            EXPECT_EQ(Types(out), (std::vector<int>{NODE_CORNER, NODE_ARC, NODE_CORNER})) << own;
+            EXPECT_EQ(out.GetAt(out.FindIndex(1))->m_pPoint->GetPos(1), own ? c.own : c.shared) << own;
+            Free(out);
+        }
+        Free(segNodes);
+    }
+}
+
 TEST_F(EditHelpers, InsertPointOnLine) {
     CGDPPoint *a = Point({0, 0}), *m = Point({1000, 1000}), *b = Point({2000, 0});
     CGDPLine* line = Line({a, m, b});

@@ -198,7 +198,15 @@ int CTScissors_A::OnMouseMove(UINT flags, CPoint pt) {
             }
             return hit;
         };
-        if (!found && !m_bBoxPick) found = otherPiece(PD_POINT | PD_CROSSING, 0x303);
+        if (!found && !m_bBoxPick) {
+            found = otherPiece(PD_POINT | PD_CROSSING, 0x303);
+            // The point of another piece's mark stands for the mark: it is
+            // lit and taken as the mark.
+            CPickInfo& pick = state.m_Pick;
+            if (found && (pick.m_nKind == PICK_POINT || pick.m_nKind == PICK_CROSSING) && pick.m_pPiece &&
+                pick.m_pHost && pick.m_pHost->GetKind() == PK_POINT_MARK)
+                pick.m_nKind = PICK_PIECE_ELEMENT;
+        }
         if (!found && !m_bBoxPick)
             found = otherPiece(PD_PIECE_ELEMENT, PK_TEXT | PK_POINT_MARK | PK_ASSISTANT_CURVE);
         if (!found && m_bBoxPick) {
@@ -234,10 +242,7 @@ int CTScissors_A::OnLButtonDown(UINT flags, CPoint pt) {
     const CPickInfo& pick = m_PickState.m_Pick;
     const bool point = pick.m_nKind == PICK_POINT || pick.m_nKind == PICK_CROSSING;
     if (m_nStep == 0) {
-        if (point && pick.m_pPiece && pick.m_pHost && pick.m_pHost->GetKind() == PK_POINT_MARK) {
-            // The point of another piece's mark stands for the mark.
-            TogglePieceItem(pick.m_pHost);
-        } else if (point) {
+        if (point) {
             m_LinePick.Clear();
             m_LinePick.m_pPiece = pick.m_pPiece;
             m_LinePick.m_Line1.m_Polyline.AddTail(pick.m_pt);
@@ -561,10 +566,12 @@ CGAssistantCurve* CTScissors_A::CopyPieceLine(const CLineRef& record) {
     auto isOld = [&](const CGDPPoint* p) { return std::find(before.begin(), before.end(), p) != before.end(); };
     CGDCtrlPointList nodes;
     // A segment the part runs from end to end (within the round trip's few
-    // units) is copied node for node; a cut one keeps its nodes' values.
+    // units) is copied node for node; a cut one keeps its nodes' values, and
+    // a cut arc the key points nearest to the part's own shape.
     CPartRules rules;
     rules.m_dWholeEnds = kSnapUnits;
     rules.m_bKeepNodeValues = true;
+    rules.m_bPartArcKeys = true;
     BuildLinePartNodes(base, sourceLine, part, &nodes, target, rules);
     if (nodes.GetCount() < 2) {
         for (CGDCtrlPoint* n : nodes) {

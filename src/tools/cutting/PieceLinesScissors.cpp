@@ -5,6 +5,7 @@
 #include "geometry/Distances.h"
 #include "geometry/RectMapping.h"
 #include "model/CurrentUnits.h"
+#include "model/ModelDocument.h"
 #include "model/edit/ElementUpdate.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -291,7 +292,19 @@ void CTScissors_I::CopyGrainLine(CGPattern* oldPiece, CGPattern* newPiece) {
 }
 
 CGDPPoint* CTScissors_I::CopyPoint(CGPattern* piece, const CGDPPoint* point) {
-    if (!point || !piece || point->GetPosCount() == 0) return nullptr;
+    if (!point || point->GetPosCount() == 0) return nullptr;
+    if (!piece) {
+        // A drafting-area copy is not graded: every size stands at the
+        // source's base place.
+        CGStyle* style = GetCurrentStyle();
+        if (!style) return nullptr;
+        auto* copy = new CGDPPoint(style, point->GetColor(), point->IsVisible());
+        style->AddCtrlPoint(copy);
+        const int b = style->GetBaseSizeIndex();
+        const CPoint base = point->GetPos(b >= 0 && b < point->GetPosCount() ? b : 0);
+        copy->SetPos(-1, base.x, base.y);
+        return copy;
+    }
     auto* copy = new CGDPPoint(piece, point->GetColor(), point->IsVisible());
     piece->AddCtrlPoint(copy);
     // Sizes the source lacks (none in a sound style) stand at its base place.
@@ -398,7 +411,7 @@ CGPattern* CTScissors_I::Cut(UINT flags) {
                 scaffolding.push_back(part.m_pLine);
             }
         }
-    SaveUndo();
+    const bool pushed = SaveUndo() != 0;
     for (CGDPLine* line : scaffolding) old->AddCtrlPoint(line);
     CContourParts contour = m_ContourParts;
     CContourParts copies;
@@ -432,7 +445,12 @@ CGPattern* CTScissors_I::Cut(UINT flags) {
             }
     }
     contourlines::DeleteContourLines(style, copies);
-    if (!piece) return nullptr;
+    if (!piece) {
+        // Neither builder changed the style (a contour too small for three
+        // points): an entry left behind would undo nothing.
+        if (pushed) DropUndo();
+        return nullptr;
+    }
     piece->CopyAttributesFrom(old);
     int shown = 0;
     CPoint offset, centre;

@@ -593,7 +593,9 @@ void CTSeamSticth::Draw(CDC* dc) {
         if (CGStyle* style = GetStyle())
             m_pFirst->Draw(dc, m_nSize, m_pPiece->GetPlacement(), g_MarkColor1,
                            m_pPiece->GetPlacedView(style->GetViewScale()));
-        if (pick.m_nKind == PICK_CTRL_POINT) {
+        // The rubber line follows the cursor over the piece as well as to
+        // a control point.
+        if (pick.m_nKind == PICK_CTRL_POINT || (pick.m_nKind == PICK_FREE && pick.m_pPiece == m_pPiece)) {
             CPointList rubber;
             rubber.AddTail(at);
             rubber.AddTail(pick.m_pt);

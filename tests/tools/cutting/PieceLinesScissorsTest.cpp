@@ -176,6 +176,76 @@ TEST_F(PieceLinesScissors, ClosedAssistantLineIsWholeLines) {
     }
 }
 
+// A curved assistant line of three nodes that runs out and back round to its
+// own start closes a loop of whole lines, but its closing node is its first
+// one again: two border points. The right click makes no piece, and the
+// document and its undo list stay as they were.
+TEST_F(PieceLinesScissors, AContourTooSmallForAPieceLeavesNoUndoEntry) {
+    CGAssistantCurve* loop =
+        PieceLine(m_piece, {{600, 1000}, {1400, 1000}, {600, 1004}}, [](CPoint p, int, int) { return p; });
+    auto handle = [&](CPoint at) {
+        auto* point = new CGDPPoint(m_piece, 0, 0);
+        for (int s = 0; s < 3; ++s) point->SetPos(s, at.x, at.y);
+        m_piece->AddCtrlPoint(point);
+        return point;
+    };
+    CGDPLine* line = loop->GetLine();
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    for (CGDCtrlPoint* node : nodes) node->m_nType = NODE_CURVE;
+    nodes.GetHead()->m_pStartTangent = handle({800, 1500});
+    nodes.GetTail()->m_pEndTangent = handle({800, 500});
+    line->SetNodes(nodes);
+    loop->SetModified(-1);
+    for (int s = 0; s < 3; ++s) loop->Rebuild(s);
+    CPointList ring;
+    loop->GetPolyline(1, &ring);
+    CPoint far = ring.GetHead();
+    for (POSITION pos = ring.GetHeadPosition(); pos;) {
+        const CPoint p = ring.GetNext(pos);
+        if (p.y > far.y) far = p;
+    }
+    ASSERT_GT(far.y, 1100);
+    const std::vector<BYTE> before = Bytes();
+    Click(m_scissors, PieceAt(m_piece, far));
+    ASSERT_EQ(m_scissors.GetHelper(), &m_lines);
+    ASSERT_FALSE(m_lines.m_ContourParts.empty());
+    CContourParts contour = m_lines.m_ContourParts;
+    ASSERT_EQ(contourlines::UsesWholeLines(contour, 100), 1);
+    RightClick(m_scissors, PieceAt(m_piece, {1000, 1000}));
+    EXPECT_EQ(Pieces().size(), 1u);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(Bytes(), before);
+}
+
+// A point copied with a piece keeps its grading and belongs to the piece;
+// without one it joins the style's drafting points at its base place in
+// every size, with its colour and shown flag.
+TEST_F(PieceLinesScissors, CopyPointGoesToThePieceOrToTheDraftingArea) {
+    auto* source = new CGDPPoint(m_piece, 5, 1);
+    for (int s = 0; s < 3; ++s) source->SetPos(s, 700 + 100 * s, 300 - 10 * s);
+    m_piece->AddCtrlPoint(source);
+    const int base = m_style->GetBaseSizeIndex();
+    EXPECT_EQ(CTScissors_I::CopyPoint(m_piece, nullptr), nullptr);
+    EXPECT_EQ(CTScissors_I::CopyPoint(nullptr, nullptr), nullptr);
+
+    CGDPPoint* inPiece = CTScissors_I::CopyPoint(m_piece, source);
+    ASSERT_NE(inPiece, nullptr);
+    EXPECT_NE(m_piece->FindCtrlPoint(inPiece), nullptr);
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(inPiece->GetPos(s), source->GetPos(s)) << s;
+
+    CGDPPoint* drafted = CTScissors_I::CopyPoint(nullptr, source);
+    ASSERT_NE(drafted, nullptr);
+    EXPECT_NE(drafted, source);
+    EXPECT_EQ(m_piece->FindCtrlPoint(drafted), nullptr);
+    const std::vector<CGDPPoint*> points = StyleElements<CGDPPoint>();
+    EXPECT_NE(std::find(points.begin(), points.end(), drafted), points.end());
+    EXPECT_EQ(drafted->GetColor(), 5);
+    EXPECT_EQ(drafted->IsVisible(), 1);
+    ASSERT_EQ(drafted->GetPosCount(), 3);
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(drafted->GetPos(s), source->GetPos(base)) << s;
+}
+
 // Clicking a border part twice removes it (and its line); Esc leaves the
 // piece as it was, without scaffolding.
 TEST_F(PieceLinesScissors, TogglingAndEscapeLeaveNoScaffolding) {

@@ -101,6 +101,19 @@ protected:
             Click(m_scissors, CPoint(a.x + (b.x - a.x) / 3, a.y + (b.y - a.y) / 3));
         }
     }
+    // A completion click on another piece's assistant line at its sample
+    // nearest to the place (in the source's own frame).
+    void ClickPieceLineNear(CGAssistantCurve* line, CPoint wanted) {
+        CPointList polyline;
+        line->GetLine()->BuildSizePolyline(1, &polyline);
+        CPoint nearest = polyline.GetHead();
+        for (CPoint p : polyline)
+            if (PointDistance(p, wanted) < PointDistance(nearest, wanted)) nearest = p;
+        const CPoint onLine = line->GetPattern()->PatternToScreen(nearest.x, nearest.y);
+        m_completion.OnMouseMove(0, onLine);
+        m_completion.OnLButtonDown(MK_LBUTTON, onLine);
+        m_completion.OnLButtonUp(0, onLine);
+    }
     // The completion's right click in the target writes one undo entry (the
     // bytes of before) and gives the target one assistant line, returned.
     CGAssistantCurve* ApplyGivesOneLine(CGPattern* target, const std::vector<BYTE>& before) {
@@ -1021,6 +1034,27 @@ TEST_F(ScissorsTool, CompletionBandLightsOtherPiecesMarks) {
     EXPECT_TRUE(m_completion.m_PieceItems.empty());
 }
 
+// Over the point of another piece's point mark the completion lights the
+// mark itself, as a click there takes the mark.
+TEST_F(ScissorsTool, CompletionLightsTheMarkAtItsPoint) {
+    CGPattern* target = Piece({{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}});
+    CGPattern* source = Piece({{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}}, CPoint(-20000, 0));
+    CGPointMark* mark = AddPieceMark(source, {2000, 2000});
+    m_completion.Activate();
+    m_completion.SetTargetPiece(target);
+    m_completion.OnMouseMove(0, source->PatternToScreen(2000, 2000));
+    const CPickInfo& pick = m_completion.m_PickState.m_Pick;
+    EXPECT_EQ(pick.m_nKind, PICK_PIECE_ELEMENT);
+    EXPECT_EQ(pick.m_pHost, mark);
+    CRecordingDC drawn, lit;
+    m_completion.Draw(&drawn);
+    CMarkProbe<CTScissors_A>().HighlightPrimitive(&lit, mark, pick.m_nSize, true);
+    EXPECT_TRUE(DrawsWithin(drawn, lit));
+    m_completion.OnLButtonDown(MK_LBUTTON, source->PatternToScreen(2000, 2000));
+    EXPECT_EQ(m_completion.m_PieceItems, std::vector<CGPPrimitive*>{mark});
+    EXPECT_EQ(m_completion.m_nStep, 0);
+}
+
 // Point marks and texts of another piece: a click toggles them, the right
 // click carries them over through both placements; a mark where the target
 // has one is skipped, a text always goes; the text turns by the difference
@@ -1102,16 +1136,7 @@ TEST_F(ScissorsTool, CompletionKeepsTheValuesOfTheNodesACutCurveRunsThrough) {
     kept->m_pPoint->SetAttrValue(2.5);
     m_completion.Activate();
     m_completion.SetTargetPiece(target);
-    CPointList polyline;
-    line->GetLine()->BuildSizePolyline(1, &polyline);
-    const CPoint wanted = inSource({6500, 3300});
-    CPoint nearest = polyline.GetHead();
-    for (CPoint p : polyline)
-        if (PointDistance(p, wanted) < PointDistance(nearest, wanted)) nearest = p;
-    const CPoint onLine = source->PatternToScreen(nearest.x, nearest.y);
-    m_completion.OnMouseMove(0, onLine);
-    m_completion.OnLButtonDown(MK_LBUTTON, onLine);
-    m_completion.OnLButtonUp(0, onLine);
+    ClickPieceLineNear(line, inSource({6500, 3300}));
     ASSERT_EQ(m_completion.m_PieceLineParts.size(), 1u);
     CGAssistantCurve* copy = ApplyGivesOneLine(target, Bytes());
     ASSERT_NE(copy, nullptr);
@@ -1133,6 +1158,65 @@ TEST_F(ScissorsTool, CompletionKeepsTheValuesOfTheNodesACutCurveRunsThrough) {
     EXPECT_EQ(nodes.GetHead()->m_nGrading, 1);
     EXPECT_EQ(nodes.GetTail()->m_nGrading, 1);
     CheckModelInEverySize();
+}
+
+// A circle of another piece cut by the target's top edge (its first node
+// cut away) comes over as an arc through three key points: of the two nodes
+// the part runs over, the one beside the longer end span stays.
+TEST_F(ScissorsTool, CompletionCutArcKeepsThePartsOwnKeyPoints) {
+    const double degree = 3.14159265359 / 180.0;
+    const CPoint centre(5000, 1200);
+    const double r = 1500.0;
+    auto onCircle = [&](double angle) {
+        return CPoint(centre.x + static_cast<int>(std::lround(r * std::cos(angle * degree))),
+                      centre.y + static_cast<int>(std::lround(r * std::sin(angle * degree))));
+    };
+    const struct {
+        const char* what;
+        double nodes[3];  // degrees; the target's top edge cuts the circle at 233 and 307
+    } cases[] = {
+        {"the span at the first node longer", {270, 60, 150}},
+        {"the span at the second node longer", {270, 30, 120}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGPattern* target = Piece({{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}});
+        CGPattern* source = Piece({{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}}, CPoint(-20000, 0));
+        auto inSource = [&](CPoint p) {
+            const CPoint work = PatternToWorkPoint(target, p.x, p.y);
+            return WorkToPatternPoint(source, work.x, work.y);
+        };
+        std::vector<CTestNode> spec;
+        for (double a : c.nodes) spec.push_back({inSource(onCircle(a)), {}, NODE_ARC, 0});
+        CGAssistantCurve* circle = AddPieceLine(source, spec);
+        circle->GetLine()->SetClosed(1);
+        circle->GetLine()->Invalidate();
+        circle->SetModified(-1);
+        for (int s = 0; s < 3; ++s) circle->Rebuild(s);
+        m_completion.Activate();
+        m_completion.SetTargetPiece(target);
+        ClickPieceLineNear(circle, inSource(onCircle(45)));
+        ASSERT_EQ(m_completion.m_PieceLineParts.size(), 1u);
+        const CPointList part = m_completion.m_PieceLineParts.front().m_Polyline;
+        auto span = [&](double angle) {
+            const CPoint n = inSource(onCircle(angle));
+            return std::min(PointDistance(n, part.GetHead()), PointDistance(n, part.GetTail()));
+        };
+        const CPoint kept = onCircle(span(c.nodes[1]) > span(c.nodes[2]) ? c.nodes[1] : c.nodes[2]);
+        CGAssistantCurve* copy = ApplyGivesOneLine(target, Bytes());
+        ASSERT_NE(copy, nullptr);
+        CGDCtrlPointList nodes;
+        copy->GetLine()->GetNodes(&nodes);
+        ASSERT_EQ(nodes.GetCount(), 3);
+        const CGDCtrlPoint* middle = nodes.GetAt(nodes.FindIndex(1));
+        EXPECT_EQ(middle->m_nType, NODE_ARC);
+        EXPECT_LE(PointDistance(middle->m_pPoint->GetPos(1), kept), 2.0);
+        EXPECT_EQ(copy->GetLine()->IsClosed(), 0);
+        m_completion.Deactivate();
+        m_bytes.m_entries.clear();
+        m_style->DeletePattern(target);
+        m_style->DeletePattern(source);
+    }
 }
 
 // A part of another piece's assistant line, that piece turned by 90 degrees:

@@ -175,6 +175,26 @@ TEST_F(StitchTool, TheFirstPointShowsByItsOwnMark) {
     m_tool.Cancel();
 }
 
+// While the second point is sought, a rubber line runs from the first point
+// to the cursor, over the piece as well as to a control point.
+TEST_F(StitchTool, TheRubberLineFollowsTheCursorOverThePiece) {
+    Press(m_tool, kCorner[1]);
+    Release(m_tool, {3000, 2500});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    auto near = [](CPoint a, CPoint b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; };
+    for (CPoint cursor : {CPoint(3000, 2500), CPoint(4200, 3300), kCorner[2]}) {
+        SCOPED_TRACE(::testing::Message() << cursor.x << "," << cursor.y);
+        Move(m_tool, cursor);
+        CRecordingDC drawn;
+        m_tool.Draw(&drawn);
+        const std::vector<std::vector<CPoint>> lines = PolylinesInColour(drawn, g_MarkColor1);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::vector<CPoint>& line) {
+            return line.size() >= 2 && near(line[0], Px(kCorner[1])) && near(line[1], Px(cursor));
+        }));
+    }
+    m_tool.Cancel();
+}
+
 // Stitches leave the line's shape alone: its seam-line copy and the notch on
 // it stay, point for point, in every size, through a new run and its removal.
 TEST_F(StitchTool, TheSeamLineCopyStays) {
