@@ -75,6 +75,30 @@ int NearestPartIndex(const CPointListArray& parts, CPoint at, int minPoints) {
     return best;
 }
 
+// The parts of a line inside the outline. A closed line's polyline is a ring
+// that starts and ends at its first point: the part that runs across that
+// point comes out of the clipping as two pieces, one ending there and one
+// starting there, and is one part of the line; they are joined again.
+void ClipLineByOutline(int unitsPerMM, CPointList polyline, bool closed, const CPointList& outline,
+                       CPointListArray& parts) {
+    ClipPolylineByOutline(unitsPerMM, polyline, outline, parts);
+    if (!closed || parts.GetSize() < 2 || polyline.GetCount() < 3 || polyline.GetHead() != polyline.GetTail()) return;
+    const CPoint start = polyline.GetHead();
+    int from = -1, to = -1;
+    for (int k = 0; k < parts.GetSize(); ++k) {
+        if (parts[k].GetCount() < 2) continue;
+        if (from < 0 && parts[k].GetHead() == start) from = k;
+        if (to < 0 && parts[k].GetTail() == start) to = k;
+    }
+    if (from < 0 || to < 0 || from == to) return;
+    CPointList joined = parts[to];
+    POSITION pos = parts[from].GetHeadPosition();
+    parts[from].GetNext(pos);
+    while (pos) joined.AddTail(parts[from].GetNext(pos));
+    parts[to].Swap(joined);
+    parts.RemoveAt(from);
+}
+
 // The first border or inner border of the piece passing within reach of a
 // base-size position, with the nearest place on it; null for none.
 CGPCurve* BorderNear(CGPattern* piece, int base, double reach, CPoint at, CPoint* hit) {
@@ -506,9 +530,9 @@ void CTScissors_A::AddDraftingLinePart(int x, int y, CGDPLine* line) {
     std::erase_if(m_WorkParts, [line](const CLineRef& r) { return r.m_pLine == line; });
     CGStyle* style = GetStyle();
     if (!style) return;
-    CPointList polyline = ClosedSizePolyline(line, style->GetBaseSizeIndex());
     CPointListArray pieces;
-    ClipPolylineByOutline(style->GetUnitsPerMM(), polyline, m_ContourOutline, pieces);
+    ClipLineByOutline(style->GetUnitsPerMM(), ClosedSizePolyline(line, style->GetBaseSizeIndex()), line->IsClosed(),
+                      m_ContourOutline, pieces);
     const int best = NearestPartIndex(pieces, CPoint(x, y), 0);
     if (best < 0) return;
     CLineRef record;
@@ -526,7 +550,7 @@ void CTScissors_A::AddPieceLinePart(int x, int y, CGAssistantCurve* curve) {
     CPointList laid;
     for (const CPoint& p : own) laid.AddTail(CarryPosition(source, target, p));
     CPointListArray parts;
-    ClipPolylineByOutline(source->GetStyle()->GetUnitsPerMM(), laid, m_ContourOutline, parts);
+    ClipLineByOutline(source->GetStyle()->GetUnitsPerMM(), laid, line->IsClosed(), m_ContourOutline, parts);
     const int best = NearestPartIndex(parts, CarryPosition(source, target, CPoint(x, y)), 2);
     if (best < 0) return;
     CLineRef record;

@@ -101,6 +101,15 @@ protected:
             Click(m_scissors, CPoint(a.x + (b.x - a.x) / 3, a.y + (b.y - a.y) / 3));
         }
     }
+    // A closed assistant line of the piece through the nodes given.
+    static CGAssistantCurve* ClosedPieceLine(CGPattern* piece, const std::vector<CTestNode>& spec) {
+        CGAssistantCurve* line = AddPieceLine(piece, spec);
+        line->GetLine()->SetClosed(1);
+        line->GetLine()->Invalidate();
+        line->SetModified(-1);
+        for (int s = 0; s < 3; ++s) line->Rebuild(s);
+        return line;
+    }
     // A completion click on another piece's assistant line at its sample
     // nearest to the place (in the source's own frame).
     void ClickPieceLineNear(CGAssistantCurve* line, CPoint wanted) {
@@ -1160,23 +1169,29 @@ TEST_F(ScissorsTool, CompletionKeepsTheValuesOfTheNodesACutCurveRunsThrough) {
     CheckModelInEverySize();
 }
 
-// A circle of another piece cut by the target's top edge (its first node
-// cut away) comes over as an arc through three key points: of the two nodes
-// the part runs over, the one beside the longer end span stays.
+// The circle of the cut-arc cases: centre (5000, 1200), radius 15 mm, so that
+// a target's top edge (y = 0) cuts it at 233.13 and 306.87 degrees.
+const CPoint kCircleCentre(5000, 1200);
+constexpr double kCircleRadius = 1500.0;
+CPoint OnCutCircle(double degrees) {
+    const double a = degrees * 3.14159265359 / 180.0;
+    return CPoint(kCircleCentre.x + static_cast<int>(std::lround(kCircleRadius * std::cos(a))),
+                  kCircleCentre.y + static_cast<int>(std::lround(kCircleRadius * std::sin(a))));
+}
+
+// A circle of another piece cut by the target's top edge comes over as an
+// arc through three key points: of two nodes the part runs over, the one
+// beside the longer end span stays; of three (the part runs across the
+// circle's first node), the middle one.
 TEST_F(ScissorsTool, CompletionCutArcKeepsThePartsOwnKeyPoints) {
-    const double degree = 3.14159265359 / 180.0;
-    const CPoint centre(5000, 1200);
-    const double r = 1500.0;
-    auto onCircle = [&](double angle) {
-        return CPoint(centre.x + static_cast<int>(std::lround(r * std::cos(angle * degree))),
-                      centre.y + static_cast<int>(std::lround(r * std::sin(angle * degree))));
-    };
     const struct {
         const char* what;
         double nodes[3];  // degrees; the target's top edge cuts the circle at 233 and 307
+        double kept;      // the node that stays between the ends
     } cases[] = {
-        {"the span at the first node longer", {270, 60, 150}},
-        {"the span at the second node longer", {270, 30, 120}},
+        {"the span at the first node longer", {270, 60, 150}, 60},
+        {"the span at the second node longer", {270, 30, 120}, 120},
+        {"three nodes inside, the part across the first", {0, 90, 180}, 90},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1187,22 +1202,13 @@ TEST_F(ScissorsTool, CompletionCutArcKeepsThePartsOwnKeyPoints) {
             return WorkToPatternPoint(source, work.x, work.y);
         };
         std::vector<CTestNode> spec;
-        for (double a : c.nodes) spec.push_back({inSource(onCircle(a)), {}, NODE_ARC, 0});
-        CGAssistantCurve* circle = AddPieceLine(source, spec);
-        circle->GetLine()->SetClosed(1);
-        circle->GetLine()->Invalidate();
-        circle->SetModified(-1);
-        for (int s = 0; s < 3; ++s) circle->Rebuild(s);
+        for (double a : c.nodes) spec.push_back({inSource(OnCutCircle(a)), {}, NODE_ARC, 0});
+        CGAssistantCurve* circle = ClosedPieceLine(source, spec);
         m_completion.Activate();
         m_completion.SetTargetPiece(target);
-        ClickPieceLineNear(circle, inSource(onCircle(45)));
+        ClickPieceLineNear(circle, inSource(OnCutCircle(45)));
         ASSERT_EQ(m_completion.m_PieceLineParts.size(), 1u);
-        const CPointList part = m_completion.m_PieceLineParts.front().m_Polyline;
-        auto span = [&](double angle) {
-            const CPoint n = inSource(onCircle(angle));
-            return std::min(PointDistance(n, part.GetHead()), PointDistance(n, part.GetTail()));
-        };
-        const CPoint kept = onCircle(span(c.nodes[1]) > span(c.nodes[2]) ? c.nodes[1] : c.nodes[2]);
+        const CPoint kept = OnCutCircle(c.kept);
         CGAssistantCurve* copy = ApplyGivesOneLine(target, Bytes());
         ASSERT_NE(copy, nullptr);
         CGDCtrlPointList nodes;
@@ -1216,6 +1222,78 @@ TEST_F(ScissorsTool, CompletionCutArcKeepsThePartsOwnKeyPoints) {
         m_bytes.m_entries.clear();
         m_style->DeletePattern(target);
         m_style->DeletePattern(source);
+    }
+}
+
+// A circle whose first node lies inside the target, cut by the target's top
+// edge: the part inside runs across that node and is gathered whole, as one
+// part from one crossing to the other, both from the drafting area and from
+// another piece, and each becomes one assistant line along all of it.
+TEST_F(ScissorsTool, CompletionCarriesTheInsidePartOfACircleAcrossItsStart) {
+    const double inside = 2.0 * 3.14159265359 * kCircleRadius * (360.0 - 2.0 * (270.0 - 233.13)) / 360.0;
+    const CPoint crossings[2] = {{kCircleCentre.x - 900, 0}, {kCircleCentre.x + 900, 0}};
+    auto expectWholePart = [&](const CPointList& part) {
+        EXPECT_NEAR(ExactPolylineLength(part), inside, 0.005 * inside);
+        const CPoint ends[2] = {std::min(part.GetHead(), part.GetTail(), [](CPoint a, CPoint b) { return a.x < b.x; }),
+                                std::max(part.GetHead(), part.GetTail(), [](CPoint a, CPoint b) { return a.x < b.x; })};
+        for (int e = 0; e < 2; ++e) EXPECT_LE(PointDistance(ends[e], crossings[e]), 3.0) << e;
+        bool acrossStart = false;
+        for (CPoint p : part) acrossStart = acrossStart || p == OnCutCircle(0);
+        EXPECT_TRUE(acrossStart);
+    };
+    {
+        SCOPED_TRACE("a drafting circle");
+        CGPattern* target = Piece({{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}});
+        CGDPLine* circle = TypedLine({{OnCutCircle(0), NODE_ARC}, {OnCutCircle(90), NODE_ARC}, {OnCutCircle(180), NODE_ARC}});
+        circle->SetClosed(1);
+        circle->Invalidate();
+        m_completion.Activate();
+        m_completion.SetTargetPiece(target);
+        Click(m_completion, OnCutCircle(135));
+        ASSERT_EQ(m_completion.m_WorkParts.size(), 1u);
+        EXPECT_EQ(m_completion.m_WorkParts.front().m_pLine, circle);
+        expectWholePart(m_completion.m_WorkParts.front().m_Polyline);
+        CGAssistantCurve* copy = ApplyGivesOneLine(target, Bytes());
+        ASSERT_NE(copy, nullptr);
+        CPointList laid;
+        copy->GetLine()->BuildSizePolyline(1, &laid);
+        EXPECT_NEAR(ExactPolylineLength(laid), inside, 0.01 * inside);
+        EXPECT_EQ(copy->GetLine()->IsClosed(), 0);
+        CheckModelInEverySize();
+        m_completion.Deactivate();
+        m_bytes.m_entries.clear();
+        m_style->DeletePattern(target);
+        // The other piece's circle shows where this one lies.
+        m_style->DeleteCtrlPoint(circle);
+    }
+    {
+        SCOPED_TRACE("an assistant circle of another piece");
+        CGPattern* target = Piece({{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}});
+        CGPattern* source = Piece({{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}}, CPoint(-20000, 0));
+        auto inSource = [&](CPoint p) {
+            const CPoint work = PatternToWorkPoint(target, p.x, p.y);
+            return WorkToPatternPoint(source, work.x, work.y);
+        };
+        CGAssistantCurve* circle = ClosedPieceLine(source, {{inSource(OnCutCircle(0)), {}, NODE_ARC, 0},
+                                                            {inSource(OnCutCircle(90)), {}, NODE_ARC, 0},
+                                                            {inSource(OnCutCircle(180)), {}, NODE_ARC, 0}});
+        m_completion.Activate();
+        m_completion.SetTargetPiece(target);
+        ClickPieceLineNear(circle, inSource(OnCutCircle(135)));
+        ASSERT_EQ(m_completion.m_PieceLineParts.size(), 1u);
+        CPointList part;
+        for (CPoint p : m_completion.m_PieceLineParts.front().m_Polyline) {
+            const CPoint work = PatternToWorkPoint(source, p.x, p.y);
+            part.AddTail(WorkToPatternPoint(target, work.x, work.y));
+        }
+        expectWholePart(part);
+        CGAssistantCurve* copy = ApplyGivesOneLine(target, Bytes());
+        ASSERT_NE(copy, nullptr);
+        CPointList laid;
+        copy->GetLine()->BuildSizePolyline(1, &laid);
+        EXPECT_NEAR(ExactPolylineLength(laid), inside, 0.01 * inside);
+        CheckModelInEverySize();
+        m_completion.Deactivate();
     }
 }
 
