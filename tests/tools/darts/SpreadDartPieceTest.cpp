@@ -1108,6 +1108,57 @@ TEST_F(PieceSpreadAtLines, CancelOrALineMissingTheCapLeaveTheStyle) {
     EXPECT_EQ(m_piece.m_SpreadLines.size(), 1u);
 }
 
+// While spread lines are chosen, the chosen ones and those a box catches
+// show in the second mark colour by their own drawing: a dashed, thick
+// assistant line stays dashed and thick, not a plain tool polyline.
+TEST_F(PieceSpreadAtLines, ChosenAndCaughtLinesShowByTheirOwnDrawing) {
+    for (CGDPLine* line : m_lines) {
+        line->SetLineType(2);
+        line->SetLineWidth(3);
+    }
+    ChooseCap();
+    ClickAt(CPoint(5000, -8000));
+    ASSERT_EQ(m_piece.m_SpreadLines, (std::vector<CGDPLine*>{m_lines[2]}));
+    const int base = m_style->GetBaseSizeIndex();
+    const CViewTransform view = m_pPiece->GetPlacedView(m_style->GetViewScale());
+    auto ownWithin = [&](const CRecordingDC& drawn, CGDPLine* line) {
+        CRecordingDC mark;
+        line->DrawPlaced(base, &mark, m_pPiece->GetPlacement(), g_MarkColor2, view);
+        return DrawsWithin(drawn, mark);
+    };
+    auto curveOf = [&](CGDPLine* line) -> CGAssistantCurve* {
+        for (CGAssistantCurve* c : Primitives<CGAssistantCurve>(m_pPiece))
+            if (c->GetLine() == line) return c;
+        return nullptr;
+    };
+    // Away from every line: the chosen one shows by itself, not as a candidate.
+    m_tool.OnMouseMove(0, At(CPoint(20000, -6000)));
+    ASSERT_EQ(m_piece.m_PickState.m_Pick.m_nKind, PICK_NONE);
+    {
+        CRecordingDC drawn;
+        m_tool.Draw(&drawn);
+        EXPECT_TRUE(ownWithin(drawn, m_lines[2]));
+    }
+    // A box round the line at 25000 mm/100, not yet released.
+    m_tool.OnMouseMove(0, At(CPoint(20000, -6000)));
+    m_tool.OnLButtonDown(MK_LBUTTON, At(CPoint(20000, -6000)));
+    ASSERT_TRUE(m_piece.m_bBoxPick);
+    m_tool.OnMouseMove(MK_LBUTTON, At(CPoint(28000, -10000)));
+    ASSERT_FALSE(m_piece.m_BoxPrimitives.empty());
+    {
+        CRecordingDC drawn;
+        m_tool.Draw(&drawn);
+        EXPECT_TRUE(ownWithin(drawn, m_lines[2]));
+        CGAssistantCurve* caught = curveOf(m_lines[0]);
+        ASSERT_NE(caught, nullptr);
+        CRecordingDC mark;
+        caught->DrawWithColor(&mark, m_pPiece->GetPlacement(), base, g_MarkColor2, view);
+        EXPECT_TRUE(DrawsWithin(drawn, mark));
+    }
+    m_tool.OnLButtonUp(0, At(CPoint(28000, -10000)));
+    EXPECT_EQ(m_piece.m_SpreadLines.size(), 2u);
+}
+
 }  // namespace spreadpiece
 
 namespace spreadpiece {
