@@ -294,13 +294,14 @@ void CTPTNSpreadDart::Draw(CDC* dc) {
     }
     if (m_nStep == 1) {
         line(piece, m_Outline, g_MarkColor1);
-        for (CGDPLine* l : m_SpreadLines)
-            line(piece, spread::LinePolylineAtSize(l, StyleBaseSize()), g_MarkColor2);
+        // The chosen and the caught lines by their own drawing, so a dashed
+        // or thick assistant line shows as it is.
+        for (CGDPLine* l : m_SpreadLines) HighlightDraftElement(dc, l, g_MarkColor2);
         if (m_bBoxPick) {
             DrawBoxOutline(dc, width, g_MarkColor2);
             for (CGPPrimitive* p : m_BoxPrimitives)
-                if (CGDPLine* l = AssistLine(p); l && p->GetPattern() == piece)
-                    line(piece, spread::LinePolylineAtSize(l, StyleBaseSize()), g_MarkColor2);
+                if (AssistLine(p) && p->GetPattern() == piece)
+                    HighlightPrimitive(dc, p, StyleBaseSize(), false, g_MarkColor2);
         } else if (CGDPLine* l = pick.m_nKind == PICK_PIECE_ELEMENT ? AssistLine(pick.m_pHost) : nullptr) {
             line(piece, spread::LinePolylineAtSize(l, StyleBaseSize()), g_MarkColor2);
         }

@@ -259,6 +259,60 @@ struct CSegmentIndex {
     std::map<std::pair<int, int>, int> byHead, byTail;
 };
 
+// A remainder keeps the curve's own path, so a joint of its pieces that is
+// one of the curve's control points (a segment end, a closed curve's start)
+// stays where that point is in each size; a share of the whole remainder
+// would slide it along the curve wherever the sizes grade unevenly. The
+// points inside a piece are then shared out between its two ends.
+void PinRemainderJoints(int u, int base, const CSegmentIndex& index, const std::vector<const CPointList*>& parts,
+                        const std::vector<double>& lengthOf, const std::vector<CPoint>& baseAt,
+                        const std::vector<std::size_t>& bounds, std::vector<CNewCtrl>& made) {
+    auto* curve = index.segments.empty() ? nullptr : dynamic_cast<CGPCurve*>(index.segments.front().m_pCurve);
+    if (!curve || bounds.size() < 3) return;
+    std::vector<CGPCtrlPoint*> pins(bounds.size(), nullptr);
+    bool any = false;
+    for (std::size_t j = 1; j + 1 < bounds.size(); ++j) {
+        for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) {
+            CGPCtrlPoint* cp = curve->GetNextCtrlPoint(pos);
+            if (cp && cp->m_pPoint && CtrlPos(cp, base) == baseAt[bounds[j]]) {
+                pins[j] = cp;
+                any = true;
+                break;
+            }
+        }
+    }
+    if (!any) return;
+    for (std::size_t s = 0; s < parts.size(); ++s) {
+        const CPointList& rest = *parts[s];
+        if (static_cast<int>(s) == base || rest.GetCount() < 2) continue;
+        std::vector<bool> moved(bounds.size(), false);
+        for (std::size_t j = 1; j + 1 < bounds.size(); ++j) {
+            if (!pins[j]) continue;
+            const CPoint at = CtrlPos(pins[j], static_cast<int>(s));
+            // On this size's remainder, strictly inside it.
+            CPointList upTo, onwards;
+            if (DistanceToPolyline(at.x, at.y, rest) > 0.1 * u || !PolylineStartToPoint(u, rest, at.x, at.y, upTo) ||
+                upTo.GetCount() < 2 || !PolylinePointToEnd(u, rest, at.x, at.y, onwards) || onwards.GetCount() < 2)
+                continue;
+            made[bounds[j]].pos[s] = at;
+            moved[j] = true;
+        }
+        for (std::size_t j = 0; j + 1 < bounds.size(); ++j) {
+            if (!moved[j] && !moved[j + 1]) continue;
+            const std::size_t a = bounds[j], b = bounds[j + 1];
+            if (b <= a + 1) continue;
+            CPointList piece;
+            const CPoint from = made[a].pos[s], to = made[b].pos[s];
+            ExtractOpenPart(u, rest, from.x, from.y, to.x, to.y, piece);
+            RemoveDuplicatePointsOpen(piece);
+            const double span = lengthOf[b] - lengthOf[a];
+            if (piece.GetCount() < 2 || span <= 0.0) continue;
+            const CArcTable along(piece);
+            for (std::size_t i = a + 1; i < b; ++i) made[i].pos[s] = along.At((lengthOf[i] - lengthOf[a]) / span);
+        }
+    }
+}
+
 // New control points along one part of the cap: placed on the unspread part
 // of the base size piece by piece (cut at the curve's segment ends), then
 // in every size at the same share of the length of the opened part. Each
@@ -278,6 +332,9 @@ void BuildPartCtrlPoints(int u, int base, const CSegmentIndex& index, const CPoi
     std::vector<CArcTable> opened;
     for (const CPointList* spreadPart : spreadParts) opened.emplace_back(*spreadPart);
     std::vector<CNewCtrl> made;
+    std::vector<double> lengthOf;     // each new point's base length along the part
+    std::vector<CPoint> baseAt;       // and its base position
+    std::vector<std::size_t> bounds;  // the new points at the pieces' ends
     std::size_t walk = 0;  // keys come in order along the part
     for (CPointList piece : pieces) {
         RemoveDuplicatePointsOpen(piece);
@@ -294,9 +351,11 @@ void BuildPartCtrlPoints(int u, int base, const CSegmentIndex& index, const CPoi
                 // like every other end of a piece.
                 made.back().type = CPT_CORNER;
                 made.back().grading = 1;
+                if (bounds.empty() || bounds.back() != made.size() - 1) bounds.push_back(made.size() - 1);
                 first = false;
                 continue;
             }
+            if (first) bounds.push_back(made.size());
             first = false;
             std::size_t i = walk;
             while (i < along.pts.size() && along.pts[i] != k) ++i;
@@ -312,7 +371,10 @@ void BuildPartCtrlPoints(int u, int base, const CSegmentIndex& index, const CPoi
             c.type = type;
             for (const CArcTable& table : opened) c.pos.push_back(table.At(ratio));
             made.push_back(std::move(c));
+            lengthOf.push_back(length);
+            baseAt.push_back(k);
         }
+        if (!made.empty() && (bounds.empty() || bounds.back() != made.size() - 1)) bounds.push_back(made.size() - 1);
     }
     if (made.size() < 2) return;
     for (std::size_t s = 0; s < spreadParts.size(); ++s) {
@@ -320,6 +382,7 @@ void BuildPartCtrlPoints(int u, int base, const CSegmentIndex& index, const CPoi
         made.front().pos[s] = spreadParts[s]->GetHead();
         made.back().pos[s] = spreadParts[s]->GetTail();
     }
+    if (remainder) PinRemainderJoints(u, base, index, spreadParts, lengthOf, baseAt, bounds, made);
     for (CNewCtrl* c : {&made.front(), &made.back()}) {
         c->type = CPT_CORNER;
         c->grading = 1;

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,41 @@ protected:
         curve->GetPolyline(s, &outline);
         outline.AddTail(outline.GetHead());
         return outline;
+    }
+    // The border replaced by a round one of points of the type, each placed
+    // in a size by the function.
+    void RoundBorder(int type, const std::vector<CPoint>& at, const std::function<CPoint(std::size_t, int)>& place) {
+        CCtrlPointList points;
+        m_P.clear();
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            auto* cp = new CGPCtrlPoint(m_pBorder);
+            cp->m_nType = type;
+            auto* p = new CGDPPoint(m_pPiece, 0, 0);
+            for (int s = 0; s < 3; ++s) {
+                const CPoint q = place(i, s);
+                p->SetPos(s, q.x, q.y);
+            }
+            m_pPiece->AddCtrlPoint(p);
+            cp->m_pPoint = p;
+            points.AddTail(cp);
+            m_P.push_back(cp);
+        }
+        m_pBorder->SetCtrlPoints(points, 0);
+        m_pBorder->SetModified(-1);
+    }
+    // How many samples every 1 mm along the old path lie more than 0.1 mm
+    // off the border in the size.
+    int SamplesOffPath(const CPointList& old, int s) const {
+        const CPointList outline = Closed(m_pBorder, s);
+        double length = 0.0;
+        PolylineLengthEx(old, length);
+        int off = 0;
+        for (double along = 0.0; along <= length; along += 100.0) {
+            CPoint at;
+            PointAtDistanceFromPos(old, old.GetHeadPosition(), along, at);
+            off += DistanceToPolyline(at.x, at.y, outline) > 10.0;
+        }
+        return off;
     }
     std::vector<CGPCtrlPoint*> BorderPoints() const {
         std::vector<CGPCtrlPoint*> out;
@@ -512,23 +548,10 @@ TEST_F(PieceSpreadDart, ACapOnARoundBorderKeepsTheRestOfTheCurve) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Again();
-        CCtrlPointList points;
-        m_P.clear();
-        for (const CPoint& at : c.at) {
-            auto* cp = new CGPCtrlPoint(m_pBorder);
-            cp->m_nType = c.type;
-            auto* p = new CGDPPoint(m_pPiece, 0, 0);
-            for (int s = 0; s < 3; ++s) {
-                const int scale = 100 + 10 * (s - 1);
-                p->SetPos(s, at.x * scale / 100, (at.y + 20000) * scale / 100 - 20000);
-            }
-            m_pPiece->AddCtrlPoint(p);
-            cp->m_pPoint = p;
-            points.AddTail(cp);
-            m_P.push_back(cp);
-        }
-        m_pBorder->SetCtrlPoints(points, 0);
-        m_pBorder->SetModified(-1);
+        RoundBorder(c.type, c.at, [&](std::size_t i, int s) {
+            const int scale = 100 + 10 * (s - 1);
+            return CPoint(c.at[i].x * scale / 100, (c.at[i].y + 20000) * scale / 100 - 20000);
+        });
         const std::vector<CPointList> rest = spread_cap::CapsInSizes(m_pBorder, m_P[2], m_P[1], 100);
         std::vector<std::vector<CPoint>> ends;
         for (CGPCtrlPoint* cp : {m_P[1], m_P[2]})
@@ -545,19 +568,85 @@ TEST_F(PieceSpreadDart, ACapOnARoundBorderKeepsTheRestOfTheCurve) {
             ASSERT_NE(std::find(now.begin(), now.end(), m_P[k + 1]), now.end()) << k;
             for (int s = 0; s < 3; ++s) EXPECT_EQ(m_P[k + 1]->m_pPoint->GetPos(s), ends[k][static_cast<std::size_t>(s)]);
         }
-        for (int s = 0; s < 3; ++s) {
-            const CPointList& old = rest[static_cast<std::size_t>(s)];
-            const CPointList outline = Closed(m_pBorder, s);
-            double length = 0.0;
-            PolylineLengthEx(old, length);
-            int off = 0;
-            for (double along = 0.0; along <= length; along += 100.0) {
-                CPoint at;
-                PointAtDistanceFromPos(old, old.GetHeadPosition(), along, at);
-                off += DistanceToPolyline(at.x, at.y, outline) > 10.0;
+        for (int s = 0; s < 3; ++s)
+            EXPECT_EQ(SamplesOffPath(rest[static_cast<std::size_t>(s)], s), 0)
+                << "size " << s << ": samples more than 0.1 mm off the old path";
+        CheckModelInEverySize();
+    }
+}
+
+// The stretch of curve kept beside the cap, graded unevenly, passes one of
+// the curve's control points that stays: a round border's own start point,
+// or the spline's end that a head distance of 130 mm runs past. That point
+// keeps its own place in every size (a share of the whole stretch would
+// slide it along the curve) and the stretch keeps its path.
+TEST_F(PieceSpreadDart, AKeptStretchKeepsTheCurvesPointsItPasses) {
+    const struct {
+        const char* what;
+        int type;  // of a round border's points; 0: the fixture's cap
+        std::vector<CPoint> at, step;
+        int kept;  // the point passed
+    } cases[] = {
+        {"a closed spline",
+         CPT_CURVE,
+         {{0, 0}, {20000, -20000}, {0, -40000}, {-20000, -20000}},
+         {{0, 0}, {0, 0}, {0, 0}, {-400, 0}},
+         0},
+        {"a circle", CPT_ARC, {{0, 0}, {17321, -30000}, {-17321, -30000}}, {{0, 0}, {0, 0}, {-500, 300}}, 0},
+        {"a head distance", 0, {}, {}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Again();
+        std::vector<CPointList> kept;  // the stretch before, in every size
+        if (c.type) {
+            RoundBorder(c.type, c.at, [&](std::size_t i, int s) {
+                return c.at[i] + CPoint(c.step[i].x * (s - 1), c.step[i].y * (s - 1));
+            });
+            kept = spread_cap::CapsInSizes(m_pBorder, m_P[2], m_P[1], 100);
+            ClickAt(c.at[1]);
+            ClickAt(c.at[2]);
+            AnswerSegment(1, "10", 0);
+        } else {
+            // The spline rises 3 mm a size in its middle: its length grades,
+            // the cap's start and the spline's end stay.
+            for (int s = 0; s < 3; ++s) m_P[1]->m_pPoint->SetPos(s, 5000, 4000 + 300 * (s - 1));
+            m_pBorder->SetModified(-1);
+            const std::vector<CPointList> caps = spread_cap::CapsInSizes(m_pBorder, m_P[0], m_P[5], 100);
+            for (const CPointList& cap : caps) {
+                CPoint end;
+                PointAtDistanceFromPos(cap, cap.GetHeadPosition(), 12900.0, end);
+                CPointList head;
+                PolylineStartToPoint(100, cap, end.x, end.y, head);
+                kept.push_back(head);
             }
-            EXPECT_EQ(off, 0) << "size " << s << ": samples more than 0.1 mm off the old path";
+            m_runner.ExpectDialog<CInsertDartSegmentDlg>(IDD_INSERT_DART_SEGMENT,
+                                                         [&](CInsertDartSegmentDlg& d, CScriptDialogSite& site) {
+                                                             site.SetText(IDC_INSERT_DART_COUNT, "1");
+                                                             d.OnChangeCount();
+                                                             site.SetText(IDC_INSERT_DART_AVERAGE, "10");
+                                                             d.OnChangeAverage();
+                                                             site.SetText(IDC_INSERT_DART_HEAD, "130");
+                                                             d.OnChangeDistance();
+                                                             ASSERT_EQ(d.m_nHead, 13000);
+                                                             d.OnOK();
+                                                         });
+            ChooseCap();
         }
+        ASSERT_EQ(m_piece.m_nStep, 1);
+        std::vector<CPoint> was;
+        CGPCtrlPoint* point = m_P[static_cast<std::size_t>(c.kept)];
+        for (int s = 0; s < 3; ++s) was.push_back(point->m_pPoint->GetPos(s));
+        RightClickAt(c.type ? CPoint(0, -20000) : CPoint(15000, -10000));
+        ASSERT_EQ(m_runner.PendingScripts(), 0u);
+        ASSERT_EQ(Primitives<CGVDart>(m_pPiece).size(), 1u);
+        const std::vector<CGPCtrlPoint*> now = BorderPoints();
+        ASSERT_NE(std::find(now.begin(), now.end(), point), now.end());
+        for (int s = 0; s < 3; ++s)
+            EXPECT_EQ(point->m_pPoint->GetPos(s), was[static_cast<std::size_t>(s)]) << "size " << s;
+        for (int s = 0; s < 3; ++s)
+            EXPECT_EQ(SamplesOffPath(kept[static_cast<std::size_t>(s)], s), 0)
+                << "size " << s << ": samples more than 0.1 mm off the old path";
         CheckModelInEverySize();
     }
 }
@@ -1106,6 +1195,57 @@ TEST_F(PieceSpreadAtLines, CancelOrALineMissingTheCapLeaveTheStyle) {
     // Taking the line that misses the cap out again lets the next right click go on.
     ClickAt(CPoint(12000, -8000));
     EXPECT_EQ(m_piece.m_SpreadLines.size(), 1u);
+}
+
+// While spread lines are chosen, the chosen ones and those a box catches
+// show in the second mark colour by their own drawing: a dashed, thick
+// assistant line stays dashed and thick, not a plain tool polyline.
+TEST_F(PieceSpreadAtLines, ChosenAndCaughtLinesShowByTheirOwnDrawing) {
+    for (CGDPLine* line : m_lines) {
+        line->SetLineType(2);
+        line->SetLineWidth(3);
+    }
+    ChooseCap();
+    ClickAt(CPoint(5000, -8000));
+    ASSERT_EQ(m_piece.m_SpreadLines, (std::vector<CGDPLine*>{m_lines[2]}));
+    const int base = m_style->GetBaseSizeIndex();
+    const CViewTransform view = m_pPiece->GetPlacedView(m_style->GetViewScale());
+    auto ownWithin = [&](const CRecordingDC& drawn, CGDPLine* line) {
+        CRecordingDC mark;
+        line->DrawPlaced(base, &mark, m_pPiece->GetPlacement(), g_MarkColor2, view);
+        return DrawsWithin(drawn, mark);
+    };
+    auto curveOf = [&](CGDPLine* line) -> CGAssistantCurve* {
+        for (CGAssistantCurve* c : Primitives<CGAssistantCurve>(m_pPiece))
+            if (c->GetLine() == line) return c;
+        return nullptr;
+    };
+    // Away from every line: the chosen one shows by itself, not as a candidate.
+    m_tool.OnMouseMove(0, At(CPoint(20000, -6000)));
+    ASSERT_EQ(m_piece.m_PickState.m_Pick.m_nKind, PICK_NONE);
+    {
+        CRecordingDC drawn;
+        m_tool.Draw(&drawn);
+        EXPECT_TRUE(ownWithin(drawn, m_lines[2]));
+    }
+    // A box round the line at 25000 mm/100, not yet released.
+    m_tool.OnMouseMove(0, At(CPoint(20000, -6000)));
+    m_tool.OnLButtonDown(MK_LBUTTON, At(CPoint(20000, -6000)));
+    ASSERT_TRUE(m_piece.m_bBoxPick);
+    m_tool.OnMouseMove(MK_LBUTTON, At(CPoint(28000, -10000)));
+    ASSERT_FALSE(m_piece.m_BoxPrimitives.empty());
+    {
+        CRecordingDC drawn;
+        m_tool.Draw(&drawn);
+        EXPECT_TRUE(ownWithin(drawn, m_lines[2]));
+        CGAssistantCurve* caught = curveOf(m_lines[0]);
+        ASSERT_NE(caught, nullptr);
+        CRecordingDC mark;
+        caught->DrawWithColor(&mark, m_pPiece->GetPlacement(), base, g_MarkColor2, view);
+        EXPECT_TRUE(DrawsWithin(drawn, mark));
+    }
+    m_tool.OnLButtonUp(0, At(CPoint(28000, -10000)));
+    EXPECT_EQ(m_piece.m_SpreadLines.size(), 2u);
 }
 
 }  // namespace spreadpiece
