@@ -5,6 +5,7 @@
 #include "model/ModelDocument.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
+#include "model/edit/OutlineQueries.h"
 #include "model/elements/GStyle.h"
 #include "geometry/Offsets.h"
 #include "model/kinds/GAssistantCurve.h"
@@ -425,6 +426,13 @@ bool CTCompareLength::BindEnd(const CPickInfo& end, CLengthEndRef* ref) {
         CGPCtrlPoint* ctrl = end.m_nKind == PICK_CTRL_POINT ? end.m_Elem.m_pCtrlPoint : nullptr;
         if (ctrl && curve->FindCtrlPoint(ctrl)) {
             ref->m_pCtrlPoint = ctrl;
+            return true;
+        }
+        // Whatever was picked there (a crossing, another line's node), an
+        // end on one of the border's control points is that control point:
+        // it follows the point when the border is graded or reshaped.
+        if (CGPCtrlPoint* at = CtrlPointNearPosition(curve, size, end.m_pt.x, end.m_pt.y, t)) {
+            ref->m_pCtrlPoint = at;
             return true;
         }
         if (point) {
