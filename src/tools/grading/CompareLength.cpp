@@ -789,14 +789,16 @@ void CTCompareLength::DrawBand(CDC* dc) const {
 void CTCompareLength::Draw(CDC* dc) {
     // An item shows the hole or notch record that marks the end, not the
     // whole item; while a part is pending its way so far stands for the line
-    // under the cursor.
+    // under the cursor. A line picked in a graded size is not lit: the
+    // comparison measures the base size's lines.
     const CPickInfo& picked = m_PickState.m_Pick;
     int item = -1;
     CPoint itemAt;
     const bool single = IsItem(picked) && ItemPoint(picked, &item, &itemAt);
+    const bool unlitLine = IsOnLinePick(picked.m_nKind) && (m_bPartPending || picked.m_nSize != StyleBaseSize());
     if (m_bBoxPick) {
         DrawBand(dc);
-    } else if (single || (m_bPartPending && IsOnLinePick(picked.m_nKind))) {
+    } else if (single || unlitLine) {
         DrawWithoutPick(dc);
         if (single && !HighlightItemAt(dc, GetStyle(), picked.m_pHost, picked.m_nSize, item, g_MarkColor1, g_ViewBackColor))
             HighlightPrimitive(dc, picked.m_pHost, picked.m_nSize, true);

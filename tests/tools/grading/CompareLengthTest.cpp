@@ -439,6 +439,24 @@ TEST_F(CompareLength, ABorderPartEndedBesideAControlPointEndsAtThePoint) {
     EXPECT_EQ(Bytes(), before);
 }
 
+// Only a line of the base size lights up under the cursor: the same border
+// shown in a graded size is not what a click would measure.
+TEST_F(CompareLength, OnlyABaseSizeLineUnderTheCursorIsHighlighted) {
+    // The right edge goes 3 mm further out a size.
+    CGPattern* piece = Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, CPoint(0, 0), 0.0, 300);
+    const struct {
+        const char* what;
+        int x;
+        bool lit;
+    } cases[] = {{"the base size", 4000, true}, {"the size above", 4300, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Move(m_tool, PieceAt(piece, {c.x, 1000}));
+        ASSERT_TRUE(IsOnLinePick(m_tool.m_PickState.m_Pick.m_nKind));
+        EXPECT_EQ(Through(Drawn(g_MarkColor1), piece, {{c.x, 0}, {c.x, 2000}}), c.lit);
+    }
+}
+
 // A rubber band over drafting lines makes a drafting comparison of every line
 // it catches; over a piece it takes the border's sections of the base size
 // only (the piece shows three sizes) and its assistant lines.
