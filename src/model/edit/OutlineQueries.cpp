@@ -14,6 +14,7 @@
 #include "model/elements/GStyle.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -229,12 +230,24 @@ CGPCtrlPoint* CtrlPointOfPoint(const CGPCurve* curve, const CGDPPoint* point) {
 }
 
 CGPCtrlPoint* CtrlPointAtPosition(const CGPCurve* curve, int size, int x, int y) {
+    return CtrlPointNearPosition(curve, size, x, y, 0.0);
+}
+
+CGPCtrlPoint* CtrlPointNearPosition(const CGPCurve* curve, int size, int x, int y, double tol) {
     if (!curve) return nullptr;
+    CGPCtrlPoint* nearest = nullptr;
+    double best = tol;
     for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) {
         CGPCtrlPoint* c = curve->GetNextCtrlPoint(pos);
-        if (ValidPosSize(c->m_pPoint, size) && c->m_pPoint->GetPos(size) == CPoint(x, y)) return c;
+        if (!ValidPosSize(c->m_pPoint, size)) continue;
+        const CPoint p = c->m_pPoint->GetPos(size);
+        const double d = std::hypot(double(p.x - x), double(p.y - y));
+        if (d <= best && (!nearest || d < best)) {
+            nearest = c;
+            best = d;
+        }
     }
-    return nullptr;
+    return nearest;
 }
 
 CGDCtrlPoint* NodeOfPoint(const CGAssistantCurve* curve, const CGDPPoint* point) {

@@ -32,6 +32,9 @@ int OutlineUsesPoint(const CGPPrimitive* curve, const CGDPPoint* point);
 CGPCtrlPoint* CtrlPointOfPoint(const CGPCurve* curve, const CGDPPoint* point);
 // The first control point whose design point is at (x, y) in the size.
 CGPCtrlPoint* CtrlPointAtPosition(const CGPCurve* curve, int size, int x, int y);
+// The control point whose design point is nearest (x, y) in the size, when
+// no farther than the tolerance (model units); the first of equals.
+CGPCtrlPoint* CtrlPointNearPosition(const CGPCurve* curve, int size, int x, int y, double tol);
 CGDCtrlPoint* NodeOfPoint(const CGAssistantCurve* curve, const CGDPPoint* point);
 
 // Corner classes: 1 corner, 2 curve point, 3 arc point or a corner ending an

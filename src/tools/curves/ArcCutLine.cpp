@@ -779,7 +779,7 @@ void CTArcCutLine::Finish() {
         Redraw();
         return;
     }
-    SaveUndo();
+    const int pushed = SaveUndo();
     if (m_dlg.m_bKeepCorner) {
         KeepCornerAsLine();
     } else {
@@ -790,7 +790,16 @@ void CTArcCutLine::Finish() {
             CGDPLine* made[2] = {nullptr, nullptr};
             for (int i = 0; i < 2; ++i)
                 made[i] = CreateLineFromPolyline(m_nSize, m_Lines[static_cast<std::size_t>(i)].m_pLine, trimmed[i], 0);
-            if (made[0] && made[1]) MakeArcLine(made[0], made[1]);
+            if (!made[0] || !made[1]) {
+                // A side that gives no line of its own gives no arc either:
+                // the picked lines stay as they were, and so does the file.
+                if (pushed) RollBack();
+                CTKSTool::Finish();
+                Reset();
+                Redraw();
+                return;
+            }
+            MakeArcLine(made[0], made[1]);
             for (CLineRef& ref : m_Lines) {
                 if (m_nLineKind == kDraftLines) {
                     if (GetStyle()->FindCtrlPoint(ref.m_pLine)) GetStyle()->DeleteCtrlPoint(ref.m_pLine);

@@ -52,6 +52,8 @@ public:
     int UndoStep() override;
     void Draw(CDC* dc) override;
     int CanUndoStep() override { return m_nStep > 0 ? 1 : 0; }
+    // The box is a thin outline, one pixel whatever the line width setting.
+    float BoxOutlineWidth() const override { return 1.0f; }
 
     // ---- the dialog's owner.
     CGPattern* GetPiece() const override { return m_pPiece; }

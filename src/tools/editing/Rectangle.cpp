@@ -71,7 +71,7 @@ int CTRectangle::OnMouseMove(UINT flags, CPoint pt) {
     m_PickState.m_nPieceKinds = 0x60B;
     if (m_nStep == 1) m_PickState.SetPieceFilter(m_FirstPick.m_pPiece);
     CTKSTool::OnMouseMove(flags, pt);
-    SnapPickToHoleAnchor(false);
+    SnapPickToHoleAnchor(false, &pt);
     const CPickInfo& pick = m_PickState.m_Pick;
     m_SecondPick = pick;
     if (m_nStep == 1) {

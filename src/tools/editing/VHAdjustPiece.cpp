@@ -341,11 +341,14 @@ void CTVHAdjust_P::Draw(CDC* dc) {
     const int size = m_nSize >= 0 ? m_nSize : BaseSizeOf();
     for (const CLineRef& segment : m_Segments) DrawPointList(m_pPiece, dc, segment.m_Polyline, 0, width, g_MarkColor1);
     for (CGPPrimitive* curve : m_Curves) HighlightPrimitive(dc, curve, size, false);
+    // A chosen control point shows by its own mark, placed as its piece is.
+    auto drawOwnMark = [&](CGPCtrlPoint* cp) {
+        if (const CGStyle* style = GetStyle(); style && m_pPiece)
+            cp->Draw(dc, size, m_pPiece->GetPlacement(), g_MarkColor1, m_pPiece->GetPlacedView(style->GetViewScale()));
+    };
     if (m_pFirstPoint && !m_pSecondPoint && m_pFirstPoint->m_pPoint && size < m_pFirstPoint->m_pPoint->GetPosCount()) {
         const CPoint at = m_pFirstPoint->m_pPoint->GetPos(size);
-        if (const CGStyle* style = GetStyle(); style && m_pPiece)
-            m_pFirstPoint->Draw(dc, size, m_pPiece->GetPlacement(), g_MarkColor1,
-                                m_pPiece->GetPlacedView(style->GetViewScale()));
+        drawOwnMark(m_pFirstPoint);
         if (m_PickState.m_Pick.m_nKind == PICK_CTRL_POINT && m_pPiece) {
             CPointList rubber;
             rubber.AddTail(at);
@@ -367,9 +370,6 @@ void CTVHAdjust_P::Draw(CDC* dc) {
     // While the options are asked, the stretch being corrected shows its points.
     if (m_pDialog && m_pFirstPoint && m_pSecondPoint)
         for (CGPCtrlPoint* cp : StretchCtrlPoints())
-            if (cp->m_pPoint && size < cp->m_pPoint->GetPosCount()) {
-                const CPoint at = cp->m_pPoint->GetPos(size);
-                DrawPointMark(m_pPiece, dc, at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
-            }
+            if (cp->m_pPoint && size < cp->m_pPoint->GetPosCount()) drawOwnMark(cp);
     DrawMovingEnds(dc);
 }

@@ -45,11 +45,13 @@ void Gather(CGPattern* piece, int size, std::vector<CGAssistantCurve*>* curves, 
     }
 }
 
-CGDPPoint* EndPoint(const CGAssistantCurve* curve, int end) {
+CGDCtrlPoint* EndNode(const CGAssistantCurve* curve, int end) {
     CGDCtrlPointList nodes;
     curve->GetLine()->GetNodes(&nodes);
-    return end ? nodes.GetTail()->m_pPoint : nodes.GetHead()->m_pPoint;
+    return end ? nodes.GetTail() : nodes.GetHead();
 }
+
+CGDPPoint* EndPoint(const CGAssistantCurve* curve, int end) { return EndNode(curve, end)->m_pPoint; }
 
 // A point chosen for the search: the design point and, in follow mode, the
 // border it lies on and the border's nearest point.
@@ -489,7 +491,7 @@ void CTAssistantCurveAutoGrade::Draw(CDC* dc) {
         CPointList polyline;
         link.m_pCurve->GetLine()->BuildSizePolyline(link.m_nSize, &polyline);
         DrawPointList(piece, dc, polyline, 0, width, g_MarkColor1);
-        const CPoint p = EndPoint(link.m_pCurve, link.m_nEnd)->GetPos(link.m_nSize);
-        DrawPointMark(piece, dc, p.x, p.y, g_MarkColor1, 3, 4);
+        EndNode(link.m_pCurve, link.m_nEnd)
+            ->Draw(dc, link.m_nSize, piece->GetPlacement(), g_MarkColor1, piece->GetPlacedView(style->GetViewScale()));
     }
 }

@@ -5,6 +5,7 @@
 #include "model/ModelDocument.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
+#include "model/edit/OutlineQueries.h"
 #include "model/elements/GStyle.h"
 #include "geometry/Offsets.h"
 #include "model/kinds/GAssistantCurve.h"
@@ -427,6 +428,13 @@ bool CTCompareLength::BindEnd(const CPickInfo& end, CLengthEndRef* ref) {
             ref->m_pCtrlPoint = ctrl;
             return true;
         }
+        // Whatever was picked there (a crossing, another line's node), an
+        // end on one of the border's control points is that control point:
+        // it follows the point when the border is graded or reshaped.
+        if (CGPCtrlPoint* at = CtrlPointNearPosition(curve, size, end.m_pt.x, end.m_pt.y, t)) {
+            ref->m_pCtrlPoint = at;
+            return true;
+        }
         if (point) {
             if (CGPCtrlPoint* own = curve->FindCtrlPointByPoint(point)) {
                 ref->m_pCtrlPoint = own;
@@ -781,14 +789,16 @@ void CTCompareLength::DrawBand(CDC* dc) const {
 void CTCompareLength::Draw(CDC* dc) {
     // An item shows the hole or notch record that marks the end, not the
     // whole item; while a part is pending its way so far stands for the line
-    // under the cursor.
+    // under the cursor. A line picked in a graded size is not lit: the
+    // comparison measures the base size's lines.
     const CPickInfo& picked = m_PickState.m_Pick;
     int item = -1;
     CPoint itemAt;
     const bool single = IsItem(picked) && ItemPoint(picked, &item, &itemAt);
+    const bool unlitLine = IsOnLinePick(picked.m_nKind) && (m_bPartPending || picked.m_nSize != StyleBaseSize());
     if (m_bBoxPick) {
         DrawBand(dc);
-    } else if (single || (m_bPartPending && IsOnLinePick(picked.m_nKind))) {
+    } else if (single || unlitLine) {
         DrawWithoutPick(dc);
         if (single && !HighlightItemAt(dc, GetStyle(), picked.m_pHost, picked.m_nSize, item, g_MarkColor1, g_ViewBackColor))
             HighlightPrimitive(dc, picked.m_pHost, picked.m_nSize, true);

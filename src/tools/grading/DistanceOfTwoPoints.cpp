@@ -224,6 +224,20 @@ CGDPPoint* CTDistanceOfTwoPoints::MakePickPoint(const CPickInfo& pick) {
     }
     default: return nullptr;
     }
+    // On a drafting line (the first of a crossing) a node within 0.1 mm is
+    // the point itself; a new point keeps its place along the line in the
+    // other sizes.
+    if (CGDPLine* line = pick.m_pPiece || pick.m_nKind == PICK_FREE ? nullptr : pick.m_Line1.m_pLine) {
+        CGDCtrlPoint* node = nullptr;
+        double distance = 0;
+        if (line->FindNearestNode(pick.m_pt.x, pick.m_pt.y, style->GetUnitsPerMM() * 0.1, pick.m_nSize, &node, &distance) &&
+            node && node->m_pPoint)
+            return node->m_pPoint;
+        CGDPPoint* point =
+            NewTemporaryPoint(nullptr, std::vector<CPoint>(static_cast<std::size_t>(style->GetSizeCount()), pick.m_pt));
+        line->GradePointAlong(pick.m_nSize, point);
+        return point;
+    }
     std::vector<CPoint> positions;
     if (pick.m_nKind != PICK_PIECE_ELEMENT) positions = GetPickSizePositions(pick);
     if (positions.empty()) positions.assign(static_cast<std::size_t>(style->GetSizeCount()), pick.m_pt);

@@ -112,6 +112,39 @@ TEST_F(ArcCutTool, DraftingLinesAreCutBackToTheArcAndJoinedByIt) {
     }
 }
 
+// When one side of the corner gives no line of its own (here the second
+// line's far end is moved onto the arc's end while the dialog is open, so
+// that nothing of it is left past the arc), no arc is made and neither
+// picked line is lost: the file is as it was when OK was pressed.
+TEST_F(ArcCutTool, ASideLeftWithNoLineKeepsBothLines) {
+    Line({Point({0, 0}), Point({10000, 0})});
+    CGDPPoint* far = Point({10000, 10000});
+    CGDPLine* b = Line({Point({10000, 0}), far});
+    std::vector<BYTE> edited;
+    CPoint end;
+    m_runner.ExpectDialog<CArcCutDlg>(IDD_ARC_CUT, [&](CArcCutDlg& dlg) {
+        dlg.m_strLength = "20";
+        dlg.OnChangeLength();
+        ASSERT_GT(m_tool.m_ptsArc.GetCount(), 2);
+        end = m_tool.m_ptsArc.GetTail();
+        far->SetPos(-1, end.x, end.y);
+        b->Invalidate();
+        edited = Bytes();
+        dlg.OnOK();
+    });
+    Click(m_tool, {5000, 0});
+    Click(m_tool, {10000, 5000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    // The style read back from its undo entry: the two lines, whole.
+    const std::vector<CGDPLine*> lines = StyleElements<CGDPLine>();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(Positions(lines[0], 1), (Points{{0, 0}, {10000, 0}}));
+    EXPECT_EQ(Positions(lines[1], 1), (Points{{10000, 0}, end}));
+    EXPECT_EQ(Bytes(), edited);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
 TEST_F(ArcCutTool, RadiiThatGiveNoArcAndEveryWayOutLeaveTheFileAlone) {
     struct Case {
         const char* what;

@@ -6,9 +6,11 @@
 // the move-line-end function by click and by a typed offset; Shift, Esc,
 // Cancel and the undo command.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "geometry/Distances.h"
 #include "geometry/RectMapping.h"
+#include "platform/RecordingDC.h"
 #include "platform/Rounding.h"
 
 #include <algorithm>
@@ -230,6 +232,19 @@ TEST_F(CurveAdjustTest, CancelEscAndASwitchLeaveTheStyleAlone) {
     EXPECT_EQ(Bytes(), WriteStyleBytes(*m_style, 1));
     EXPECT_TRUE(m_bytes.m_entries.empty());
     (void)before;
+}
+
+TEST_F(CurveAdjustTest, TheBoxIsAThinOutlineWhateverTheLineWidth) {
+    for (float thickness : {1.0f, 3.0f}) {
+        SCOPED_TRACE(thickness);
+        g_LineThickness = thickness;  // the fixture's set-up puts the settings back
+        Press(m_adjust, {-3000, -3000});
+        Move(m_adjust, {12000, 2000}, MK_LBUTTON);
+        CRecordingDC dc;
+        m_adjust.Draw(&dc);
+        EXPECT_EQ(BoxOutlinePenWidth(dc, Px({-3000, -3000}), Px({12000, 2000})), 1);
+        m_adjust.Cancel();
+    }
 }
 
 TEST_F(CurveAdjustTest, TwoPointsChooseTheRunAndShiftSwitchesOnlyAtStepZero) {

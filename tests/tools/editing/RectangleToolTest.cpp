@@ -142,4 +142,26 @@ TEST_F(RectangleTool, TheDialogKeepsTheDragDirectionForTypedSizes) {
     EXPECT_EQ(m_rect.UndoStep(), 0);
 }
 
+// A hole of a row along a line has no point of its own: the corner is where
+// the user clicked, not on the hole's outline where the pick met it.
+TEST_F(RectangleTool, ACornerBesideAHoleAlongALineIsAtTheCursor) {
+    CGPattern* piece = Piece({{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}});
+    AddDrillRowOnHiddenLine(piece);
+    // The second hole is at (2000, 1000); the click is 0.6 mm beside it.
+    Click(m_rect, {2000, 1060});
+    ASSERT_EQ(m_rect.m_nStep, 1);
+    EXPECT_EQ(m_rect.m_FirstPick.m_nKind, PICK_FREE);
+    EXPECT_EQ(m_rect.m_FirstPick.m_pHost, nullptr);
+    EXPECT_EQ(m_rect.m_FirstPick.m_pt, CPoint(2000, 1060));
+    m_runner.ExpectDialog<CRectSizeDlg>(IDD_RECT_SIZE, [](CRectSizeDlg& dlg) { dlg.OnOK(); });
+    Click(m_rect, {12000, 9060});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    std::vector<CGAssistantCurve*> curves = Primitives<CGAssistantCurve>(piece);
+    ASSERT_EQ(curves.size(), 1u);
+    const std::vector<CGDPPoint*> points = NodePoints(curves[0]->GetLine());
+    ASSERT_EQ(points.size(), 4u);
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(points[0]->GetPos(s), CPoint(2000, 1060)) << s;
+    CheckModelInEverySize();
+}
+
 }  // namespace

@@ -273,6 +273,44 @@ TEST_F(TextToolTest, TheEveryTextFontTakesTheHeightTypedAfterTheChoice) {
     EXPECT_EQ(now.lfEscapement, 450);
 }
 
+// A new text inside a piece gives every text the font the dialog worked
+// with: the font dialog's choice and the height typed after it, each text
+// keeping its angle.
+TEST_F(TextToolTest, ANewPieceTextGivesEveryTextTheDialogsFont) {
+    CGPattern* piece = Piece({{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}});
+    CGPatternText* other = PieceText(piece, {1000, 1000}, "old", 450);
+    m_runner.ExpectDialog<CStringDlg>(IDD_STRING, [](CStringDlg& dlg) {
+        dlg.OnFontButton();
+        dlg.m_strHeight = "7";
+        dlg.OnHeightChange();
+        dlg.m_strText = "new";
+        dlg.OnTextChange();
+        dlg.OnOK();
+    });
+    m_runner.ExpectDialog<CStringFontDialog>(IDD_STRING_FONT, [](CStringFontDialog& dlg) {
+        dlg.m_lf.lfHeight = -16;
+        dlg.m_lf.lfWeight = FW_BOLD;
+        dlg.m_bAllFont = dlg.m_bAllHeight = 1;
+        dlg.OnOK();
+    });
+    Click(m_tool, PieceAt(piece, {10000, 10000}));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_TRUE(Texts().empty());
+    const std::vector<CGPatternText*> texts = Primitives<CGPatternText>(piece);
+    ASSERT_EQ(texts.size(), 2u);
+    CGPatternText* made = texts[0] == other ? texts[1] : texts[0];
+    CGDPPoint* anchor = nullptr;
+    std::vector<std::string> lines;
+    LOGFONT font{}, now{};
+    made->GetTextAttributes(&anchor, &lines, &font);
+    EXPECT_EQ(lines, std::vector<std::string>(3, "new"));
+    EXPECT_NE(font.lfHeight, -423) << "the typed height, not the font dialog's";
+    other->GetTextAttributes(&anchor, &lines, &now);
+    EXPECT_EQ(now.lfWeight, FW_BOLD);
+    EXPECT_EQ(now.lfHeight, font.lfHeight);
+    EXPECT_EQ(now.lfEscapement, 450);
+}
+
 TEST_F(TextToolTest, TheDialogsShowAndWriteAnglesAndHeights) {
     g_LengthUnit = 3;
     CGPattern* piece = Piece({{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}}, {0, 0}, 3.14159265358979 / 6);

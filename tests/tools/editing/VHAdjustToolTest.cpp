@@ -259,18 +259,18 @@ TEST_F(VHAdjustTest, BorderSegmentsChosenInReverseFormOneRun) {
 }
 
 // While the options are asked for a stretch between two control points,
-// every control point of the border from the first to the second is marked
-// in the working size; the points beyond the stretch are not.
+// every control point of the border from the first to the second shows by its
+// own mark, placed as its piece is, in the working size; the points beyond
+// the stretch do not.
 TEST_F(VHAdjustTest, TheStretchShowsItsControlPointsWhileTheDialogIsOpen) {
     CGradedEdgePiece edge = AddGradedEdgePiece(m_style, {50000, 0});
     CGPattern* piece = edge.m_pPiece;
     for (int s = 0; s < 3; ++s) edge.m_pBorder->Rebuild(s);
     auto marks = [&](const std::vector<int>& indices) {
         CRecordingDC dc;
-        for (int i : indices) {
-            const CPoint at = edge.m_CtrlPoints[static_cast<std::size_t>(i)]->m_pPoint->GetPos(1);
-            m_pieceVariant.DrawPointMark(piece, &dc, at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
-        }
+        for (int i : indices)
+            edge.m_CtrlPoints[static_cast<std::size_t>(i)]->Draw(&dc, 1, piece->GetPlacement(), g_MarkColor1,
+                                                                 piece->GetPlacedView(m_style->GetViewScale()));
         std::vector<std::string> out;
         for (const SDCCall& call : dc.GetCalls()) out.push_back(call.ToString());
         return out;

@@ -412,6 +412,51 @@ TEST_F(CompareLength, APartOfALineEndingOnABorderControlPointEndsAtTheCrossing) 
     EXPECT_EQ(Bytes(), before);
 }
 
+// A border part ended on the end of another line that stands on the border
+// within a tenth of a millimetre of one of its control points ends at that
+// control point, not at the line's end: the end follows the point in every
+// size, whatever the line does.
+TEST_F(CompareLength, ABorderPartEndedBesideAControlPointEndsAtThePoint) {
+    // The right edge, with a control point at its middle, goes 3 mm further
+    // out a size; a line of the piece ends on the edge 0.05 mm above it.
+    CGPattern* piece = Piece({{0, 0}, {4000, 0}, {4000, 1000}, {4000, 2000}, {0, 2000}}, CPoint(0, 0), 0.0, 300);
+    CGPCurve* border = BorderOf(piece);
+    CGAssistantCurve* curve = AddPieceLine(piece, {{{2500, 1500}}, {{4000, 1005}}});
+    for (int s = 0; s < 3; ++s) curve->Rebuild(s);
+    const std::vector<BYTE> before = Bytes();
+    Click(m_tool, PieceAt(piece, {4000, 1005}));
+    ASSERT_EQ(m_tool.GetPartStep(), 1);
+    Click(m_tool, PieceAt(piece, {4000, 1500}));
+    ASSERT_EQ(m_tool.GetPartStep(), 2);
+    Click(m_tool, PieceAt(piece, {4000, 2000}));
+    ASSERT_EQ(Comparison().Plus().Count(), 1);
+    EXPECT_EQ(Comparison().Plus().m_Pieces[0], border);
+    const CLengthEndRef& end = Comparison().Plus().m_Ends[0][0];
+    EXPECT_EQ(end.m_nType, CLengthEndRef::END_NODE);
+    EXPECT_EQ(end.m_pCtrlPoint, border->GetCtrlPointByIndex(2));
+    const std::vector<CLengthSizeValues> table = Table();
+    for (int s = 0; s < 3; ++s) EXPECT_NEAR(table[static_cast<std::size_t>(s)].m_Items[0], 1000, 2) << s;
+    EXPECT_EQ(Bytes(), before);
+}
+
+// Only a line of the base size lights up under the cursor: the same border
+// shown in a graded size is not what a click would measure.
+TEST_F(CompareLength, OnlyABaseSizeLineUnderTheCursorIsHighlighted) {
+    // The right edge goes 3 mm further out a size.
+    CGPattern* piece = Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, CPoint(0, 0), 0.0, 300);
+    const struct {
+        const char* what;
+        int x;
+        bool lit;
+    } cases[] = {{"the base size", 4000, true}, {"the size above", 4300, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Move(m_tool, PieceAt(piece, {c.x, 1000}));
+        ASSERT_TRUE(IsOnLinePick(m_tool.m_PickState.m_Pick.m_nKind));
+        EXPECT_EQ(Through(Drawn(g_MarkColor1), piece, {{c.x, 0}, {c.x, 2000}}), c.lit);
+    }
+}
+
 // A rubber band over drafting lines makes a drafting comparison of every line
 // it catches; over a piece it takes the border's sections of the base size
 // only (the piece shows three sizes) and its assistant lines.

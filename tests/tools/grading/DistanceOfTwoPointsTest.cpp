@@ -169,6 +169,30 @@ TEST_F(DistanceTool, ACrossingIsFollowedSizeBySize) {
     for (int s = 0; s < 3; ++s) EXPECT_NEAR(v.m_Distance[s], std::hypot(x[s], 1000), 1.5) << "size " << s;
 }
 
+// Zoomed in so far that a tenth of a millimetre is more than the pick radius,
+// a click on a drafting line just short of its end measures to the end's
+// point; a click farther along a graded line measures to where it was, in
+// the base size as the drafting area does.
+TEST_F(DistanceTool, AClickOnADraftingLineBesideANodeTakesTheNode) {
+    m_style->SetViewport(CViewTransform(0.25, CPoint(0, 0)));  // 4 pixels a unit
+    CGDPPoint* a = Point({0, 0});
+    CGDPPoint* b = Point({1000, 0}, 100);
+    Line({a, b});
+    ClickPoint(a);
+    ASSERT_EQ(m_tool.GetMode(), CTDistanceOfTwoPoints::MODE_DRAFTING);
+    Click(m_tool, {992, 0});  // 0.08 mm from the end: 32 pixels, beyond the pick radius
+    ASSERT_EQ(m_tool.GetAddedPoints().size(), 2u);
+    EXPECT_EQ(m_tool.GetAddedPoints()[1], b);
+    Click(m_tool, {0, 0});
+    Click(m_tool, {600, 0});
+    const CMeasureValues& v = m_tool.GetValues();
+    ASSERT_EQ(v.m_Added.size(), 2u);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(v.m_Added[0][static_cast<std::size_t>(s)], 1000) << s;
+        EXPECT_EQ(v.m_Added[1][static_cast<std::size_t>(s)], 600) << s;
+    }
+}
+
 // The second group: a right click with a pending half pair does nothing; with
 // whole pairs it starts the subtracted group, whose lengths come off every
 // sum; the last right click ends the measurement and the window keeps it.

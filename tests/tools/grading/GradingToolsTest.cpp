@@ -770,6 +770,23 @@ TEST_F(AutoGradeTool, SharedEndAndUnsharing) {
     EXPECT_EQ(middle->m_pPoint->GetAttrValue(), 7.5);
 }
 
+// The end a click would take shows, with its line, by its node's own mark,
+// placed as its turned piece is, in the size it was found in.
+TEST_F(AutoGradeTool, TheHoveredEndShowsByItsNodesOwnMark) {
+    CGPattern* piece = Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, CPoint(0, 0), 0.5, 200);
+    CGAssistantCurve* curve = LineFrom(piece, NewPoint(piece, {2000, 0}), {{2000, 1400}});
+    Move(m_tool, PieceAt(piece, {2000, 50}));
+    ASSERT_EQ(m_tool.m_Candidates.size(), 1u);
+    const int size = m_tool.m_Candidates[0].m_nSize;
+    CGDCtrlPointList nodes;
+    curve->GetLine()->GetNodes(&nodes);
+    CRecordingDC drawn, own;
+    m_tool.Draw(&drawn);
+    nodes.GetHead()->Draw(&own, size, piece->GetPlacement(), g_MarkColor1, piece->GetPlacedView(m_style->GetViewScale()));
+    EXPECT_TRUE(DrawsWithin(drawn, own));
+    m_tool.Cancel();
+}
+
 // A click beyond the corner of the piece's inflated box, on the line of its
 // right edge, finds nothing though it hits a line leaving the piece; on the
 // box's right edge itself it takes the line's end on the border.
