@@ -81,7 +81,11 @@ private:
     CGPatternText* LabelOnSource(CGPattern* source, CPoint at, int onlySize);
     // A design line on the source piece through the points (node types by
     // the segment type), as an assistant curve in one size or every size.
-    CGAssistantCurve* FoldLineOnSource(CGPattern* source, const std::vector<CPointList>& parts,
-                                       const std::vector<int>& types, int onlySize);
+    CGAssistantCurve* MarkFoldLine(CGPattern* source, const std::vector<CPointList>& parts,
+                                   const std::vector<int>& types, int onlySize);
+    // The strip's inner edge on the source piece: a design line through the
+    // strip's control points (base-size places, in every size) from the one
+    // nearest q forward to the one nearest p, bending where they bend.
+    CGAssistantCurve* FoldLineOnSource(CGPattern* source, CGPCurve* strip, int base, CPoint q, CPoint p);
     int UnitsPerMM() const;
 };

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -89,18 +90,26 @@ void JoinOffsets(int u, CPointList& i, CPointList& j) {
 
 bool WithinTenthMM(CPoint a, CPoint b, int u) { return ExactDistance(a, b) < 0.1 * u; }
 
+// How the source's control points come into the new piece. An offset piece
+// is a new outline of its own: its points take the drawing colour and its
+// seam records keep their links. A strip carries the source's own stretch of
+// outline: its points keep the source's colour, and its seam records are
+// linked to nothing, since the source's partner seam belongs to the source.
+enum class CCopyKind { Offset, Strip };
+
 // The design point of the list standing where the source point stands in
 // every size of the run, else a new one of the piece there; shared corners of
 // neighbouring segments thus become one point.
 CGDPPoint* FindOrAddPoint(const std::vector<int>& sizes, CGPattern* piece, std::vector<CGDPPoint*>& made,
-                          const CGDPPoint* source, int u) {
+                          const CGDPPoint* source, int u, CCopyKind kind) {
     if (!source || sizes.empty() || !piece) return nullptr;
     for (CGDPPoint* p : made) {
         bool same = true;
         for (int s : sizes) same = same && ExactDistance(p->GetPos(s), source->GetPos(s)) <= 0.1 * u;
         if (same) return p;
     }
-    auto* point = new CGDPPoint(piece, g_LineColor, source->IsVisible());
+    const COLORREF colour = kind == CCopyKind::Strip ? source->GetColor() : g_LineColor;
+    auto* point = new CGDPPoint(piece, colour, source->IsVisible());
     for (int s = 0; s < source->GetPosCount(); ++s) {
         const CPoint at = source->GetPos(s);
         point->SetPos(s, at.x, at.y);
@@ -112,21 +121,21 @@ CGDPPoint* FindOrAddPoint(const std::vector<int>& sizes, CGPattern* piece, std::
 
 std::vector<CGPCtrlPoint*> CopyCtrlPoints(const std::vector<int>& sizes, CGBorder* border,
                                           std::vector<CGDPPoint*>& made, const std::vector<CGPCtrlPoint*>& source,
-                                          int u) {
+                                          int u, CCopyKind kind) {
     std::vector<CGPCtrlPoint*> out;
     if (!border || source.size() < 2) return out;
     for (const CGPCtrlPoint* from : source) {
         auto* cp = new CGPCtrlPoint(border);
         cp->m_nType = from->m_nType;
-        cp->m_pPoint = FindOrAddPoint(sizes, border->GetPattern(), made, from->m_pPoint, u);
-        cp->m_pStartTangent = FindOrAddPoint(sizes, border->GetPattern(), made, from->m_pStartTangent, u);
-        cp->m_pEndTangent = FindOrAddPoint(sizes, border->GetPattern(), made, from->m_pEndTangent, u);
+        cp->m_pPoint = FindOrAddPoint(sizes, border->GetPattern(), made, from->m_pPoint, u, kind);
+        cp->m_pStartTangent = FindOrAddPoint(sizes, border->GetPattern(), made, from->m_pStartTangent, u, kind);
+        cp->m_pEndTangent = FindOrAddPoint(sizes, border->GetPattern(), made, from->m_pEndTangent, u, kind);
         cp->m_bGrading = from->m_bGrading;
         cp->m_nFlagA = from->m_nFlagA;
         cp->m_nFlagB = from->m_nFlagB;
         if (const CGSeamAllowance* seam = from->m_pSeam)
             cp->m_pSeam = new CGSeamAllowance(cp, seam->m_nWidthBefore, seam->m_nWidthAfter, seam->m_nCornerType,
-                                              seam->m_nExtension, seam->m_pLink);
+                                              seam->m_nExtension, kind == CCopyKind::Strip ? nullptr : seam->m_pLink);
         out.push_back(cp);
     }
     return out;
@@ -370,6 +379,39 @@ int FitSegmentNodes(int u, const CPointList& polyline, int type, CPointList* nod
     }
 }
 
+// A fold-line node before its design point is made, and where it goes.
+struct CFoldNode {
+    std::unique_ptr<CGDCtrlPoint> node;
+    CPoint at;
+};
+
+// Drops one of each pair of neighbours closer than 0.1 mm (not wrapping),
+// keeping the one that shapes the line more: a node with tangents, then a
+// corner or arc node, then a grading node, else the earlier one.
+void MergeCoincidentNodes(std::vector<CFoldNode>& nodes, int u) {
+    if (nodes.size() < 3) return;
+    auto hasTangent = [](const CGDCtrlPoint& n) { return n.m_pStartTangent || n.m_pEndTangent; };
+    auto isKey = [](const CGDCtrlPoint& n) { return n.m_nType == NODE_CORNER || n.m_nType == NODE_ARC; };
+    for (bool removed = true; removed && nodes.size() > 1;) {
+        removed = false;
+        for (std::size_t k = 1; k < nodes.size(); ++k) {
+            const CGDCtrlPoint& prev = *nodes[k - 1].node;
+            const CGDCtrlPoint& cur = *nodes[k].node;
+            if (!WithinTenthMM(nodes[k - 1].at, nodes[k].at, u)) continue;
+            bool dropCurrent = true;
+            if (hasTangent(prev)) dropCurrent = true;
+            else if (hasTangent(cur)) dropCurrent = false;
+            else if (isKey(prev)) dropCurrent = true;
+            else if (isKey(cur)) dropCurrent = false;
+            else if (prev.m_nGrading) dropCurrent = true;
+            else if (cur.m_nGrading) dropCurrent = false;
+            nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(dropCurrent ? k : k - 1));
+            removed = true;
+            break;
+        }
+    }
+}
+
 // A design point of the piece at the same place in every size.
 CGDPPoint* NewPiecePoint(CGPattern* piece, CPoint at) {
     auto* point = new CGDPPoint(piece, g_LineColor, 0);
@@ -391,6 +433,18 @@ void AddToSizes(CGPattern* piece, CGPPrimitive* primitive, int onlySize) {
     piece->AddPrimitive(primitive);
     piece->AddToSize(onlySize, primitive);
     primitive->SetModified(-1);
+}
+
+// A marking line of the piece (line type 2) through the nodes, as an
+// assistant curve in one size or every size (-1).
+CGAssistantCurve* AddSourceLine(CGPattern* source, const CGDCtrlPointList& nodes, int onlySize) {
+    auto* line = new CGDPLine(source, g_LineColor, 1);
+    source->AddCtrlPoint(line);
+    line->SetNodes(nodes);
+    line->SetLineType(2);
+    auto* curve = new CGAssistantCurve(source, line);
+    AddToSizes(source, curve, onlySize);
+    return curve;
 }
 
 }  // namespace
@@ -484,10 +538,10 @@ CGPatternText* CTInterlining::LabelOnSource(CGPattern* source, CPoint at, int on
     return label;
 }
 
-CGAssistantCurve* CTInterlining::FoldLineOnSource(CGPattern* source, const std::vector<CPointList>& parts,
-                                                  const std::vector<int>& types, int onlySize) {
+CGAssistantCurve* CTInterlining::MarkFoldLine(CGPattern* source, const std::vector<CPointList>& parts,
+                                              const std::vector<int>& types, int onlySize) {
     const int u = UnitsPerMM();
-    CGDCtrlPointList nodes;
+    std::vector<CFoldNode> fold;
     for (std::size_t k = 0; k < parts.size(); ++k) {
         if (parts[k].GetCount() < 2) continue;
         CPointList at;
@@ -496,13 +550,7 @@ CGAssistantCurve* CTInterlining::FoldLineOnSource(CGPattern* source, const std::
         int n = 0;
         for (const CPoint& p : at) {
             const bool end = n == 0 || n == count - 1;
-            // A node standing where the last one ends (a shared corner) is not repeated.
-            if (n == 0 && !nodes.IsEmpty() && WithinTenthMM(nodes.GetTail()->m_pPoint->GetPos(0), p, u)) {
-                ++n;
-                continue;
-            }
-            auto* node = new CGDCtrlPoint();
-            node->m_pPoint = NewPiecePoint(source, p);
+            auto node = std::make_unique<CGDCtrlPoint>();
             if (type == SEG_SPLINE) {
                 node->m_nType = end ? NODE_CORNER : NODE_CURVE;
                 node->m_nGrading = end ? 1 : 0;
@@ -513,20 +561,64 @@ CGAssistantCurve* CTInterlining::FoldLineOnSource(CGPattern* source, const std::
                 node->m_nType = NODE_CORNER;
                 node->m_nGrading = 1;
             }
-            nodes.AddTail(node);
+            fold.push_back({std::move(node), p});
             ++n;
         }
     }
-    if (nodes.GetCount() < 2) {
-        for (CGDCtrlPoint* node : nodes) delete node;
-        return nullptr;
+    // Shared corners of neighbouring segments, and offset points that fall
+    // together, would give the line nodes on top of each other.
+    MergeCoincidentNodes(fold, u);
+    if (fold.size() < 2) return nullptr;
+    CGDCtrlPointList nodes;
+    for (CFoldNode& f : fold) {
+        f.node->m_pPoint = NewPiecePoint(source, f.at);
+        nodes.AddTail(f.node.release());
     }
-    auto* line = new CGDPLine(source, g_LineColor, 1);
-    source->AddCtrlPoint(line);
-    line->SetNodes(nodes);
-    line->SetLineType(2);
-    auto* curve = new CGAssistantCurve(source, line);
-    AddToSizes(source, curve, onlySize);
+    CGAssistantCurve* curve = AddSourceLine(source, nodes, onlySize);
+    source->MarkChanged(-1);
+    return curve;
+}
+
+// The node a strip's control point gives its fold line: the node bends as
+// the outline bends at the point.
+namespace {
+int FoldNodeType(int pointType) {
+    if (pointType & (CPT_CURVE | CPT_FREE_CURVE)) return NODE_CURVE;
+    if (pointType & CPT_ARC) return NODE_ARC;
+    return NODE_CORNER;
+}
+}  // namespace
+
+CGAssistantCurve* CTInterlining::FoldLineOnSource(CGPattern* source, CGPCurve* strip, int base, CPoint q, CPoint p) {
+    std::vector<CGPCtrlPoint*> points;
+    for (POSITION pos = strip ? strip->GetFirstCtrlPointPosition() : nullptr; pos;)
+        points.push_back(strip->GetNextCtrlPoint(pos));
+    if (!source || points.size() < 2) return nullptr;
+    const auto nearest = [&](CPoint at) {
+        std::size_t best = 0;
+        for (std::size_t k = 1; k < points.size(); ++k)
+            if (ExactDistance(points[k]->m_pPoint->GetPos(base), at) <
+                ExactDistance(points[best]->m_pPoint->GetPos(base), at))
+                best = k;
+        return best;
+    };
+    // The strip's inner edge runs back from the offset line's end at Q to
+    // its start at P, wrapping past the end of the border's list.
+    const std::size_t from = nearest(q), to = nearest(p);
+    if (from == to) return nullptr;
+    CGDCtrlPointList nodes;
+    for (std::size_t k = from;; k = (k + 1) % points.size()) {
+        const CGPCtrlPoint* cp = points[k];
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = NewPiecePoint(source, cp->m_pPoint->GetPos(base));
+        const bool end = k == from || k == to;
+        node->m_nType = end ? NODE_CORNER : FoldNodeType(cp->m_nType);
+        node->m_nGrading = end ? 1 : cp->m_bGrading;
+        node->m_nSectionMode = cp->m_nFlagB;
+        nodes.AddTail(node);
+        if (k == to) break;
+    }
+    CGAssistantCurve* curve = AddSourceLine(source, nodes, -1);
     source->MarkChanged(-1);
     return curve;
 }
@@ -579,7 +671,8 @@ void CTInterlining::MakeOffsetPiece(const std::vector<CLineRef>& chain) {
     border->SetSeamLinePartner(static_cast<CGSeamLine*>(nullptr));
     std::vector<CGDPPoint*> made;
     std::vector<std::vector<CGPCtrlPoint*>> perSegment;
-    for (const CLineRef& ref : chain) perSegment.push_back(CopyCtrlPoints(sizes, border, made, ref.m_CtrlPoints, u));
+    for (const CLineRef& ref : chain)
+        perSegment.push_back(CopyCtrlPoints(sizes, border, made, ref.m_CtrlPoints, u, CCopyKind::Offset));
     if (fold != 0) {
         for (int s : sizes) {
             const auto& here = offsets[static_cast<std::size_t>(s)];
@@ -606,7 +699,8 @@ void CTInterlining::MakeOffsetPiece(const std::vector<CLineRef>& chain) {
     std::vector<CGPCtrlPoint*> list;
     for (auto& points : perSegment) list.insert(list.end(), points.begin(), points.end());
     RemoveCoincidentCtrlPoints(work, list, u, true);
-    if (list.size() > 3 && WithinTenthMM(list.back()->m_pPoint->GetPos(work), list.front()->m_pPoint->GetPos(work), u)) {
+    if (list.size() > 3 &&
+        WithinTenthMM(list.back()->m_pPoint->GetPos(work), list.front()->m_pPoint->GetPos(work), u)) {
         delete list.back();
         list.pop_back();
     }
@@ -621,7 +715,7 @@ void CTInterlining::MakeOffsetPiece(const std::vector<CLineRef>& chain) {
     if (fold != 0) {
         std::vector<int> types;
         for (const CLineRef& ref : chain) types.push_back(ref.m_nSegmentKind);
-        CGAssistantCurve* foldLine = FoldLineOnSource(source, offsets[static_cast<std::size_t>(work)], types, work);
+        CGAssistantCurve* foldLine = MarkFoldLine(source, offsets[static_cast<std::size_t>(work)], types, work);
         if (foldLine) {
             CPointList polyline;
             foldLine->GetPolyline(work, &polyline);
@@ -781,13 +875,7 @@ CGAssistantCurve* AddHatchLine(CGPattern* source, CPoint a, CPoint b) {
         node->m_pPoint = NewPiecePoint(source, p);
         nodes.AddTail(node);
     }
-    auto* line = new CGDPLine(source, g_LineColor, 1);
-    source->AddCtrlPoint(line);
-    line->SetNodes(nodes);
-    line->SetLineType(2);
-    auto* curve = new CGAssistantCurve(source, line);
-    AddToSizes(source, curve, -1);
-    return curve;
+    return AddSourceLine(source, nodes, -1);
 }
 
 // The source's control points strictly between the run's end and the strip's
@@ -891,8 +979,7 @@ CCornerSplit SplitAtCorner(int u, CGPCurve* curve, int b, const std::vector<int>
     for (const CLineRef& ref : chain) inRun = inRun || ref.m_CtrlPoints == held.m_CtrlPoints;
     CPointList part;
     std::vector<CGPCtrlPoint*> points;
-    if (!(spline || arc) || inRun ||
-        !SplitPart(u, curve, b, out.segment, reversed, atStart, corner, &part, &points)) {
+    if (!(spline || arc) || inRun || !SplitPart(u, curve, b, out.segment, reversed, atStart, corner, &part, &points)) {
         out.segment = -1;
         return out;
     }
@@ -924,8 +1011,8 @@ CCornerSplit SplitAtCorner(int u, CGPCurve* curve, int b, const std::vector<int>
         if (s != b) order.push_back(s);
     for (int s : order) {
         CPointList here;
-        if (s != b && !SplitPart(u, curve, s, out.segment, reversed, atStart, corners[static_cast<std::size_t>(s)],
-                                 &here))
+        if (s != b &&
+            !SplitPart(u, curve, s, out.segment, reversed, atStart, corners[static_cast<std::size_t>(s)], &here))
             continue;
         if (s == b) here = part;
         if (here.GetCount() < 4) continue;
@@ -1021,7 +1108,7 @@ void CTInterlining::MakeStrip(const std::vector<CLineRef>& chain) {
     std::vector<CPointList> runs(count), lines(count);
     std::vector<bool> usable(count, false);
     bool reversed = false;
-    CPointList baseOutline;
+    CPointList baseOutline, baseOffset;
     for (int s : sizes) {
         const auto k = static_cast<std::size_t>(s);
         CPointList border;
@@ -1033,6 +1120,10 @@ void CTInterlining::MakeStrip(const std::vector<CLineRef>& chain) {
         }
         CPointList run = runs[k];
         OffsetPolylineTapered(run, d, d, 0, lines[k], 0.1 * u);
+        // The hatching is laid out on the offset as it stands, before the
+        // border trims or lengthens it, so that its middle line stays across
+        // the middle of the run whatever angles the neighbours meet it at.
+        if (s == b) baseOffset = lines[k];
         usable[k] = ExtendAndClip(u, lines[k], border);
     }
     if (!usable[static_cast<std::size_t>(b)]) return;
@@ -1090,7 +1181,7 @@ void CTInterlining::MakeStrip(const std::vector<CLineRef>& chain) {
     for (int s : sizes) piece->AddToSize(s, border);
     border->SetSeamLinePartner(static_cast<CGSeamLine*>(nullptr));
     std::vector<CGDPPoint*> made;
-    std::vector<CGPCtrlPoint*> list = CopyCtrlPoints(sizes, border, made, runPoints, u);
+    std::vector<CGPCtrlPoint*> list = CopyCtrlPoints(sizes, border, made, runPoints, u, CCopyKind::Strip);
     if (reversed)
         for (CGPCtrlPoint* cp : list)
             if (cp->m_pSeam) std::swap(cp->m_pSeam->m_nWidthBefore, cp->m_pSeam->m_nWidthAfter);
@@ -1171,8 +1262,7 @@ void CTInterlining::MakeStrip(const std::vector<CLineRef>& chain) {
                 made[k]->m_pPoint->SetPos(s, at.x, at.y);
             }
         }
-        std::stable_sort(merged.begin(), merged.end(),
-                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        std::stable_sort(merged.begin(), merged.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
         const auto at = list.begin() + static_cast<std::ptrdiff_t>(first);
         list.erase(at, at + static_cast<std::ptrdiff_t>(carried));
         std::vector<CGPCtrlPoint*> ordered;
@@ -1191,8 +1281,8 @@ void CTInterlining::MakeStrip(const std::vector<CLineRef>& chain) {
     auto cornersIn = [&](int s) {
         std::vector<double> out;
         for (std::size_t k = 1; k < chain.size(); ++k)
-            out.push_back(FractionAlong(lines[static_cast<std::size_t>(s)],
-                                        chain[k].m_CtrlPoints.front()->m_pPoint->GetPos(s)));
+            out.push_back(
+                FractionAlong(lines[static_cast<std::size_t>(s)], chain[k].m_CtrlPoints.front()->m_pPoint->GetPos(s)));
         std::sort(out.begin(), out.end());
         return out;
     };
@@ -1222,7 +1312,6 @@ void CTInterlining::MakeStrip(const std::vector<CLineRef>& chain) {
         for (std::size_t k : kept) out.push_back(here[k]);
         out.push_back(1.0);
     }
-    std::vector<CPointList> parts;
     std::vector<std::pair<double, int>> inner;  // fraction along the offset, point type
     for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
         const CPoint from = PointAtFractionOf(baseLine, cuts[k]), to = PointAtFractionOf(baseLine, cuts[k + 1]);
@@ -1239,7 +1328,6 @@ void CTInterlining::MakeStrip(const std::vector<CLineRef>& chain) {
             inner.emplace_back(FractionAlong(baseLine, key), InnerPointType(partTypes[k]));
         }
         if (k + 2 < cuts.size()) inner.emplace_back(cuts[k + 1], CPT_CORNER);
-        parts.push_back(std::move(part));
     }
     // Back along the offset line, from Q's end to P's.
     std::sort(inner.begin(), inner.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
@@ -1255,8 +1343,12 @@ void CTInterlining::MakeStrip(const std::vector<CLineRef>& chain) {
     MakeStripGrainLine(piece, source, border, m_nGrainDirection, b);
 
     // On the source: the fold line along the offset, its label, the hatching.
-    if (FoldLineOnSource(source, parts, partTypes, -1)) LabelOnSource(source, PointAtHalf(baseLine), -1);
+    if (CGAssistantCurve* foldLine = FoldLineOnSource(source, border, b, baseLine.GetTail(), baseLine.GetHead())) {
+        CPointList polyline;
+        foldLine->GetPolyline(b, &polyline);
+        if (polyline.GetCount() >= 2) LabelOnSource(source, PointAtHalf(polyline), -1);
+    }
     if (g_InterliningOption)
-        HatchStrip(source, runs[static_cast<std::size_t>(b)], baseLine, g_HatchOption, SettingToUnits(g_HatchSpacing),
+        HatchStrip(source, runs[static_cast<std::size_t>(b)], baseOffset, g_HatchOption, SettingToUnits(g_HatchSpacing),
                    g_HatchAngle);
 }

@@ -7,6 +7,7 @@
 #include "DrawnCalls.h"
 
 #include "model/kinds/GNotchBase.h"
+#include "settings/ToolSettings.h"
 #include "tooldialogs/details/EqualNotchDlg.h"
 #include "tools/details/EqualNotch.h"
 
@@ -25,18 +26,19 @@ protected:
         int fromEnd = 0;
     };
     void Answer(const std::vector<CPlace>& places, bool ok = true) {
-        m_runner.ExpectDialog<CEqualNotchDlg>(IDD_EQUAL_NOTCH, [this, places, ok](CEqualNotchDlg& d, CScriptDialogSite&) {
-            m_lengths = {d.m_FirstLengths, d.m_SecondLengths};
-            d.m_nPlaceChoice = static_cast<int>(places.size()) - 1;
-            d.m_nPlaces = static_cast<int>(places.size());
-            for (std::size_t p = 0; p < places.size(); ++p) {
-                d.m_Positions[p] = places[p].positions;
-                d.m_Eases[p] = places[p].eases;
-                d.m_FromEndChecks[p] = places[p].fromEnd;
-            }
-            if (ok) d.OnOK();
-            else d.OnCancel();
-        });
+        m_runner.ExpectDialog<CEqualNotchDlg>(IDD_EQUAL_NOTCH,
+                                              [this, places, ok](CEqualNotchDlg& d, CScriptDialogSite&) {
+                                                  m_lengths = {d.m_FirstLengths, d.m_SecondLengths};
+                                                  d.m_nPlaceChoice = static_cast<int>(places.size()) - 1;
+                                                  d.m_nPlaces = static_cast<int>(places.size());
+                                                  for (std::size_t p = 0; p < places.size(); ++p) {
+                                                      d.m_Positions[p] = places[p].positions;
+                                                      d.m_Eases[p] = places[p].eases;
+                                                      d.m_FromEndChecks[p] = places[p].fromEnd;
+                                                  }
+                                                  if (ok) d.OnOK();
+                                                  else d.OnCancel();
+                                              });
     }
     void Pick(CPoint piecePoint) { Click(m_tool, At(piecePoint)); }
     void EndGroup() { RightClick(m_tool, At({15000, 10000})); }
@@ -55,10 +57,10 @@ protected:
 // given both groups' lengths; one entry holds the bytes of before.
 TEST_F(EqualNotchTool, ANotchOnEachGroupAtThePositionAndThePositionPlusTheEase) {
     const std::vector<BYTE> before = Bytes();
-    Pick({30000, 3000});   // the right edge, from its bottom
+    Pick({30000, 3000});  // the right edge, from its bottom
     EndGroup();
     ASSERT_EQ(m_tool.m_nStep, 1);
-    Pick({0, 17000});      // the left edge, from its top
+    Pick({0, 17000});  // the left edge, from its top
     Answer({{{5000, 5000, 5000}, {1000, 1000, 1000}}});
     EndGroup();
     EXPECT_EQ(m_runner.PendingScripts(), 0u);
@@ -99,6 +101,28 @@ TEST_F(EqualNotchTool, OneNotchPerEdgeItFallsOnAndFromTheEnd) {
     EXPECT_NEAR(notches[3]->LocateOnCurve(1).x, 5000, 3);
     EXPECT_EQ(notches[3]->LocateOnCurve(1).y, 20000);
     EXPECT_NEAR(notches[4]->LocateOnCurve(1).y, 5000, 3);
+}
+
+// The notches take the angle setting as it stands, the second group's on an
+// inner border as the first group's on the border: no half turn for the
+// inner one.
+TEST_F(EqualNotchTool, TheNotchesTakeTheAngleSettingAsItStandsOnAnInnerBorderToo) {
+    const double angle = g_NotchAngle;
+    g_NotchAngle = 30.0;
+    AddInnerBorder(PieceNow(), {{24000, 12000}, {28000, 12000}, {28000, 18000}, {24000, 18000}});
+    Pick({30000, 3000});  // the right edge, from its bottom
+    EndGroup();
+    Pick({25000, 12000});  // the inner border's bottom, from its left end
+    Answer({{{2000, 2000, 2000}, {0, 0, 0}}});
+    EndGroup();
+    g_NotchAngle = angle;
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    const std::vector<CGNotchBase*> notches = Notches();
+    ASSERT_EQ(notches.size(), 2u);
+    EXPECT_EQ(notches[0]->GetCurve()->GetKind(), PK_BORDER);
+    EXPECT_EQ(notches[1]->GetCurve()->GetKind(), PK_INNER_BORDER);
+    EXPECT_NEAR(notches[1]->LocateOnCurve(1).x, 26000, 3);
+    for (CGNotchBase* notch : notches) EXPECT_DOUBLE_EQ(notch->GetNotchAttributes().angle, 30.0);
 }
 
 // The two groups are drawn one pixel wider than the screen line width

@@ -9,6 +9,7 @@
 #include "geometry/Distances.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PointInPolygon.h"
+#include "geometry/RectMapping.h"
 #include "model/CurrentUnits.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GPatternText.h"
@@ -80,8 +81,7 @@ protected:
     // The right edge, from (30000, 0) to (30000, 20000).
     void ClickRightEdge() { Click(m_tool, At({30000, 10000})); }
     static void SeamAll(CGPCurve* border, int width) {
-        border->SetSeamAllowanceWhole(
-            new CGSeamAllowance(border->GetCtrlPointByIndex(0), width, width, 1, 0, nullptr));
+        border->SetSeamAllowanceWhole(new CGSeamAllowance(border->GetCtrlPointByIndex(0), width, width, 1, 0, nullptr));
         border->SetModified(-1);
     }
     // The strip along the left or right edge, or null when none was made.
@@ -139,8 +139,8 @@ TEST_F(InterliningTest, TheHoverShowsTheSegmentOrAnXAtTheCursor) {
     const CPickInfo& pick = m_tool.m_PickState.m_Pick;
     ASSERT_EQ(pick.m_Line1.m_pCurve, m_edge.m_pBorder);
     auto segment = std::make_unique<CRecordingDC>();
-    probe.DrawPointList(PieceNow(), segment.get(), pick.m_Line1.m_Polyline, 0, 1.0f + static_cast<float>(g_LineThickness),
-                        g_MarkColor1);
+    probe.DrawPointList(PieceNow(), segment.get(), pick.m_Line1.m_Polyline, 0,
+                        1.0f + static_cast<float>(g_LineThickness), g_MarkColor1);
     EXPECT_TRUE(DrawsWithin(*onEdge, *segment));
 }
 
@@ -258,9 +258,7 @@ TEST_F(InterliningTest, AFoldMovesTheOutlineInOrOutAndMarksTheSource) {
 // (never below 0), none on the offset side; an empty suffix empties the name.
 TEST_F(InterliningTest, AStraightEdgeGivesAFourCorneredStrip) {
     SeamAll(m_edge.m_pBorder, 1000);
-    const struct {
-        int reduction, width;
-    } cases[] = {{300, 700}, {1500, 0}};
+    const struct { int reduction, width; } cases[] = {{300, 700}, {1500, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reduction);
         Answer(2000, 1, c.reduction);
@@ -354,7 +352,8 @@ TEST_F(InterliningTest, TheStripsGrainLineIsTheSourcesFittedIntoTheStrip) {
             CPointList hits;
             IntersectLine2PPolyline(centre.x, 0, centre.x, 20000, Outline(BorderOf(pieces.back()), 1), hits);
             ASSERT_EQ(hits.GetCount(), 2);
-            const int low = std::min(hits.GetHead().y, hits.GetTail().y), high = std::max(hits.GetHead().y, hits.GetTail().y);
+            const int low = std::min(hits.GetHead().y, hits.GetTail().y),
+                      high = std::max(hits.GetHead().y, hits.GetTail().y);
             EXPECT_EQ(high, 20000);
             EXPECT_NEAR(baseA.y, (low + high) / 2.0 - 0.618 * (high - low) / 2.0, 1.0);
             EXPECT_NEAR(baseB.y, (low + high) / 2.0 + 0.618 * (high - low) / 2.0, 1.0);
@@ -510,7 +509,7 @@ TEST_F(InterliningTest, TheStripsStretchOnASplitCurveLiesOnTheSourceInEverySize)
         std::size_t sourcePoints;  // of the bottom curve, inside the stretch
         bool added;                // new curve points beside them
     } cases[] = {
-        {false, 10000, false, 1, true}, {false, 19000, false, 2, true}, {false, 19000, true, 2, true},
+        {false, 10000, false, 1, true},  {false, 19000, false, 2, true}, {false, 19000, true, 2, true},
         {false, 26000, false, 3, false}, {true, 11000, false, 1, true},  {true, 11000, true, 1, true},
     };
     for (const auto& c : cases) {
@@ -607,6 +606,9 @@ TEST_F(InterliningTest, HatchLinesCrossTheStripAndAnOffsetOutsideMakesNothing) {
         heights.push_back(ends[0].y);
     }
     std::sort(heights.begin(), heights.end());
+    // The middle one crosses the middle of the offset of the edge as it
+    // stands, not of the offset cut back where it meets the slanting bottom.
+    EXPECT_NEAR(heights[1], 10000, 2);
     EXPECT_NEAR(heights[1] - heights[0], 2000, 3);
     EXPECT_NEAR(heights[2] - heights[1], 2000, 3);
     ASSERT_TRUE(m_tool.RollBack());
@@ -672,6 +674,152 @@ TEST_F(InterliningTest, ARunOfTwoEdgesKeepsTheOffsetsCorner) {
         EXPECT_EQ(at[5], CPoint(28000, 18000)) << s;
         EXPECT_EQ(points[5]->m_nType, CPT_CORNER);
     }
+}
+
+// A strip carries the source's own stretch of outline: its copies of the
+// source's points keep their colour, and a seam record linked to another
+// piece's seam comes over with its values but linked to nothing (the partner
+// belongs to the source). An offset piece keeps the link.
+TEST_F(InterliningTest, AStripsCopiedPointsKeepTheirColourAndLoseTheirSeamLink) {
+    CGradedEdgePiece other = AddGradedEdgePiece(m_style, CPoint(-80000, 10000));
+    CGPCtrlPoint* partnerPoint = other.m_CtrlPoints[6];
+    partnerPoint->m_pSeam = new CGSeamAllowance(partnerPoint, 500, 500, SEAM_CORNER_MITRE, 0, nullptr);
+    CGPCtrlPoint* top = m_edge.m_CtrlPoints[5];
+    top->m_pSeam = new CGSeamAllowance(top, 1000, 800, SEAM_CORNER_EXTENDED_SQUARE_AT_END, 300, partnerPoint->m_pSeam);
+    const COLORREF colour = RGB(10, 120, 200);
+    m_edge.m_CtrlPoints[4]->m_pPoint->SetColor(colour);
+    m_edge.m_pBorder->SetModified(-1);
+    for (bool strip : {true, false}) {
+        SCOPED_TRACE(strip);
+        Answer(2000);
+        if (strip) ClickRightEdge();
+        else ClickInside();
+        std::vector<CGPattern*> pieces = Pieces();
+        ASSERT_EQ(pieces.size(), 3u);
+        const std::vector<CGPCtrlPoint*> points = Points(BorderOf(pieces.back()));
+        const CGPCtrlPoint *carried = nullptr, *corner = nullptr;
+        for (const CGPCtrlPoint* cp : points) {
+            if (cp->m_pSeam && cp->m_pSeam->m_nCornerType == SEAM_CORNER_EXTENDED_SQUARE_AT_END) carried = cp;
+            if (cp->m_pPoint->GetPos(1) == CPoint(30000, 0)) corner = cp;
+        }
+        ASSERT_NE(carried, nullptr);
+        EXPECT_EQ(carried->m_pSeam->m_nWidthBefore, 1000);
+        EXPECT_EQ(carried->m_pSeam->m_nWidthAfter, 800);
+        const CGSeamAllowance* partner = Points(BorderOf(pieces[1]))[6]->m_pSeam;
+        ASSERT_NE(partner, nullptr);
+        EXPECT_EQ(carried->m_pSeam->m_pLink, strip ? nullptr : partner);
+        if (strip) {
+            ASSERT_NE(corner, nullptr);
+            EXPECT_EQ(corner->m_pPoint->GetColor(), colour);
+        } else {
+            // The offset piece's points are new: they take the drawing colour.
+            for (const CGPCtrlPoint* cp : points) EXPECT_EQ(cp->m_pPoint->GetColor(), g_LineColor);
+        }
+        ASSERT_TRUE(m_tool.RollBack());
+        PieceNow();
+    }
+}
+
+// The strip's inner edge marked on the source: one node per strip control
+// point from the offset's end Q back to its start P (wrapping past the end of
+// the border's list), at its base-size place in every size, bending where the
+// strip's outline bends there; its ends are grading corners.
+TEST_F(InterliningTest, TheStripsFoldLineRunsThroughItsInnerPointsFromQToP) {
+    const int base = m_style->GetBaseSizeIndex();
+    const struct {
+        const char* name;
+        CPoint click, boxTo;  // a box when boxTo is not (0, 0)
+        CPoint q, p;          // near the offset's end and start
+        std::size_t nodes;
+    } cases[] = {
+        {"right edge", {30000, 10000}, {}, {28000, 20000}, {28000, 0}, 2},
+        {"two edges", {29000, 19000}, {31000, 21000}, {0, 18000}, {28000, 0}, 3},
+        {"bottom curve", {15000, 2000}, {}, {30000, 2000}, {0, 2000}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Answer(2000);
+        if (c.boxTo != CPoint()) {
+            DragPx(m_tool, Px(At(c.click)), Px(At(c.boxTo)));
+            RightClick(m_tool, At({15000, 10000}));
+        } else {
+            Click(m_tool, At(c.click));
+        }
+        std::vector<CGPattern*> pieces = Pieces();
+        ASSERT_EQ(pieces.size(), 2u);
+        const std::vector<CGPCtrlPoint*> points = Points(BorderOf(pieces.back()));
+        CPointList places;
+        for (const CGPCtrlPoint* cp : points) places.AddTail(cp->m_pPoint->GetPos(base));
+        auto nearest = [&](CPoint at) {
+            int d = 0;
+            const CPoint found = NearestPointInList(at.x, at.y, places, d);
+            std::size_t k = 0;
+            while (points[k]->m_pPoint->GetPos(base) != found) ++k;
+            return k;
+        };
+        std::vector<const CGPCtrlPoint*> walk;
+        for (std::size_t k = nearest(c.q);; k = (k + 1) % points.size()) {
+            walk.push_back(points[k]);
+            if (k == nearest(c.p)) break;
+        }
+        if (c.nodes) {
+            EXPECT_EQ(walk.size(), c.nodes);
+        } else {
+            EXPECT_GT(walk.size(), 3u);  // the curve's inner points
+        }
+        std::vector<CGAssistantCurve*> lines = Items<CGAssistantCurve>();
+        ASSERT_EQ(lines.size(), 2u);
+        CGDCtrlPointList list;
+        lines.back()->GetLine()->GetNodes(&list);
+        std::vector<CGDCtrlPoint*> nodes;
+        for (CGDCtrlPoint* node : list) nodes.push_back(node);
+        ASSERT_EQ(nodes.size(), walk.size());
+        for (std::size_t k = 0; k < nodes.size(); ++k) {
+            SCOPED_TRACE(k);
+            for (int s = 0; s < 3; ++s) EXPECT_EQ(nodes[k]->m_pPoint->GetPos(s), walk[k]->m_pPoint->GetPos(base));
+            const bool end = k == 0 || k + 1 == nodes.size();
+            const int type = walk[k]->m_nType;
+            const int expected = end || (type & (CPT_STRAIGHT | CPT_CORNER)) ? NODE_CORNER
+                                 : type & CPT_ARC                            ? NODE_ARC
+                                                                             : NODE_CURVE;
+            EXPECT_EQ(nodes[k]->m_nType, expected);
+            EXPECT_EQ(nodes[k]->m_nGrading, end ? 1 : walk[k]->m_bGrading);
+            EXPECT_EQ(nodes[k]->m_nSectionMode, walk[k]->m_nFlagB);
+        }
+        if (!c.nodes) {
+            EXPECT_EQ(nodes[1]->m_nType, NODE_CURVE);
+        }
+        ASSERT_TRUE(m_tool.RollBack());
+        PieceNow();
+    }
+}
+
+// Offset points closer than 0.1 mm inside one straight run become one node
+// of the fold line; no two neighbouring nodes of it lie on top of each other.
+TEST_F(InterliningTest, TheFoldLinesNodesNeverFallTogether) {
+    // Two points 0.05 mm apart halfway up the right edge, on its straight run.
+    CGPCurve* border = m_edge.m_pBorder;
+    for (int y : {10000, 10005}) {
+        auto* cp = new CGPCtrlPoint(border);
+        cp->m_nType = CPT_STRAIGHT;
+        auto* p = new CGDPPoint(m_pPiece, 0, 0);
+        for (int s = 0; s < 3; ++s) p->SetPos(s, 30000, y);
+        m_pPiece->AddCtrlPoint(p);
+        cp->m_pPoint = p;
+        border->InsertCtrlPointBefore(border->FindCtrlPoint(m_edge.m_CtrlPoints[5]), cp, 0);
+    }
+    border->SetModified(-1);
+    Answer(1000);
+    ClickInside();
+    ASSERT_EQ(Pieces().size(), 2u);
+    std::vector<CGAssistantCurve*> lines = Items<CGAssistantCurve>();
+    ASSERT_EQ(lines.size(), 2u);
+    const std::vector<CPoint> at = Positions(lines.back()->GetLine(), 1);
+    ASSERT_GE(at.size(), 4u);
+    for (std::size_t k = 1; k < at.size(); ++k) EXPECT_GE(ExactDistance(at[k - 1], at[k]), 10.0) << k;
+    // The right edge's offset keeps one node between its ends.
+    EXPECT_EQ(std::count_if(at.begin(), at.end(), [](CPoint p) { return p.x == 29000 && p.y > 5000 && p.y < 15000; }),
+              1);
 }
 
 // With one piece shown at a time the new piece is the one shown, where its
