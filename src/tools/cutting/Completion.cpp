@@ -52,6 +52,7 @@ CPoint PointPosIn(const CGDPPoint* point, int base) {
     return point->GetPos(base < point->GetPosCount() ? base : 0);
 }
 
+using cutting::ClipLineByOutline;
 using cutting::ClosedSizePolyline;
 
 bool IsDesignPointOrText(const CGDPPrimitive* element) {
@@ -73,30 +74,6 @@ int NearestPartIndex(const CPointListArray& parts, CPoint at, int minPoints) {
         }
     }
     return best;
-}
-
-// The parts of a line inside the outline. A closed line's polyline is a ring
-// that starts and ends at its first point: the part that runs across that
-// point comes out of the clipping as two pieces, one ending there and one
-// starting there, and is one part of the line; they are joined again.
-void ClipLineByOutline(int unitsPerMM, CPointList polyline, bool closed, const CPointList& outline,
-                       CPointListArray& parts) {
-    ClipPolylineByOutline(unitsPerMM, polyline, outline, parts);
-    if (!closed || parts.GetSize() < 2 || polyline.GetCount() < 3 || polyline.GetHead() != polyline.GetTail()) return;
-    const CPoint start = polyline.GetHead();
-    int from = -1, to = -1;
-    for (int k = 0; k < parts.GetSize(); ++k) {
-        if (parts[k].GetCount() < 2) continue;
-        if (from < 0 && parts[k].GetHead() == start) from = k;
-        if (to < 0 && parts[k].GetTail() == start) to = k;
-    }
-    if (from < 0 || to < 0 || from == to) return;
-    CPointList joined = parts[to];
-    POSITION pos = parts[from].GetHeadPosition();
-    parts[from].GetNext(pos);
-    while (pos) joined.AddTail(parts[from].GetNext(pos));
-    parts[to].Swap(joined);
-    parts.RemoveAt(from);
 }
 
 // The first border or inner border of the piece passing within reach of a

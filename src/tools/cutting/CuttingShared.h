@@ -28,6 +28,15 @@ inline CPointList ClosedSizePolyline(CGDPLine* line, int size) {
     return polyline;
 }
 
+// The parts of a line's polyline inside the outline. A closed line's polyline
+// is a ring that starts and ends at its first point: the part that runs
+// across that point comes out of the clipping as two pieces, one ending there
+// and one starting there, and is one part of the line; they are joined again,
+// in the place of the piece that starts there, so the part holding the line's
+// first point stays the first.
+void ClipLineByOutline(int unitsPerMM, CPointList polyline, bool closed, const CPointList& outline,
+                       CPointListArray& parts);
+
 // The closed outline of a box between two view points, in model units.
 inline CPointList BoxOutline(const CViewTransform& view, CPoint a, CPoint c) {
     const CPoint p = view.ScreenToModel(a), q = view.ScreenToModel(c);

@@ -293,10 +293,10 @@ void CTScissors_R::AddInnerLines(CGPattern* piece) {
     const int base = style->GetBaseSizeIndex();
     for (CGDPLine* line : m_PickedLines) {
         if (IsContourLine(line, m_ContourParts)) continue;
-        CPointList polyline;
-        line->BuildSizePolyline(base, &polyline);
+        // A closed line's part across its first point is one part, not two.
         CPointListArray pieces;
-        ClipPolylineByOutline(style->GetUnitsPerMM(), polyline, m_ContourOutline, pieces);
+        cutting::ClipLineByOutline(style->GetUnitsPerMM(), cutting::ClosedSizePolyline(line, base), line->IsClosed(),
+                                   m_ContourOutline, pieces);
         if (pieces.IsEmpty()) continue;
         CLineRef part;
         part.m_pLine = line;

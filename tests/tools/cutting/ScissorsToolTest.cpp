@@ -511,6 +511,40 @@ TEST_F(ScissorsTool, ACarriedSegmentWithinHalfAMillimetreOfItsStretchGoesWhole) 
     CheckModelInEverySize();
 }
 
+// A closed line picked with the contour, its first point inside, crossing
+// the outline: its part inside runs across that first point and goes along
+// as one line. Its tip past the outline is shorter than the search's half
+// millimetre (a longer one would make the ring a contour line), so every
+// segment goes whole and the carried line is the closed ring itself, not
+// the stretch from its first point to the outline.
+TEST_F(ScissorsTool, AClosedCarriedLineGoesWholeAcrossItsFirstPoint) {
+    const std::vector<CGDPLine*> lines = Rectangle(1000, 1000, 4000, 2000);
+    const std::vector<CPoint> ringAt{{4000, 2000}, {4000, 1500}, {4900, 1500}, {4990, 1985},
+                                     {5010, 2000}, {4990, 2015}, {4900, 2500}, {4000, 2500}};
+    CGDPLine* ring = ClosedPolyline({ringAt[0], ringAt[1], ringAt[2], ringAt[3], ringAt[4], ringAt[5], ringAt[6],
+                                     ringAt[7]});
+    PickLines(lines);
+    Click(m_scissors, {4000, 2000});
+    ASSERT_EQ(m_scissors.m_PickedLines.size(), 5u);
+    ASSERT_FALSE(CTScissors_R::IsContourLine(ring, m_scissors.m_ContourParts));
+    EXPECT_NEAR(std::fabs(PolygonSignedArea(m_scissors.m_ContourOutline)), 8.0e6, 1.0e3);
+    RightClick(m_scissors, {2500, 2500});
+    ASSERT_EQ(Pieces().size(), 1u);
+    CGPattern* piece = Pieces().front();
+    const std::vector<CGAssistantCurve*> curves = Primitives<CGAssistantCurve>(piece);
+    ASSERT_EQ(curves.size(), 1u);
+    CGDPLine* carried = curves[0]->GetLine();
+    EXPECT_EQ(carried->IsClosed(), 1);
+    std::vector<CPoint> at;
+    for (const CGDPPoint* p : NodePoints(carried)) {
+        at.push_back(p->GetPos(1));
+        EXPECT_EQ(p->GetOwnerPattern(), piece);
+    }
+    EXPECT_EQ(at, ringAt);
+    m_scissors.Cancel();
+    CheckModelInEverySize();
+}
+
 // The grain-line table, auto seam off, and show-one-piece.
 TEST_F(ScissorsTool, GrainChoicesSeamOffAndShowOnePiece) {
     const struct {
