@@ -347,8 +347,25 @@ void MergeCoincidentPoints(CGStyle* style, int u, const std::vector<CGDPLine*>& 
         }
 }
 
+// A remainder's end on its line's own first or last point keeps that point
+// (other lines of the drafting may meet it there); any other end is new.
+void KeepLineEnds(CGDPLine* source, CGDCtrlPointList& nodes, int base) {
+    CGDCtrlPointList own;
+    source->GetNodes(&own);
+    if (own.IsEmpty() || nodes.IsEmpty()) return;
+    for (CGDCtrlPoint* end : {nodes.GetHead(), nodes.GetTail()})
+        for (CGDCtrlPoint* mine : {own.GetHead(), own.GetTail()})
+            if (end->m_pPoint && mine->m_pPoint && end->m_pPoint != mine->m_pPoint &&
+                end->m_pPoint->GetPos(base) == mine->m_pPoint->GetPos(base)) {
+                end->m_pPoint = mine->m_pPoint;
+                break;
+            }
+}
+
 // The parts of every cap line outside the cap, as lines of their own along
-// it (sharing the points they meet, so they stay joined to their neighbours).
+// it. Like the spread cap they carry their base-size shape in every size,
+// so they meet it without a kink in a graded size; only an end on the
+// line's own end keeps its point, so the lines meeting it stay joined.
 std::vector<CGDPLine*> KeepUntracedRemainders(CGStyle* style, int u, const std::vector<CLineRef>& parts) {
     std::vector<CGDPLine*> out;
     const int base = style->GetBaseSizeIndex();
@@ -373,7 +390,10 @@ std::vector<CGDPLine*> KeepUntracedRemainders(CGStyle* style, int u, const std::
         for (CPointList& piece : pieces) {
             RemoveDuplicatePointsOpen(piece);
             if (piece.GetCount() < 2 || DistanceToPolyline(middle.x, middle.y, piece) <= tol) continue;
-            Append(out, CTKSTool::NewLineFromPart(base, r.m_pLine, piece, false));
+            CGDCtrlPointList nodes;
+            PartNodes(style, base, r.m_pLine, piece, &nodes);
+            KeepLineEnds(r.m_pLine, nodes, base);
+            Append(out, LineOnNodes(nodes, r.m_pLine));
         }
     }
     return out;
@@ -607,8 +627,11 @@ int CTDesignSpreadDart::ApplySegmentSpread(CInsertDartSegmentDlg& dlg) {
     };
     AssignPartsToElements(m_Template, m_Working, m_CapParts);
     FitPickedCurves(m_Working);
-    std::vector<CGDPLine*> head = margin(true);
-    std::vector<CGDPLine*> tail = margin(false);
+    // Without a kind nothing is written into the cap, the margins neither.
+    const bool written = dlg.m_nMode == spread::kSpreadDart || dlg.m_nMode == spread::kSpreadPleat ||
+                         dlg.m_nMode == spread::kSpreadSmooth;
+    std::vector<CGDPLine*> head = written ? margin(true) : std::vector<CGDPLine*>();
+    std::vector<CGDPLine*> tail = written ? margin(false) : std::vector<CGDPLine*>();
     CWriteLists lists;
     if (dlg.m_nMode == spread::kSpreadDart || dlg.m_nMode == spread::kSpreadPleat) {
         // The folds of a segment always close clockwise.
@@ -626,7 +649,8 @@ int CTDesignSpreadDart::ApplySegmentSpread(CInsertDartSegmentDlg& dlg) {
             nodes.AddTail(node);
             ++i;
         }
-        Append(lists.curve, LineOnNodes(nodes, m_CapParts.empty() ? nullptr : m_CapParts.front().m_pLine));
+        // A new line of its own: the default colour and the current line type, not a cap line's.
+        Append(lists.curve, LineOnNodes(nodes, nullptr));
         if (head.size() > 1) JoinLines(style, head);
         if (tail.size() > 1) JoinLines(style, tail);
     }

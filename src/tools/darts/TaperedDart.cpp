@@ -650,7 +650,8 @@ void CTFastigiateDart_P::DrawDialogPreview(CDC* dc) {
 void CTFastigiateDart_P::Draw(CDC* dc) {
     if (m_bPreview) {
         DrawDialogPreview(dc);
-        return;
+        // With two picks the step's own line stays beside the outline.
+        if (m_Picks.size() >= 3) return;
     }
     const CPickInfo& pick = m_PickState.m_Pick;
     if (m_nStep == 0) {

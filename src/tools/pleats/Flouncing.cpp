@@ -1367,11 +1367,8 @@ void CTFlouncing::Draw(CDC* dc) {
         return;
     }
     const int base = StyleBaseSize();
-    for (CGDPPrimitive* e : m_OperationElements) {
-        if (auto* line = dynamic_cast<CGDPLine*>(e)) DrawPointList(nullptr, dc, flounce::LinePolyline(line, base), 0, width, g_MarkColor1);
-        else if (auto* point = dynamic_cast<CGDPPoint*>(e))
-            DrawDotMark(nullptr, dc, point->GetPos(base).x, point->GetPos(base).y, g_MarkColor1, g_PointDotSize);
-    }
+    // Each picked element as the view draws it (a dashed line stays dashed), in the first colour.
+    for (CGDPPrimitive* e : m_OperationElements) HighlightDraftElement(dc, e);
     DrawFoldLines(dc, m_UpperFoldLines, g_MarkColor2);
     DrawFoldLines(dc, m_LowerFoldLines, g_MarkColor3);
     CTKSTool::Draw(dc);

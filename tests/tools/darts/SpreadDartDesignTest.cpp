@@ -136,6 +136,15 @@ protected:
             d.OnOK();
         });
     }
+    // The stretch from 100 to 200 mm of a line along the x axis traced and
+    // spread in segment mode, answered by the dialog script queued before.
+    void SpreadTheMiddle() {
+        Click(m_tool, {10000, 0});
+        Click(m_tool, {20000, 0});
+        Click(m_tool, {15000, 30000});
+        RightClick(m_tool, {15000, 30000});
+        RightClick(m_tool, {15000, 30000});
+    }
     // The cap traced: from its first point to L2, along L2 to its end, to L3's end.
     void TraceCap() {
         Click(m_tool, {0, 0});
@@ -702,6 +711,79 @@ TEST_F(DesignSpreadDart, MarginsAndRemaindersStayInPlace) {
         EXPECT_TRUE(std::any_of(p.begin(), p.end(), [](CPoint q) { return std::abs(q.y) > 100; }));
     }
     EXPECT_EQ(curves, 1);
+}
+
+// The smooth curve is a line of its own in the colour and line type of new
+// lines, whatever the cap line looks like. The parts of the cap line left
+// outside carry its look but one shape in every size, so in a graded size
+// they still meet the spread cap without a kink; the line's own graded end
+// stays the point a neighbouring line stands on.
+TEST_F(DesignSpreadDart, TheSmoothCurveIsNewAndTheRemaindersKeepOneShape) {
+    CGDPPoint* start = Point({0, 0}, 300);
+    CGDPLine* cap = Line({start, Point({5000, 0}, 300), Point({10000, 0}, 300), Point({20000, 0}),
+                          Point({25000, 0}, 300), Point({30000, 0})});
+    CGDPLine* neighbour = Line({start, Point({0, -5000})});
+    cap->SetColor(RGB(0, 0, 255));
+    cap->SetLineType(g_LineStyle + 3);
+    cap->SetLineWidth(2);
+    cap->SetDecoration(1, 1, 100, 200);
+    AnswerMargins(3, "10", "20", "20", 2);
+    SpreadTheMiddle();
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    CGDPLine fresh(m_style, g_LineColor, 1);
+    int fresh4[4] = {}, got4[4] = {};
+    fresh.GetDecoration(&fresh4[0], &fresh4[1], &fresh4[2], &fresh4[3]);
+    int curves = 0, remainders = 0;
+    for (CGDPLine* l : Lines()) {
+        if (l == neighbour) continue;
+        const std::vector<CPoint> p = Positions(l, 1);
+        l->GetDecoration(&got4[0], &got4[1], &got4[2], &got4[3]);
+        if (p.front() == CPoint(12000, 0)) {
+            ++curves;
+            EXPECT_EQ(l->GetColor(), g_LineColor);
+            EXPECT_EQ(l->GetLineType(), g_LineStyle);
+            EXPECT_EQ(l->GetLineWidth(), fresh.GetLineWidth());
+            EXPECT_TRUE(std::equal(got4, got4 + 4, fresh4));
+            continue;
+        }
+        const bool first = p.front() == CPoint(0, 0), last = p.back() == CPoint(30000, 0);
+        if (!first && !last) continue;
+        ++remainders;
+        EXPECT_EQ(l->GetColor(), RGB(0, 0, 255));
+        EXPECT_EQ(l->GetLineType(), g_LineStyle + 3);
+        EXPECT_EQ(l->GetLineWidth(), 2);
+        EXPECT_EQ(got4[0], 1);
+        EXPECT_EQ(got4[3], 200);
+        EXPECT_GE(p.size(), 3u);
+        // One shape in the sizes around the base: only the line's own end moves.
+        for (int size : {0, 2}) {
+            std::vector<CPoint> q = Positions(l, size);
+            if (first) q.front() = p.front();
+            EXPECT_TRUE(q == p) << "size " << size;
+        }
+        if (first) {
+            EXPECT_EQ(NodePoints(l).front(), start);
+        }
+    }
+    EXPECT_EQ(curves, 1);
+    EXPECT_EQ(remainders, 2);
+    EXPECT_EQ(NodePoints(neighbour).front(), start);
+}
+
+// With no kind chosen in the dialog nothing is written into the cap: no
+// curve and no margin lines, only the parts of the cap line outside it.
+TEST_F(DesignSpreadDart, NoKindWritesNoMargins) {
+    Line({Point({0, 0}), Point({10000, 0}), Point({20000, 0}), Point({30000, 0})});
+    AnswerMargins(3, "10", "20", "20", -1);
+    SpreadTheMiddle();
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    for (CGDPLine* l : Lines()) {
+        const std::vector<CPoint> p = Positions(l, 1);
+        EXPECT_TRUE(p.front() == CPoint(0, 0) || p.back() == CPoint(30000, 0))
+            << p.front().x << "," << p.front().y << " to " << p.back().x << "," << p.back().y;
+    }
+    EXPECT_EQ(Lines().size(), 2u);
 }
 
 // Esc at every step before the dialog leaves the style as it was, with no

@@ -6,6 +6,7 @@
 // the style's bytes as they were.
 #include "AnswerReporter.h"
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
@@ -423,6 +424,43 @@ TEST_F(TaperedDartTool, InsideThePieceTheBaseOpeningChoosesTheKind) {
         m_tool.RollBack();
         EXPECT_TRUE(Bytes() == before);
     }
+}
+
+// While the dialog is open the tool draws its outline of the dart; from two
+// picks the step's line from the first pick stays drawn beside it, from three
+// (a guide line and its waist point) the outline is all.
+TEST_F(TaperedDartTool, TheDialogsOutlineKeepsTheLineOfTwoPicks) {
+    std::vector<std::vector<CPoint>> drawn;
+    // The dialog with widths and depth typed (so the outline has a shape), drawn, cancelled.
+    auto answer = [&](std::vector<CTypedCell> cells) {
+        m_runner.ExpectDialog<CTaperedDartDlg>(IDD_TAPERED_DART, [&, cells](CTaperedDartDlg& d, CScriptDialogSite&) {
+            CSizeValueGrid* grid = d.GetGrid();
+            for (const CTypedCell& c : cells)
+                for (int s = 0; s < 3; ++s) {
+                    grid->SetCurrentCell(1, c.column + 2, s);
+                    grid->SetCellText(1, c.column + 2, s, c.text);
+                    d.OnGridTextChanged(grid);
+                }
+            CRecordingDC dc;
+            m_tool.Draw(&dc);
+            drawn = PolylinesInColour(dc, g_MarkColor1);
+            d.OnCancel();
+        });
+    };
+    answer({{TDART_W1, -1, "20"}, {TDART_W2, -1, "10"}, {TDART_D1, -1, "30"}});
+    ASSERT_EQ(Down({15000, 8000}), 1);
+    ASSERT_EQ(Down({15000, 16000}), 1);
+    ASSERT_EQ(drawn.size(), 2u) << "the outline and the line from the first pick";
+    EXPECT_GT(drawn[0].size(), 3u);
+    EXPECT_EQ(drawn[1].front(), At({15000, 8000}));
+    m_tool.Reset();
+
+    drawn.clear();
+    ASSERT_EQ(Down({20000, 14500}), 1);
+    answer({{TDART_W1, -1, "20"}, {TDART_W2, -1, "10"}});
+    ASSERT_EQ(Down({20000, 15000}), 1);
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(drawn.size(), 1u) << "the outline only";
 }
 
 // An assistant line drawn towards the border: its picks start at its border

@@ -321,6 +321,28 @@ TEST_F(FoldFlounceTool, CarriedLinesTakeTheNewElementColourAndTheSourcesLook) {
     g_LineColor = kept;
 }
 
+// A picked operation line is drawn as the view draws it, its dashes and
+// decoration kept, in the first mark colour, through every picking step.
+TEST_F(FoldFlounceTool, PickedLinesAreDrawnAsThemselvesInTheFirstColour) {
+    m_pocket->SetLineType(3);
+    m_pocket->SetDecoration(DECO_ZIGZAG, 0, 200, 500);
+    ClickAt({20000, 30000});
+    ASSERT_EQ(m_tool.m_OperationElements, (std::vector<CGDPPrimitive*>{m_pocket}));
+    CMarkProbe<CTFlouncing> probe;
+    CRecordingDC own;
+    probe.HighlightDraftElement(&own, m_pocket);
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        m_tool.OnMouseMove(0, Px(CPoint(90000, 90000)));
+        CRecordingDC dc;
+        m_tool.Draw(&dc);
+        EXPECT_TRUE(DrawsWithin(dc, own));
+        if (step == 0) Right();
+        if (step == 1) ClickAt({30000, 0});
+    }
+    EXPECT_EQ(m_tool.m_nStep, 2);
+}
+
 // OK with both amounts 0 spreads nothing: the entry goes again and the
 // picked lines stay.
 TEST_F(FoldFlounceTool, AnOkThatSpreadsNothingTakesTheEntryBack) {
