@@ -159,6 +159,10 @@ protected:
     bool StepBackAdjusting();
     // Draws steps 2 and 3: the groups, the pick, the Shift guide line.
     void DrawAdjusting(CDC* dc);
+    // Draws the picking steps: a border under the cursor shows only the part
+    // between its control points that a click would take, not the whole
+    // closed border.
+    void DrawPicking(CDC* dc);
     // The hot group's line in the pick size and the mark of the pick.
     void DrawHotGroup(CDC* dc);
     // Every working point's position in each size at home (before the chain

@@ -585,11 +585,12 @@ int CTAssemblingModify_P::UndoStep() {
 }
 
 void CTAssemblingModify_P::Draw(CDC* dc) {
-    CTKSTool::Draw(dc);
     if (m_nStep >= 2) {
+        CTKSTool::Draw(dc);
         DrawAdjusting(dc);
         return;
     }
+    DrawPicking(dc);
     // One unit wider than the line width setting, as the tools' other lines.
     const float width = ToolLineWidth();
     for (const std::vector<CLineRef>* parts : {&m_modLines, &m_seamLines})

@@ -239,22 +239,45 @@ void MakeCornerPoints(CGPCtrlPoint* p1, CGPCtrlPoint* p2) {
 }
 
 // The kept arcs: of the two ways round the joined outline the one enclosing
-// more area (on equal areas the second) is the piece.
+// more area (on equal areas the second) is the piece. The areas are those of
+// the drawn outlines: a border whose curves bulge far between few control
+// points encloses much more than its control points do.
 void SelectKeptArcs(int size, CGPCtrlPoint* a1, CGPCtrlPoint* a2, CGPCtrlPoint* b1, CGPCtrlPoint* b2,
                     CKeptArc* keptA, CKeptArc* keptB) {
     const std::vector<CGPCtrlPoint*> listA = PointsOf(a1->m_pCurve), listB = PointsOf(b1->m_pCurve);
     const CLayOnto lay = LayInSize(size, a1, a2, b1, b2);
+    CPointList outlineA, outlineB;
+    a1->m_pCurve->GetPolyline(size, &outlineA);
+    b1->m_pCurve->GetPolyline(size, &outlineB);
+    for (POSITION pos = outlineA.GetHeadPosition(); pos;) {
+        CPoint& p = outlineA.GetNext(pos);
+        p = lay.Apply(p);
+    }
+    const int u = Units(b1->m_pCurve->GetPattern());
+    // The border's drawn run between the two points, forward along it; its
+    // control points' positions when the outline does not pass them.
+    const auto run = [&](const CPointList& outline, const std::vector<CGPCtrlPoint*>& points, bool placed,
+                         CPointList* out) {
+        const auto at = [&](const CGPCtrlPoint* p) { return placed ? lay.Apply(PosOf(p, size)) : PosOf(p, size); };
+        const CPoint from = at(points.front()), to = at(points.back());
+        if (ExtractClosedPartForward(u, outline, from.x, from.y, to.x, to.y, *out)) return;
+        out->RemoveAll();
+        for (const CGPCtrlPoint* p : points) out->AddTail(at(p));
+    };
     const auto ring = [&](const std::vector<CGPCtrlPoint*>& fromA, const std::vector<CGPCtrlPoint*>& fromB) {
-        CPointList out;
-        const auto add = [&](CPoint p) {
-            if (out.IsEmpty() || out.GetTail() != p) out.AddTail(p);
-        };
-        for (const CGPCtrlPoint* p : fromA) add(lay.Apply(PosOf(p, size)));
-        for (const CGPCtrlPoint* p : fromB) add(PosOf(p, size));
+        CPointList partA, partB, out;
+        run(outlineA, fromA, true, &partA);
+        run(outlineB, fromB, false, &partB);
+        for (const CPointList* part : {&partA, &partB})
+            for (POSITION pos = part->GetHeadPosition(); pos;) {
+                const CPoint p = part->GetNext(pos);
+                if (out.IsEmpty() || out.GetTail() != p) out.AddTail(p);
+            }
         return std::fabs(PolygonSignedArea(out));
     };
     const auto a12 = Between(listA, a1, a2), b21 = Between(listB, b2, b1);
     const auto a21 = Between(listA, a2, a1), b12 = Between(listB, b1, b2);
+    if (a12.empty() || a21.empty() || b12.empty() || b21.empty()) return;
     if (ring(a12, b21) > ring(a21, b12)) {
         *keptA = a12, *keptB = b21;
     } else {

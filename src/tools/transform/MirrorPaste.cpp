@@ -414,7 +414,6 @@ CGAssistantCurve* CTMirrorPaste::CopyAssistantCurve(CGPattern* piece, CGAssistan
 CGPointMark* CTMirrorPaste::CopyPointMark(CGPattern* piece, CGPointMark* mark) {
     CGDPPoint* point = mark ? CopyDesignPoint(piece, mark->GetPoint()) : nullptr;
     if (!point) return nullptr;
-    point->SetVisible(mark->GetPoint()->IsVisible());
     CGPointMark* copy = CGPointMark::CGPointMarkWithPoint(piece, point);
     piece->AddPrimitive(copy);
     for (int s = 0; s < GetStyle()->GetSizeCount(); ++s)

@@ -4,6 +4,7 @@
 // shoulder in the work area, adjusted in every size and rebuilt into the
 // borders under one undo entry, whatever happened to the pieces meanwhile.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "geometry/Distances.h"
 #include "geometry/PolylineLocate.h"
@@ -398,6 +399,41 @@ TEST_F(MergeAdjustPieceTest, TheOptionsExcludeEachOtherAndSmoothingMakesItsLine)
     m_tool.Cancel();
     m_tool.Cancel();
     EXPECT_EQ(m_tool.GetHelper(), nullptr);
+}
+
+// While parts are picked, the border under the cursor lights up only between
+// the control points a click would take, in the base tool (before a variant
+// took over) as in the variant's steps 0 and 1.
+TEST_F(MergeAdjustPieceTest, TheHoveredPartOfABorderLightsUpNotTheWholeBorder) {
+    g_MarkColor1 = RGB(210, 0, 0);
+    g_MarkColor2 = RGB(0, 210, 0);
+    g_MarkColor3 = RGB(0, 0, 210);
+    auto near = [](CPoint a, CPoint b) { return PointDistance(a, b) <= 2; };
+    auto check = [&](const char* what, CGPattern* piece, CPoint hover, CPoint from, CPoint to) {
+        Move(m_tool, At(piece, hover));
+        CRecordingDC dc;
+        m_tool.Draw(&dc);
+        const std::vector<std::vector<CPoint>> lit = PolylinesInColour(dc, g_MarkColor1);
+        const CPoint a = Px(At(piece, from)), b = Px(At(piece, to));
+        int parts = 0;
+        for (const std::vector<CPoint>& line : lit) {
+            parts += (near(line.front(), a) && near(line.back(), b)) || (near(line.front(), b) && near(line.back(), a));
+            // Nothing lit reaches the hem corners, which lie on the rest of the border.
+            for (CPoint p : line)
+                for (CPoint corner : {CPoint(20000, 40000), CPoint(0, 40000), CPoint(20000, 30000), CPoint(0, 30000)})
+                    EXPECT_FALSE(near(p, Px(At(piece, corner)))) << what << "\n" << dc.Dump();
+        }
+        EXPECT_EQ(parts, 1) << what << "\n" << dc.Dump();
+    };
+    check("base tool, front neckline", front, {5000, 6000}, {0, 8000}, {8000, 0});
+    ASSERT_EQ(m_tool.GetHelper(), nullptr);
+    Click(m_tool, At(front, {5000, 6000}));
+    ASSERT_EQ(m_tool.GetHelper(), &m_variant);
+    check("variant step 0, back neckline", back, {4000, 1500}, {0, 2000}, {8000, 0});
+    Click(m_tool, At(back, {4000, 1500}));
+    RightClick(m_tool, {90000, 90000});
+    ASSERT_EQ(m_variant.m_nStep, 1);
+    check("variant step 1, front shoulder", front, {14000, 2000}, {8000, 0}, {20000, 4000});
 }
 
 TEST_F(MergeAdjustPieceTest, StepTwoDrawsTheGroupsAndTheSecondOnesHomeDotted) {

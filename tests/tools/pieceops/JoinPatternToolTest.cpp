@@ -12,6 +12,7 @@
 #include "settings/ViewSettings.h"
 #include "tools/pieceops/JoinPattern.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -146,6 +147,36 @@ TEST_F(JoinPatternTool, EachWayOfNamingTheEdgeJoinsInOneEntry) {
         EXPECT_EQ(Bytes(), before);
         m_tool.Reset();
     }
+}
+
+// Of the two ways round the joined outline the one that encloses more is the
+// piece, measured on the outlines as drawn. A is laid over B (its far side
+// runs back across B): A's far side is three curve points whose drawn curve
+// encloses more than B (2931 against 2750 mm²) though the points alone
+// enclose less (2600), so A's far side is kept and B's goes.
+TEST_F(JoinPatternTool, TheWayRoundEnclosingMoreAsDrawnIsKept) {
+    CGStyle* style = m_style;
+    style->DeletePattern(m_a);
+    style->DeletePattern(m_b);
+    m_b = Rect({0, 0}, 5500, 5000, 0);
+    const CPoint farA[] = {{0, 0}, {0, 2500}, {0, 5000}, {-4000, 4500}, {-8000, 2500}, {-4000, 500}};
+    m_a = AddOutlinePiece(style, 6, [&](int i, int) { return farA[i]; },
+                          [](int i) { return static_cast<int>(i < 3 ? CPT_CORNER : CPT_CURVE); });
+    m_a->SetPlacement(1, CPoint(-20000, 0), CPoint(0, 0), 0.0);
+    ClickOn(m_a, {0, 0});
+    ClickOn(m_a, {0, 5000});
+    ClickOn(m_b, {5500, 0});
+    ClickOn(m_b, {5500, 5000});
+    ASSERT_EQ(m_style->GetPatternCount(), 1);
+    CGPCurve* border = Border(m_style->GetPatternAt(0));
+    std::vector<CPoint> got;
+    for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;)
+        got.push_back(border->GetNextCtrlPoint(pos)->m_pPoint->GetPos(1));
+    std::sort(got.begin(), got.end(), [](CPoint a, CPoint b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    // B's right side with A's middle point, then A's far side laid onto it.
+    const std::vector<CPoint> expected{{-2500, 2500}, {1500, 500}, {1500, 4500},
+                                       {5500, 0},     {5500, 2500}, {5500, 5000}};
+    EXPECT_EQ(got, expected);
 }
 
 TEST_F(JoinPatternTool, WaysOutWithoutAJoinChangeNothing) {

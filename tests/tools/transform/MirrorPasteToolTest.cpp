@@ -212,6 +212,9 @@ TEST_F(MirrorPasteTest, OnAPieceClicksBoxesAndBorders) {
         ASSERT_EQ(marks.size(), copy ? 2u : 1u);
         EXPECT_EQ(marks.back()->GetPoint()->GetPos(1), CPoint(5000, 15000));
         EXPECT_EQ(mark->GetPoint()->GetPos(1), CPoint(copy ? 15000 : 5000, 15000));
+        // A copied mark stands on a new hidden point, whatever the source point shows.
+        EXPECT_EQ(marks.back()->GetPoint()->IsVisible() != 0, !copy);
+        EXPECT_NE(mark->GetPoint()->IsVisible(), 0);
         ASSERT_EQ(m_bytes.RollBack(), 1);
         EXPECT_EQ(Bytes(), before);
         piece = m_style->GetFirstPattern();
