@@ -514,3 +514,8 @@ void CTModifyPointCurve::Draw(CDC* dc) {
     }
     DrawCursorTexts(dc);
 }
+
+bool CTModifyPointCurve::IsMidGesture() {
+    return m_bDialogOpen || m_nState == kDragging || m_nState == kHandle ||
+           (m_nState != kIdle && dynamic_cast<CGDPPoint*>(m_pElement));
+}

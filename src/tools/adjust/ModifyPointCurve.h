@@ -37,10 +37,7 @@ public:
     void Draw(CDC* dc) override;
     int CanUndoStep() override { return m_nState != kIdle; }
     // A lone point follows the cursor until the click that drops it.
-    bool IsMidGesture() override {
-        return m_bDialogOpen || m_nState == kDragging || m_nState == kHandle ||
-               (m_nState != kIdle && dynamic_cast<CGDPPoint*>(m_pElement));
-    }
+    bool IsMidGesture() override;
     // The move-amount dialog's offsets, in the view's axes.
     void MoveToPoint(int dx, int dy) override;
 

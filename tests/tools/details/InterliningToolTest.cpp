@@ -7,6 +7,7 @@
 #include "DrawnCalls.h"
 
 #include "geometry/Distances.h"
+#include "geometry/PointListOps.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PointInPolygon.h"
 #include "geometry/RectMapping.h"
