@@ -2,6 +2,7 @@
 // right click that open the shrinkage dialog, and stepping back.
 #include "tools/transform/Shrink.h"
 
+#include "geometry/Distances.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/pick/PatternSelection.h"
@@ -12,12 +13,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
 constexpr UINT kPromptShrink = 40098;
-// A press and release this close (view units) is a click on empty space.
+// A press and release this close (view units, straight-line distance) is a
+// click on empty space.
 constexpr int kClickReach = 15;
 // Whole border segments (not whole borders), whole piece elements, free points.
 constexpr int kLinesMask = PD_PIECE_ELEMENT | PD_SEGMENTS;
@@ -197,7 +198,7 @@ int CTShrink::OnLButtonUp(UINT flags, CPoint pt) {
         if (m_pSelectionPiece) {
             // The box began inside a piece and caught nothing: the piece is picked.
             PressAt(flags, pt);
-        } else if (std::abs(m_ptUp.x - m_ptDown.x) <= kClickReach && std::abs(m_ptUp.y - m_ptDown.y) <= kClickReach) {
+        } else if (PointDistance(m_ptUp, m_ptDown) <= kClickReach) {
             ClearBoxPick();
             m_bBoxOpen = 0;
             RunDialog();

@@ -475,6 +475,35 @@ TEST_F(ShrinkTool, EmptyClickOpensTheDialogAndWaysOutChangeNothing) {
     ExpectUntouched(before);
 }
 
+// A press and release on empty space count as a click when they lie within
+// 15 view units of each other in a straight line, not per axis: 12,12 apart
+// (17 units) is a drag that caught nothing, 10,10 apart (14) still a click.
+TEST_F(ShrinkTool, AnEmptyClickReachesFifteenUnitsInAStraightLine) {
+    struct Case {
+        int dx, dy;
+        bool opens;
+    };
+    const Case cases[] = {{12, 12, false}, {10, 10, true}, {15, 0, true}, {0, 16, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
+        Again();
+        const std::vector<BYTE> before = Bytes();
+        const std::size_t opened = m_runner.Opened().size();
+        if (c.opens) m_runner.ExpectDialog<CShrinkageDlg>(IDD_SHRINKAGE, [](CShrinkageDlg& dlg) { dlg.OnCancel(); });
+        const CPoint from = Px({0, 60000});
+        DragPx(m_tool, from, from + CPoint(c.dx, c.dy));
+        EXPECT_TRUE(m_runner.Problems().empty());
+        EXPECT_EQ(m_runner.Opened().size(), opened + (c.opens ? 1 : 0));
+        // Either way the tool is back at its start, nothing changed.
+        EXPECT_EQ(m_tool.m_bBoxOpen, 0);
+        EXPECT_EQ(m_tool.m_bBoxPick, 0);
+        EXPECT_TRUE(m_tool.m_Pieces.empty());
+        EXPECT_EQ(m_tool.m_ptDown, CPoint(0, 0));
+        EXPECT_EQ(m_tool.m_ptUp, CPoint(0, 0));
+        ExpectUntouched(before);
+    }
+}
+
 TEST(LocalShrinkDlg, ValuesInStepAndThePresetEndSwapped) {
     CGDPPoint first(static_cast<CGStyle*>(nullptr), 0, 1), second(static_cast<CGStyle*>(nullptr), 0, 1);
     CLocalShrinkDlg dlg;
