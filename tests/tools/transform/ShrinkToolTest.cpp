@@ -718,6 +718,38 @@ TEST_F(ShrinkTool, ChosenRunsAreOneWiderThanThePiecesLines) {
     m_tool.Cancel();
 }
 
+// The border segment under the cursor lights alone, not the closed border
+// it belongs to: with nothing chosen, and beside a chosen segment.
+TEST_F(ShrinkTool, TheHoveredBorderSegmentLightsAlone) {
+    const CPoint bottomLeft = m_a->PatternToScreen(0, 0);
+    const CPoint bottomRight = m_a->PatternToScreen(20000, 0);
+    const CPoint topRight = m_a->PatternToScreen(20000, 10000);
+    ASSERT_EQ(bottomLeft.y, bottomRight.y);
+    ASSERT_EQ(bottomRight.x, topRight.x);
+    // Every lit line is one straight side; which sides were lit.
+    auto litSides = [&] {
+        CRecordingDC dc;
+        m_tool.Draw(&dc);
+        bool bottom = false, right = false;
+        for (const std::vector<CPoint>& line : PolylinesInColour(dc, g_MarkColor1)) {
+            const bool flat = std::all_of(line.begin(), line.end(), [&](CPoint p) { return std::abs(p.y - bottomLeft.y) <= 1; });
+            const bool upright = std::all_of(line.begin(), line.end(), [&](CPoint p) { return std::abs(p.x - bottomRight.x) <= 1; });
+            EXPECT_TRUE(flat || upright) << "a lit line beyond one side, " << line.size() << " points";
+            bottom = bottom || flat;
+            right = right || upright;
+        }
+        return std::pair{bottom, right};
+    };
+    m_tool.OnMouseMove(0, m_a->PatternToScreen(10000, 0));
+    ASSERT_EQ(m_tool.m_PickState.m_Pick.m_nKind, PICK_PIECE_ELEMENT);
+    EXPECT_EQ(litSides(), std::pair(true, false));
+    ClickOn(m_a, {10000, 0});
+    ASSERT_EQ(m_tool.m_Segments.size(), 1u);
+    m_tool.OnMouseMove(0, m_a->PatternToScreen(20000, 5000));
+    EXPECT_EQ(litSides(), std::pair(true, true));
+    m_tool.Cancel();
+}
+
 // With nothing chosen, a click on an inner border is ignored: no run, no
 // box, and no whole-piece dialog as a click on empty space would open.
 TEST_F(ShrinkTool, AClickOnAnInnerBorderDoesNothing) {
