@@ -79,7 +79,12 @@ CGDPLine* LineFromBorderPart(int size, CPointList part, CGPCurve* border) {
                 for (POSITION pos = seg.points.GetHeadPosition(); pos;) points.push_back(seg.points.GetNext(pos));
                 CGDCtrlPointList segmentNodes;
                 CTKSTool::NodesOnCtrlPoints(points, &segmentNodes);
-                CTKSTool::BuildSegmentPartNodes(size, piece, seg.polyline, segmentNodes, seg.type, pieces[i], &made);
+                // A cut arc keeps the key points of the part's own shape: between
+                // two keys the point at half its length, not an outline sample.
+                CTKSTool::CPartRules rules;
+                rules.m_bPartArcKeys = true;
+                CTKSTool::BuildSegmentPartNodes(size, piece, seg.polyline, segmentNodes, seg.type, pieces[i], &made,
+                                                rules);
                 for (POSITION pos = segmentNodes.GetHeadPosition(); pos;) delete segmentNodes.GetNext(pos);
             }
             nodes.AddTail(made);

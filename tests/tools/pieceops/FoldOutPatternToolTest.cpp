@@ -9,6 +9,7 @@
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
 #include "geometry/PointInPolygon.h"
+#include "geometry/PolylineLocate.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GPCtrlPoint.h"
@@ -454,6 +455,55 @@ TEST_F(FoldOutPatternTool, FoldingOutRunsTheSeamLineCopyRoundTheNewStretch) {
         }
         CheckModelInEverySize();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A cut arc between the line and the axis takes its middle key point at half
+// the part's length, as the part's own arc keys give it: the border copied out
+// over the axis has its arc node at the mirror of that point, not at the
+// outline's sample farthest from the chord.
+TEST_F(FoldOutPatternTool, ACutArcKeepsItsPointAtHalfTheLength) {
+    m_piece = AddShapedPiece({{{0, 0}},
+                              {{5000, -1500}, CPT_ARC},
+                              {{10000, 0}, CPT_CORNER, 500},
+                              {{10000, 5000}, CPT_CORNER, 500},
+                              {{0, 5000}}});
+    CPointList outline;
+    Border()->GetPolyline(1, &outline);
+    // Where the arc crosses x = 6000, and its part from there to the axis.
+    CPoint start;
+    CPointList part;
+    for (POSITION pos = outline.GetHeadPosition(); pos;) {
+        const CPoint p = outline.GetNext(pos);
+        if (!pos) break;
+        const CPoint q = outline.GetAt(pos);
+        if (part.IsEmpty() && p.x <= 6000 && q.x > 6000 && p.y < 0) {
+            start = CPoint(6000, p.y + static_cast<int>(std::lround((6000.0 - p.x) * (q.y - p.y) / (q.x - p.x))));
+            part.AddTail(start);
+        }
+        if (!part.IsEmpty()) part.AddTail(q);
+        if (q == CPoint(10000, 0)) break;
+    }
+    ASSERT_GE(part.GetCount(), 3);
+    ASSERT_EQ(part.GetTail(), CPoint(10000, 0));
+    CPoint half;
+    ASSERT_TRUE(PointAtDistanceFromPos(part, part.GetHeadPosition(), 0.5 * ExactPolylineLength(part), half));
+    const CPoint expected(20000 - half.x, half.y);
+    AddPieceLine(m_piece, {{start}, {{6000, 5000}}});
+    ClickAt({10000, 2500});
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    ClickAt({6000, 2500});
+    ASSERT_EQ(m_tool.m_nStep, 0);
+    std::vector<CPoint> between;
+    for (const CPoint& p : Corners(1))
+        if (p.x > 10100 && p.x < 13900 && p.y < -100) between.push_back(p);
+    ASSERT_EQ(between.size(), 1u);
+    EXPECT_LE(PointDistance(between.front(), expected), 2.0)
+        << between.front().x << "," << between.front().y << " vs " << expected.x << "," << expected.y;
+    CheckModelInEverySize();
 }
 
 }  // namespace
