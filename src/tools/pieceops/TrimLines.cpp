@@ -9,6 +9,7 @@
 #include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"
 #include "geometry/RectMapping.h"
+#include "model/edit/ElementUpdate.h"
 #include "model/edit/LineFromPolyline.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -288,6 +289,16 @@ void TrimDesignLineAtCut(int size, CGDPLine* line, CGDPLine* cut, const CPointLi
                 point->SetPos(s, nearest.x, nearest.y);
             }
         }
+        // The points between the ends were graded along the old line: refit
+        // them to where the ends went in each size.
+        CSelItemList moved;
+        for (CGDCtrlPoint* end : ends) {
+            CSelItem item;
+            item.m_pNode = end;
+            item.m_pLine = made;
+            moved.push_back(item);
+        }
+        UpdateLineInSize(-1, made, moved);
         made->MarkChanged(-1);
     }
     for (CGPPrimitive* item : dependants)

@@ -1123,6 +1123,39 @@ TEST_F(PieceSymmetryTest, ACrossedLineEndsOnTheNewEdgeInEverySize) {
     }
 }
 
+// The cut moves 2 mm a size, the curved line across it does not grade: its
+// kept part's end takes the crossing in every size, and the part's inner
+// point between its ends follows that end there instead of staying put.
+TEST_F(PieceSymmetryTest, ACrossedCurveFollowsItsMovedEndInEverySize) {
+    Border(SplitRectangle());
+    CGDPLine* across = Line({Pt(20, 25), Pt(35, 35), Pt(80, 25)});
+    {
+        CGDCtrlPointList nodes;
+        across->GetNodes(&nodes);
+        nodes.GetAt(nodes.FindIndex(1))->m_nType = NODE_CURVE;
+        across->SetNodes(nodes);
+    }
+    Assist(across);
+    m_piece->RebuildLinks();
+    ASSERT_TRUE(CutPieceAlongLine(m_piece, Line({At(1)->m_pPoint, At(4)->m_pPoint})));
+    const std::vector<CGAssistantCurve*> curves = Items<CGAssistantCurve>();
+    ASSERT_EQ(curves.size(), 1u);
+    const std::vector<CGDPPoint*> points = NodePointsOf(curves.front()->GetLine());
+    ASSERT_GE(points.size(), 3u);
+    const CGDPPoint* end = points.back();
+    for (int s = 0; s < kSizes; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_NEAR(end->GetPos(s).x, (50 + 2 * (s - kBase)) * kMM, 2);
+        if (s == kBase) continue;
+        const int endMove = end->GetPos(s).x - end->GetPos(kBase).x;
+        for (std::size_t k = 1; k + 1 < points.size(); ++k) {
+            const int move = points[k]->GetPos(s).x - points[k]->GetPos(kBase).x;
+            EXPECT_GT(move * endMove, 0) << "inner point " << k << " moved " << move << ", its end " << endMove;
+            EXPECT_LT(std::abs(move), std::abs(endMove)) << "inner point " << k;
+        }
+    }
+}
+
 TEST_F(PieceSymmetryTest, HolesAlongACrossedLineBecomeSingleHolesInTheirSizes) {
     // The cut runs up the middle (48, 50 and 52 mm in the three sizes); a row
     // of holes 20 mm apart from 15 mm along a line across at mid-height, one
