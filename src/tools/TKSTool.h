@@ -223,6 +223,11 @@ public:
     // marks): a tool that lights only part of what the pick names (one hole
     // of a row, one segment of a border) draws that part itself.
     void DrawWithoutPick(CDC* dc) { DrawBase(dc, false); }
+    // Over a border (a kind in `borderKinds`) the pick names the whole closed
+    // curve while a click takes one segment of it: the base without the pick,
+    // then that segment in the first mark colour at `width`. False, and
+    // nothing drawn, for any other pick.
+    bool DrawPickedBorderSegment(CDC* dc, int borderKinds, float width);
     // The base's drawing without the cursor texts: a tool whose marks could
     // cover them draws them last itself (DrawCursorTexts).
     void DrawWithoutCursorTexts(CDC* dc) { DrawBase(dc, true, false); }

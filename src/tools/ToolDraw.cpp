@@ -176,6 +176,15 @@ void CTKSTool::Draw(CDC* dc) { DrawBase(dc, true); }
 
 COLORREF CTKSTool::DivisionDotColour() const { return g_MarkColor2; }
 
+bool CTKSTool::DrawPickedBorderSegment(CDC* dc, int borderKinds, float width) {
+    const CPickInfo& pick = m_PickState.m_Pick;
+    if (pick.m_nKind != PICK_PIECE_ELEMENT || !pick.m_pHost || !(pick.m_pHost->GetKind() & borderKinds)) return false;
+    DrawWithoutPick(dc);
+    CGPattern* piece = pick.m_Line1.m_pCurve ? pick.m_Line1.m_pCurve->GetPattern() : pick.m_pPiece;
+    DrawPointList(piece, dc, pick.m_Line1.m_Polyline, 0, width, g_MarkColor1);
+    return true;
+}
+
 void CTKSTool::DrawBase(CDC* dc, bool withPick, bool withTexts) {
     CGStyle* style = GetStyle();
     if (!style) return;

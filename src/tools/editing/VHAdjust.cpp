@@ -206,14 +206,9 @@ void CTVHAdjust::Draw(CDC* dc) {
         variant->Draw(dc);
         return;
     }
-    const CPickInfo& pick = m_PickState.m_Pick;
-    if (!m_bBoxPick && pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost && pick.m_pHost->GetKind() == PK_BORDER) {
-        // Over a border the segment a click chooses stands out, not the
-        // whole closed outline the base would light.
-        DrawWithoutPick(dc);
-        DrawPointList(pick.m_pPiece, dc, pick.m_Line1.m_Polyline, 0, ToolLineWidth(), g_MarkColor1);
-        return;
-    }
+    // Over a border the segment a click chooses stands out, not the whole
+    // closed outline the base would light.
+    if (!m_bBoxPick && DrawPickedBorderSegment(dc, PK_BORDER, ToolLineWidth())) return;
     // A box lights what its release hands over; the box pick collects the
     // drafting elements, or when there are none the piece's parts, alone.
     CTKSTool::Draw(dc);

@@ -359,14 +359,7 @@ void CTVHAdjust_P::Draw(CDC* dc) {
     // The hovered border segment is what a click would choose: the base
     // would light the whole border over it, so it draws without that and
     // the segment goes on top.
-    const CPickInfo& pick = m_PickState.m_Pick;
-    const bool segment = !m_bBoxPick && pick.m_nKind == PICK_PIECE_ELEMENT && IsBorder(pick.m_pHost);
-    if (segment) {
-        DrawWithoutPick(dc);
-        DrawPointList(pick.m_pPiece, dc, pick.m_Line1.m_Polyline, 0, width, g_MarkColor1);
-    } else {
-        CTKSTool::Draw(dc);
-    }
+    if (m_bBoxPick || !DrawPickedBorderSegment(dc, PK_BORDER, width)) CTKSTool::Draw(dc);
     // While the options are asked, the stretch being corrected shows its points.
     if (m_pDialog && m_pFirstPoint && m_pSecondPoint)
         for (CGPCtrlPoint* cp : StretchCtrlPoints())

@@ -1115,13 +1115,5 @@ void CTAssemblingModify::Draw(CDC* dc) {
 }
 
 void CTAssemblingModify::DrawPicking(CDC* dc) {
-    const CPickInfo& pick = m_PickState.m_Pick;
-    const int hostKind = pick.m_pHost ? pick.m_pHost->GetKind() : 0;
-    if (pick.m_nKind != PICK_PIECE_ELEMENT || !(hostKind & (PK_BORDER | PK_INNER_BORDER))) {
-        CTKSTool::Draw(dc);
-        return;
-    }
-    DrawWithoutPick(dc);
-    CGPattern* piece = pick.m_Line1.m_pCurve ? pick.m_Line1.m_pCurve->GetPattern() : pick.m_pPiece;
-    DrawPointList(piece, dc, pick.m_Line1.m_Polyline, 0, ToolLineWidth(), g_MarkColor1);
+    if (!DrawPickedBorderSegment(dc, PK_BORDER | PK_INNER_BORDER, ToolLineWidth())) CTKSTool::Draw(dc);
 }

@@ -318,14 +318,9 @@ void CTShrink::Draw(CDC* dc) {
     // belongs to: the base would light the whole closed border, so the tool
     // draws without that and shows the segment alone.
     const CPickInfo& pick = m_PickState.m_Pick;
-    const bool segment = !m_bBoxOpen && pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost &&
-                         (pick.m_pHost->GetKind() & kBorders) && pick.m_Line1.m_pCurve == pick.m_pHost;
-    if (segment) {
-        DrawWithoutPick(dc);
-        DrawPointList(pick.m_pPiece, dc, pick.m_Line1.m_Polyline, 0, ToolLineWidth(), g_MarkColor1);
-    } else {
-        CTKSTool::Draw(dc);
-    }
+    const bool segment = !m_bBoxOpen && pick.m_Line1.m_pCurve == pick.m_pHost &&
+                         DrawPickedBorderSegment(dc, kBorders, ToolLineWidth());
+    if (!segment) CTKSTool::Draw(dc);
     // The chosen runs stand out from the piece's own lines.
     const float width = WideToolLineWidth();
     for (const auto* list : {&m_Segments, &m_Curves})
