@@ -265,10 +265,3 @@ CGCurveRangeList CGRangePrimitive::DuplicateMappedRanges(CGDPPrimitiveList* sour
             out.push_back(r->Duplicate(sources, copies, flag));
     return out;
 }
-
-CGCurveRangeList CGRangePrimitive::DuplicateRanges(CGDPPrimitiveList* sources, CGDPPrimitiveList* copies,
-                                                   int flag) const {
-    CGCurveRangeList out;
-    for (const CGCurveRange* r : m_Ranges) out.push_back(r->Duplicate(sources, copies, flag));
-    return out;
-}

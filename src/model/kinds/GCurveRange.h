@@ -105,8 +105,7 @@ protected:
     void StoreRanges(CArchive& ar) const;
     // One new range per range of the other, holding its indices.
     void CopyRangesFrom(const CGRangePrimitive& other);
-    CGCurveRangeList DuplicateRanges(CGDPPrimitiveList* sources, CGDPPrimitiveList* copies, int flag) const;
-    // The same for the ranges whose start, end and line the copy run already
+    // Duplicates of the ranges whose start, end and line the copy run already
     // holds (every range when flag is 0): a copy must not name, or make, an
     // element of the source's owner.
     CGCurveRangeList DuplicateMappedRanges(CGDPPrimitiveList* sources, CGDPPrimitiveList* copies, int flag) const;

@@ -295,8 +295,13 @@ void CGLaserTemplate::CopyFrom(const CGPPrimitive* other) {
 CGPPrimitive* CGLaserTemplate::Clone(CGDPPrimitiveList* sources, CGDPPrimitiveList* copies, int flag) {
     CGPattern* piece = GetPattern();
     if (!piece) return nullptr;
+    // A stretch may only name what the run has copied: anything else belongs
+    // to the source's owner, which the copy may outlive. A slot with no path
+    // left is no slot.
+    CGCurveRangeList ranges = DuplicateMappedRanges(sources, copies, flag);
+    if (ranges.empty()) return nullptr;
     auto* copy = new CGLaserTemplate(piece);
-    copy->SetParams(DuplicateRanges(sources, copies, flag), m_nWidth, m_nStartExtension, m_nEndExtension);
+    copy->SetParams(ranges, m_nWidth, m_nStartExtension, m_nEndExtension);
     piece->AddPrimitive(copy);
     return copy;
 }

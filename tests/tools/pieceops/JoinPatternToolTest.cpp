@@ -6,6 +6,7 @@
 #include "common/CornerPiece.h"
 
 #include "model/kinds/GCurveRange.h"
+#include "model/kinds/GLaserTemplate.h"
 #include "model/kinds/GQuiltLines.h"
 #include "model/pick/PatternSelection.h"
 #include "platform/MessageReporter.h"
@@ -396,6 +397,61 @@ TEST_F(JoinPatternTool, QuiltingGoesAlongOnlyOnAsOwnPoints) {
             EXPECT_NE(r->m_pStart, foreign);
             EXPECT_NE(r->m_pEnd, foreign);
         }
+        CheckModelInEverySize();
+    }
+}
+
+// A's laser templates go along the same way: a stretch on a point of B (which
+// A's copy run never holds) is dropped, and a slot with no stretch left is
+// not copied; a copy naming such a point would make it a point of A, which
+// the join deletes.
+TEST_F(JoinPatternTool, LaserTemplatesGoAlongOnlyOnAsOwnPoints) {
+    struct Case {
+        const char* name;
+        bool foreignFirst, foreignSecond;
+        int ranges;  // of the copy; -1 for no copy
+    };
+    const Case cases[] = {
+        {"all of A's", false, false, 2},
+        {"a stretch on a point of B", true, false, 1},
+        {"every stretch on a point of B", true, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Again();
+        auto* foreign = new CGDPPoint(m_b, 0, 0);
+        foreign->SetPos(-1, 5000, 2500);
+        m_b->AddCtrlPoint(foreign);
+        CGPCurve* border = Border(m_a);
+        CGDPPoint* first = At(m_a, 1)->m_pPoint;
+        CGDPPoint* second = At(m_a, 2)->m_pPoint;
+        auto* slot = new CGLaserTemplate(m_a);
+        slot->SetParams({new CGCurveRange(border, nullptr, c.foreignFirst ? foreign : first, second),
+                         new CGCurveRange(border, nullptr, second, c.foreignSecond ? foreign : first)},
+                        300, 100, 100);
+        m_a->AddPrimitive(slot);
+        m_a->AddToSize(-1, slot);
+        m_a->RebuildLinks();
+        ClickOn(m_a, {0, 2500});
+        ClickOn(m_b, {10000, 2500});
+        ASSERT_EQ(m_style->GetPatternCount(), 1);
+        CGPattern* b = m_style->GetPatternAt(0);
+        std::vector<CGLaserTemplate*> slots;
+        for (POSITION pos = b->GetFirstPrimitivePosition(); pos;)
+            if (auto* t = dynamic_cast<CGLaserTemplate*>(b->GetNextPrimitive(pos))) slots.push_back(t);
+        if (c.ranges < 0) {
+            EXPECT_TRUE(slots.empty());
+            continue;
+        }
+        ASSERT_EQ(slots.size(), 1u);
+        EXPECT_EQ(slots[0]->GetRangeCount(), c.ranges);
+        CGCurveRangeList ranges;
+        slots[0]->GetRanges(&ranges);
+        for (const CGCurveRange* r : ranges)
+            for (const CGDPPoint* p : {r->m_pStart, r->m_pEnd}) {
+                EXPECT_EQ(p->GetOwnerPattern(), b);
+                EXPECT_NE(p, foreign);
+            }
         CheckModelInEverySize();
     }
 }
