@@ -9,6 +9,7 @@
 #include "geometry/KeyPoints.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
+#include "geometry/PolylineParts.h"
 #include "geometry/RectMapping.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -270,6 +271,32 @@ void PartArcKeys(const CPointList& samples, CPointList* keys) {
     }
 }
 
+// A cut part's end node standing where a node of the segment stands takes
+// that node's handle on the part's side: the handle the segment leaves the
+// node by, or arrives by, as the part runs with the segment or against it.
+void TakeEndHandles(int size, int u, const CPointList& segment, const CGDCtrlPointList& segmentNodes, const CPointList& part,
+                    CGDCtrlPointList& rebuilt) {
+    if (rebuilt.GetCount() < 2 || part.GetCount() < 2) return;
+    const auto along = [&segment, u](CPoint p) {
+        CPointList before;
+        if (!PolylineStartToPoint(u, segment, p.x, p.y, before)) return -1.0;
+        return ExactPolylineLength(before);
+    };
+    const double from = along(part.GetHead()), to = along(part.GetTail());
+    if (from < 0.0 || to < 0.0) return;
+    const bool forward = from <= to;
+    const auto nodeAt = [&](CPoint p) -> const CGDCtrlPoint* {
+        for (const CGDCtrlPoint* n : segmentNodes)
+            if (n->m_pPoint && size >= 0 && size < n->m_pPoint->GetPosCount() && n->m_pPoint->GetPos(size) == p)
+                return n;
+        return nullptr;
+    };
+    if (const CGDCtrlPoint* n = nodeAt(part.GetHead()))
+        rebuilt.GetHead()->m_pStartTangent = forward ? n->m_pStartTangent : n->m_pEndTangent;
+    if (const CGDCtrlPoint* n = nodeAt(part.GetTail()))
+        rebuilt.GetTail()->m_pEndTangent = forward ? n->m_pEndTangent : n->m_pStartTangent;
+}
+
 }  // namespace
 
 void CTKSTool::BuildSegmentPartNodes(int size, CGPattern* piece, const CPointList& segment,
@@ -307,7 +334,7 @@ void CTKSTool::BuildSegmentPartNodes(int size, CGPattern* piece, const CPointLis
         FilterPolylinePoints(samples, positions, &keys);
         if (FitSplineKeyPointsEx(u, samples, keys, 0.05 * u, 0.1 * u, 0, CPoint(), 0, CPoint(), 0, 0))
             BuildCtrlPoints(size, piece, keys, SEG_SPLINE, out);
-        else BuildCtrlPoints(size, piece, samples, SEG_SPLINE, out);
+        else BuildCtrlPoints(size, piece, samples, rules.m_bCornersIfFitFails ? SEG_POLYGON : SEG_SPLINE, out);
         break;
     case SEG_STRAIGHT:
     case SEG_POLYGON: BuildCtrlPoints(size, piece, samples, type, out); break;
@@ -327,6 +354,7 @@ void CTKSTool::BuildSegmentPartNodes(int size, CGPattern* piece, const CPointLis
     default: break;
     }
     if (rules.m_bKeepNodeValues) KeepNodeValues(size, segmentNodes, *out);
+    if (rules.m_bEndHandles) TakeEndHandles(size, u, segment, segmentNodes, part, *out);
 }
 
 namespace {

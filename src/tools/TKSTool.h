@@ -28,11 +28,18 @@
 // last inner one (or the point farthest from the chord); with the part's
 // own arc keys, of four the one of the shorter end span's inner pair goes,
 // of five the second and the fourth, and two take the point at half length.
+// A cut curve whose key points cannot be fitted runs through all its points
+// as a curve, or as a polygon with corners there. With end handles a cut
+// part's end on a node of the segment takes that node's handle on the part's
+// side (the node's own handle point), so the part leaves or reaches it as
+// the segment did.
 struct CLinePartRules {
     double m_dWholeLength = -1.0;  // units; below 0: not by length
     double m_dWholeEnds = 0.0;     // units the ends may lie off the segment's
     bool m_bKeepNodeValues = false;
     bool m_bPartArcKeys = false;
+    bool m_bCornersIfFitFails = false;
+    bool m_bEndHandles = false;
 };
 
 class CDC;

@@ -186,6 +186,65 @@ TEST_F(EditHelpers, ACutArcTakesThePartsOwnThreeKeyPoints) {
     }
 }
 
+// A cut curve with end handles takes, at an end on a node of the segment,
+// that node's handle on the part's side, whichever way the part runs; by
+// default it takes none. One too short to fit runs through its points as
+// corners when asked, as a curve by default.
+TEST_F(EditHelpers, ACutCurveTakesTheHandlesAtItsEndsAndCornersWhenItCannotBeFitted) {
+    CPointList segment;
+    for (int x = 0; x <= 4000; x += 250) segment.AddTail(CPoint(x, 500 - (x - 2000) * (x - 2000) / 8000));
+    auto on = [&segment](int x) { return segment.GetAt(segment.FindIndex(x / 250)); };
+    CGDPPoint *leaves = Point({-300, -300}), *arrives = Point({4300, -300});
+    CGDCtrlPointList segNodes;
+    segNodes.AddTail(NewNode(Point({0, 0}), NODE_CORNER));
+    segNodes.AddTail(NewNode(Point({2000, 500}), NODE_CURVE));
+    segNodes.AddTail(NewNode(Point({4000, 0}), NODE_CORNER));
+    segNodes.GetHead()->m_pStartTangent = leaves;
+    segNodes.GetTail()->m_pEndTangent = arrives;
+    const struct {
+        const char* what;
+        int from, to;
+        const CGDPPoint *first, *last;
+    } cases[] = {
+        {"from the start", 0, 1500, leaves, nullptr},
+        {"to the end", 1000, 4000, nullptr, arrives},
+        {"from the end backwards", 4000, 1000, arrives, nullptr},
+        {"backwards to the start", 1500, 0, nullptr, leaves},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPointList part;
+        for (int x = c.from;; x += c.to > c.from ? 250 : -250) {
+            part.AddTail(on(x));
+            if (x == c.to) break;
+        }
+        for (const bool handles : {true, false}) {
+            CTKSTool::CPartRules rules;
+            rules.m_bEndHandles = handles;
+            CGDCtrlPointList out;
+            CTKSTool::BuildSegmentPartNodes(1, nullptr, segment, segNodes, SEG_SPLINE, part, &out, rules);
+            ASSERT_GE(out.GetCount(), 2);
+            EXPECT_EQ(out.GetHead()->m_pStartTangent, handles ? c.first : nullptr) << handles;
+            EXPECT_EQ(out.GetTail()->m_pEndTangent, handles ? c.last : nullptr) << handles;
+            EXPECT_EQ(out.GetHead()->m_pEndTangent, nullptr);
+            EXPECT_EQ(out.GetTail()->m_pStartTangent, nullptr);
+            Free(out);
+        }
+    }
+    CPointList shortPart;
+    for (int x : {3500, 3750, 4000}) shortPart.AddTail(on(x));
+    for (const bool corners : {true, false}) {
+        CTKSTool::CPartRules rules;
+        rules.m_bCornersIfFitFails = corners;
+        CGDCtrlPointList out;
+        CTKSTool::BuildSegmentPartNodes(1, nullptr, segment, segNodes, SEG_SPLINE, shortPart, &out, rules);
+        EXPECT_EQ(Types(out), (std::vector<int>{NODE_CORNER, corners ? NODE_CORNER : NODE_CURVE, NODE_CORNER}))
+            << corners;
+        Free(out);
+    }
+    Free(segNodes);
+}
+
 TEST_F(EditHelpers, InsertPointOnLine) {
     CGDPPoint *a = Point({0, 0}), *m = Point({1000, 1000}), *b = Point({2000, 0});
     CGDPLine* line = Line({a, m, b});

@@ -81,8 +81,13 @@ CGDPLine* LineFromBorderPart(int size, CPointList part, CGPCurve* border) {
                 CTKSTool::NodesOnCtrlPoints(points, &segmentNodes);
                 // A cut arc keeps the key points of the part's own shape: between
                 // two keys the point at half its length, not an outline sample.
+                // A cut curve that cannot be fitted is a polygon through the
+                // part's points, and a cut part keeps the handles the border
+                // had at its ends, for the mirrored copy to leave them by.
                 CTKSTool::CPartRules rules;
                 rules.m_bPartArcKeys = true;
+                rules.m_bCornersIfFitFails = true;
+                rules.m_bEndHandles = true;
                 CTKSTool::BuildSegmentPartNodes(size, piece, seg.polyline, segmentNodes, seg.type, pieces[i], &made,
                                                 rules);
                 for (POSITION pos = segmentNodes.GetHeadPosition(); pos;) delete segmentNodes.GetNext(pos);
@@ -219,7 +224,10 @@ void TakeAxisStretch(CGPCtrlPoint* a, CGPCtrlPoint* b, CCtrlPointList& list, std
 }
 
 // The line's nodes as new border points just before b (corners at its ends),
-// passing over those that fall on A, B or the point already before b.
+// passing over those that fall on A, B or the point already before b. The
+// line's first node on A gives a the handle it leaves by, its last node on B
+// gives b the one it arrives by: the mirrored parts run from a and into b,
+// where the handles of the axis no longer belong.
 void InsertLineNodes(int size, CGDPLine* line, CGPCtrlPoint* a, CGPCtrlPoint* b, CCtrlPointList& list) {
     if (!list.Find(a) || !list.Find(b)) return;
     const double near = 0.1 * symops::UnitsOf(symops::PieceOf(a));
@@ -237,9 +245,10 @@ void InsertLineNodes(int size, CGDPLine* line, CGPCtrlPoint* a, CGPCtrlPoint* b,
         list.GetPrev(prevPos);
         if (!prevPos) prevPos = list.GetTailPosition();
         const CGPCtrlPoint* before = list.GetAt(prevPos);
-        if (ExactDistance(q, pa) < near || ExactDistance(q, pb) < near ||
-            (list.GetCount() > 2 && ExactDistance(q, before->m_pPoint->GetPos(size)) < near))
-            continue;
+        const bool onA = ExactDistance(q, pa) < near, onB = ExactDistance(q, pb) < near;
+        if (onA && index == 0) a->m_pStartTangent = node->m_pStartTangent;
+        if (onB && !pos) b->m_pEndTangent = node->m_pEndTangent;
+        if (onA || onB || (list.GetCount() > 2 && ExactDistance(q, before->m_pPoint->GetPos(size)) < near)) continue;
         auto* cp = new CGPCtrlPoint(a->m_pCurve);
         cp->m_nType = end ? CPT_CORNER : node->m_nType;
         cp->m_pPoint = node->m_pPoint;

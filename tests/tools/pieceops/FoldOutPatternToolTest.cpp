@@ -40,6 +40,17 @@ public:  // the case tables drive the fixture
         specs.push_back({{0, 5000}});
         m_piece = AddShapedPiece(specs);
     }
+    // The rectangle with its bottom, and its top when asked, bowed out
+    // through a curve point 4 mm off at the middle.
+    void CurvedRect(bool curvedTop) {
+        std::vector<CShapePoint> specs = {{{0, 0}},
+                                          {{5000, -400}, CPT_CURVE},
+                                          {{10000, 0}, CPT_CORNER, 500},
+                                          {{10000, 5000}, CPT_CORNER, 500}};
+        if (curvedTop) specs.push_back({{5000, 5400}, CPT_CURVE});
+        specs.push_back({{0, 5000}});
+        m_piece = AddShapedPiece(specs);
+    }
     void ClickAt(CPoint at) {
         const CPoint px = m_piece->PatternToScreen(at.x, at.y);
         m_tool.OnMouseMove(0, px);
@@ -67,6 +78,32 @@ public:  // the case tables drive the fixture
         return out;
     }
     static double Axis(int size) { return 10000.0 + 500 * (size - 1); }
+    // A handle point of the piece, 5 mm further out a size as the axis is.
+    CGDPPoint* Handle(CPoint at) const {
+        auto* p = new CGDPPoint(m_piece, 0, 0);
+        for (int s = 0; s < 3; ++s) p->SetPos(s, at.x + 500 * (s - 1), at.y);
+        m_piece->AddCtrlPoint(p);
+        return p;
+    }
+    // The border point at the position in the middle size.
+    const CGPCtrlPoint* CtrlPointAt(CPoint at) const {
+        for (POSITION pos = Border()->GetFirstCtrlPointPosition(); pos;) {
+            const CGPCtrlPoint* cp = Border()->GetNextCtrlPoint(pos);
+            if (cp->m_pPoint->GetPos(1) == at) return cp;
+        }
+        return nullptr;
+    }
+    // The farthest any of the points lies from the polyline.
+    static double FarthestFrom(const CPointList& points, const CPointList& polyline) {
+        double worst = 0.0;
+        for (const CPoint& p : points) {
+            CPoint foot;
+            double d = 0.0;
+            if (!NearestPointOnPolyline(polyline, p, foot, d)) return 1e9;
+            worst = std::max(worst, d);
+        }
+        return worst;
+    }
 
     CTFoldOutPattern m_tool;
     CGPattern* m_piece = nullptr;
@@ -302,18 +339,12 @@ TEST_F(FoldOutPatternTool, TheFormerAxisRunsWhereTheStretchRan) {
         CGPCurve* border = Border();
         // The handles on the far side of the ends point elsewhere: they must
         // not shape the line.
-        auto handle = [&](CPoint at) {
-            auto* p = new CGDPPoint(m_piece, 0, 0);
-            for (int s = 0; s < 3; ++s) p->SetPos(s, at.x + 500 * (s - 1), at.y);
-            m_piece->AddCtrlPoint(p);
-            return p;
-        };
         if (c.handles) {
             CGPCtrlPoint *a = border->GetCtrlPointByIndex(1), *b = border->GetCtrlPointByIndex(3);
-            a->m_pStartTangent = handle({11500, 0});
-            a->m_pEndTangent = handle({10000, 3000});
-            b->m_pEndTangent = handle({11500, 5000});
-            b->m_pStartTangent = handle({10000, 2000});
+            a->m_pStartTangent = Handle({11500, 0});
+            a->m_pEndTangent = Handle({10000, 3000});
+            b->m_pEndTangent = Handle({11500, 5000});
+            b->m_pStartTangent = Handle({10000, 2000});
         }
         border->SetModified(-1);
         m_piece->RebuildLinks();
@@ -351,20 +382,7 @@ TEST_F(FoldOutPatternTool, TheFormerAxisRunsWhereTheStretchRan) {
             CPointList now;
             axis->GetLine()->BuildSizePolyline(s, &now);
             ASSERT_GE(now.GetCount(), 3) << "size " << s;
-            double worst = 0.0;
-            for (const CPoint& p : now) {
-                CPoint foot;
-                double d = 0.0;
-                ASSERT_TRUE(NearestPointOnPolyline(stretch[s], p, foot, d));
-                worst = std::max(worst, d);
-            }
-            for (const CPoint& p : stretch[s]) {
-                CPoint foot;
-                double d = 0.0;
-                ASSERT_TRUE(NearestPointOnPolyline(now, p, foot, d));
-                worst = std::max(worst, d);
-            }
-            EXPECT_LE(worst, 3.0) << "size " << s;
+            EXPECT_LE(std::max(FarthestFrom(now, stretch[s]), FarthestFrom(stretch[s], now)), 3.0) << "size " << s;
         }
         int carried = 0;
         for (POSITION pos = Border()->GetFirstCtrlPointPosition(); pos;) {
@@ -379,6 +397,112 @@ TEST_F(FoldOutPatternTool, TheFormerAxisRunsWhereTheStretchRan) {
         EXPECT_EQ(carried, 1);
         CheckModelInEverySize();
     }
+}
+
+// Bottom and top curved to the axis ends, drawn with a handle arriving at
+// the first end and one leaving the second: the mirrored parts leave and
+// reach the axis ends by the mirrors of those handles (points of their own,
+// in every size about that size's axis), not by the handles the axis was
+// drawn with, and so run as the mirrors of the parts they copy.
+TEST_F(FoldOutPatternTool, TheMirroredPartsMeetTheAxisByTheBordersHandles) {
+    CurvedRect(true);
+    CGPCurve* border = Border();
+    CGPCtrlPoint *a = border->GetCtrlPointByIndex(2), *b = border->GetCtrlPointByIndex(3);
+    const std::vector<CGDPPoint*> own = {a->m_pEndTangent = Handle({11000, 300}),
+                                         a->m_pStartTangent = Handle({11000, 1500}),
+                                         b->m_pStartTangent = Handle({11000, 4700}),
+                                         b->m_pEndTangent = Handle({11000, 3500})};
+    border->SetModified(-1);
+    m_piece->RebuildLinks();
+    // The bottom and the top from their curve points to the axis, mirrored
+    // about each size's axis.
+    std::vector<CPointList> bottom(3), top(3);
+    for (int s = 0; s < 3; ++s) {
+        CPointList outline;
+        Border()->GetPolyline(s, &outline);
+        const int axis = static_cast<int>(Axis(s));
+        for (const CPoint& p : outline) {
+            if (p.x < 5000) continue;
+            if (p.y <= 0) bottom[s].AddTail(CPoint(2 * axis - p.x, p.y));
+            if (p.y >= 5000) top[s].AddTail(CPoint(2 * axis - p.x, p.y));
+        }
+        ASSERT_GE(bottom[s].GetCount(), 3) << "size " << s;
+        ASSERT_GE(top[s].GetCount(), 3) << "size " << s;
+    }
+    AddPieceLine(m_piece, {{{6000, -500}}, {{6000, 5500}}});
+    ClickAt({10000, 2500});
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    ClickAt({6000, 2500});
+    ASSERT_EQ(m_tool.m_nStep, 0);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    const CGPCtrlPoint *foldedA = CtrlPointAt({10000, 0}), *foldedB = CtrlPointAt({10000, 5000});
+    ASSERT_NE(foldedA, nullptr);
+    ASSERT_NE(foldedB, nullptr);
+    EXPECT_EQ(Corners(1).size(), 12u) << "the piece keeps its own half";
+    const CGDPPoint* fromA = foldedA->m_pStartTangent;
+    const CGDPPoint* intoB = foldedB->m_pEndTangent;
+    ASSERT_NE(fromA, nullptr);
+    ASSERT_NE(intoB, nullptr);
+    for (const CGDPPoint* p : own) {
+        EXPECT_NE(fromA, p);
+        EXPECT_NE(intoB, p);
+    }
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        const int grow = 500 * (s - 1);
+        EXPECT_LE(PointDistance(fromA->GetPos(s), CPoint(9000 + grow, 300)), 1);
+        EXPECT_LE(PointDistance(intoB->GetPos(s), CPoint(9000 + grow, 4700)), 1);
+        // The mirrored parts run where the mirrors of the parts ran.
+        CPointList outline, lower, upper;
+        Border()->GetPolyline(s, &outline);
+        for (const CPoint& p : outline)
+            if (p.x > Axis(s) + 1) (p.y < 2500 ? lower : upper).AddTail(p);
+        EXPECT_GE(lower.GetCount(), 3);
+        EXPECT_GE(upper.GetCount(), 3);
+        EXPECT_LE(FarthestFrom(lower, bottom[s]), 20.0);
+        EXPECT_LE(FarthestFrom(upper, top[s]), 20.0);
+    }
+    CheckModelInEverySize();
+}
+
+// A curved part too short for its key points to be fitted (the line starts
+// between the last two samples of the curve before the axis) is copied as a
+// polygon through its points: the mirrored sample goes into the border as a
+// straight point, not a curve point.
+TEST_F(FoldOutPatternTool, APartTooShortToFitIsCopiedAsAPolygon) {
+    CurvedRect(false);
+    CPointList outline;
+    Border()->GetPolyline(1, &outline);
+    std::vector<CPoint> bottom;
+    for (const CPoint& p : outline) {
+        if (p.y <= 0 && p.x > 5000) bottom.push_back(p);
+        if (p == CPoint(10000, 0)) break;
+    }
+    ASSERT_GE(bottom.size(), 3u);
+    ASSERT_EQ(bottom.back(), CPoint(10000, 0));
+    const CPoint sample = bottom[bottom.size() - 2], before = bottom[bottom.size() - 3];
+    const int x = (sample.x + before.x) / 2;
+    AddPieceLine(m_piece, {{{x, std::max(sample.y, before.y) + 100}}, {{x, 5000}}});
+    ClickAt({10000, 2500});
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    ClickAt({x, 2500});
+    ASSERT_EQ(m_tool.m_nStep, 0);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    const CPoint mirrored(20000 - sample.x, sample.y);
+    int found = 0;
+    for (POSITION pos = Border()->GetFirstCtrlPointPosition(); pos;) {
+        const CGPCtrlPoint* cp = Border()->GetNextCtrlPoint(pos);
+        const CPoint at = cp->m_pPoint->GetPos(1);
+        if (at.x <= 10000 || at.y >= 2500) continue;
+        if (PointDistance(at, mirrored) <= 2) {
+            ++found;
+            EXPECT_EQ(cp->m_nType, CPT_STRAIGHT);
+        } else {
+            EXPECT_EQ(cp->m_nType, CPT_CORNER) << at.x << "," << at.y;
+        }
+    }
+    EXPECT_EQ(found, 1);
+    CheckModelInEverySize();
 }
 
 // Esc, the undo step and a tool switch with the axis chosen leave nothing.
