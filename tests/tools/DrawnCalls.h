@@ -12,6 +12,8 @@
 #include "tools/TKSTool.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,22 @@ inline std::vector<std::vector<CPoint>> PolylinesInColour(const CRecordingDC& dc
         if (c.kind == SDCCall::EKind::Polyline && pen == colour) out.push_back(c.points);
     }
     return out;
+}
+
+// The pen colour of the last polyline of a drawing that runs between the two
+// view points (either way, within two pixels), or none: what shows on top
+// along that line.
+inline std::optional<COLORREF> TopColourBetween(const CRecordingDC& dc, CPoint a, CPoint b) {
+    auto near = [](CPoint p, CPoint q) { return std::abs(p.x - q.x) <= 2 && std::abs(p.y - q.y) <= 2; };
+    std::optional<COLORREF> top;
+    COLORREF pen = 0;
+    for (const SDCCall& c : dc.GetCalls()) {
+        if (c.kind == SDCCall::EKind::SelectPen) pen = c.colour;
+        if (c.kind != SDCCall::EKind::Polyline || c.points.size() < 2) continue;
+        const CPoint first = c.points.front(), last = c.points.back();
+        if ((near(first, a) && near(last, b)) || (near(first, b) && near(last, a))) top = pen;
+    }
+    return top;
 }
 
 // The width of the pen each polyline of a drawing was drawn with, in order.

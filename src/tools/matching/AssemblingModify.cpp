@@ -1115,5 +1115,8 @@ void CTAssemblingModify::Draw(CDC* dc) {
 }
 
 void CTAssemblingModify::DrawPicking(CDC* dc) {
+    // While a box is open the pick engine leaves the pick as the button-down
+    // found it, and a box opens only where that found no line to take: the
+    // base then draws the box and what it catches, and no pick.
     if (!DrawPickedBorderSegment(dc, PK_BORDER | PK_INNER_BORDER, ToolLineWidth())) CTKSTool::Draw(dc);
 }

@@ -159,8 +159,9 @@ protected:
     bool StepBackAdjusting();
     // Draws steps 2 and 3: the groups, the pick, the Shift guide line.
     void DrawAdjusting(CDC* dc);
-    // Draws the picking steps: a border under the cursor shows only the part
-    // between its control points that a click would take, not the whole
+    // Draws the picking steps over the lines already chosen: the open box and
+    // what it catches, or else what a click would take; a border under the
+    // cursor shows only the part between its control points, not the whole
     // closed border.
     void DrawPicking(CDC* dc);
     // The hot group's line in the pick size and the mark of the pick.

@@ -554,14 +554,14 @@ int CTAssemblingModify_D::UndoStep() {
 }
 
 void CTAssemblingModify_D::Draw(CDC* dc) {
-    CTKSTool::Draw(dc);
     CGStyle* style = GetStyle();
     if (!style) return;
-    const float width = ToolLineWidth();
     if (m_nStep >= 2) {
+        CTKSTool::Draw(dc);
         DrawAdjusting(dc);
         return;
     }
+    const float width = ToolLineWidth();
     const int base = style->GetBaseSizeIndex();
     for (const std::vector<CGDPLine*>* lines : {&m_modLines, &m_seamLines})
         for (CGDPLine* line : *lines) {
@@ -569,4 +569,6 @@ void CTAssemblingModify_D::Draw(CDC* dc) {
             if (line->BuildSizePolyline(base, &polyline))
                 DrawPointList(nullptr, dc, polyline, 0, width, lines == &m_modLines ? g_MarkColor2 : g_MarkColor3);
         }
+    // Last, so that a chosen line under the cursor shows what a click does to it.
+    DrawPicking(dc);
 }

@@ -590,10 +590,11 @@ void CTAssemblingModify_P::Draw(CDC* dc) {
         DrawAdjusting(dc);
         return;
     }
-    DrawPicking(dc);
     // One unit wider than the line width setting, as the tools' other lines.
     const float width = ToolLineWidth();
     for (const std::vector<CLineRef>* parts : {&m_modLines, &m_seamLines})
         for (const CLineRef& part : *parts)
             DrawPointList(PieceOf(part), dc, part.m_Polyline, 0, width, parts == &m_modLines ? g_MarkColor2 : g_MarkColor3);
+    // Last, so that a chosen part under the cursor shows what a click does to it.
+    DrawPicking(dc);
 }

@@ -4,6 +4,7 @@
 // before), the seam check, a drag on the laid-out curve written back into the
 // picked lines, and no working line left behind.
 #include "DraftFixture.h"
+#include "DrawnCalls.h"
 
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
@@ -14,6 +15,8 @@
 #include "tools/matching/AssemblingModify.h"
 
 #include <cstdlib>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -232,6 +235,45 @@ TEST_F(MergeAdjustDraftTest, DeleteAndShiftActOncePerPressAndNotAfterACtrlMove) 
     // The ends of a line are not deleted.
     Move(m_tool, {0, 0});
     EXPECT_EQ(m_tool.OnDeleteDown(), 0);
+}
+
+// A chosen line keeps its colour until the cursor is on it or a box catches
+// it: then it shows in the first colour, on top, as what the click or the
+// release would act on.
+TEST_F(MergeAdjustDraftTest, ALineUnderTheCursorOrCaughtByTheBoxShowsOverItsChosenColour) {
+    g_MarkColor1 = RGB(210, 0, 0);
+    g_MarkColor2 = RGB(0, 210, 0);
+    g_MarkColor3 = RGB(0, 0, 210);
+    auto top = [&](CPoint a, CPoint b) {
+        CRecordingDC dc;
+        m_tool.Draw(&dc);
+        return std::pair(TopColourBetween(dc, Px(a), Px(b)), dc.Dump());
+    };
+    const CPoint neckFrom{0, 0}, neckTo{8000, -8000}, shoulderTo{18000, -11000};
+    Click(m_tool, {6500, -5500});
+    ASSERT_EQ(m_variant.m_modLines, std::vector<CGDPLine*>{front});
+    Move(m_tool, {60000, 60000});
+    EXPECT_EQ(top(neckFrom, neckTo).first, g_MarkColor2);
+    Move(m_tool, {6500, -5500});
+    auto [shown, drawn] = top(neckFrom, neckTo);
+    EXPECT_EQ(shown, g_MarkColor1) << "step 0, the chosen neckline hovered\n" << drawn;
+    Press(m_tool, {1000, -4500});
+    ASSERT_TRUE(m_variant.m_bBoxPick);
+    Move(m_tool, {4000, -1000});
+    ASSERT_EQ(m_variant.m_BoxElements.size(), 1u);
+    std::tie(shown, drawn) = top(neckFrom, neckTo);
+    EXPECT_EQ(shown, g_MarkColor1) << "step 0, the chosen neckline in the box\n" << drawn;
+    Release(m_tool, {4000, -1000});
+    ASSERT_EQ(m_variant.m_modLines, std::vector<CGDPLine*>{front});
+    Click(m_tool, {43500, 21000});
+    RightClick(m_tool, {60000, 60000});
+    ASSERT_EQ(m_variant.m_nStep, 1);
+    Click(m_tool, {9000, -8300});
+    ASSERT_EQ(m_variant.m_seamLines, std::vector<CGDPLine*>{frontShoulder});
+    std::tie(shown, drawn) = top(neckTo, shoulderTo);
+    EXPECT_EQ(shown, g_MarkColor1) << "step 1, the chosen shoulder hovered\n" << drawn;
+    Move(m_tool, {60000, 60000});
+    EXPECT_EQ(top(neckTo, shoulderTo).first, g_MarkColor3);
 }
 
 TEST_F(MergeAdjustDraftTest, StepTwoDrawsTheLaidOutGroupsAndTheSecondGroupsHomeDotted) {

@@ -18,6 +18,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -434,6 +436,49 @@ TEST_F(MergeAdjustPieceTest, TheHoveredPartOfABorderLightsUpNotTheWholeBorder) {
     RightClick(m_tool, {90000, 90000});
     ASSERT_EQ(m_variant.m_nStep, 1);
     check("variant step 1, front shoulder", front, {14000, 2000}, {8000, 0}, {20000, 4000});
+}
+
+// A chosen part keeps its colour until the cursor is on it or a box catches
+// it: then it shows in the first colour, on top, as what the click or the
+// release would act on.
+TEST_F(MergeAdjustPieceTest, APartUnderTheCursorOrCaughtByTheBoxShowsOverItsChosenColour) {
+    g_MarkColor1 = RGB(210, 0, 0);
+    g_MarkColor2 = RGB(0, 210, 0);
+    g_MarkColor3 = RGB(0, 0, 210);
+    const CPoint neckFrom = Px(At(front, {0, 8000})), neckTo = Px(At(front, {8000, 0}));
+    const CPoint shoulderFrom = Px(At(front, {8000, 0})), shoulderTo = Px(At(front, {20000, 4000}));
+    auto top = [&](CPoint a, CPoint b) {
+        CRecordingDC dc;
+        m_tool.Draw(&dc);
+        return std::pair(TopColourBetween(dc, a, b), dc.Dump());
+    };
+    Click(m_tool, At(front, {5000, 6000}));
+    ASSERT_EQ(m_variant.m_modLines.size(), 1u);
+    Move(m_tool, {90000, 90000});
+    EXPECT_EQ(top(neckFrom, neckTo).first, g_MarkColor2);
+    Move(m_tool, At(front, {5000, 6000}));
+    auto [hovered, drawn] = top(neckFrom, neckTo);
+    EXPECT_EQ(hovered, g_MarkColor1) << "step 0, the chosen neckline hovered\n" << drawn;
+    // A box over the chosen neckline.
+    Press(m_tool, At(front, {3000, 3000}));
+    ASSERT_TRUE(m_variant.m_bBoxPick);
+    Move(m_tool, At(front, {6000, 7000}));
+    ASSERT_EQ(m_variant.m_BoxSegments.size(), 1u);
+    std::tie(hovered, drawn) = top(neckFrom, neckTo);
+    EXPECT_EQ(hovered, g_MarkColor1) << "step 0, the chosen neckline in the box\n" << drawn;
+    Release(m_tool, At(front, {6000, 7000}));
+    ASSERT_EQ(m_variant.m_modLines.size(), 1u);
+    Click(m_tool, At(back, {4000, 1500}));
+    RightClick(m_tool, {90000, 90000});
+    ASSERT_EQ(m_variant.m_nStep, 1);
+    Click(m_tool, At(front, {14000, 2000}));
+    ASSERT_EQ(m_variant.m_seamLines.size(), 1u);
+    EXPECT_EQ(top(shoulderFrom, shoulderTo).first, g_MarkColor1);
+    Move(m_tool, {90000, 90000});
+    EXPECT_EQ(top(shoulderFrom, shoulderTo).first, g_MarkColor3);
+    Move(m_tool, At(front, {14000, 2000}));
+    std::tie(hovered, drawn) = top(shoulderFrom, shoulderTo);
+    EXPECT_EQ(hovered, g_MarkColor1) << "step 1, the chosen shoulder hovered\n" << drawn;
 }
 
 TEST_F(MergeAdjustPieceTest, StepTwoDrawsTheGroupsAndTheSecondOnesHomeDotted) {
