@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMouseEvent>
 #include <QThread>
 #include <QTimer>
 
@@ -102,6 +103,12 @@ bool RunEventLoopUntil(const std::function<bool()>& done) {
         loop.exec();
     }
     return done();
+}
+
+void MovePointerTo(QWidget* widget, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
 }
 
 std::unique_ptr<CDesignApp> StartShownProgram(const std::string& programFolder) {

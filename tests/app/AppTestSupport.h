@@ -24,6 +24,14 @@ void ShowViewAndWaitForFocus(CDesignViewArea& area, int width, int height);
 // idle) until the condition holds or 10 s have passed; whether it holds.
 bool RunEventLoopUntil(const std::function<bool()>& done);
 
+// The pointer moved over the widget with no button held, the move handled
+// before this returns. QTest warps the pointer for such a move, and the
+// window system sends the move back when it gets to it: on a busy machine
+// after a click that follows.
+class QWidget;
+class QPoint;
+void MovePointerTo(QWidget* widget, QPoint at);
+
 // The real program started on a new document with its main window shown at
 // 1000 x 760, once the view has its OpenGL context and the focus; closed
 // again with the document's changes dropped.

@@ -198,7 +198,7 @@ TEST_F(PieceClipboardTest, ACutAndAPasteAreUndoneInTwoSteps) {
         // The first by a click inside it, clear of its lines; the second
         // joins the selection as the piece list's Ctrl-click adds it.
         const CPoint on = doc->GetStyle()->ModelToScreen(CPoint(2500, 3500));
-        QTest::mouseMove(view, QPoint(on.x, on.y));
+        MovePointerTo(view, QPoint(on.x, on.y));
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(on.x, on.y));
         QApplication::processEvents();
         if (chosen > 1) g_PatternSelection.Add(cut[1]);

@@ -216,18 +216,15 @@ TEST_F(StepBackupTest, ACarriedPointsBackupFollowsTheClickThatPutsItDown) {
     Idle();
     before = Written();
     const QPoint from = ScreenOf(CPoint(10000, 10000));
-    QTest::mouseMove(ViewWidget(), from);
+    MovePointerTo(ViewWidget(), from);
     QTest::mouseClick(ViewWidget(), Qt::LeftButton, Qt::NoModifier, from);
     Idle();
     const QPoint to = from + QPoint(120, 60);
     for (int i = 1; i <= 4; ++i) {
-        QTest::mouseMove(ViewWidget(), from + (to - from) * i / 4);
+        MovePointerTo(ViewWidget(), from + (to - from) * i / 4);
         Idle(50);
     }
     const int base = m_pDoc->GetStyle()->GetBaseSizeIndex();
-    // The moves reach the view through the window system: on a busy machine
-    // the last may come after the short idle above.
-    RunUntil([&] { return point->GetPos(base) != CPoint(10000, 10000); });
     EXPECT_EQ(Written(), before);  // the point still follows the cursor
     EXPECT_NE(point->GetPos(base), CPoint(10000, 10000));
     QTest::mouseClick(ViewWidget(), Qt::LeftButton, Qt::NoModifier, to);
@@ -270,12 +267,12 @@ TEST_F(EditEndCompareTest, TheLengthComparisonMeasuresAgainAfterTheAdjustToolMov
     m_pFrame->OnCommand(ID_TOOL_MODIFY);
     Idle();
     const QPoint from = ScreenOf(CPoint(10000, 10000));
-    QTest::mouseMove(ViewWidget(), from);
+    MovePointerTo(ViewWidget(), from);
     QTest::mouseClick(ViewWidget(), Qt::LeftButton, Qt::NoModifier, from);
     Idle();
     const QPoint to = from + QPoint(120, 0);
     for (int i = 1; i <= 4; ++i) {
-        QTest::mouseMove(ViewWidget(), from + (to - from) * i / 4);
+        MovePointerTo(ViewWidget(), from + (to - from) * i / 4);
         Idle(50);
     }
     QTest::mouseClick(ViewWidget(), Qt::LeftButton, Qt::NoModifier, to);
@@ -306,16 +303,15 @@ TEST_F(StepBackupTest, EachCarryEndsWithOneBackupAndKeysOnTheWayWriteNone) {
         const int before = Written();
         const CPoint start = point->GetPos(base);
         const QPoint from = ScreenOf(start);
-        QTest::mouseMove(ViewWidget(), from);
+        MovePointerTo(ViewWidget(), from);
         QTest::mouseClick(ViewWidget(), Qt::LeftButton, Qt::NoModifier, from);
         Idle();
         const int afterPickUp = Written();
-        QTest::mouseMove(ViewWidget(), from + step / 2);
+        MovePointerTo(ViewWidget(), from + step / 2);
         Idle(50);
         QTest::keyClick(ViewWidget(), Qt::Key_Shift);
-        QTest::mouseMove(ViewWidget(), from + step);
+        MovePointerTo(ViewWidget(), from + step);
         Idle();
-        RunUntil([&] { return point->GetPos(base) != start; });
         EXPECT_NE(point->GetPos(base), start);
         EXPECT_EQ(Written(), afterPickUp) << "backed up while the point follows the cursor";
         QTest::mouseClick(ViewWidget(), Qt::LeftButton, Qt::NoModifier, from + step);
@@ -374,7 +370,7 @@ TEST_F(StepBackupTest, TheNotchGridsEnterOrApplyEndsTheEditAndItsBackupHoldsTheD
     ASSERT_NE(tool, nullptr);
     int before = Written();
     const QPoint at = FirstSegmentMiddle(piece, 0);
-    QTest::mouseMove(ViewWidget(), at);
+    MovePointerTo(ViewWidget(), at);
     QTest::mouseClick(ViewWidget(), Qt::LeftButton, Qt::NoModifier, at);
     std::unique_ptr<CDesignDoc> backup = NewestBackupAfter(before);
     ASSERT_NE(backup, nullptr);
@@ -445,7 +441,7 @@ TEST_F(StepBackupTest, TheSeamDialogsOkEndsWithABackupThatHoldsTheSeam) {
         if (auto* ok = DialogControl<QPushButton>(dialog, IDOK)) ok->click();
     });
     const QPoint at = FirstSegmentMiddle(piece, m_pDoc->GetStyle()->GetBaseSizeIndex());
-    QTest::mouseMove(ViewWidget(), at);
+    MovePointerTo(ViewWidget(), at);
     QTest::mouseClick(ViewWidget(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(writtenWhileOpen, before);
     const std::vector<int> widths = SeamWidths(m_pDoc->GetStyle());

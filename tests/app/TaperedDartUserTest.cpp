@@ -66,7 +66,7 @@ protected:
         return QPoint(s.x, s.y);
     }
     void Click(QPoint at) {
-        QTest::mouseMove(ViewWidget(), at);
+        MovePointerTo(ViewWidget(), at);
         QTest::mouseClick(ViewWidget(), Qt::LeftButton, Qt::NoModifier, at);
     }
     static std::vector<CGTaperedDart*> DartsOf(const CGPattern* piece) {

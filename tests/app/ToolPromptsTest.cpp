@@ -171,7 +171,7 @@ TEST_F(ToolPromptsTest, EveryReachedToolCommandMakesItsOwnToolCurrent) {
 TEST_F(ToolPromptsTest, TheCornerChosenByItsKeyShowsItsOwnPromptBeforeItsFirstClick) {
     m_pFrame->OnCommand(ID_TOOL_IPEN);
     const QPoint centre(View().width() / 2, View().height() / 2);
-    QTest::mouseMove(&View(), centre);
+    MovePointerTo(&View(), centre);
     QApplication::processEvents();
     const std::string penPrompt = Shown();
     ASSERT_FALSE(penPrompt.empty());
@@ -181,7 +181,7 @@ TEST_F(ToolPromptsTest, TheCornerChosenByItsKeyShowsItsOwnPromptBeforeItsFirstCl
     const std::string corner = LoadResString(39026);
     EXPECT_EQ(Shown(), corner);
     for (const QPoint at : {centre + QPoint(7, 3), centre + QPoint(40, 25)}) {
-        QTest::mouseMove(&View(), at);
+        MovePointerTo(&View(), at);
         QApplication::processEvents();
         EXPECT_EQ(Shown(), corner);
     }
