@@ -1076,6 +1076,9 @@ void CTAssemblingModify::DrawGroups(CDC* dc, int size) {
 
 void CTAssemblingModify::DrawAdjusting(CDC* dc) {
     DrawGroups(dc, m_nWorkSize);
+    // Over the groups: a border part a click would attach shows alone, not
+    // its whole border.
+    DrawPicking(dc);
     const float width = ToolLineWidth();
     const CPickInfo& pick = m_PickState.m_Pick;
     if (m_nStep == 3) {

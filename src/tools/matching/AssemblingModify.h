@@ -157,7 +157,8 @@ protected:
     // or fixed length off; false when nothing of that applied (the variant
     // then resets).
     bool StepBackAdjusting();
-    // Draws steps 2 and 3: the groups, the pick, the Shift guide line.
+    // Draws steps 2 and 3: the groups, then over them the pick (a border
+    // part only between its control points), the Shift guide line.
     void DrawAdjusting(CDC* dc);
     // Draws the picking steps over the lines already chosen: the open box and
     // what it catches, or else what a click would take; a border under the

@@ -557,7 +557,6 @@ void CTAssemblingModify_D::Draw(CDC* dc) {
     CGStyle* style = GetStyle();
     if (!style) return;
     if (m_nStep >= 2) {
-        CTKSTool::Draw(dc);
         DrawAdjusting(dc);
         return;
     }

@@ -586,7 +586,6 @@ int CTAssemblingModify_P::UndoStep() {
 
 void CTAssemblingModify_P::Draw(CDC* dc) {
     if (m_nStep >= 2) {
-        CTKSTool::Draw(dc);
         DrawAdjusting(dc);
         return;
     }

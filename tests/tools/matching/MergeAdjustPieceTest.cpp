@@ -405,7 +405,8 @@ TEST_F(MergeAdjustPieceTest, TheOptionsExcludeEachOtherAndSmoothingMakesItsLine)
 
 // While parts are picked, the border under the cursor lights up only between
 // the control points a click would take, in the base tool (before a variant
-// took over) as in the variant's steps 0 and 1.
+// took over) as in the variant's steps 0 and 1; and so does a border part a
+// click in step 2 would attach to its group.
 TEST_F(MergeAdjustPieceTest, TheHoveredPartOfABorderLightsUpNotTheWholeBorder) {
     g_MarkColor1 = RGB(210, 0, 0);
     g_MarkColor2 = RGB(0, 210, 0);
@@ -423,7 +424,9 @@ TEST_F(MergeAdjustPieceTest, TheHoveredPartOfABorderLightsUpNotTheWholeBorder) {
             // Nothing lit reaches the hem corners, which lie on the rest of the border.
             for (CPoint p : line)
                 for (CPoint corner : {CPoint(20000, 40000), CPoint(0, 40000), CPoint(20000, 30000), CPoint(0, 30000)})
-                    EXPECT_FALSE(near(p, Px(At(piece, corner)))) << what << "\n" << dc.Dump();
+                    if (corner != from && corner != to) {
+                        EXPECT_FALSE(near(p, Px(At(piece, corner)))) << what << "\n" << dc.Dump();
+                    }
         }
         EXPECT_EQ(parts, 1) << what << "\n" << dc.Dump();
     };
@@ -436,6 +439,13 @@ TEST_F(MergeAdjustPieceTest, TheHoveredPartOfABorderLightsUpNotTheWholeBorder) {
     RightClick(m_tool, {90000, 90000});
     ASSERT_EQ(m_variant.m_nStep, 1);
     check("variant step 1, front shoulder", front, {14000, 2000}, {8000, 0}, {20000, 4000});
+    Click(m_tool, At(front, {14000, 2000}));
+    Click(m_tool, At(back, {14000, 2000}));
+    RightClick(m_tool, {90000, 90000});
+    ASSERT_EQ(m_variant.m_nStep, 2);
+    // The back piece's side, from the shoulder tip to the hem, can be attached.
+    check("variant step 2, back side", back, {20000, 17000}, {20000, 4000}, {20000, 30000});
+    ASSERT_EQ(m_variant.m_PickState.m_Pick.m_nKind, PICK_PIECE_ELEMENT);
 }
 
 // A chosen part keeps its colour until the cursor is on it or a box catches
