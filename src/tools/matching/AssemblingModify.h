@@ -143,10 +143,13 @@ protected:
     // (their points moved to the ends of the pieces) and curve nodes at
     // k/n of each piece's length, n = inner + 1, on new hidden points. With
     // seamsFollow the seams' heads follow the ends; else the junction ends
-    // stay on the seams' heads. The pieces are per size; a size without one
-    // keeps its positions.
-    void ResampleLine(CAssemblingGroup& group, const std::vector<CPointList>& pieces, int inner,
-                           bool seamsFollow);
+    // stay on the seams' heads. The pieces are per size, repeated points
+    // dropped. everySize: each size is divided along its own piece, and the
+    // line is left alone when any size's piece is less than two points; else
+    // the base size's piece must be two points or more, and a size without
+    // a piece keeps its end positions and takes the base size's inner ones.
+    void ResampleLine(CAssemblingGroup& group, std::vector<CPointList> pieces, int inner, bool seamsFollow,
+                      bool everySize);
     void DeleteSmoothLine();
     double PickTolerance() const;
     void DrawGroups(CDC* dc, int size);

@@ -636,6 +636,62 @@ TEST_F(MergeAdjustPieceTest, WithAutomaticSmoothingEachPartIsResampledInEverySiz
     CheckModelInEverySize();
 }
 
+// The smoothing line's start dragged onto the shoulder's head: in that size
+// the front's share of the line comes to one point. Where any size has no
+// share to divide, the front keeps its own neckline in every size (not its
+// points piled up, nor the base size's positions in a graded size); the back
+// still takes the rest of the smoothing line.
+TEST_F(MergeAdjustPieceTest, ASmoothingLineCutToAPointAtAJunctionLeavesThatPartAlone) {
+    struct Case {
+        const char* what;
+        int matchOneSize;
+        std::vector<int> dragIn;  // the sizes the start is dragged in, that size alone shown
+    };
+    const Case cases[] = {
+        // The base size carries every size along, then the others alone.
+        {"every size", 0, {1, 0, 2}},
+        {"the graded sizes only", 1, {0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_MatchOneSize = c.matchOneSize;
+        const std::vector<CPoint> frontBefore = Positions(front);
+        const std::size_t backCount = CtrlPoints(back).size();
+        PickAll();
+        ASSERT_EQ(m_variant.m_nStep, 2);
+        // The back flipped over the shoulder, so the curve runs on across the seam.
+        m_variant.SetFlipMode(1);
+        Click(m_tool, WorkNode(1, 2)->GetPos(1));
+        ASSERT_EQ(m_variant.m_Groups[1].m_bFlipped, 1);
+        m_variant.SetShapeMode(1);
+        ASSERT_NE(m_variant.m_pSmoothLine, nullptr);
+        for (int s : c.dragIn) {
+            SCOPED_TRACE(s);
+            for (int shown = 0; shown < 3; ++shown) m_style->GetSize(shown)->SetShown(shown == s);
+            CGDPPoint* first = NodePoints(m_variant.m_pSmoothLine).front();
+            const CPoint head = m_variant.m_Groups[0].m_OutSeamPolylines[static_cast<std::size_t>(s)].GetHead();
+            Move(m_tool, first->GetPos(s));
+            ASSERT_EQ(m_variant.m_PickState.m_Pick.m_nSize, s);
+            Press(m_tool, first->GetPos(s));
+            ASSERT_EQ(m_variant.m_nStep, 3);
+            Move(m_tool, head, MK_LBUTTON);
+            Press(m_tool, head);
+            ASSERT_EQ(first->GetPos(s), head);
+        }
+        RightClick(m_tool, {90000, 90000});
+        EXPECT_EQ(m_tool.GetHelper(), nullptr);
+        EXPECT_EQ(Positions(front), frontBefore);
+        EXPECT_GT(CtrlPoints(back).size(), backCount);
+        CheckModelInEverySize();
+        m_bytes.RollBack();
+        m_bytes.m_nPushes = 0;
+        FindPieces();
+        m_style->GetSize(0)->SetShown(0);
+        m_style->GetSize(1)->SetShown(1);
+        m_style->GetSize(2)->SetShown(0);
+    }
+}
+
 TEST_F(MergeAdjustPieceTest, APieceElementIsAttachedToItsPiecesGroupByAClick) {
     PickAll();
     ASSERT_EQ(m_variant.m_nStep, 2);
