@@ -108,6 +108,17 @@ protected:
         Click(m_tool, At(back, backSeam));
         RightClick(m_tool, {90000, 90000});
     }
+    // Everything picked, the back flipped over the shoulder so the curve runs
+    // on across the seam, and the smoothing line made through both.
+    void PickAllAndSmooth() {
+        PickAll();
+        ASSERT_EQ(m_variant.m_nStep, 2);
+        m_variant.SetFlipMode(1);
+        Click(m_tool, WorkNode(1, 2)->GetPos(1));
+        ASSERT_EQ(m_variant.m_Groups[1].m_bFlipped, 1);
+        m_variant.SetShapeMode(1);
+        ASSERT_NE(m_variant.m_pSmoothLine, nullptr);
+    }
     CGDPPoint* WorkNode(std::size_t group, int index) {
         const CGDPLine* line = m_variant.m_Groups[group].m_pLine;
         POSITION pos = line->GetFirstNodePosition();
@@ -610,14 +621,7 @@ TEST_F(MergeAdjustPieceTest, MatchedAtTheFarEndsALineEndDraggedOntoItsNeighbourC
 TEST_F(MergeAdjustPieceTest, WithAutomaticSmoothingEachPartIsResampledInEverySize) {
     const std::vector<CGPCtrlPoint*> frontPoints = CtrlPoints(front), backPoints = CtrlPoints(back);
     const std::vector<CPoint> backBefore = Positions(back);
-    PickAll();
-    ASSERT_EQ(m_variant.m_nStep, 2);
-    // The back flipped over the shoulder, so the curve runs on across the seam.
-    m_variant.SetFlipMode(1);
-    Click(m_tool, WorkNode(1, 2)->GetPos(1));
-    ASSERT_EQ(m_variant.m_Groups[1].m_bFlipped, 1);
-    m_variant.SetShapeMode(1);
-    ASSERT_NE(m_variant.m_pSmoothLine, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PickAllAndSmooth());
     RightClick(m_tool, {90000, 90000});
     EXPECT_EQ(m_variant.m_pSmoothLine, nullptr);
     // Three nodes each: six divisions, so five inner points between the kept ends.
@@ -657,14 +661,7 @@ TEST_F(MergeAdjustPieceTest, ASmoothingLineCutToAPointAtAJunctionLeavesThatPartA
         g_MatchOneSize = c.matchOneSize;
         const std::vector<CPoint> frontBefore = Positions(front);
         const std::size_t backCount = CtrlPoints(back).size();
-        PickAll();
-        ASSERT_EQ(m_variant.m_nStep, 2);
-        // The back flipped over the shoulder, so the curve runs on across the seam.
-        m_variant.SetFlipMode(1);
-        Click(m_tool, WorkNode(1, 2)->GetPos(1));
-        ASSERT_EQ(m_variant.m_Groups[1].m_bFlipped, 1);
-        m_variant.SetShapeMode(1);
-        ASSERT_NE(m_variant.m_pSmoothLine, nullptr);
+        ASSERT_NO_FATAL_FAILURE(PickAllAndSmooth());
         for (int s : c.dragIn) {
             SCOPED_TRACE(s);
             for (int shown = 0; shown < 3; ++shown) m_style->GetSize(shown)->SetShown(shown == s);
