@@ -293,19 +293,28 @@ std::vector<CPointList> CTAssemblingModify::CutSmoothLine(int size) const {
     return pieces;
 }
 
-void CTAssemblingModify::ResampleLine(CAssemblingGroup& g, const std::vector<CPointList>& pieces, int inner,
-                                           bool seamsFollow) {
+void CTAssemblingModify::ResampleLine(CAssemblingGroup& g, std::vector<CPointList> pieces, int inner,
+                                      bool seamsFollow, bool everySize) {
     CGStyle* style = GetStyle();
     if (!style || !g.m_pLine || inner < 1) return;
     const int sizes = style->GetSizeCount();
     CGDCtrlPointList old;
     g.m_pLine->GetNodes(&old);
     if (old.GetCount() < 2) return;
+    // A piece cut where the smoothing line starts (or ends) on a seam is one
+    // point, maybe repeated: dividing it would pile every node onto it.
+    for (CPointList& piece : pieces) RemoveDuplicatePointsOpen(piece);
+    auto usable = [&](int s) {
+        return s >= 0 && s < static_cast<int>(pieces.size()) && pieces[static_cast<std::size_t>(s)].GetCount() >= 2;
+    };
+    if (everySize) {
+        for (int s = 0; s < sizes; ++s)
+            if (!usable(s)) return;
+    } else if (!usable(style->GetBaseSizeIndex())) {
+        return;
+    }
     CGDCtrlPoint* first = old.GetHead();
     CGDCtrlPoint* last = old.GetTail();
-    auto usable = [&](int s) {
-        return s < static_cast<int>(pieces.size()) && pieces[static_cast<std::size_t>(s)].GetCount() >= 2;
-    };
     // A new point lives where the working line's own points live.
     CGPattern* piece = g.m_pLine->GetOwnerPattern();
     CGDCtrlPointList nodes;
@@ -1076,6 +1085,9 @@ void CTAssemblingModify::DrawGroups(CDC* dc, int size) {
 
 void CTAssemblingModify::DrawAdjusting(CDC* dc) {
     DrawGroups(dc, m_nWorkSize);
+    // Over the groups: a border part a click would attach shows alone, not
+    // its whole border.
+    DrawPicking(dc);
     const float width = ToolLineWidth();
     const CPickInfo& pick = m_PickState.m_Pick;
     if (m_nStep == 3) {

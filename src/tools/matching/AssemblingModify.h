@@ -143,10 +143,13 @@ protected:
     // (their points moved to the ends of the pieces) and curve nodes at
     // k/n of each piece's length, n = inner + 1, on new hidden points. With
     // seamsFollow the seams' heads follow the ends; else the junction ends
-    // stay on the seams' heads. The pieces are per size; a size without one
-    // keeps its positions.
-    void ResampleLine(CAssemblingGroup& group, const std::vector<CPointList>& pieces, int inner,
-                           bool seamsFollow);
+    // stay on the seams' heads. The pieces are per size, repeated points
+    // dropped. everySize: each size is divided along its own piece, and the
+    // line is left alone when any size's piece is less than two points; else
+    // the base size's piece must be two points or more, and a size without
+    // a piece keeps its end positions and takes the base size's inner ones.
+    void ResampleLine(CAssemblingGroup& group, std::vector<CPointList> pieces, int inner, bool seamsFollow,
+                      bool everySize);
     void DeleteSmoothLine();
     double PickTolerance() const;
     void DrawGroups(CDC* dc, int size);
@@ -157,7 +160,8 @@ protected:
     // or fixed length off; false when nothing of that applied (the variant
     // then resets).
     bool StepBackAdjusting();
-    // Draws steps 2 and 3: the groups, the pick, the Shift guide line.
+    // Draws steps 2 and 3: the groups, then over them the pick (a border
+    // part only between its control points), the Shift guide line.
     void DrawAdjusting(CDC* dc);
     // Draws the picking steps over the lines already chosen: the open box and
     // what it catches, or else what a click would take; a border under the

@@ -484,7 +484,7 @@ void CTAssemblingModify_D::ApplySmoothingLine(int size) {
     for (std::size_t k = 0; k < m_Groups.size(); ++k) {
         std::vector<CPointList> perSize(static_cast<std::size_t>(style->GetSizeCount()));
         perSize[static_cast<std::size_t>(size)] = pieces[k];
-        ResampleLine(m_Groups[k], perSize, 5, true);
+        ResampleLine(m_Groups[k], perSize, 5, true, false);
     }
 }
 
@@ -557,7 +557,6 @@ void CTAssemblingModify_D::Draw(CDC* dc) {
     CGStyle* style = GetStyle();
     if (!style) return;
     if (m_nStep >= 2) {
-        CTKSTool::Draw(dc);
         DrawAdjusting(dc);
         return;
     }

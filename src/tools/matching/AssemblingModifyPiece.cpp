@@ -361,7 +361,7 @@ void CTAssemblingModify_P::ApplySmoothingLine() {
         std::vector<CPointList> perSize;
         for (int s = 0; s < count; ++s) perSize.push_back(pieces[static_cast<std::size_t>(s)][k]);
         const int nodes = m_Groups[k].m_pLine->GetNodeCount();
-        ResampleLine(m_Groups[k], perSize, (nodes > 5 ? nodes : 6) - 1, false);
+        ResampleLine(m_Groups[k], perSize, (nodes > 5 ? nodes : 6) - 1, false, true);
     }
 }
 
@@ -586,7 +586,6 @@ int CTAssemblingModify_P::UndoStep() {
 
 void CTAssemblingModify_P::Draw(CDC* dc) {
     if (m_nStep >= 2) {
-        CTKSTool::Draw(dc);
         DrawAdjusting(dc);
         return;
     }

@@ -108,6 +108,17 @@ protected:
         Click(m_tool, At(back, backSeam));
         RightClick(m_tool, {90000, 90000});
     }
+    // Everything picked, the back flipped over the shoulder so the curve runs
+    // on across the seam, and the smoothing line made through both.
+    void PickAllAndSmooth() {
+        PickAll();
+        ASSERT_EQ(m_variant.m_nStep, 2);
+        m_variant.SetFlipMode(1);
+        Click(m_tool, WorkNode(1, 2)->GetPos(1));
+        ASSERT_EQ(m_variant.m_Groups[1].m_bFlipped, 1);
+        m_variant.SetShapeMode(1);
+        ASSERT_NE(m_variant.m_pSmoothLine, nullptr);
+    }
     CGDPPoint* WorkNode(std::size_t group, int index) {
         const CGDPLine* line = m_variant.m_Groups[group].m_pLine;
         POSITION pos = line->GetFirstNodePosition();
@@ -405,7 +416,8 @@ TEST_F(MergeAdjustPieceTest, TheOptionsExcludeEachOtherAndSmoothingMakesItsLine)
 
 // While parts are picked, the border under the cursor lights up only between
 // the control points a click would take, in the base tool (before a variant
-// took over) as in the variant's steps 0 and 1.
+// took over) as in the variant's steps 0 and 1; and so does a border part a
+// click in step 2 would attach to its group.
 TEST_F(MergeAdjustPieceTest, TheHoveredPartOfABorderLightsUpNotTheWholeBorder) {
     g_MarkColor1 = RGB(210, 0, 0);
     g_MarkColor2 = RGB(0, 210, 0);
@@ -423,7 +435,9 @@ TEST_F(MergeAdjustPieceTest, TheHoveredPartOfABorderLightsUpNotTheWholeBorder) {
             // Nothing lit reaches the hem corners, which lie on the rest of the border.
             for (CPoint p : line)
                 for (CPoint corner : {CPoint(20000, 40000), CPoint(0, 40000), CPoint(20000, 30000), CPoint(0, 30000)})
-                    EXPECT_FALSE(near(p, Px(At(piece, corner)))) << what << "\n" << dc.Dump();
+                    if (corner != from && corner != to) {
+                        EXPECT_FALSE(near(p, Px(At(piece, corner)))) << what << "\n" << dc.Dump();
+                    }
         }
         EXPECT_EQ(parts, 1) << what << "\n" << dc.Dump();
     };
@@ -436,6 +450,13 @@ TEST_F(MergeAdjustPieceTest, TheHoveredPartOfABorderLightsUpNotTheWholeBorder) {
     RightClick(m_tool, {90000, 90000});
     ASSERT_EQ(m_variant.m_nStep, 1);
     check("variant step 1, front shoulder", front, {14000, 2000}, {8000, 0}, {20000, 4000});
+    Click(m_tool, At(front, {14000, 2000}));
+    Click(m_tool, At(back, {14000, 2000}));
+    RightClick(m_tool, {90000, 90000});
+    ASSERT_EQ(m_variant.m_nStep, 2);
+    // The back piece's side, from the shoulder tip to the hem, can be attached.
+    check("variant step 2, back side", back, {20000, 17000}, {20000, 4000}, {20000, 30000});
+    ASSERT_EQ(m_variant.m_PickState.m_Pick.m_nKind, PICK_PIECE_ELEMENT);
 }
 
 // A chosen part keeps its colour until the cursor is on it or a box catches
@@ -600,14 +621,7 @@ TEST_F(MergeAdjustPieceTest, MatchedAtTheFarEndsALineEndDraggedOntoItsNeighbourC
 TEST_F(MergeAdjustPieceTest, WithAutomaticSmoothingEachPartIsResampledInEverySize) {
     const std::vector<CGPCtrlPoint*> frontPoints = CtrlPoints(front), backPoints = CtrlPoints(back);
     const std::vector<CPoint> backBefore = Positions(back);
-    PickAll();
-    ASSERT_EQ(m_variant.m_nStep, 2);
-    // The back flipped over the shoulder, so the curve runs on across the seam.
-    m_variant.SetFlipMode(1);
-    Click(m_tool, WorkNode(1, 2)->GetPos(1));
-    ASSERT_EQ(m_variant.m_Groups[1].m_bFlipped, 1);
-    m_variant.SetShapeMode(1);
-    ASSERT_NE(m_variant.m_pSmoothLine, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PickAllAndSmooth());
     RightClick(m_tool, {90000, 90000});
     EXPECT_EQ(m_variant.m_pSmoothLine, nullptr);
     // Three nodes each: six divisions, so five inner points between the kept ends.
@@ -624,6 +638,55 @@ TEST_F(MergeAdjustPieceTest, WithAutomaticSmoothingEachPartIsResampledInEverySiz
     for (std::size_t k : {0u, 1u, 2u})
         EXPECT_LE(PointDistance(CtrlPoints(back)[6]->m_pPoint->GetPos(static_cast<int>(k)), backBefore[6 + k]), 2);
     CheckModelInEverySize();
+}
+
+// The smoothing line's start dragged onto the shoulder's head: in that size
+// the front's share of the line comes to one point. Where any size has no
+// share to divide, the front keeps its own neckline in every size (not its
+// points piled up, nor the base size's positions in a graded size); the back
+// still takes the rest of the smoothing line.
+TEST_F(MergeAdjustPieceTest, ASmoothingLineCutToAPointAtAJunctionLeavesThatPartAlone) {
+    struct Case {
+        const char* what;
+        int matchOneSize;
+        std::vector<int> dragIn;  // the sizes the start is dragged in, that size alone shown
+    };
+    const Case cases[] = {
+        // The base size carries every size along, then the others alone.
+        {"every size", 0, {1, 0, 2}},
+        {"the graded sizes only", 1, {0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_MatchOneSize = c.matchOneSize;
+        const std::vector<CPoint> frontBefore = Positions(front);
+        const std::size_t backCount = CtrlPoints(back).size();
+        ASSERT_NO_FATAL_FAILURE(PickAllAndSmooth());
+        for (int s : c.dragIn) {
+            SCOPED_TRACE(s);
+            for (int shown = 0; shown < 3; ++shown) m_style->GetSize(shown)->SetShown(shown == s);
+            CGDPPoint* first = NodePoints(m_variant.m_pSmoothLine).front();
+            const CPoint head = m_variant.m_Groups[0].m_OutSeamPolylines[static_cast<std::size_t>(s)].GetHead();
+            Move(m_tool, first->GetPos(s));
+            ASSERT_EQ(m_variant.m_PickState.m_Pick.m_nSize, s);
+            Press(m_tool, first->GetPos(s));
+            ASSERT_EQ(m_variant.m_nStep, 3);
+            Move(m_tool, head, MK_LBUTTON);
+            Press(m_tool, head);
+            ASSERT_EQ(first->GetPos(s), head);
+        }
+        RightClick(m_tool, {90000, 90000});
+        EXPECT_EQ(m_tool.GetHelper(), nullptr);
+        EXPECT_EQ(Positions(front), frontBefore);
+        EXPECT_GT(CtrlPoints(back).size(), backCount);
+        CheckModelInEverySize();
+        m_bytes.RollBack();
+        m_bytes.m_nPushes = 0;
+        FindPieces();
+        m_style->GetSize(0)->SetShown(0);
+        m_style->GetSize(1)->SetShown(1);
+        m_style->GetSize(2)->SetShown(0);
+    }
 }
 
 TEST_F(MergeAdjustPieceTest, APieceElementIsAttachedToItsPiecesGroupByAClick) {
