@@ -225,14 +225,14 @@ namespace {
 
 // A rebuilt node standing where a node of the segment stood keeps that
 // node's grading flag and section mode, and its new point the old point's
-// attribute value; the ends stay as made.
-void KeepNodeValues(int size, const CGDCtrlPointList& segmentNodes, CGDCtrlPointList& rebuilt) {
-    if (rebuilt.GetCount() < 3) return;
+// attribute value; the ends stay as made unless asked for too.
+void KeepNodeValues(int size, const CGDCtrlPointList& segmentNodes, CGDCtrlPointList& rebuilt, bool ends) {
+    if (!ends && rebuilt.GetCount() < 3) return;
     POSITION pos = rebuilt.GetHeadPosition();
-    rebuilt.GetNext(pos);
+    if (!ends) rebuilt.GetNext(pos);
     while (pos) {
         CGDCtrlPoint* node = rebuilt.GetNext(pos);
-        if (!pos) break;  // the last node
+        if (!pos && !ends) break;  // the last node
         if (!node->m_pPoint || size < 0 || size >= node->m_pPoint->GetPosCount()) continue;
         const CPoint at = node->m_pPoint->GetPos(size);
         for (const CGDCtrlPoint* old : segmentNodes) {
@@ -353,7 +353,8 @@ void CTKSTool::BuildSegmentPartNodes(int size, CGPattern* piece, const CPointLis
         break;
     default: break;
     }
-    if (rules.m_bKeepNodeValues) KeepNodeValues(size, segmentNodes, *out);
+    if (rules.m_bKeepNodeValues || rules.m_bKeepEndValues)
+        KeepNodeValues(size, segmentNodes, *out, rules.m_bKeepEndValues);
     if (rules.m_bEndHandles) TakeEndHandles(size, u, segment, segmentNodes, part, *out);
 }
 

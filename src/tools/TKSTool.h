@@ -32,11 +32,14 @@
 // as a curve, or as a polygon with corners there. With end handles a cut
 // part's end on a node of the segment takes that node's handle on the part's
 // side (the node's own handle point), so the part leaves or reaches it as
-// the segment did.
+// the segment did. With end values the ends keep what the nodes they stand
+// on held too (the segment's ends, where cut parts of the next segments
+// join): a caller that joins parts marks the whole line's ends itself.
 struct CLinePartRules {
     double m_dWholeLength = -1.0;  // units; below 0: not by length
     double m_dWholeEnds = 0.0;     // units the ends may lie off the segment's
     bool m_bKeepNodeValues = false;
+    bool m_bKeepEndValues = false;  // as m_bKeepNodeValues, the part's ends too
     bool m_bPartArcKeys = false;
     bool m_bCornersIfFitFails = false;
     bool m_bEndHandles = false;

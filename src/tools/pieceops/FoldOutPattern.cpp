@@ -84,7 +84,11 @@ CGDPLine* LineFromBorderPart(int size, CPointList part, CGPCurve* border) {
                 // A cut curve that cannot be fitted is a polygon through the
                 // part's points, and a cut part keeps the handles the border
                 // had at its ends, for the mirrored copy to leave them by.
+                // Every node on a border point, the corners where the parts
+                // join included, keeps that point's grading flag and section
+                // mode: the mirrored points grade as the points they copy.
                 CTKSTool::CPartRules rules;
+                rules.m_bKeepEndValues = true;
                 rules.m_bPartArcKeys = true;
                 rules.m_bCornersIfFitFails = true;
                 rules.m_bEndHandles = true;
@@ -105,7 +109,11 @@ CGDPLine* LineFromBorderPart(int size, CPointList part, CGPCurve* border) {
         CGDCtrlPoint* node = nodes.GetNext(pos);
         if (node->m_pPoint && !existing.count(node->m_pPoint)) border->GradePointAlongCurve(size, node->m_pPoint);
     }
-    nodes.GetHead()->m_nType = nodes.GetTail()->m_nType = NODE_CORNER;
+    // The line's own ends are grading corners, as drawn lines' ends are.
+    for (CGDCtrlPoint* end : {nodes.GetHead(), nodes.GetTail()}) {
+        end->m_nType = NODE_CORNER;
+        end->m_nGrading = 1;
+    }
     auto* line = new CGDPLine(piece, 0, 0);
     piece->AddCtrlPoint(line);
     line->SetNodes(nodes);

@@ -631,3 +631,57 @@ TEST_F(FoldOutPatternTool, ACutArcKeepsItsPointAtHalfTheLength) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mirrored border points carry the grading flag and section mode of the
+// points they mirror: a corner that does not grade where two straight runs of
+// the bottom meet, and a curve point of the top with section bits, both in
+// the part folded out; the new point where the part from the line's start
+// ends is a grading corner.
+TEST_F(FoldOutPatternTool, MirroredPointsCarryTheWordsOfThePointsTheyMirror) {
+    m_piece = AddShapedPiece({{{0, 0}},
+                              {{8000, 0}},
+                              {{10000, 0}, CPT_CORNER, 500},
+                              {{10000, 5000}, CPT_CORNER, 500},
+                              {{8000, 5400}, CPT_CURVE},
+                              {{0, 5000}}});
+    CGPCtrlPoint* corner = Border()->GetCtrlPointByIndex(1);
+    CGPCtrlPoint* curvePoint = Border()->GetCtrlPointByIndex(4);
+    corner->m_bGrading = 0;
+    corner->m_nFlagB = 5;
+    curvePoint->m_nFlagB = 3;
+    Border()->SetModified(-1);
+    AddPieceLine(m_piece, {{{6000, 0}}, {{6000, 5000}}});
+    ClickAt({10000, 2500});
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    ClickAt({6000, 2500});
+    ASSERT_EQ(m_tool.m_nStep, 0);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    struct Expected {
+        const char* name;
+        CPoint at;  // in the middle size
+        int grading, section;
+    };
+    const Expected expected[] = {
+        {"corner kept", {8000, 0}, 0, 5},
+        {"corner mirrored", {12000, 0}, 0, 5},
+        {"curve point kept", {8000, 5400}, 1, 3},
+        {"curve point mirrored", {12000, 5400}, 1, 3},
+        {"line start mirrored", {14000, 0}, 1, 0},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.name);
+        const CGPCtrlPoint* found = nullptr;
+        for (POSITION pos = Border()->GetFirstCtrlPointPosition(); pos;) {
+            const CGPCtrlPoint* cp = Border()->GetNextCtrlPoint(pos);
+            if (PointDistance(cp->m_pPoint->GetPos(1), e.at) <= 2) found = cp;
+        }
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->m_bGrading, e.grading);
+        EXPECT_EQ(found->m_nFlagB, e.section);
+    }
+    CheckModelInEverySize();
+}
+
+}  // namespace
