@@ -115,7 +115,8 @@ TEST_F(ReadDialog, ReadNewFinishesABorderedPieceIntoTheStyle) {
 TEST_F(ReadDialog, ReadNewWithoutABorderDropsThePieceWithoutAWord) {
     Points(2);
     m_dlg->OnReadNew();
-    EXPECT_EQ(m_doc.m_nUndo, 1);
+    // The piece never was the style's: no edit, nothing to undo.
+    EXPECT_EQ(m_doc.m_nUndo, 0);
     EXPECT_EQ(m_style->GetPatternCount(), 0);
     EXPECT_EQ(m_reporter.Count(), 0u);
     EXPECT_EQ(Pending(), 0);
@@ -148,6 +149,42 @@ TEST_F(ReadDialog, EndReadingAsksOnlyBeforeDroppingMoreThanThreePoints) {
         }
         EXPECT_EQ(Pending(), c.ended ? 0 : c.points);
         EXPECT_EQ(m_style->GetPatternCount(), 0);
+    }
+}
+
+// Opening the reading and ending it, with nothing read or an unclosed
+// outline dropped, is no edit of the style: no undo entry (which would also
+// mark the design changed). Finishing a piece, or a supplementary read of a
+// style piece, is one entry each.
+TEST_F(ReadDialog, EndingAReadingThatKeptNothingPushesNoUndoEntry) {
+    struct {
+        const char* name;
+        int points;
+        bool close, supplementary;
+        int entries;
+    } const cases[] = {
+        {"nothing read", 0, false, false, 0},
+        {"an unclosed outline dropped", 3, false, false, 0},
+        {"a closed piece kept", 4, true, false, 1},
+        {"a supplementary read of a style piece", 0, false, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        m_doc.m_nUndo = 0;
+        if (c.supplementary) {
+            auto* piece = new CGPattern(m_style.get());
+            m_style->AddPattern(piece);
+            m_pieces.m_pSelected = piece;
+            m_dlg->OnSupplementaryRead();
+            m_pieces.m_pSelected = nullptr;
+            m_doc.m_nUndo = 0;
+        }
+        Points(c.points);
+        if (c.close) m_dlg->Window()->HandleMessage(DM_CLOSE, CPoint());
+        m_dlg->OnEndReading();
+        EXPECT_EQ(m_doc.m_nUndo, c.entries);
     }
 }
 

@@ -211,7 +211,13 @@ void CDigitizerReadDlg::OnWindowResized(int width, int height) {
 
 void CDigitizerReadDlg::OnReadNew() {
     if (!m_pWnd) return;
-    if (CModelDocument* doc = GetModelDocument()) doc->PushUndo();
+    CModelDocument* doc = GetModelDocument();
+    const bool supplementary = m_pWnd->m_bSupplementary != 0;
+    // A supplementary read works on a piece of the style, which all that
+    // follows changes. A piece being read is the window's own until it is
+    // finished: one with nothing worth keeping leaves the style untouched, so
+    // looking in and ending the reading is no edit.
+    if (supplementary && doc) doc->PushUndo();
     m_pWnd->m_ptLastInput = CPoint(-1, -1);
     m_pWnd->m_bDartInProgress = 0;
     m_pWnd->m_nInputState = DIGI_INPUT_IDLE;
@@ -219,10 +225,10 @@ void CDigitizerReadDlg::OnReadNew() {
     // looks at the piece's notches.
     m_pWnd->DropPendingDetails();
     CGPattern* piece = m_pWnd->GetPiece();
-    const bool supplementary = m_pWnd->m_bSupplementary != 0;
     CGPPrimitive* border = nullptr;
     const int base = m_pStyle->GetBaseSizeIndex();
     if (piece && piece->FindInSize(base, PK_BORDER, &border) && border) {
+        if (!supplementary && doc) doc->PushUndo();
         piece->MarkChanged(-1);
         std::string* texts = m_pLink ? m_pLink->m_strEntry : nullptr;
         if (texts) {
