@@ -101,6 +101,34 @@ inline int BoxOutlinePenWidth(const CRecordingDC& dc, CPoint a, CPoint b) {
     return widths.empty() ? -1 : widths.back();
 }
 
+// 1 when something of the drawing in the colour (a pen's stroke, or a filled
+// shape's brush) reaches within the reach of the view point: a mark or a line
+// standing there.
+inline bool DrawnNear(const CRecordingDC& dc, COLORREF colour, CPoint at, int reach) {
+    auto near = [&](CPoint p) { return std::abs(p.x - at.x) <= reach && std::abs(p.y - at.y) <= reach; };
+    COLORREF pen = 0, brush = 0;
+    bool nullBrush = true;
+    for (const SDCCall& c : dc.GetCalls()) {
+        if (c.kind == SDCCall::EKind::SelectPen) pen = c.colour;
+        if (c.kind == SDCCall::EKind::SelectBrush) {
+            brush = c.colour;
+            nullBrush = c.null;
+        }
+        const bool shape = c.kind == SDCCall::EKind::Ellipse || c.kind == SDCCall::EKind::Polygon;
+        const bool stroke = shape || c.kind == SDCCall::EKind::Polyline || c.kind == SDCCall::EKind::MoveTo || c.kind == SDCCall::EKind::LineTo ||
+                            c.kind == SDCCall::EKind::Arc;
+        if (!stroke || (pen != colour && !(shape && !nullBrush && brush == colour))) continue;
+        if (c.kind == SDCCall::EKind::Ellipse || c.kind == SDCCall::EKind::Arc) {
+            if (c.points.size() >= 2 &&
+                near(CPoint((c.points[0].x + c.points[1].x) / 2, (c.points[0].y + c.points[1].y) / 2)))
+                return true;
+            continue;
+        }
+        if (std::any_of(c.points.begin(), c.points.end(), near)) return true;
+    }
+    return false;
+}
+
 inline bool DrawsWithin(const CRecordingDC& whole, const CRecordingDC& part) {
     const std::vector<std::string> w = DrawnCallTexts(whole), p = DrawnCallTexts(part);
     return !p.empty() && std::search(w.begin(), w.end(), p.begin(), p.end()) != w.end();

@@ -1085,9 +1085,8 @@ void CTAssemblingModify::DrawGroups(CDC* dc, int size) {
 
 void CTAssemblingModify::DrawAdjusting(CDC* dc) {
     DrawGroups(dc, m_nWorkSize);
-    // Over the groups: a border part a click would attach shows alone, not
-    // its whole border.
-    DrawPicking(dc);
+    // Over the groups: what a click would attach.
+    DrawAttachable(dc);
     const float width = ToolLineWidth();
     const CPickInfo& pick = m_PickState.m_Pick;
     if (m_nStep == 3) {
@@ -1105,6 +1104,20 @@ void CTAssemblingModify::DrawAdjusting(CDC* dc) {
     } else {
         DrawHotGroup(dc);
     }
+}
+
+void CTAssemblingModify::DrawAttachable(CDC* dc) {
+    // A border part shows alone, not its whole border.
+    if (DrawPickedBorderSegment(dc, PK_BORDER | PK_INNER_BORDER, ToolLineWidth())) return;
+    // A pick on the groups' own lines is marked by the adjusting drawing, in
+    // the frame the groups are laid out in; the base marks would add a second
+    // copy in the piece's frame and a reference mark the group picks never set.
+    const CPickInfo& pick = m_PickState.m_Pick;
+    if (m_nStep == 2 && !m_pHotGroup) {
+        if (pick.m_nKind == PICK_PIECE_ELEMENT) HighlightPrimitive(dc, pick.m_pHost, pick.m_nSize, true);
+        else if (pick.m_nKind == PICK_ELEMENT) HighlightDraftElement(dc, pick.m_pElement);
+    }
+    DrawWithoutPick(dc);
 }
 
 void CTAssemblingModify::DrawHotGroup(CDC* dc) {

@@ -168,6 +168,9 @@ protected:
     // cursor shows only the part between its control points, not the whole
     // closed border.
     void DrawPicking(CDC* dc);
+    // In steps 2 and 3, over the groups: the border part, assistant curve or
+    // drafting line a click would attach, and the cursor texts.
+    void DrawAttachable(CDC* dc);
     // The hot group's line in the pick size and the mark of the pick.
     void DrawHotGroup(CDC* dc);
     // Every working point's position in each size at home (before the chain

@@ -332,6 +332,40 @@ TEST_F(MergeAdjustDraftTest, ALineEndingWithin5MmOfALineToModifyIsAttachedByACli
     }
 }
 
+// In step 2 the line under the cursor lights up once: a group's line in flip
+// mode over the group as laid out, a line a click would attach by itself.
+TEST_F(MergeAdjustDraftTest, InStepTwoTheHoveredLineLightsUpOnce) {
+    g_MarkColor1 = RGB(210, 0, 0);
+    g_MarkColor3 = RGB(0, 0, 210);
+    CGDPLine* armhole = Line({Point({47000, 22000}), Point({50000, 30000})});
+    PickAll();
+    ASSERT_EQ(m_variant.m_nStep, 2);
+    auto lit = [&](CPoint hover) {
+        Move(m_tool, hover);
+        CRecordingDC dc;
+        m_tool.Draw(&dc);
+        return std::pair(PolylinesInColour(dc, g_MarkColor1), dc.Dump());
+    };
+    // The armhole hangs off the back neckline's far end, which the chain moved.
+    auto [attachable, drawn] = lit({48500, 26000});
+    ASSERT_EQ(m_variant.m_PickState.m_Pick.m_pElement, armhole);
+    CPointList armholeLine;
+    ASSERT_TRUE(armhole->BuildSizePolyline(1, &armholeLine));
+    ASSERT_EQ(attachable.size(), 1u) << drawn;
+    EXPECT_LE(PointDistance(attachable.front().front(), Px(armholeLine.GetHead())), 1) << drawn;
+    EXPECT_LE(PointDistance(attachable.front().back(), Px(armholeLine.GetTail())), 1) << drawn;
+
+    m_variant.SetFlipMode(1);
+    CGDPLine* work = m_variant.m_Groups[1].m_pLine;
+    std::tie(attachable, drawn) = lit(NodePoints(work).front()->GetPos(1));
+    ASSERT_EQ(m_variant.m_PickState.m_Pick.m_pElement, work);
+    ASSERT_EQ(attachable.size(), 1u) << drawn;
+    CPointList laid;
+    ASSERT_TRUE(work->BuildSizePolyline(1, &laid));
+    EXPECT_LE(PointDistance(attachable.front().front(), Px(laid.GetHead())), 1) << drawn;
+    EXPECT_LE(PointDistance(attachable.front().back(), Px(laid.GetTail())), 1) << drawn;
+}
+
 TEST_F(MergeAdjustDraftTest, ASeamStartLengthenedOrShortenedByTheJointIsWrittenBack) {
     // A curved front shoulder: its leading curve is what a shortening refits.
     CGDCtrlPointList nodes;

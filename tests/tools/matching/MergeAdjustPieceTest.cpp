@@ -525,6 +525,61 @@ TEST_F(MergeAdjustPieceTest, StepTwoDrawsTheGroupsAndTheSecondOnesHomeDotted) {
     EXPECT_TRUE(dotted) << dc.Dump();
 }
 
+// A hover between the nodes of a line being adjusted marks where the click
+// would put a new node, and nothing else: no mark strays to the origin of the
+// work area, whose pick reference a hover on a line leaves unset.
+TEST_F(MergeAdjustPieceTest, AHoverBetweenNodesMarksTheHitPointAndNothingAtTheOrigin) {
+    g_MarkColor1 = RGB(210, 0, 0);
+    const CPoint origin = Px({0, 0});
+    for (int smooth : {0, 1}) {
+        SCOPED_TRACE(smooth ? "the smoothing line" : "the front group's line");
+        if (smooth) PickAllAndSmooth();
+        else PickAll();
+        ASSERT_EQ(m_variant.m_nStep, 2);
+        CGDPLine* line = smooth ? m_variant.m_pSmoothLine : m_variant.m_Groups[0].m_pLine;
+        CPointList polyline;
+        ASSERT_TRUE(line->BuildSizePolyline(1, &polyline));
+        // A point of the line away from its nodes, from the middle out.
+        std::vector<CPoint> points;
+        for (const CPoint& p : polyline) points.push_back(p);
+        bool onLine = false;
+        for (std::size_t i = 0; i < points.size() / 2 && !onLine; ++i) {
+            Move(m_tool, points[points.size() / 2 + i]);
+            onLine = m_variant.m_PickState.m_Pick.m_nKind == PICK_ON_LINE;
+        }
+        ASSERT_TRUE(onLine);
+        ASSERT_GT(PointDistance(Px(m_variant.m_PickState.m_Pick.m_pt), origin), 20);
+        CRecordingDC dc;
+        m_tool.Draw(&dc);
+        EXPECT_TRUE(DrawnNear(dc, g_MarkColor1, Px(m_variant.m_PickState.m_Pick.m_pt), 2)) << dc.Dump();
+        EXPECT_FALSE(DrawnNear(dc, g_MarkColor1, origin, 8)) << dc.Dump();
+        m_tool.Cancel();
+        ASSERT_EQ(m_tool.GetHelper(), nullptr);
+        FindPieces();
+    }
+}
+
+// In flip mode the group line under the cursor lights up once, over the
+// group as it lies laid out, although its piece is moved and turned.
+TEST_F(MergeAdjustPieceTest, InFlipModeTheHoveredGroupLineLightsUpOnceWhereItIsDrawn) {
+    g_MarkColor1 = RGB(210, 0, 0);
+    g_MarkColor3 = RGB(0, 0, 210);
+    PickAll();
+    ASSERT_EQ(m_variant.m_nStep, 2);
+    m_variant.SetFlipMode(1);
+    Move(m_tool, WorkNode(1, 1)->GetPos(1));
+    ASSERT_EQ(m_variant.m_PickState.m_Pick.m_nKind, PICK_ELEMENT);
+    ASSERT_EQ(m_variant.m_PickState.m_Pick.m_pElement, m_variant.m_Groups[1].m_pLine);
+    CRecordingDC dc;
+    m_tool.Draw(&dc);
+    // The second group's line, as the groups are drawn: first in its colour.
+    const std::vector<std::vector<CPoint>> laid = PolylinesInColour(dc, g_MarkColor3);
+    ASSERT_FALSE(laid.empty());
+    const std::vector<std::vector<CPoint>> lit = PolylinesInColour(dc, g_MarkColor1);
+    ASSERT_EQ(lit.size(), 1u) << dc.Dump();
+    EXPECT_EQ(lit.front(), laid.front()) << dc.Dump();
+}
+
 
 // The shoulder runs from the side neck (8000, 0) towards the tip (20000, 4000).
 CPoint AlongShoulder(double mm) {
