@@ -25,6 +25,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -32,7 +33,11 @@ using namespace digitize_test;
 
 class CDocument : public CModelDocument {
 public:
-    void PushUndo() override { ++m_nUndo; }
+    void PushUndo() override {
+        ++m_nUndo;
+        if (m_onPush) m_onPush();
+    }
+    std::function<void()> m_onPush;
     CGStyle* GetStyle() const override { return m_pStyle; }
     CGStyle* m_pStyle = nullptr;
     int m_nUndo = 0;
@@ -179,6 +184,7 @@ TEST_F(ReadDialog, EndingAReadingThatKeptNothingPushesNoUndoEntry) {
             m_pieces.m_pSelected = piece;
             m_dlg->OnSupplementaryRead();
             m_pieces.m_pSelected = nullptr;
+            EXPECT_EQ(m_doc.m_nUndo, 1);  // before the reading into the piece
             m_doc.m_nUndo = 0;
         }
         Points(c.points);
@@ -226,7 +232,13 @@ TEST_F(ReadDialog, SupplementaryReadIntoTheSelectedPiece) {
     m_dlg->OnReadNew();
     CGPattern* piece = m_style->GetPatternAt(0);
     m_pieces.m_pSelected = piece;
+    // What is read next goes into the style's piece: the entry comes before
+    // the window takes it, so Undo takes the reading back.
+    std::vector<bool> heldAtPush;
+    m_doc.m_onPush = [&] { heldAtPush.push_back(m_dlg->Window()->GetPiece() == piece); };
     m_dlg->OnSupplementaryRead();
+    EXPECT_EQ(heldAtPush, std::vector<bool>{false});
+    m_doc.m_onPush = nullptr;
     EXPECT_EQ(m_dlg->Window()->GetPiece(), piece);
     EXPECT_EQ(m_dlg->Window()->m_bSupplementary, 1);
     EXPECT_EQ(m_dlg->CurrentKind(), DIGI_KIND_OPEN_ASSIST);

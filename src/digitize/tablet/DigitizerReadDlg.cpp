@@ -298,6 +298,9 @@ void CDigitizerReadDlg::OnSupplementaryRead() {
     OnReadNew();
     CGPattern* selected = m_pPieces ? m_pPieces->SelectedPiece() : nullptr;
     if (!selected || !m_pWnd) return;
+    // What the tablet reads from here goes straight into a piece of the
+    // style: one entry before it, so Undo takes the reading back.
+    if (CModelDocument* doc = GetModelDocument()) doc->PushUndo();
     m_pWnd->SetPiece(selected, true);
     SetCurrentKind(DIGI_KIND_OPEN_ASSIST);
     Invalidate(CRect());
