@@ -1096,7 +1096,7 @@ void CTAssemblingModify::DrawAdjusting(CDC* dc) {
             guide.AddTail(pick.m_pt);
             DrawPointList(nullptr, dc, guide, 0, width, g_MarkColor1);
         }
-        DrawXMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 5);
+        DrawXMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, g_PointMarkSize2);
     } else if (m_nFlipMode && pick.m_nKind == PICK_ELEMENT && pick.m_pElement) {
         CPointList polyline;
         if (auto* line = dynamic_cast<CGDPLine*>(pick.m_pElement); line && line->BuildSizePolyline(pick.m_nSize, &polyline))
@@ -1127,8 +1127,10 @@ void CTAssemblingModify::DrawHotGroup(CDC* dc) {
     if (m_pHotGroup && m_pHotGroup->m_pLine && m_nShapeMode == 0 &&
         m_pHotGroup->m_pLine->BuildSizePolyline(pick.m_nSize, &polyline))
         DrawPointList(nullptr, dc, polyline, 0, ToolLineWidth(), g_MarkColor1);
-    if (pick.m_nKind == PICK_POINT) DrawPointMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 2, 5);
-    else if (IsOnLinePick(pick.m_nKind)) DrawXMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 5);
+    if (pick.m_nKind == PICK_POINT)
+        DrawPointMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+    else if (IsOnLinePick(pick.m_nKind))
+        DrawXMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, g_PointMarkSize2);
 }
 
 void CTAssemblingModify::Draw(CDC* dc) {

@@ -550,8 +550,14 @@ TEST_F(MergeAdjustPieceTest, AHoverBetweenNodesMarksTheHitPointAndNothingAtTheOr
         ASSERT_TRUE(onLine);
         ASSERT_GT(PointDistance(Px(m_variant.m_PickState.m_Pick.m_pt), origin), 20);
         CRecordingDC dc;
+        // The mark is as large as the point-mark setting says.
+        const int kept = g_PointMarkSize2;
+        g_PointMarkSize2 = 12;
         m_tool.Draw(&dc);
-        EXPECT_TRUE(DrawnNear(dc, g_MarkColor1, Px(m_variant.m_PickState.m_Pick.m_pt), 2)) << dc.Dump();
+        g_PointMarkSize2 = kept;
+        const CPoint at = Px(m_variant.m_PickState.m_Pick.m_pt);
+        EXPECT_TRUE(DrawnNear(dc, g_MarkColor1, at, 2)) << dc.Dump();
+        EXPECT_TRUE(DrawnNear(dc, g_MarkColor1, at + CPoint(12, 12), 1)) << dc.Dump();
         EXPECT_FALSE(DrawnNear(dc, g_MarkColor1, origin, 8)) << dc.Dump();
         m_tool.Cancel();
         ASSERT_EQ(m_tool.GetHelper(), nullptr);
