@@ -68,6 +68,22 @@ public:  // the case tables drive the fixture
         m_tool.OnLButtonDown(flags | MK_LBUTTON, px);
         m_tool.OnLButtonUp(flags, px);
     }
+    // A joined onto B with `item` added to A in every size: the joined piece
+    // (null when the join made none) and what it holds of the item's kind.
+    template <class T>
+    std::vector<T*> JoinCarrying(T* item, CGPattern** joined) {
+        m_a->AddPrimitive(item);
+        m_a->AddToSize(-1, item);
+        m_a->RebuildLinks();
+        ClickOn(m_a, {0, 2500});
+        ClickOn(m_b, {10000, 2500});
+        std::vector<T*> out;
+        *joined = m_style->GetPatternCount() == 1 ? m_style->GetPatternAt(0) : nullptr;
+        if (*joined)
+            for (POSITION pos = (*joined)->GetFirstPrimitivePosition(); pos;)
+                if (auto* t = dynamic_cast<T*>((*joined)->GetNextPrimitive(pos))) out.push_back(t);
+        return out;
+    }
     void ExpectJoined() {
         ASSERT_EQ(m_style->GetPatternCount(), 1);
         CGPattern* b = m_style->GetPatternAt(0);
@@ -373,16 +389,9 @@ TEST_F(JoinPatternTool, QuiltingGoesAlongOnlyOnAsOwnPoints) {
         quilt->SetParams(values, {new CGCurveRange(border, nullptr, c.foreignFirstRange ? foreign : far, far),
                                   new CGCurveRange(nullptr, nullptr, At(m_a, 2)->m_pPoint,
                                                    c.foreignSecondRange ? foreign : far)});
-        m_a->AddPrimitive(quilt);
-        m_a->AddToSize(-1, quilt);
-        m_a->RebuildLinks();
-        ClickOn(m_a, {0, 2500});
-        ClickOn(m_b, {10000, 2500});
-        ASSERT_EQ(m_style->GetPatternCount(), 1);
-        CGPattern* b = m_style->GetPatternAt(0);
-        std::vector<CGQuiltLines*> quilts;
-        for (POSITION pos = b->GetFirstPrimitivePosition(); pos;)
-            if (auto* q = dynamic_cast<CGQuiltLines*>(b->GetNextPrimitive(pos))) quilts.push_back(q);
+        CGPattern* b = nullptr;
+        const std::vector<CGQuiltLines*> quilts = JoinCarrying(quilt, &b);
+        ASSERT_NE(b, nullptr);
         if (c.ranges < 0) {
             EXPECT_TRUE(quilts.empty());
             continue;
@@ -429,16 +438,9 @@ TEST_F(JoinPatternTool, LaserTemplatesGoAlongOnlyOnAsOwnPoints) {
         slot->SetParams({new CGCurveRange(border, nullptr, c.foreignFirst ? foreign : first, second),
                          new CGCurveRange(border, nullptr, second, c.foreignSecond ? foreign : first)},
                         300, 100, 100);
-        m_a->AddPrimitive(slot);
-        m_a->AddToSize(-1, slot);
-        m_a->RebuildLinks();
-        ClickOn(m_a, {0, 2500});
-        ClickOn(m_b, {10000, 2500});
-        ASSERT_EQ(m_style->GetPatternCount(), 1);
-        CGPattern* b = m_style->GetPatternAt(0);
-        std::vector<CGLaserTemplate*> slots;
-        for (POSITION pos = b->GetFirstPrimitivePosition(); pos;)
-            if (auto* t = dynamic_cast<CGLaserTemplate*>(b->GetNextPrimitive(pos))) slots.push_back(t);
+        CGPattern* b = nullptr;
+        const std::vector<CGLaserTemplate*> slots = JoinCarrying(slot, &b);
+        ASSERT_NE(b, nullptr);
         if (c.ranges < 0) {
             EXPECT_TRUE(slots.empty());
             continue;
