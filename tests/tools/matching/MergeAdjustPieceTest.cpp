@@ -565,6 +565,41 @@ TEST_F(MergeAdjustPieceTest, AHoverBetweenNodesMarksTheHitPointAndNothingAtTheOr
     }
 }
 
+// The pick's marks are as large as the two point-mark settings say: the
+// mark of a node under the cursor, and the X of the point being dragged.
+TEST_F(MergeAdjustPieceTest, ThePicksMarksTakeThePointMarkSizes) {
+    g_MarkColor1 = RGB(210, 0, 0);
+    const int dot = g_PointDotSize, mark = g_PointMarkSize2;
+    g_PointDotSize = 4;
+    g_PointMarkSize2 = 12;
+    // Whether a mark in the colour reaches out 12 pixels from the point.
+    const auto reaches = [](const CRecordingDC& dc, CPoint at) {
+        for (const CPoint d : {CPoint(12, 0), CPoint(0, 12), CPoint(-12, 0), CPoint(0, -12), CPoint(12, 12),
+                               CPoint(-12, -12), CPoint(12, -12), CPoint(-12, 12)})
+            if (DrawnNear(dc, g_MarkColor1, at + d, 1)) return true;
+        return false;
+    };
+    PickAll();
+    ASSERT_EQ(m_variant.m_nStep, 2);
+    const CPoint node = WorkNode(0, 1)->GetPos(1);
+    Move(m_tool, node);
+    ASSERT_EQ(m_variant.m_PickState.m_Pick.m_nKind, PICK_POINT);
+    {
+        CRecordingDC dc;
+        m_tool.Draw(&dc);
+        EXPECT_TRUE(reaches(dc, Px(m_variant.m_PickState.m_Pick.m_pt))) << dc.Dump();
+    }
+    Press(m_tool, node);
+    ASSERT_EQ(m_variant.m_nStep, 3);
+    {
+        CRecordingDC dc;
+        m_tool.Draw(&dc);
+        EXPECT_TRUE(reaches(dc, Px(m_variant.m_PickState.m_Pick.m_pt))) << dc.Dump();
+    }
+    g_PointDotSize = dot;
+    g_PointMarkSize2 = mark;
+}
+
 // In flip mode the group line under the cursor lights up once, over the
 // group as it lies laid out, although its piece is moved and turned.
 TEST_F(MergeAdjustPieceTest, InFlipModeTheHoveredGroupLineLightsUpOnceWhereItIsDrawn) {
