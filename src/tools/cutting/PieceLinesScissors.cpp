@@ -5,8 +5,8 @@
 #include "geometry/Distances.h"
 #include "geometry/RectMapping.h"
 #include "model/CurrentUnits.h"
-#include "model/ModelDocument.h"
 #include "model/edit/ElementUpdate.h"
+#include "model/edit/PatternGeometry.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
@@ -292,29 +292,9 @@ void CTScissors_I::CopyGrainLine(CGPattern* oldPiece, CGPattern* newPiece) {
 }
 
 CGDPPoint* CTScissors_I::CopyPoint(CGPattern* piece, const CGDPPoint* point) {
+    // A point of a style without sizes has no place to copy.
     if (!point || point->GetPosCount() == 0) return nullptr;
-    if (!piece) {
-        // A drafting-area copy is not graded: every size stands at the
-        // source's base place.
-        CGStyle* style = GetCurrentStyle();
-        if (!style) return nullptr;
-        auto* copy = new CGDPPoint(style, point->GetColor(), point->IsVisible());
-        style->AddCtrlPoint(copy);
-        const int b = style->GetBaseSizeIndex();
-        const CPoint base = point->GetPos(b >= 0 && b < point->GetPosCount() ? b : 0);
-        copy->SetPos(-1, base.x, base.y);
-        return copy;
-    }
-    auto* copy = new CGDPPoint(piece, point->GetColor(), point->IsVisible());
-    piece->AddCtrlPoint(copy);
-    // Sizes the source lacks (none in a sound style) stand at its base place.
-    const CGStyle* style = piece->GetStyle();
-    const int b = style ? style->GetBaseSizeIndex() : 0;
-    const CPoint base = point->GetPos(b < point->GetPosCount() ? b : 0);
-    copy->SetPos(-1, base.x, base.y);
-    for (int s = 0; s < point->GetPosCount() && s < copy->GetPosCount(); ++s)
-        copy->SetPos(s, point->GetPos(s).x, point->GetPos(s).y);
-    return copy;
+    return CloneDesignPoint(piece, point);
 }
 
 CGPattern* CTScissors_I::BuildPieceFromContour(const CContourParts& parts) {

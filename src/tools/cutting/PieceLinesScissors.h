@@ -49,9 +49,9 @@ public:
     static void CopyGrading(CGPattern* oldPiece, CGPCurve* border);
     // The new piece's grain line along the old one's, ungraded.
     static void CopyGrainLine(CGPattern* oldPiece, CGPattern* newPiece);
-    // A copy of the design point owned by the piece, in every size where the
-    // source is; without a piece, a drafting-area point of the current style
-    // at the source's base place in every size (null for a null point).
+    // A copy of the design point owned by the piece, in every size; without
+    // a piece, a drafting-area point of the point's own style at its base
+    // place in every size (CloneDesignPoint; null for a null point).
     static CGDPPoint* CopyPoint(CGPattern* piece, const CGDPPoint* point);
     // The new piece of a contour made of whole lines: one border point per
     // node (same type, the node's grading flag, copies of its points with
