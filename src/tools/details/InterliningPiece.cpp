@@ -390,21 +390,17 @@ struct CFoldNode {
 // corner or arc node, then a grading node, else the earlier one.
 void MergeCoincidentNodes(std::vector<CFoldNode>& nodes, int u) {
     if (nodes.size() < 3) return;
-    auto hasTangent = [](const CGDCtrlPoint& n) { return n.m_pStartTangent || n.m_pEndTangent; };
-    auto isKey = [](const CGDCtrlPoint& n) { return n.m_nType == NODE_CORNER || n.m_nType == NODE_ARC; };
+    // How much a node shapes the line; the earlier of equals stays.
+    auto weight = [](const CGDCtrlPoint& n) {
+        if (n.m_pStartTangent || n.m_pEndTangent) return 3;
+        if (n.m_nType == NODE_CORNER || n.m_nType == NODE_ARC) return 2;
+        return n.m_nGrading ? 1 : 0;
+    };
     for (bool removed = true; removed && nodes.size() > 1;) {
         removed = false;
         for (std::size_t k = 1; k < nodes.size(); ++k) {
-            const CGDCtrlPoint& prev = *nodes[k - 1].node;
-            const CGDCtrlPoint& cur = *nodes[k].node;
             if (!WithinTenthMM(nodes[k - 1].at, nodes[k].at, u)) continue;
-            bool dropCurrent = true;
-            if (hasTangent(prev)) dropCurrent = true;
-            else if (hasTangent(cur)) dropCurrent = false;
-            else if (isKey(prev)) dropCurrent = true;
-            else if (isKey(cur)) dropCurrent = false;
-            else if (prev.m_nGrading) dropCurrent = true;
-            else if (cur.m_nGrading) dropCurrent = false;
+            const bool dropCurrent = weight(*nodes[k - 1].node) >= weight(*nodes[k].node);
             nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(dropCurrent ? k : k - 1));
             removed = true;
             break;
