@@ -94,6 +94,24 @@ CPointList CrossingsBeyondEnd(int u, const CPointList& q, int end, const CPointL
     return hits;
 }
 
+// The curve's control point nearest the place in the size, the first on a
+// tie (null for none), and how far it is.
+CGPCtrlPoint* NearestCtrlPoint(CGPCurve* curve, int size, CPoint at, double* distance = nullptr) {
+    CGPCtrlPoint* nearest = nullptr;
+    double best = 0.0;
+    for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) {
+        CGPCtrlPoint* cp = curve->GetNextCtrlPoint(pos);
+        if (!cp->m_pPoint) continue;
+        const double d = ExactDistance(cp->m_pPoint->GetPos(size), at);
+        if (!nearest || d < best) {
+            nearest = cp;
+            best = d;
+        }
+    }
+    if (distance) *distance = best;
+    return nearest;
+}
+
 }  // namespace
 
 CCtrlPointList SegmentCtrlPoints(const CLineRef& segment) {
@@ -329,17 +347,7 @@ CGNotchBase* CTNotch::AddNotchWhereLineEnds(CGAssistantCurve* assist, int end, c
     }
     piece->DeleteCtrlPoint(probe);
     // Measured from the curve's control point nearest the press, the first on a tie.
-    CGPCtrlPoint* reference = nullptr;
-    double nearest = 0.0;
-    for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) {
-        CGPCtrlPoint* cp = curve->GetNextCtrlPoint(pos);
-        if (!cp->m_pPoint) continue;
-        const double d = ExactDistance(cp->m_pPoint->GetPos(at), crossing.point);
-        if (!reference || d < nearest) {
-            reference = cp;
-            nearest = d;
-        }
-    }
+    CGPCtrlPoint* reference = NearestCtrlPoint(curve, at, crossing.point);
     if (!reference) return nullptr;
     // The shorter way round along the curve's own direction: forward
     // positive, backward negative.
@@ -419,17 +427,8 @@ CGNotch* CTNotch::AddNotchAtLineEnd(CGAssistantCurve* assist, CGDCtrlPoint* node
     if (ExactDistance(x, e) > 20.0 * u) return nullptr;
     // A control point within 3 mm takes the notch; else one is put in where
     // the line ends on the curve in each size.
-    CGPCtrlPoint* reference = nullptr;
     double closest = 0.0;
-    for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) {
-        CGPCtrlPoint* cp = curve->GetNextCtrlPoint(pos);
-        if (!cp->m_pPoint) continue;
-        const double away = ExactDistance(cp->m_pPoint->GetPos(b), x);
-        if (!reference || away < closest) {
-            reference = cp;
-            closest = away;
-        }
-    }
+    CGPCtrlPoint* reference = NearestCtrlPoint(curve, b, x, &closest);
     if (!reference || closest >= 3.0 * u) {
         std::vector<CPoint> ends(static_cast<std::size_t>(n), x);
         for (int s = 0; s < n; ++s) {
