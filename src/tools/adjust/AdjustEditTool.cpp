@@ -12,7 +12,10 @@ void CTAdjustEditTool::Reset() {
 }
 
 void CTAdjustEditTool::SaveUndoOnce() {
-    if (m_bUndoSaved) return;
+    if (!m_bUndoSaved) SaveUndoStep();
+}
+
+void CTAdjustEditTool::SaveUndoStep() {
     SaveUndo();
     m_bUndoSaved = 1;
 }

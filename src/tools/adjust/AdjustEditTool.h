@@ -29,6 +29,9 @@ public:
 
 protected:
     void SaveUndoOnce();
+    // A step of its own that Esc takes back alone: a fresh entry, also when
+    // an earlier edit of the gesture pushed one.
+    void SaveUndoStep();
     // The edit's own entry taken back; a reset must follow.
     void RollBackEdit();
     // Reads the typed number: "1" waits for a second digit (10 to 19); false

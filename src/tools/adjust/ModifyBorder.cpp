@@ -663,8 +663,7 @@ void CTModifyBorder::Divide(int parts) {
     const CGStyle* style = GetStyle();
     if (!piece || !style || m_SegCtrlPoints.GetCount() < 2) return;
     // Every division is a step of its own, which Esc takes back.
-    SaveUndo();
-    m_bUndoSaved = 1;
+    SaveUndoStep();
     m_SeamLine.Capture(m_pCurve);
     // Measured on each size's own segment as it is now.
     std::vector<CPointList> sizes(style->GetSizeCount());

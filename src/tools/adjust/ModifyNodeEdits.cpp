@@ -325,8 +325,7 @@ void CTModifyPointCurve::DivideLine(int parts) {
     CGStyle* style = GetStyle();
     if (!line || !style) return;
     // Every division is a step of its own, which Esc takes back.
-    SaveUndo();
-    m_bUndoSaved = 1;
+    SaveUndoStep();
     KeepPolylines();
     CGDCtrlPointList nodes;
     line->GetNodes(&nodes);

@@ -420,14 +420,18 @@ bool CTMoveRotateModify::PickSeamPoints(CPoint m) {
     // target takes its crossing.
     std::vector<CGDPLine*> members;
     for (const CMoveRotatePair& g : m_Groups) members.insert(members.end(), g.lineCopies.begin(), g.lineCopies.end());
+    // Each member's course is built once for all the seams.
+    std::vector<CPointList> memberPolylines;
+    memberPolylines.reserve(members.size());
+    for (CGDPLine* member : members) memberPolylines.push_back(Polyline(member, base));
     for (std::size_t i = 0; i < m_Groups.size(); ++i)
         for (const CMoveRotateSide* side : {&m_Groups[i].side1, &m_Groups[i].side2}) {
             if (!side->lineCopy) continue;
             const CPointList seam = Polyline(side->lineCopy, base);
-            for (CGDPLine* member : members) {
+            for (std::size_t k = 0; k < members.size(); ++k) {
                 CPoint at;
                 double d = 0.0;
-                if (member != side->lineCopy && NearestCrossingOfPair(seam, Polyline(member, base), m, &at, &d) && d < r)
+                if (members[k] != side->lineCopy && NearestCrossingOfPair(seam, memberPolylines[k], m, &at, &d) && d < r)
                     return seamPick(i, *side, at);
             }
         }

@@ -586,9 +586,7 @@ void CTParallelModify_P::Finish() {
 }
 
 std::vector<CGDPPoint*> CTParallelModify_P::WorkingRunPoints() const {
-    std::vector<CGDCtrlPoint*> nodes;
-    for (POSITION pos = m_pWorkingLine ? m_pWorkingLine->GetFirstNodePosition() : nullptr; pos;)
-        nodes.push_back(m_pWorkingLine->GetNextNode(pos));
+    const std::vector<CGDCtrlPoint*> nodes = LineNodesOf(m_pWorkingLine);
     std::vector<CGDPPoint*> out;
     if (nodes.empty()) return out;
     std::size_t i = 0;
@@ -598,7 +596,7 @@ std::vector<CGDPPoint*> CTParallelModify_P::WorkingRunPoints() const {
     const bool closed = m_pWorkingLine->IsClosed() != 0;
     for (std::size_t k = 0; k < nodes.size(); ++k) {
         CGDPPoint* p = nodes[i]->m_pPoint;
-        if (p && std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+        AddPointOnce(&out, p);
         if (p == m_pRunEnd) break;
         if (++i == nodes.size()) {
             if (!closed) break;

@@ -794,19 +794,16 @@ void CTArcCutLine::Finish() {
                 // A side that gives no line of its own gives no arc either:
                 // the picked lines stay as they were, and so does the file.
                 if (pushed) RollBack();
-                CTKSTool::Finish();
-                Reset();
-                Redraw();
-                return;
-            }
-            MakeArcLine(made[0], made[1]);
-            for (CLineRef& ref : m_Lines) {
-                if (m_nLineKind == kDraftLines) {
-                    if (GetStyle()->FindCtrlPoint(ref.m_pLine)) GetStyle()->DeleteCtrlPoint(ref.m_pLine);
-                } else if (m_pPiece->FindPrimitive(ref.m_pCurve)) {
-                    m_pPiece->DeletePrimitive(-1, ref.m_pCurve);
+            } else {
+                MakeArcLine(made[0], made[1]);
+                for (CLineRef& ref : m_Lines) {
+                    if (m_nLineKind == kDraftLines) {
+                        if (GetStyle()->FindCtrlPoint(ref.m_pLine)) GetStyle()->DeleteCtrlPoint(ref.m_pLine);
+                    } else if (m_pPiece->FindPrimitive(ref.m_pCurve)) {
+                        m_pPiece->DeletePrimitive(-1, ref.m_pCurve);
+                    }
+                    ref.Clear();
                 }
-                ref.Clear();
             }
         }
     }

@@ -1,6 +1,7 @@
 // The border-follow tool: the end searches (under the cursor, in a band),
 // following a border and letting go of the borders.
 #include "tools/grading/AssistantAutoGrade.h"
+#include "tools/grading/PieceItemPoints.h"
 #include "tools/grading/PointCopies.h"
 
 #include "geometry/Distances.h"
@@ -491,7 +492,6 @@ void CTAssistantCurveAutoGrade::Draw(CDC* dc) {
         CPointList polyline;
         link.m_pCurve->GetLine()->BuildSizePolyline(link.m_nSize, &polyline);
         DrawPointList(piece, dc, polyline, 0, width, g_MarkColor1);
-        EndNode(link.m_pCurve, link.m_nEnd)
-            ->Draw(dc, link.m_nSize, piece->GetPlacement(), g_MarkColor1, piece->GetPlacedView(style->GetViewScale()));
+        DrawOwnPointMark(dc, style, piece, nullptr, EndNode(link.m_pCurve, link.m_nEnd), link.m_nSize, g_MarkColor1);
     }
 }

@@ -399,6 +399,17 @@ void UpdateSegmentPoints(const CParallelGradeSegment& segment) {
         UpdateProportional(segment, points, sizes, base, UnitsOf(style));
 }
 
+namespace {
+
+// A copy the other users switch to is a fresh point: shown and white, not in
+// the look of the point it was taken from.
+void LookFresh(CGDPPoint* copy) {
+    copy->SetColor(RGB(255, 255, 255));
+    copy->SetVisible(1);
+}
+
+}  // namespace
+
 void GradeBorder(CGPCurve* border, CParallelGradeSegments& segments) {
     CGPattern* piece = border ? border->GetPattern() : nullptr;
     CGStyle* style = StyleOf(piece);
@@ -414,13 +425,8 @@ void GradeBorder(CGPCurve* border, CParallelGradeSegments& segments) {
             if (p && std::find(shared.begin(), shared.end(), p) == shared.end()) shared.push_back(p);
     }
     const std::vector<CGDPLine*> lines = PieceLines(piece);
-    // The lines hold a fresh point: shown and white, not in the look of the
-    // border point it was taken from.
     for (CGDPPoint* p : shared)
-        if (CGDPPoint* copy = GivePassingLinesOwnCopy(piece, p, lines, primitives)) {
-            copy->SetColor(RGB(255, 255, 255));
-            copy->SetVisible(1);
-        }
+        if (CGDPPoint* copy = GivePassingLinesOwnCopy(piece, p, lines, primitives)) LookFresh(copy);
     // Grading moves the border's points in the other sizes: its seam-line copy
     // follows them there rather than being dropped.
     CSeamLineFollower seamLine;
@@ -451,10 +457,7 @@ void GradeCurve(CGAssistantCurve* curve, CParallelGradeSegments& segments) {
     }
     for (CGDPPoint* p : own) {
         CGDPPoint* copy = CloneDesignPoint(piece, p);
-        // The other users hold a fresh point, shown and white, as the
-        // border's passing lines do.
-        copy->SetColor(RGB(255, 255, 255));
-        copy->SetVisible(1);
+        LookFresh(copy);
         piece->ReplaceCtrlPoint(p, copy);
         line->ReplaceElement(copy, p);
         curve->ReplaceElement(copy, p);
