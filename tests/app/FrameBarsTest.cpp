@@ -1480,10 +1480,6 @@ TEST_F(ViewCommandsTest, TheShippedBodiceGivesAPieceGradedByTheTableInColoursOfI
     ASSERT_EQ(style->GetSizeCount(), 1);
     ASSERT_EQ(style->GetPatternCount(), 0);
     m_pFrame->OnCommand(ID_TOOL_IPEN);
-    const auto moveTo = [this](QPointF at) {
-        QMouseEvent move(QEvent::MouseMove, at, View().mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&View(), &move);
-    };
     g_LengthUnit = 3;
     // The library chooser answers the bodice; every other dialog is the real one.
     class CBodiceThenQt : public CDialogRunner {
@@ -1542,8 +1538,8 @@ TEST_F(ViewCommandsTest, TheShippedBodiceGivesAPieceGradedByTheTableInColoursOfI
     // Moves over the view go to the pen (the first asks for its prompt), and
     // the prompt stays the placing one.
     const std::string placing = LoadResString(62701);
-    for (const QPointF at : {QPointF(200, 150), QPointF(220, 170)}) {
-        moveTo(at);
+    for (const QPoint at : {QPoint(200, 150), QPoint(220, 170)}) {
+        MovePointerTo(&View(), at);
         EXPECT_EQ(m_pFrame->StatusBar()->GetPaneText(0), placing);
     }
     View().OnLButtonDown(0, CPoint(220, 170));

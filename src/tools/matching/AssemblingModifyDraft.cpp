@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -484,7 +485,7 @@ void CTAssemblingModify_D::ApplySmoothingLine(int size) {
     for (std::size_t k = 0; k < m_Groups.size(); ++k) {
         std::vector<CPointList> perSize(static_cast<std::size_t>(style->GetSizeCount()));
         perSize[static_cast<std::size_t>(size)] = pieces[k];
-        ResampleLine(m_Groups[k], perSize, 5, true, false);
+        ResampleLine(m_Groups[k], std::move(perSize), 5, true, false);
     }
 }
 

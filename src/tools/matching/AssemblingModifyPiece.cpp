@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -361,7 +362,7 @@ void CTAssemblingModify_P::ApplySmoothingLine() {
         std::vector<CPointList> perSize;
         for (int s = 0; s < count; ++s) perSize.push_back(pieces[static_cast<std::size_t>(s)][k]);
         const int nodes = m_Groups[k].m_pLine->GetNodeCount();
-        ResampleLine(m_Groups[k], perSize, (nodes > 5 ? nodes : 6) - 1, false, true);
+        ResampleLine(m_Groups[k], std::move(perSize), (nodes > 5 ? nodes : 6) - 1, false, true);
     }
 }
 
