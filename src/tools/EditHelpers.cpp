@@ -223,6 +223,13 @@ void CTKSTool::BuildCtrlPoints(int size, CGPattern* piece, const CPointList& poi
 
 namespace {
 
+// The segment's node whose point stands at p in the size, or null.
+const CGDCtrlPoint* SegmentNodeAt(int size, const CGDCtrlPointList& segmentNodes, CPoint p) {
+    for (const CGDCtrlPoint* n : segmentNodes)
+        if (n->m_pPoint && size >= 0 && size < n->m_pPoint->GetPosCount() && n->m_pPoint->GetPos(size) == p) return n;
+    return nullptr;
+}
+
 // A rebuilt node standing where a node of the segment stood keeps that
 // node's grading flag and section mode, and its new point the old point's
 // attribute value; the ends stay as made unless asked for too.
@@ -234,14 +241,10 @@ void KeepNodeValues(int size, const CGDCtrlPointList& segmentNodes, CGDCtrlPoint
         CGDCtrlPoint* node = rebuilt.GetNext(pos);
         if (!pos && !ends) break;  // the last node
         if (!node->m_pPoint || size < 0 || size >= node->m_pPoint->GetPosCount()) continue;
-        const CPoint at = node->m_pPoint->GetPos(size);
-        for (const CGDCtrlPoint* old : segmentNodes) {
-            const CGDPPoint* p = old->m_pPoint;
-            if (!p || size >= p->GetPosCount() || p->GetPos(size) != at) continue;
+        if (const CGDCtrlPoint* old = SegmentNodeAt(size, segmentNodes, node->m_pPoint->GetPos(size))) {
             node->m_nGrading = old->m_nGrading;
             node->m_nSectionMode = old->m_nSectionMode;
-            if (node->m_pPoint != p) node->m_pPoint->SetAttrValue(p->GetAttrValue());
-            break;
+            if (node->m_pPoint != old->m_pPoint) node->m_pPoint->SetAttrValue(old->m_pPoint->GetAttrValue());
         }
     }
 }
@@ -255,8 +258,7 @@ void PartArcKeys(const CPointList& samples, CPointList* keys) {
     const auto at = [keys](int k) { return keys->GetAt(keys->FindIndex(k)); };
     switch (keys->GetCount()) {
     case 2: {
-        CPoint half;
-        PointAtDistanceFromPos(samples, samples.GetHeadPosition(), 0.5 * ExactPolylineLength(samples), half);
+        const CPoint half = PointHalfwayAlong(samples);
         if (half != keys->GetHead() && half != keys->GetTail()) keys->InsertAfter(keys->GetHeadPosition(), half);
         break;
     }
@@ -285,15 +287,9 @@ void TakeEndHandles(int size, int u, const CPointList& segment, const CGDCtrlPoi
     const double from = along(part.GetHead()), to = along(part.GetTail());
     if (from < 0.0 || to < 0.0) return;
     const bool forward = from <= to;
-    const auto nodeAt = [&](CPoint p) -> const CGDCtrlPoint* {
-        for (const CGDCtrlPoint* n : segmentNodes)
-            if (n->m_pPoint && size >= 0 && size < n->m_pPoint->GetPosCount() && n->m_pPoint->GetPos(size) == p)
-                return n;
-        return nullptr;
-    };
-    if (const CGDCtrlPoint* n = nodeAt(part.GetHead()))
+    if (const CGDCtrlPoint* n = SegmentNodeAt(size, segmentNodes, part.GetHead()))
         rebuilt.GetHead()->m_pStartTangent = forward ? n->m_pStartTangent : n->m_pEndTangent;
-    if (const CGDCtrlPoint* n = nodeAt(part.GetTail()))
+    if (const CGDCtrlPoint* n = SegmentNodeAt(size, segmentNodes, part.GetTail()))
         rebuilt.GetTail()->m_pEndTangent = forward ? n->m_pEndTangent : n->m_pStartTangent;
 }
 

@@ -352,8 +352,8 @@ public:
     // (curve points as curve nodes, arc points as arc nodes, others corners).
     static void NodesOnCtrlPoints(const std::vector<CGPCtrlPoint*>& points, CGDCtrlPointList* out);
     // The node type that draws a control point's kind of curve in a line:
-    // straight, curve, natural curve and arc points keep theirs, corners and
-    // leg points are corners.
+    // curve, natural curve and arc points take theirs; straight, corner and
+    // opening points are corners.
     static int NodeTypeOfCtrlPoint(int ctrlPointType);
     // New nodes on the points (found or made) of a point list of a segment type.
     static void BuildCtrlPoints(int size, CGPattern* piece, const CPointList& points, int type, CGDCtrlPointList* out);

@@ -28,6 +28,15 @@ inline CGDPPrimitive* MappedCopyOf(const CGDPPrimitiveList* sources, const CGDPP
     return pos ? copies->GetAt(pos) : nullptr;
 }
 
+// True when a copy made in the clone run may name the element: none named,
+// a run that keeps the source's elements (flag 0), or one the run has
+// already copied. Anything else belongs to the source's owner, which the
+// copy may outlive.
+inline bool CloneRunHolds(const CGDPPrimitiveList* sources, const CGDPPrimitiveList* copies, int flag,
+                          const CGDPPrimitive* element) {
+    return !element || flag == 0 || MappedCopyOf(sources, copies, element);
+}
+
 // Counts the searches' steps in CGElementList::WalkedSteps for its lifetime.
 class CCountedSearches {
 public:

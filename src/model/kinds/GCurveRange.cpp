@@ -258,7 +258,7 @@ void CGRangePrimitive::CopyRangesFrom(const CGRangePrimitive& other) {
 
 CGCurveRangeList CGRangePrimitive::DuplicateMappedRanges(CGDPPrimitiveList* sources, CGDPPrimitiveList* copies,
                                                          int flag) const {
-    const auto held = [&](const CGDPPrimitive* e) { return !e || flag == 0 || MappedCopyOf(sources, copies, e); };
+    const auto held = [&](const CGDPPrimitive* e) { return CloneRunHolds(sources, copies, flag, e); };
     CGCurveRangeList out;
     for (const CGCurveRange* r : m_Ranges)
         if (r->m_pStart && r->m_pEnd && held(r->m_pStart) && held(r->m_pEnd) && held(r->m_pLine))

@@ -199,10 +199,8 @@ void CGQuiltLines::CopyFrom(const CGPPrimitive* other) {
 CGPPrimitive* CGQuiltLines::Clone(CGDPPrimitiveList* sources, CGDPPrimitiveList* copies, int flag) {
     CGPattern* piece = GetPattern();
     if (!piece) return nullptr;
-    // Only what the run has copied may be named: anything else belongs to
-    // the source's owner, which the copy may outlive.
-    const auto held = [&](const CGDPPoint* p) { return !p || flag == 0 || MappedCopyOf(sources, copies, p); };
-    if (!held(m_Params.ref1) || !held(m_Params.ref2)) return nullptr;
+    if (!CloneRunHolds(sources, copies, flag, m_Params.ref1) || !CloneRunHolds(sources, copies, flag, m_Params.ref2))
+        return nullptr;
     CGCurveRangeList ranges = DuplicateMappedRanges(sources, copies, flag);
     if (ranges.empty()) return nullptr;
     const auto dup = [&](CGDPPoint* p) { return p ? dynamic_cast<CGDPPoint*>(p->Clone(sources, copies, flag)) : nullptr; };

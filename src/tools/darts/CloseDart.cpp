@@ -79,16 +79,6 @@ int IndexOf(const std::vector<CGPCtrlPoint*>& list, const CGPCtrlPoint* point) {
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
-// Node types of a line along the border: corners for straight, corner and opening points.
-int NodeTypeOf(int ctrlType) {
-    switch (ctrlType) {
-    case CPT_CURVE: return NODE_CURVE;
-    case CPT_FREE_CURVE: return NODE_CURVE_NATURAL;
-    case CPT_ARC: return NODE_ARC;
-    default: return NODE_CORNER;
-    }
-}
-
 }  // namespace
 
 CTCloseDart::CTCloseDart() { CTCloseDart::Reset(); }
@@ -330,7 +320,7 @@ int CTCloseDart::CreateBorderVDart(CGPCtrlPoint* a, CGPCtrlPoint* b, CGPCtrlPoin
         node->m_pPoint = cp->m_pPoint;
         node->m_pStartTangent = cp->m_pStartTangent;
         node->m_pEndTangent = cp->m_pEndTangent;
-        node->m_nType = NodeTypeOf(cp->m_nType);
+        node->m_nType = NodeTypeOfCtrlPoint(cp->m_nType);
         nodes.AddTail(node);
         if (cp == tip) break;
     }
